@@ -1,0 +1,2 @@
+#include <Tessaro/base/PoBase.h>
+void PoBase::basicObjectChange(PbBase*) {}
