@@ -18,7 +18,7 @@ class SoMatrixTransform;
 /// See PoDomain (the property node) and PoDomainElement.
 class PbDomain : public PbBase {
 public:
-  enum TransformType {
+  enum TransformType : int {
     /// Each axis mapped onto 0..1.
     TRANSFORM_01 = 0,
     /// Scale only: every axis gets the extent of x.
@@ -30,7 +30,7 @@ public:
   };
 
   /// How a given box is adjusted when it is set; not stored.
-  enum BoundingBoxType {
+  enum BoundingBoxType : int {
     BOX_AS_GIVEN = 0,
     /// A square (cube) with the largest side of the box, around the box's centre.
     BOX_LARGEST_SIDE = 1,

@@ -11,7 +11,7 @@
 class PbNumericDisplayFormat : public PbBase {
 public:
   /// What each type writes is the number formatter's rule.
-  enum FormatType {
+  enum FormatType : int {
     AUTO_FORMAT = 0,
     FLOAT_FORMAT = 1,
     INTEGER_FORMAT = 2

@@ -11,7 +11,7 @@
 class PiDate {
 public:
   /// Language of the day and month names.
-  enum Language {
+  enum Language : int {
     ENGLISH = 0,
     FRANCAIS = 1,
     DEUTSCH = 2,
@@ -19,7 +19,7 @@ public:
   };
 
   /// Unit of a step.
-  enum StepType {
+  enum StepType : int {
     STEP_NONE = 0,
     STEP_SECOND = 1,
     STEP_MINUTE = 2,
