@@ -1,5 +1,7 @@
 #include <Tessaro/helpers/PiArrow.h>
 
+#include <Tessaro/attributes/PbDomain.h>
+
 #include <Inventor/SbRotation.h>
 #include <Inventor/nodes/SoCone.h>
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -129,6 +131,41 @@ SbVec3f PiArrow::fromNormalised(const SbVec3f& u) const
 {
   return SbVec3f(u[0] * m_size[0] + m_min[0], u[1] * m_size[1] + m_min[1],
                  u[2] * m_size[2] + m_min[2]);
+}
+
+void PiArrow::setDomain(const PbDomain* domain)
+{
+  if (!domain) {
+    setBox(SbVec3f(0.0f, 0.0f, 0.0f), SbVec3f(1.0f, 1.0f, 1.0f));
+    return;
+  }
+  SbBox3f box;
+  domain->getDomain(box);
+  setBox(box.getMin(), box.getMax());
+}
+
+void PiArrow::computeArrowShapePoint(const float* tip, const float* other, PatternType type,
+                                     float radius, float height, const PbDomain* domain,
+                                     SbVec3f* out)
+{
+  if (!tip || !other || !out)
+    return;
+  SbVec3f min(0.0f, 0.0f, 0.0f), max(1.0f, 1.0f, 1.0f);
+  if (domain) {
+    SbBox3f box;
+    domain->getDomain(box);
+    min = box.getMin();
+    max = box.getMax();
+  }
+  const SbVec3f size = max - min;
+  auto normalise = [&](const float* p) {
+    return SbVec3f((p[0] - min[0]) / size[0], (p[1] - min[1]) / size[1], (p[2] - min[2]) / size[2]);
+  };
+  SbVec3f corners[4];
+  const int count = flatCorners(normalise(tip), normalise(other), type, radius, height, corners);
+  for (int i = 0; i < count; i++)
+    out[i].setValue(corners[i][0] * size[0] + min[0], corners[i][1] * size[1] + min[1],
+                    corners[i][2] * size[2] + min[2]);
 }
 
 void PiArrow::setCoordinates(int count, const SbVec3f* points)

@@ -1,5 +1,7 @@
 #include <Tessaro/helpers/PiNumericFormat.h>
 
+#include <Tessaro/attributes/PbNumericDisplayFormat.h>
+
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -104,6 +106,44 @@ void PiNumericFormat::setFormatAuto(float min, float max, float step, int round)
 {
   computeFormatAuto(min, max, step, round);
   writeFormat();
+}
+
+void PiNumericFormat::setFormat(const PbNumericDisplayFormat* format, float min, float max, float step,
+                                int round)
+{
+  if (!format || format->getFormatType() == PbNumericDisplayFormat::AUTO_FORMAT) {
+    setFormatAuto(min, max, step, round);
+    return;
+  }
+  switch (format->getFormatType()) {
+  case PbNumericDisplayFormat::FLOAT_FORMAT:
+    m_isFloat = 1;
+    m_tenPower = format->getTenPower();
+    m_decimals = format->getNumDecimals();
+    writeFormat();
+    break;
+  case PbNumericDisplayFormat::INTEGER_FORMAT:
+    setFormatInteger(format->getTenPower());
+    break;
+  default:
+    break;
+  }
+}
+
+void PiNumericFormat::setFormat(const PbNumericDisplayFormat* format, int count, const float* values,
+                                int round)
+{
+  if (count <= 0 || !values)
+    return;
+  float min = values[0], max = values[0];
+  for (int i = 1; i < count; i++) {
+    if (values[i] < min)
+      min = values[i];
+    if (values[i] > max)
+      max = values[i];
+  }
+  const float step = count > 1 ? (max - min) / (float)(count - 1) : values[0];
+  setFormat(format, min, max, step, round);
 }
 
 void PiNumericFormat::writeFormat()

@@ -1,4 +1,5 @@
 #include "HelperTestSupport.h"
+#include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/helpers/PiArrow.h>
 
 #include <Inventor/nodes/SoCone.h>
@@ -262,4 +263,68 @@ TEST_F(Arrow, CoincidentPointsBuildNoDirectedPattern)
   arrow.buildEnd(group, nullptr);
   arrow.buildBody(group, nullptr);
   EXPECT_EQ(group->getNumChildren(), 0);
+}
+
+TEST_F(Arrow, PatternsAreSizedInTheDomainsNormalisedSpace)
+{
+  PbDomain domain(0, 0, 0, 10, 100, 1);
+  arrow.setDomain(&domain);
+  setPoints({SbVec3f(0, 0, 0), SbVec3f(10, 0, 0)});
+  arrow.buildEnd(group, nullptr);
+  expectPoints(coordinates(0), {SbVec3f(9.5f, -3, 0), SbVec3f(10, 0, 0), SbVec3f(9.5f, 3, 0)});
+
+  // The TRIANGLE head shortens the line by its normalised height: the line meets its base.
+  group->removeAllChildren();
+  arrow.setEndPattern(PiArrow::TRIANGLE);
+  arrow.buildBody(group, nullptr);
+  expectPoints(coordinates(0), {SbVec3f(0, 0, 0), SbVec3f(9.5f, 0, 0)});
+
+  // A cone's apex on the tip in data space.
+  group->removeAllChildren();
+  arrow.setEndPattern(PiArrow::CONE);
+  arrow.buildEnd(group, nullptr);
+  ASSERT_TRUE(child<SoTransformSeparator>(0));
+  EXPECT_VEC3_NEAR(throughSolid(child<SoTransformSeparator>(0), SbVec3f(0, 0.025f, 0)), SbVec3f(10, 0, 0), 1e-5f);
+
+  arrow.setDomain(nullptr);
+  group->removeAllChildren();
+  arrow.setEndPattern(PiArrow::CHEVRON);
+  arrow.buildEnd(group, nullptr);
+  expectPoints(coordinates(0), {SbVec3f(9.95f, -0.03f, 0), SbVec3f(10, 0, 0), SbVec3f(9.95f, 0.03f, 0)});
+}
+
+TEST(PiArrowShape, CornerPointsWithoutNodes)
+{
+  PbDomain domain(0, 0, 0, 10, 100, 1);
+  const float tip[] = {10, 0, 0}, other[] = {0, 0, 0};
+  struct Row {
+    const char* name;
+    PiArrow::PatternType type;
+    const PbDomain* domain;
+    int count;
+    SbVec3f first, last;
+  } rows[] = {
+    {"chevron, unit box", PiArrow::CHEVRON, nullptr, 3, SbVec3f(9.95f, -0.03f, 0), SbVec3f(9.95f, 0.03f, 0)},
+    {"chevron, domain", PiArrow::CHEVRON, &domain, 3, SbVec3f(9.5f, -3, 0), SbVec3f(9.5f, 3, 0)},
+    {"indirect triangle", PiArrow::INDIRECT_TRIANGLE, &domain, 3, SbVec3f(10.5f, 3, 0), SbVec3f(10.5f, -3, 0)},
+    {"rectangle", PiArrow::RECTANGLE, &domain, 4, SbVec3f(9.75f, -3, 0), SbVec3f(9.75f, 3, 0)},
+    {"cone has no corners", PiArrow::CONE, &domain, 0, SbVec3f(), SbVec3f()},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SbVec3f out[4];
+    for (SbVec3f& p : out)
+      p.setValue(-7, -7, -7);
+    PiArrow::computeArrowShapePoint(tip, other, row.type, 0.03f, 0.05f, row.domain, out);
+    if (row.count == 0) {
+      EXPECT_EQ(out[0], SbVec3f(-7, -7, -7));
+      continue;
+    }
+    EXPECT_VEC3_NEAR(out[0], row.first, 1e-5f);
+    EXPECT_VEC3_NEAR(out[row.count - 1], row.last, 1e-5f);
+    EXPECT_EQ(out[row.count % 4], row.count == 3 ? SbVec3f(-7, -7, -7) : out[0]) << "nothing written past the corners";
+  }
+  SbVec3f out[4] = {SbVec3f(-7, -7, -7)};
+  PiArrow::computeArrowShapePoint(tip, tip, PiArrow::TRIANGLE, 0.03f, 0.05f, nullptr, out);
+  EXPECT_EQ(out[0], SbVec3f(-7, -7, -7)) << "coincident points";
 }

@@ -1,3 +1,4 @@
+#include <Tessaro/attributes/PbNumericDisplayFormat.h>
 #include <Tessaro/helpers/PiNumericFormat.h>
 
 #include <cfloat>
@@ -189,4 +190,54 @@ TEST(PiNumericFormat, Interpolation)
     EXPECT_FLOAT_EQ(x, row.x);
     EXPECT_FLOAT_EQ(y, row.y);
   }
+}
+
+TEST(PiNumericFormat, FromADisplayFormat)
+{
+  struct Row {
+    const char* name;
+    PbNumericDisplayFormat::FormatType type;
+    int tenPower, decimals;
+    float value;
+    int expectedTenPower;
+    const char* expected;
+  } rows[] = {
+    {"auto", PbNumericDisplayFormat::AUTO_FORMAT, 7, 7, 2500, 3, "2.5"},
+    {"float", PbNumericDisplayFormat::FLOAT_FORMAT, 3, 2, 2500, 3, "2.50"},
+    {"float without decimals", PbNumericDisplayFormat::FLOAT_FORMAT, 0, 0, 2.5f, 0, "2"},
+    {"float, negative decimals", PbNumericDisplayFormat::FLOAT_FORMAT, 0, -3, 2.5f, 0, "2"},
+    {"float, too many decimals", PbNumericDisplayFormat::FLOAT_FORMAT, 0, 100000, 0.5f, 0, "0.50000000000000000000"},
+    {"integer", PbNumericDisplayFormat::INTEGER_FORMAT, 1, 4, 125, 1, "13"},
+    {"unknown type keeps the format", (PbNumericDisplayFormat::FormatType)9, 5, 5, 1234, -3, "1234000.0"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PiNumericFormat format;
+    format.setFormatAuto(0, 0.005f, 0.0005f, 0); // power -3, one decimal
+    PbNumericDisplayFormat display(row.type, row.tenPower, row.decimals);
+    format.setFormat(&display, 0, 5000, 500, 0);
+    EXPECT_EQ(format.getTenPower(), row.expectedTenPower);
+    EXPECT_EQ(text(format, row.value), row.expected);
+  }
+  PiNumericFormat format;
+  format.setFormat(nullptr, 0, 5000, 500, 0);
+  EXPECT_EQ(format.getTenPower(), 3) << "no display format: automatic";
+}
+
+TEST(PiNumericFormat, FromAListOfValues)
+{
+  PbNumericDisplayFormat display(PbNumericDisplayFormat::AUTO_FORMAT, 0, 0);
+  const float values[] = {1000, 3000, 5000, 0, 2000};
+  PiNumericFormat format;
+  format.setFormat(&display, 5, values, 0); // min 0, max 5000, step 1250
+  EXPECT_EQ(format.getTenPower(), 3);
+  EXPECT_EQ(text(format, 1250), "1.25");
+
+  const float single[] = {0.05f}; // min, max and step all 0.05
+  format.setFormat(&display, 1, single, 0);
+  EXPECT_EQ(format.getTenPower(), -3);
+  EXPECT_EQ(text(format, 0.05f), "50");
+
+  format.setFormat(&display, 0, values, 0);
+  EXPECT_EQ(format.getTenPower(), -3) << "count 0 changes nothing";
 }

@@ -3,6 +3,8 @@
 
 #include <Inventor/SbColor.h>
 
+class PbNumericDisplayFormat;
+
 /// Turns float values into text for graduations, legends and labels.
 ///
 /// A format is integer ("%d", rounded half away from zero) or fixed-point with a number of
@@ -24,6 +26,14 @@ public:
   /// Automatic choice from the values to be shown; `round` rounds the step and the minimum to
   /// two significant digits before their decimals are counted.
   void setFormatAuto(float min, float max, float step, int round);
+
+  /// From a display format: null or AUTO_FORMAT choose automatically from the four values;
+  /// FLOAT_FORMAT and INTEGER_FORMAT take the format's power of ten (and decimals, at most
+  /// MAX_DECIMALS); another type leaves the format unchanged.
+  void setFormat(const PbNumericDisplayFormat* format, float min, float max, float step, int round);
+  /// The same with min, max and step taken from the values: the smallest, the largest and their
+  /// difference over count - 1 (a single value serves as all three). Count 0 changes nothing.
+  void setFormat(const PbNumericDisplayFormat* format, int count, const float* values, int round);
 
   /// Writes the text of the value into buffer, which must hold MAX_STRING_SIZE characters.
   /// Integers too large for an int (and infinities, NaN) are printed in full as "%.0f" does.
