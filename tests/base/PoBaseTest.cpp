@@ -21,6 +21,7 @@
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/errors/SoReadError.h>
 #include <Inventor/misc/SoState.h>
+#include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoInfo.h>
 #include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -644,6 +645,37 @@ TEST_F(PoBaseTest, RenderingSetsTextOutliningFromTheTextAttributes)
     EXPECT_EQ(k->outlineSeen, c.expected);
     scene->unref();
   }
+}
+
+} // namespace
+
+#include <Tessaro/vrml/PoToVRML2Action.h>
+#include <Inventor/VRMLnodes/SoVRMLGroup.h>
+
+namespace {
+
+// The conversion rebuilds every kit first, blocks rebuilds while it converts and lifts the
+// block when it is done.
+TEST_F(PoBaseTest, VrmlConversionRebuildsFirstAndBlocksWhileConverting)
+{
+  // A callback met by the conversion's own traversal changes the kit just before it.
+  auto* changer = new SoCallback;
+  changer->setCallback(
+    [](void* data, SoAction* action) {
+      if (!action->isOfType(SoGetBoundingBoxAction::getClassTypeId()))
+        static_cast<PoRebuildKit*>(data)->size = 5.0f;
+    },
+    kit);
+  root->addChild(changer);
+  root->addChild(kit);
+  PoToVRML2Action convert;
+  convert.apply(root);
+  EXPECT_EQ(kit->rebuildCount, 1) << "rebuilt by the bounding-box pass only";
+  EXPECT_TRUE(kit->isModified());
+  ASSERT_NE(convert.getVRML2SceneGraph(), nullptr);
+
+  traverse(root);
+  EXPECT_EQ(kit->rebuildCount, 2) << "the block was lifted";
 }
 
 } // namespace
