@@ -23,11 +23,13 @@ void PoBevelEdgeElement::push(SoState* state)
   m_bevelAngle = below->m_bevelAngle;
 }
 
-void PoBevelEdgeElement::set(SoState* state, SoNode* node, int on, float radius, int radiusFlag, float bevelAngle)
+void PoBevelEdgeElement::set(SoState* state, SoNode* node, int on, float radius, int radiusFlag,
+                             float bevelAngle)
 {
   if (!state || !node || !state->isElementEnabled(classStackIndex))
     return;
-  auto* element = static_cast<PoBevelEdgeElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
+  auto* element =
+      static_cast<PoBevelEdgeElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
   if (!element)
     return;
   element->m_on = on;

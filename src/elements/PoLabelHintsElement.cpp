@@ -29,7 +29,8 @@ void PoLabelHintsElement::set(SoState* state, SoNode* node, int labelPath, int j
 {
   if (!state || !node || !state->isElementEnabled(classStackIndex))
     return;
-  auto* element = static_cast<PoLabelHintsElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
+  auto* element =
+      static_cast<PoLabelHintsElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
   if (!element)
     return;
   element->m_labelPath = labelPath;

@@ -23,7 +23,8 @@ void PoMesh1DHintsElement::set(SoState* state, SoNode* node, int geomInterpretat
 {
   if (!state || !node || !state->isElementEnabled(classStackIndex))
     return;
-  auto* element = static_cast<PoMesh1DHintsElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
+  auto* element =
+      static_cast<PoMesh1DHintsElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
   if (element)
     element->m_geomInterpretation = geomInterpretation;
 }
@@ -32,7 +33,8 @@ int PoMesh1DHintsElement::get(SoState* state)
 {
   if (!state || !state->isElementEnabled(classStackIndex))
     return getDefault();
-  return static_cast<const PoMesh1DHintsElement*>(getConstElement(state, classStackIndex))->m_geomInterpretation;
+  return static_cast<const PoMesh1DHintsElement*>(getConstElement(state, classStackIndex))
+      ->m_geomInterpretation;
 }
 
 int PoMesh1DHintsElement::getDefault()

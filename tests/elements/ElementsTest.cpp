@@ -19,7 +19,8 @@
 #include <Tessaro/elements/PoMiscTextAttrElement.h>
 #include <Tessaro/elements/PoNumericDisplayFormatElement.h>
 #include <Tessaro/elements/PoProfileElement.h>
-#include <Tessaro/mesh/PbMesh1D.h>
+#include <Tessaro/mesh/PbIrregularMesh1D.h>
+#include <Tessaro/mesh/PbRegularMesh1D.h>
 
 #include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoCallbackAction.h>
@@ -58,6 +59,8 @@ struct Objects {
   PbDateFormatMapping datesB;
   PbMiscTextAttr textA;
   PbMiscTextAttr textB;
+  PbRegularMesh1D meshA{4, 0.0f, 1.0f};
+  PbIrregularMesh1D meshB;
   char standIns[2][8] = {};
 
   template <class T>
@@ -73,7 +76,8 @@ struct Objects {
       return "null";
     const std::map<const void*, std::string> known = {
       {&domainA, "A"}, {&domainB, "B"}, {&formatA, "A"}, {&formatB, "B"}, {&datesA, "A"}, {&datesB, "B"},
-      {&textA, "A"}, {&textB, "B"}, {standIns[0], "A"}, {standIns[1], "B"},
+      {&textA, "A"}, {&textB, "B"}, {static_cast<const PbMesh*>(&meshA), "A"},
+      {static_cast<const PbMesh*>(&meshB), "B"}, {standIns[0], "A"}, {standIns[1], "B"},
       {PoDomainElement::m_defaultDomain, "default"},
       {PoNumericDisplayFormatElement::m_defaultNumericDisplayFormat, "default"},
       {PoDateFormatMappingElement::m_defaultDateFormatMapping, "default"},
@@ -147,7 +151,7 @@ const std::vector<ElementRow>& rows()
      "null", "node 1", "node 2"},
     {"PoMeshElement", &PoMeshElement::getClassStackIndex,
      [](const Objects& o, SoState* s, PoTestProperty* n, int v) {
-       PoMeshElement::set(s, n, o.standIn<PbMesh1D>(v));
+       PoMeshElement::set(s, n, v == 1 ? static_cast<const PbMesh1D*>(&o.meshA) : &o.meshB);
      },
      [](const Objects& o, SoState* s) { return o.name(PoMeshElement::getMesh(s)); }, "null", "A", "B"},
     {"PoBevelEdgeElement", &PoBevelEdgeElement::getClassStackIndex,
@@ -401,8 +405,8 @@ TEST_F(ElementFamily, ElementsHaveStackIndicesOfTheirOwn)
 
 TEST_F(ElementFamily, MeshElementAnswersOnlyForItsDimension)
 {
-  const char storage[8] = {};
-  const PbMesh1D* mesh = reinterpret_cast<const PbMesh1D*>(storage);
+  const PbRegularMesh1D regular(3, 0.0f, 1.0f);
+  const PbMesh1D* mesh = &regular;
   struct Seen {
     const PbMesh* mesh = nullptr;
     const PbMesh1D* mesh1D = nullptr;
@@ -428,7 +432,7 @@ TEST_F(ElementFamily, MeshElementAnswersOnlyForItsDimension)
   SoCallbackAction action;
   action.apply(root);
   root->unref();
-  EXPECT_EQ(static_cast<const void*>(seen.mesh), static_cast<const void*>(mesh));
+  EXPECT_EQ(seen.mesh, static_cast<const PbMesh*>(mesh));
   EXPECT_EQ(seen.mesh1D, mesh);
   EXPECT_EQ(seen.mesh2D, nullptr);
   EXPECT_EQ(seen.mesh3D, nullptr);
