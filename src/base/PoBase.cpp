@@ -579,8 +579,11 @@ private:
   SbBool m_wasBuiltIn;
 };
 
+// The counting stage of a write; it calls setDefaultOnNonWritingFields, whose marks hold until
+// the writing stage of the same write is done.
 void PoBase::addWriteReference(SoOutput* out, SbBool isFromField)
 {
+  keepWriteDefaults();
   BinaryWriteScope scope(this, out);
   inherited::addWriteReference(out, isFromField);
 }
@@ -619,9 +622,8 @@ void PoBase::restoreWriteDefaults()
 
 void PoBase::setDefaultOnNonWritingFields()
 {
-  // The marks below hold for this write only: write() puts the flags back once it is done, so
-  // that a later write in the other format or a copy sees the kit as it is.
-  keepWriteDefaults();
+  // The marks below hold for the running write only: write() puts the flags back once it is
+  // done, so that a later write in the other format or a copy sees the kit as it is.
   if (m_writeAction)
     m_state = m_writeAction->getState();
   // Null is every part's default; a part emptied by a rebuild is left out rather than written

@@ -441,6 +441,12 @@ TEST_F(PoBaseTest, NodeWriteFormats)
   EXPECT_FALSE(contains(parts, "size 3")) << parts;
   EXPECT_FALSE(contains(parts, "PoTestProperty")) << parts;
   EXPECT_FALSE(contains(parts, "catchActionCallback")) << parts;
+
+  // What one write leaves out stays with that write.
+  PoBase::setNodeWriteFormat(PoBase::FIELDS_WRITE_FORMAT);
+  const std::string again = writeToString(root);
+  EXPECT_TRUE(contains(again, "size 3")) << again;
+  EXPECT_FALSE(contains(again, "Cube")) << again;
 }
 
 // Property nodes are not written in format 1; a binary file must still read back.
