@@ -19,7 +19,8 @@ void PoMesh1DHintsElement::push(SoState* state)
   m_geomInterpretation = static_cast<const PoMesh1DHintsElement*>(getNextInStack())->m_geomInterpretation;
 }
 
-void PoMesh1DHintsElement::set(SoState* state, SoNode* node, int geomInterpretation)
+void PoMesh1DHintsElement::set(SoState* state, SoNode* node,
+                               PoMesh1DHints::GeomInterpretation geomInterpretation)
 {
   if (!state || !node || !state->isElementEnabled(classStackIndex))
     return;
@@ -29,7 +30,7 @@ void PoMesh1DHintsElement::set(SoState* state, SoNode* node, int geomInterpretat
     element->m_geomInterpretation = geomInterpretation;
 }
 
-int PoMesh1DHintsElement::get(SoState* state)
+PoMesh1DHints::GeomInterpretation PoMesh1DHintsElement::get(SoState* state)
 {
   if (!state || !state->isElementEnabled(classStackIndex))
     return getDefault();
@@ -37,7 +38,7 @@ int PoMesh1DHintsElement::get(SoState* state)
       ->m_geomInterpretation;
 }
 
-int PoMesh1DHintsElement::getDefault()
+PoMesh1DHints::GeomInterpretation PoMesh1DHintsElement::getDefault()
 {
-  return 0;
+  return PoMesh1DHints::AS_IS;
 }

@@ -101,7 +101,7 @@ PoTestProperty* meshHintsNode(int value)
   auto* node = new PoTestProperty;
   node->value = value;
   node->setter = [](SoState* state, PoTestProperty* self) {
-    PoMesh1DHintsElement::set(state, self, self->value.getValue());
+    PoMesh1DHintsElement::set(state, self, PoMesh1DHints::GeomInterpretation(self->value.getValue()));
   };
   return node;
 }
@@ -111,7 +111,8 @@ PoTestProperty* labelHintsNode(int path)
   auto* node = new PoTestProperty;
   node->value = path;
   node->setter = [](SoState* state, PoTestProperty* self) {
-    PoLabelHintsElement::set(state, self, self->value.getValue(), 3, nullptr, 1, 0);
+    PoLabelHintsElement::set(state, self, PoLabelHints::LabelPath(self->value.getValue()), PoLabelHints::DEPEND,
+                             nullptr, 1, 0);
   };
   return node;
 }

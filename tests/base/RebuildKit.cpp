@@ -93,9 +93,12 @@ void PoRebuildKit::preRebuild()
   meshHintsSeen = PoMesh1DHintsElement::get(getState());
   if (readsLabelHints.getValue()) {
     addElementCache(PoLabelHintsElement::getClassStackIndex());
-    int justification, visible;
+    PoLabelHints::LabelPath path;
+    PoLabelHints::Justification justification;
+    int visible;
     const char* text;
-    PoLabelHintsElement::get(getState(), labelPathSeen, justification, text, visible);
+    PoLabelHintsElement::get(getState(), path, justification, text, visible);
+    labelPathSeen = path;
   }
 }
 

@@ -156,10 +156,11 @@ const std::vector<ElementRow>& rows()
      [](const Objects& o, SoState* s) { return o.name(PoMeshElement::getMesh(s)); }, "null", "A", "B"},
     {"PoBevelEdgeElement", &PoBevelEdgeElement::getClassStackIndex,
      [](const Objects&, SoState* s, PoTestProperty* n, int v) {
-       PoBevelEdgeElement::set(s, n, v == 1 ? 0 : 1, v * 0.25f, 0, v * 0.1f);
+       PoBevelEdgeElement::set(s, n, v == 1 ? 0 : 1, v * 0.25f, PoBevelEdge::ABSOLUTE_RADIUS, v * 0.1f);
      },
      [](const Objects&, SoState* s) {
-       int on, flag;
+       int on;
+       PoBevelEdge::RadiusFlag flag;
        float radius, angle;
        PoBevelEdgeElement::get(s, on, radius, flag, angle);
        return joined({std::to_string(on), std::to_string(radius), std::to_string(flag), std::to_string(angle)});
@@ -171,7 +172,9 @@ const std::vector<ElementRow>& rows()
      },
      [](const Objects& o, SoState* s) { return o.name(PoMesh1DFilterElement::get(s)); }, "null", "A", "B"},
     {"PoMesh1DHintsElement", &PoMesh1DHintsElement::getClassStackIndex,
-     [](const Objects&, SoState* s, PoTestProperty* n, int v) { PoMesh1DHintsElement::set(s, n, v == 1 ? 6 : 5); },
+     [](const Objects&, SoState* s, PoTestProperty* n, int v) {
+       PoMesh1DHintsElement::set(s, n, v == 1 ? PoMesh1DHints::STAIRS_2X : PoMesh1DHints::HISTO_Y);
+     },
      [](const Objects&, SoState* s) { return std::to_string(PoMesh1DHintsElement::get(s)); }, "0", "6", "5"},
     {"PoProfileElement", &PoProfileElement::getClassStackIndex,
      [](const Objects& o, SoState* s, PoTestProperty* n, int v) {
@@ -180,10 +183,14 @@ const std::vector<ElementRow>& rows()
      [](const Objects& o, SoState* s) { return o.name(PoProfileElement::get(s)); }, "null", "A", "B"},
     {"PoLabelHintsElement", &PoLabelHintsElement::getClassStackIndex,
      [](const Objects&, SoState* s, PoTestProperty* n, int v) {
-       PoLabelHintsElement::set(s, n, v == 1 ? 2 : 0, v == 1 ? 1 : 2, v == 1 ? "one" : "two", 0, v == 1);
+       PoLabelHintsElement::set(s, n, v == 1 ? PoLabelHints::PATH_UP : PoLabelHints::PATH_RIGHT,
+                                v == 1 ? PoLabelHints::CENTER : PoLabelHints::RIGHT, v == 1 ? "one" : "two", 0,
+                                v == 1);
      },
      [](const Objects&, SoState* s) {
-       int path, justification, visible;
+       PoLabelHints::LabelPath path;
+       PoLabelHints::Justification justification;
+       int visible;
        const char* text;
        PoLabelHintsElement::get(s, path, justification, text, visible);
        return joined({std::to_string(path), std::to_string(justification), text ? text : "(none)",
@@ -372,21 +379,24 @@ TEST_F(ElementFamily, LibraryDefaultObjects)
   EXPECT_TRUE(PoMiscTextAttrElement::m_defaultMiscTextAttr->isOutliningEnabled());
   ASSERT_NE(PoDateFormatMappingElement::m_defaultDateFormatMapping, nullptr);
 
-  int on, flag, path, justification, visible;
+  int on, visible;
+  PoBevelEdge::RadiusFlag flag;
+  PoLabelHints::LabelPath path;
+  PoLabelHints::Justification justification;
   float radius, angle;
   const char* text = "x";
   PoBevelEdgeElement::getDefault(on, radius, flag, angle);
   EXPECT_EQ(on, 1);
   EXPECT_FLOAT_EQ(radius, 0.05f);
-  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(flag, PoBevelEdge::PERCENTAGE_RADIUS);
   EXPECT_FLOAT_EQ(angle, 0.5f);
   PoLabelHintsElement::getDefault(path, justification, text, visible);
-  EXPECT_EQ(path, 4);
-  EXPECT_EQ(justification, 3);
+  EXPECT_EQ(path, PoLabelHints::PATH_DEPEND);
+  EXPECT_EQ(justification, PoLabelHints::DEPEND);
   EXPECT_EQ(text, nullptr);
   EXPECT_EQ(visible, 0);
   EXPECT_EQ(PoMesh1DFilterElement::getDefault(), nullptr);
-  EXPECT_EQ(PoMesh1DHintsElement::getDefault(), 0);
+  EXPECT_EQ(PoMesh1DHintsElement::getDefault(), PoMesh1DHints::AS_IS);
   EXPECT_EQ(PoProfileElement::getDefault(), nullptr);
 }
 
@@ -443,19 +453,21 @@ TEST_F(ElementFamily, MeshElementAnswersOnlyForItsDimension)
 TEST_F(ElementFamily, IgnoredLabelTextKeepsTheTextAbove)
 {
   struct Seen {
-    int path = -1, justification = -1, visible = -1;
+    PoLabelHints::LabelPath path = PoLabelHints::PATH_RIGHT;
+    PoLabelHints::Justification justification = PoLabelHints::LEFT;
+    int visible = -1;
     std::string text;
   } seen;
   SoSeparator* root = new SoSeparator;
   root->ref();
   auto* above = new PoTestProperty;
   above->setter = [](SoState* state, PoTestProperty* self) {
-    PoLabelHintsElement::set(state, self, 1, 0, "kept", 0, 0);
+    PoLabelHintsElement::set(state, self, PoLabelHints::PATH_LEFT, PoLabelHints::LEFT, "kept", 0, 0);
   };
   SoSeparator* inner = new SoSeparator;
   auto* ignoring = new PoTestProperty;
   ignoring->setter = [](SoState* state, PoTestProperty* self) {
-    PoLabelHintsElement::set(state, self, 3, 2, "dropped", 1, 1);
+    PoLabelHintsElement::set(state, self, PoLabelHints::PATH_DOWN, PoLabelHints::RIGHT, "dropped", 1, 1);
   };
   auto* probe = new SoCallback;
   probe->setCallback(
@@ -473,8 +485,8 @@ TEST_F(ElementFamily, IgnoredLabelTextKeepsTheTextAbove)
   SoCallbackAction action;
   action.apply(root);
   root->unref();
-  EXPECT_EQ(seen.path, 3);
-  EXPECT_EQ(seen.justification, 2);
+  EXPECT_EQ(seen.path, PoLabelHints::PATH_DOWN);
+  EXPECT_EQ(seen.justification, PoLabelHints::RIGHT);
   EXPECT_EQ(seen.visible, 1);
   EXPECT_EQ(seen.text, "kept");
 }
