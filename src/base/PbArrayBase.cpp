@@ -13,7 +13,7 @@ template <typename T>
 PbArrayBase<T>::PbArrayBase(int size, int step)
   : m_data(nullptr), m_capacity(size > 0 ? size : 1), m_last(-1), m_step(step > 0 ? step : 1)
 {
-  m_data = new T[m_capacity];
+  m_data = new T[m_capacity]();
 }
 
 template <typename T>
@@ -21,7 +21,7 @@ PbArrayBase<T>::PbArrayBase(const PbArrayBase& other)
   : m_data(nullptr), m_capacity(other.m_capacity), m_last(other.m_last), m_step(other.m_step)
 {
   if (other.m_data) {
-    m_data = new T[m_capacity];
+    m_data = new T[m_capacity]();
     std::copy(other.m_data, other.m_data + m_last + 1, m_data);
   }
 }
@@ -30,7 +30,7 @@ template <typename T>
 PbArrayBase<T>& PbArrayBase<T>::operator=(const PbArrayBase& other)
 {
   if (this != &other) {
-    T* data = other.m_data ? new T[other.m_capacity] : nullptr;
+    T* data = other.m_data ? new T[other.m_capacity]() : nullptr;
     if (data)
       std::copy(other.m_data, other.m_data + other.m_last + 1, data);
     delete[] m_data;
@@ -56,7 +56,7 @@ T* PbArrayBase<T>::resize(int count)
   int capacity = count;
   if (count > m_capacity)
     capacity = m_capacity + m_step * ((count - m_capacity - 1) / m_step + 1);
-  T* data = capacity > 0 ? new (std::nothrow) T[capacity] : nullptr;
+  T* data = capacity > 0 ? new (std::nothrow) T[capacity]() : nullptr;
   if (capacity > 0 && !data)
     return nullptr;
   if (m_data)

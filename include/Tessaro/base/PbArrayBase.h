@@ -9,8 +9,9 @@
 /// array class exposes the subset of these operations that it offers; the template carries the
 /// one implementation they share.
 ///
-/// An index written through `at` beyond the storage grows it as `set` does; a negative index is
-/// refused and yields a scratch element that belongs to no array.
+/// Storage is zero-filled when allocated. An index written through `at` beyond the storage grows
+/// it as `set` does; a negative index is refused and yields a scratch element that belongs to no
+/// array.
 template <typename T>
 class PbArrayBase {
 public:

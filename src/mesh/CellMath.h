@@ -1,0 +1,75 @@
+#ifndef TESSARO_CELLMATH_H
+#define TESSARO_CELLMATH_H
+
+// Internal: small geometry shared by the cell classes.
+
+#include <Tessaro/mesh/PiMatrix3.h>
+#include <Inventor/SbVec3f.h>
+#include <cmath>
+
+namespace tessaro_cells {
+
+// A local coordinate within [-tolerance, 1 + tolerance], bounds included; NaN is outside.
+inline bool inBounds(float v, float tolerance)
+{
+  return v >= -tolerance && v <= 1.0f + tolerance;
+}
+
+// Absolute volume of the tetrahedron ABCD.
+inline float tetrahedronVolume(const SbVec3f& a, const SbVec3f& b, const SbVec3f& c, const SbVec3f& d)
+{
+  return std::fabs((b - a).cross(c - a).dot(d - a)) / 6.0f;
+}
+
+// Triple product ((p1 - p0) x (p2 - p0)) . (p3 - p0): positive for a right-handed corner.
+inline float tripleProduct(const SbVec3f& p0, const SbVec3f& p1, const SbVec3f& p2, const SbVec3f& p3)
+{
+  return (p1 - p0).cross(p2 - p0).dot(p3 - p0);
+}
+
+const int c_maxNewtonIterations = 10;
+// Newton stops once every local coordinate moves by less than this.
+const float c_newtonStep = 0.001f;
+
+// Newton's method on the map from local coordinates to world coordinates of a cell with
+// `numNodes` nodes, from (0.5, 0.5, 0.5). `weightsAndDerivs(pcoord, weights, derivs)` gives
+// the weights and their derivatives (d/dr for every node, then d/ds, then d/dt). Returns 1 when
+// converged within ten iterations, 0 on a singular Jacobian or without convergence; `pcoord`
+// holds the last estimate.
+template <class WeightsAndDerivs>
+int newtonLocate(const SbVec3f* nodes, int numNodes, const SbVec3f& point, SbVec3f& pcoord,
+                 WeightsAndDerivs weightsAndDerivs)
+{
+  pcoord.setValue(0.5f, 0.5f, 0.5f);
+  SbVec3f previous = pcoord;
+  for (int iteration = 0; iteration < c_maxNewtonIterations; ++iteration) {
+    float weights[8], derivs[24];
+    weightsAndDerivs(previous, weights, derivs);
+    SbVec3f x(0.0f, 0.0f, 0.0f);
+    float j[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+    for (int i = 0; i < numNodes; ++i) {
+      x += nodes[i] * weights[i];
+      for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+          j[a][b] += derivs[b * numNodes + i] * nodes[i][a];
+    }
+    const SbVec3f f = x - point;
+    const float det = Determinant3x3(j[0][0], j[0][1], j[0][2], j[1][0], j[1][1], j[1][2], j[2][0], j[2][1], j[2][2]);
+    if (det == 0.0f)
+      return 0;
+    // Cramer's rule for J * delta = F.
+    const float d0 = Determinant3x3(f[0], j[0][1], j[0][2], f[1], j[1][1], j[1][2], f[2], j[2][1], j[2][2]) / det;
+    const float d1 = Determinant3x3(j[0][0], f[0], j[0][2], j[1][0], f[1], j[1][2], j[2][0], f[2], j[2][2]) / det;
+    const float d2 = Determinant3x3(j[0][0], j[0][1], f[0], j[1][0], j[1][1], f[1], j[2][0], j[2][1], f[2]) / det;
+    pcoord.setValue(previous[0] - d0, previous[1] - d1, previous[2] - d2);
+    if (std::fabs(pcoord[0] - previous[0]) < c_newtonStep && std::fabs(pcoord[1] - previous[1]) < c_newtonStep &&
+        std::fabs(pcoord[2] - previous[2]) < c_newtonStep)
+      return 1;
+    previous = pcoord;
+  }
+  return 0;
+}
+
+} // namespace tessaro_cells
+
+#endif

@@ -1,0 +1,780 @@
+#include <Tessaro/mesh/PbMesh.h>
+#include <Tessaro/mesh/PbCell.h>
+
+#include <algorithm>
+
+namespace {
+
+// Scratch lists of the owner and adjacency queries. They are per thread: a query never runs
+// inside another of the same kind, and two threads never share one.
+PbArrayOfInt& ownersOfFirstNode()
+{
+  thread_local PbArrayOfInt list;
+  return list;
+}
+
+PbArrayOfInt& ownersOfOtherNode()
+{
+  thread_local PbArrayOfInt list;
+  return list;
+}
+
+PbArrayOfInt& adjacencyNodes()
+{
+  thread_local PbArrayOfInt list;
+  return list;
+}
+
+PbArrayOfInt& adjacencyOwners()
+{
+  thread_local PbArrayOfInt list;
+  return list;
+}
+
+PbArrayOfInt& nodeNeighbours()
+{
+  thread_local PbArrayOfInt list;
+  return list;
+}
+
+void appendNew(PbArrayOfInt& cells, const PbArrayOfInt& candidates, int skipped)
+{
+  for (int i = 0; i < candidates.getNum(); ++i) {
+    const int c = candidates[i];
+    if (c != skipped && cells.find(c) < 0)
+      cells.add(c);
+  }
+}
+
+} // namespace
+
+PbMesh::PbMesh(int isDataDuplicate)
+  : isDataDuplicate(isDataDuplicate),
+    numMeshNodes(0),
+    m_numMeshCells(0),
+    m_isLongestEdgeValid(0),
+    m_longestEdge(0.0f),
+    m_isCellBoxValid(0),
+    m_smallestCellIndex(-1),
+    m_biggestCellIndex(-1),
+    m_valuesSets(nullptr),
+    numMeshValuesSet(0),
+    m_vecsSets(nullptr),
+    numMeshVecsSet(0),
+    m_stringsSets(nullptr),
+    numMeshStringsSet(0),
+    m_excludedCells()
+{
+}
+
+PbMesh::PbMesh(const PbMesh& other)
+  : PbBase(other),
+    isDataDuplicate(other.isDataDuplicate),
+    numMeshNodes(0),
+    m_numMeshCells(0),
+    m_isLongestEdgeValid(0),
+    m_longestEdge(0.0f),
+    m_isCellBoxValid(0),
+    m_smallestCellIndex(-1),
+    m_biggestCellIndex(-1),
+    m_valuesSets(nullptr),
+    numMeshValuesSet(0),
+    m_vecsSets(nullptr),
+    numMeshVecsSet(0),
+    m_stringsSets(nullptr),
+    numMeshStringsSet(0),
+    m_excludedCells()
+{
+  copy(other);
+}
+
+PbMesh& PbMesh::operator=(const PbMesh& other)
+{
+  if (this == &other)
+    return *this;
+  removeAllValuesSet();
+  removeAllStringsSet();
+  removeAllVecsSet();
+  PbBase::operator=(other);
+  copy(other);
+  return *this;
+}
+
+PbMesh::~PbMesh()
+{
+  freeAllSets();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copy
+
+void PbMesh::copy(const PbMesh& other)
+{
+  numMeshNodes = other.numMeshNodes;
+  m_numMeshCells = other.m_numMeshCells;
+  isDataDuplicate = other.isDataDuplicate;
+  m_isLongestEdgeValid = other.m_isLongestEdgeValid;
+  m_longestEdge = other.m_longestEdge;
+  m_boundingBox = other.m_boundingBox;
+  m_isCellBoxValid = other.m_isCellBoxValid;
+  m_smallestCellBox = other.m_smallestCellBox;
+  m_biggestCellBox = other.m_biggestCellBox;
+  m_smallestCellIndex = other.m_smallestCellIndex;
+  m_biggestCellIndex = other.m_biggestCellIndex;
+
+  // The target lists are empty here (new object, or emptied by operator=).
+  ValuesSet** valuesTail = &m_valuesSets;
+  for (const ValuesSet* s = other.m_valuesSets; s; s = s->next) {
+    ValuesSet* set = new ValuesSet{s->index, s->values, s->numValues, s->name, s->binding, nullptr};
+    if (isDataDuplicate) {
+      set->values = new float[s->numValues];
+      std::copy(s->values, s->values + s->numValues, set->values);
+    }
+    *valuesTail = set;
+    valuesTail = &set->next;
+  }
+  numMeshValuesSet = other.numMeshValuesSet;
+
+  StringsSet** stringsTail = &m_stringsSets;
+  for (const StringsSet* s = other.m_stringsSets; s; s = s->next) {
+    StringsSet* set = new StringsSet{s->index, s->strings, s->numStrings, s->name, nullptr};
+    if (isDataDuplicate) {
+      set->strings = new SbString[s->numStrings];
+      std::copy(s->strings, s->strings + s->numStrings, set->strings);
+    }
+    *stringsTail = set;
+    stringsTail = &set->next;
+  }
+  numMeshStringsSet = other.numMeshStringsSet;
+
+  // An array the source owns dies with the source: it is duplicated in either mode.
+  VecsSet** vecsTail = &m_vecsSets;
+  for (const VecsSet* s = other.m_vecsSets; s; s = s->next) {
+    VecsSet* set = new VecsSet{s->index, 0, s->vectors, s->numVectors, s->name, nullptr};
+    if (isDataDuplicate || s->owned) {
+      set->owned = 1;
+      set->vectors = new SbVec3f[s->numVectors];
+      std::copy(s->vectors, s->vectors + s->numVectors, set->vectors);
+    }
+    *vecsTail = set;
+    vecsTail = &set->next;
+  }
+  numMeshVecsSet = other.numMeshVecsSet;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set records
+
+int PbMesh::numValuesFor(DataBinding binding) const
+{
+  return binding == PER_NODE ? numMeshNodes : m_numMeshCells;
+}
+
+void PbMesh::freeValuesSet(ValuesSet* set) const
+{
+  if (isDataDuplicate)
+    delete[] set->values;
+  delete set;
+}
+
+void PbMesh::freeStringsSet(StringsSet* set) const
+{
+  if (isDataDuplicate)
+    delete[] set->strings;
+  delete set;
+}
+
+void PbMesh::freeVecsSet(VecsSet* set) const
+{
+  if (set->owned)
+    delete[] set->vectors;
+  delete set;
+}
+
+void PbMesh::freeAllSets()
+{
+  while (m_valuesSets) {
+    ValuesSet* set = m_valuesSets;
+    m_valuesSets = set->next;
+    freeValuesSet(set);
+  }
+  while (m_stringsSets) {
+    StringsSet* set = m_stringsSets;
+    m_stringsSets = set->next;
+    freeStringsSet(set);
+  }
+  while (m_vecsSets) {
+    VecsSet* set = m_vecsSets;
+    m_vecsSets = set->next;
+    freeVecsSet(set);
+  }
+  numMeshValuesSet = numMeshStringsSet = numMeshVecsSet = 0;
+}
+
+namespace {
+
+// The record with `index` in a list sorted by index, or null.
+template <typename Set>
+Set* findSet(Set* head, int index)
+{
+  Set* s = head;
+  while (s && s->index < index)
+    s = s->next;
+  return s && s->index == index ? s : nullptr;
+}
+
+// The link where the record `index` is or would be inserted.
+template <typename Set>
+Set** findLink(Set** head, int index)
+{
+  Set** link = head;
+  while (*link && (*link)->index < index)
+    link = &(*link)->next;
+  return link;
+}
+
+} // namespace
+
+const PbMesh::ValuesSet* PbMesh::findValuesSet(int index) const
+{
+  return findSet(m_valuesSets, index);
+}
+
+const PbMesh::StringsSet* PbMesh::findStringsSet(int index) const
+{
+  return findSet(m_stringsSets, index);
+}
+
+const PbMesh::VecsSet* PbMesh::findVecsSet(int index) const
+{
+  return findSet(m_vecsSets, index);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Adding sets
+
+void PbMesh::addValuesSet(int index, const float* values, const SbString& name)
+{
+  addValuesSet(index, values, PER_NODE, name);
+}
+
+void PbMesh::addValuesSet(int index, const float* values, DataBinding binding, const SbString& name)
+{
+  const int count = numValuesFor(binding);
+  ValuesSet** link = findLink(&m_valuesSets, index);
+  ValuesSet* set = *link;
+  if (!set || set->index != index) {
+    set = new ValuesSet{index, nullptr, 0, name, binding, *link};
+    *link = set;
+    ++numMeshValuesSet;
+  }
+  set->name = name;
+  set->binding = binding;
+  if (isDataDuplicate) {
+    // A reused array is sized for the binding it had; a new count needs a new array.
+    if (!set->values || set->numValues != count) {
+      delete[] set->values;
+      set->values = new float[count];
+    }
+    if (values)
+      std::copy(values, values + count, set->values);
+    else
+      std::fill(set->values, set->values + count, 0.0f);
+  } else {
+    set->values = const_cast<float*>(values);
+  }
+  set->numValues = count;
+  setChangeType(VALUES_SET_CHANGED);
+  notifyChange();
+}
+
+void PbMesh::addStringsSet(int index, const SbString* strings, const SbString& name)
+{
+  const int count = numMeshNodes;
+  StringsSet** link = findLink(&m_stringsSets, index);
+  StringsSet* set = *link;
+  if (!set || set->index != index) {
+    set = new StringsSet{index, nullptr, 0, name, *link};
+    *link = set;
+    ++numMeshStringsSet;
+  }
+  set->name = name;
+  if (isDataDuplicate) {
+    if (!set->strings || set->numStrings != count) {
+      delete[] set->strings;
+      set->strings = new SbString[count];
+    }
+    for (int i = 0; i < count; ++i)
+      set->strings[i] = strings ? strings[i] : SbString();
+  } else {
+    set->strings = const_cast<SbString*>(strings);
+  }
+  set->numStrings = count;
+  setChangeType(STRINGS_SET_CHANGED);
+  notifyChange();
+}
+
+SbVec3f** PbMesh::getNewVecsSet(int index, int forceOwned, const SbString& name)
+{
+  const int count = numMeshNodes;
+  const int mustOwn = isDataDuplicate || forceOwned;
+  VecsSet** link = findLink(&m_vecsSets, index);
+  VecsSet* set = *link;
+  if (!set || set->index != index) {
+    set = new VecsSet{index, 0, nullptr, 0, name, *link};
+    *link = set;
+    ++numMeshVecsSet;
+  }
+  set->name = name;
+  if (!mustOwn) {
+    if (set->owned)
+      delete[] set->vectors;
+    set->owned = 0;
+    set->vectors = nullptr;
+  } else if (!set->owned || set->numVectors != count) {
+    if (set->owned)
+      delete[] set->vectors;
+    set->owned = 1;
+    set->vectors = new SbVec3f[count];
+  }
+  set->numVectors = count;
+  return &set->vectors;
+}
+
+void PbMesh::addVecsSet(int index, const SbVec3f* vectors, const SbString& name)
+{
+  SbVec3f** array = getNewVecsSet(index, FALSE, name);
+  if (isDataDuplicate) {
+    for (int i = 0; i < numMeshNodes; ++i)
+      (*array)[i] = vectors ? vectors[i] : SbVec3f(0.0f, 0.0f, 0.0f);
+  } else {
+    *array = const_cast<SbVec3f*>(vectors);
+  }
+  setChangeType(VECS_SET_CHANGED);
+  notifyChange();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading sets
+
+const SbString* PbMesh::getValuesSetName(int index) const
+{
+  const ValuesSet* set = findValuesSet(index);
+  return set ? &set->name : nullptr;
+}
+
+const SbString* PbMesh::getStringsSetName(int index) const
+{
+  const StringsSet* set = findStringsSet(index);
+  return set ? &set->name : nullptr;
+}
+
+const SbString* PbMesh::getVecsSetName(int index) const
+{
+  const VecsSet* set = findVecsSet(index);
+  return set ? &set->name : nullptr;
+}
+
+const float* PbMesh::getValuesSet(int index) const
+{
+  const ValuesSet* set = findValuesSet(index);
+  return set ? set->values : nullptr;
+}
+
+const SbString* PbMesh::getStringsSet(int index) const
+{
+  const StringsSet* set = findStringsSet(index);
+  return set ? set->strings : nullptr;
+}
+
+const SbVec3f* PbMesh::getVecsSet(int index) const
+{
+  const VecsSet* set = findVecsSet(index);
+  return set ? set->vectors : nullptr;
+}
+
+PbMesh::DataBinding PbMesh::getValuesBinding(int index) const
+{
+  const ValuesSet* set = findValuesSet(index);
+  return set ? set->binding : PER_NODE;
+}
+
+int PbMesh::getNumValuesSet() const
+{
+  return numMeshValuesSet;
+}
+
+int PbMesh::getNumStringsSet() const
+{
+  return numMeshStringsSet;
+}
+
+int PbMesh::getNumVecsSet() const
+{
+  return numMeshVecsSet;
+}
+
+void PbMesh::getValuesSetIndices(PbArrayOfInt& indices) const
+{
+  indices.empty();
+  for (const ValuesSet* s = m_valuesSets; s; s = s->next)
+    indices.add(s->index);
+}
+
+void PbMesh::getStringsSetIndices(PbArrayOfInt& indices) const
+{
+  indices.empty();
+  for (const StringsSet* s = m_stringsSets; s; s = s->next)
+    indices.add(s->index);
+}
+
+void PbMesh::getVecsSetIndices(PbArrayOfInt& indices) const
+{
+  indices.empty();
+  for (const VecsSet* s = m_vecsSets; s; s = s->next)
+    indices.add(s->index);
+}
+
+int PbMesh::getMinValuesSet(int index, float& min) const
+{
+  const ValuesSet* set = findValuesSet(index);
+  const int count = set ? set->numValues : 0;
+  if (count <= 0 || !set->values)
+    return 0;
+  min = *std::min_element(set->values, set->values + count);
+  return 1;
+}
+
+int PbMesh::getMaxValuesSet(int index, float& max) const
+{
+  const ValuesSet* set = findValuesSet(index);
+  const int count = set ? set->numValues : 0;
+  if (count <= 0 || !set->values)
+    return 0;
+  max = *std::max_element(set->values, set->values + count);
+  return 1;
+}
+
+int PbMesh::getMinVecsSet(int index, float& min) const
+{
+  const VecsSet* set = findVecsSet(index);
+  if (!set || !set->vectors || set->numVectors <= 0)
+    return 0;
+  float result = set->vectors[0].length();
+  for (int i = 1; i < set->numVectors; ++i)
+    result = std::min(result, set->vectors[i].length());
+  min = result;
+  return 1;
+}
+
+int PbMesh::getMaxVecsSet(int index, float& max) const
+{
+  const VecsSet* set = findVecsSet(index);
+  if (!set || !set->vectors || set->numVectors <= 0)
+    return 0;
+  float result = set->vectors[0].length();
+  for (int i = 1; i < set->numVectors; ++i)
+    result = std::max(result, set->vectors[i].length());
+  max = result;
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Removing sets
+
+int PbMesh::removeValuesSet(int index)
+{
+  ValuesSet** link = findLink(&m_valuesSets, index);
+  if (!*link || (*link)->index != index)
+    return 0;
+  ValuesSet* set = *link;
+  *link = set->next;
+  freeValuesSet(set);
+  --numMeshValuesSet;
+  setChangeType(VALUES_SET_CHANGED);
+  notifyChange();
+  return 1;
+}
+
+int PbMesh::removeStringsSet(int index)
+{
+  StringsSet** link = findLink(&m_stringsSets, index);
+  if (!*link || (*link)->index != index)
+    return 0;
+  StringsSet* set = *link;
+  *link = set->next;
+  freeStringsSet(set);
+  --numMeshStringsSet;
+  setChangeType(STRINGS_SET_CHANGED);
+  notifyChange();
+  return 1;
+}
+
+int PbMesh::removeVecsSet(int index)
+{
+  VecsSet** link = findLink(&m_vecsSets, index);
+  if (!*link || (*link)->index != index)
+    return 0;
+  VecsSet* set = *link;
+  *link = set->next;
+  freeVecsSet(set);
+  --numMeshVecsSet;
+  setChangeType(VECS_SET_CHANGED);
+  notifyChange();
+  return 1;
+}
+
+void PbMesh::removeAllValuesSet()
+{
+  while (m_valuesSets) {
+    ValuesSet* set = m_valuesSets;
+    m_valuesSets = set->next;
+    freeValuesSet(set);
+  }
+  numMeshValuesSet = 0;
+  setChangeType(VALUES_SET_CHANGED);
+  notifyChange();
+}
+
+void PbMesh::removeAllStringsSet()
+{
+  while (m_stringsSets) {
+    StringsSet* set = m_stringsSets;
+    m_stringsSets = set->next;
+    freeStringsSet(set);
+  }
+  numMeshStringsSet = 0;
+  setChangeType(STRINGS_SET_CHANGED);
+  notifyChange();
+}
+
+void PbMesh::removeAllVecsSet()
+{
+  while (m_vecsSets) {
+    VecsSet* set = m_vecsSets;
+    m_vecsSets = set->next;
+    freeVecsSet(set);
+  }
+  numMeshVecsSet = 0;
+  setChangeType(VECS_SET_CHANGED);
+  notifyChange();
+}
+
+void PbMesh::removeStaleSets(int numNodes, int numCells)
+{
+  if (numNodes != numMeshNodes) {
+    removeAllValuesSet();
+    removeAllStringsSet();
+    removeAllVecsSet();
+  } else if (numCells != m_numMeshCells) {
+    PbArrayOfInt perCell;
+    for (const ValuesSet* s = m_valuesSets; s; s = s->next)
+      if (s->binding != PER_NODE)
+        perCell.add(s->index);
+    for (int i = 0; i < perCell.getNum(); ++i)
+      removeValuesSet(perCell[i]);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Owner and adjacent cells
+
+void PbMesh::getNodesOwnerCellsInd(const PbArrayOfInt& nodes, PbArrayOfInt& cells) const
+{
+  cells.empty();
+  if (nodes.getNum() == 0)
+    return;
+  PbArrayOfInt& first = ownersOfFirstNode();
+  PbArrayOfInt& other = ownersOfOtherNode();
+  getNodeOwnerCellsInd(nodes[0], first);
+  // Keep, in the first node's order, the cells that every other node also owns.
+  for (int i = 0; i < first.getNum(); ++i) {
+    int ownedByAll = 1;
+    for (int k = 1; k < nodes.getNum() && ownedByAll; ++k) {
+      getNodeOwnerCellsInd(nodes[k], other);
+      ownedByAll = other.find(first[i]) >= 0;
+    }
+    if (ownedByAll)
+      cells.add(first[i]);
+  }
+}
+
+void PbMesh::getAdjacentCellsIndByNode(int cellIndex, PbArrayOfInt& cells) const
+{
+  cells.empty();
+  const PbCell* cell = getCell(cellIndex);
+  if (!cell)
+    return;
+  PbArrayOfInt& nodes = adjacencyNodes();
+  PbArrayOfInt& owners = adjacencyOwners();
+  cell->getNodesIndex(nodes);
+  for (int n = 0; n < nodes.getNum(); ++n) {
+    getNodeOwnerCellsInd(nodes[n], owners);
+    appendNew(cells, owners, cellIndex);
+  }
+}
+
+void PbMesh::getAdjacentCellsIndByFacet(int cellIndex, PbArrayOfInt& cells) const
+{
+  cells.empty();
+  const PbCell* cell = getCell(cellIndex);
+  if (!cell)
+    return;
+  // The facets are read first: the owner queries may set the mesh's cell object again.
+  const int numFacets = cell->getNumFacets();
+  PbArrayOfInt facetSizes;
+  PbArrayOfInt facetNodes;
+  PbArrayOfInt& nodes = adjacencyNodes();
+  for (int f = 0; f < numFacets; ++f) {
+    cell->getNodesIndexOfFacet(f, nodes);
+    facetSizes.add(nodes.getNum());
+    facetNodes += nodes;
+  }
+  const PbArrayOfInt& allNodes = facetNodes;
+  PbArrayOfInt& owners = adjacencyOwners();
+  int start = 0;
+  for (int f = 0; f < numFacets; ++f) {
+    nodes.empty();
+    for (int i = 0; i < facetSizes[f]; ++i)
+      nodes.add(allNodes[start + i]);
+    start += facetSizes[f];
+    getNodesOwnerCellsInd(nodes, owners);
+    appendNew(cells, owners, cellIndex);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cell boxes
+
+SbBox3f PbMesh::getSmallestCellBox(int& cellIndex) const
+{
+  if (!m_isCellBoxValid)
+    updateCellBoundingBox();
+  cellIndex = m_smallestCellIndex;
+  return m_smallestCellBox;
+}
+
+SbBox3f PbMesh::getBiggestCellBox(int& cellIndex) const
+{
+  if (!m_isCellBoxValid)
+    updateCellBoundingBox();
+  cellIndex = m_biggestCellIndex;
+  return m_biggestCellBox;
+}
+
+void PbMesh::updateCellBoundingBox() const
+{
+  float smallest = 3.4028235e38f;
+  float biggest = -1.0f;
+  m_smallestCellBox.makeEmpty();
+  m_biggestCellBox.makeEmpty();
+  m_smallestCellIndex = -1;
+  m_biggestCellIndex = -1;
+  for (int i = 0; i < m_numMeshCells; ++i) {
+    const PbCell* cell = getCell(i);
+    if (!cell)
+      continue;
+    const SbBox3f box = cell->getBoundingBox();
+    const float volume = box.getVolume();
+    if (volume < smallest) {
+      smallest = volume;
+      m_smallestCellBox = box;
+      m_smallestCellIndex = i;
+    }
+    if (volume > biggest) {
+      biggest = volume;
+      m_biggestCellBox = box;
+      m_biggestCellIndex = i;
+    }
+  }
+  m_isCellBoxValid = 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Point location
+
+const PbCell* PbMesh::findContainingCell(const SbVec3f& point, float tolerance, SbVec3f& pcoord) const
+{
+  m_excludedCells.empty();
+  return findContainingCellProtected(point, tolerance, pcoord, m_excludedCells);
+}
+
+const PbCell* PbMesh::findContainingCell(const SbVec3f& point, float tolerance, SbVec3f& pcoord,
+                                         const PbCell* adjacentCell) const
+{
+  if (!adjacentCell)
+    return findContainingCell(point, tolerance, pcoord);
+  // The hint is usually this mesh's own cell object, which the searches below set again.
+  const int c = adjacentCell->getIndex();
+
+  getAdjacentCellsIndByFacet(c, m_excludedCells);
+  for (int i = 0; i < m_excludedCells.getNum(); ++i) {
+    const PbCell* cell = getCell(m_excludedCells[i]);
+    if (cell && cell->locatePoint(point, tolerance, pcoord))
+      return cell;
+  }
+
+  PbArrayOfInt& neighbours = nodeNeighbours();
+  getAdjacentCellsIndByNode(c, neighbours);
+  for (int i = 0; i < neighbours.getNum(); ++i) {
+    const int n = neighbours[i];
+    if (m_excludedCells.find(n) >= 0)
+      continue;
+    const PbCell* cell = getCell(n);
+    if (cell && cell->locatePoint(point, tolerance, pcoord))
+      return cell;
+    m_excludedCells.add(n);
+  }
+
+  m_excludedCells.add(c);
+  return findContainingCellProtected(point, tolerance, pcoord, m_excludedCells);
+}
+
+float PbMesh::getLongestEdgeLength() const
+{
+  return 0.0f;
+}
+
+int PbMesh::isEmpty() const
+{
+  return numMeshNodes <= 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dump
+
+void PbMesh::print(FILE* stream) const
+{
+  fprintf(stream, "=====================print mesh informations ==================== \n");
+  fputs(isDataDuplicate ? "PbMesh:: isDataDuplicate = TRUE\n" : "PbMesh:: isDataDuplicate = FALSE\n", stream);
+  fprintf(stream, "PbMesh:: numMeshNodes = %d\n", numMeshNodes);
+  fprintf(stream, "PbMesh:: m_numMeshCells = %d\n", m_numMeshCells);
+  fprintf(stream, "PbMesh:: numMeshValuesSet = %d\n", numMeshValuesSet);
+  int position = 0;
+  for (const ValuesSet* s = m_valuesSets; s; s = s->next, ++position) {
+    fprintf(stream, "PbMesh:: scalars data set [%d], index %d, name : %s, scalars ...\n", position, s->index,
+            s->name.getString());
+    const int count = s->values ? s->numValues : 0;
+    for (int i = 0; i < count; ++i)
+      fprintf(stream, "%f ", s->values[i]);
+    fprintf(stream, "\n");
+  }
+  position = 0;
+  for (const StringsSet* s = m_stringsSets; s; s = s->next, ++position) {
+    fprintf(stream, "PbMesh:: strings data set [%d], index %d, name : %s, strings ...\n", position, s->index,
+            s->name.getString());
+    const int count = s->strings ? s->numStrings : 0;
+    for (int i = 0; i < count; ++i)
+      fprintf(stream, "%s ", s->strings[i].getString());
+    fprintf(stream, "\n");
+  }
+  position = 0;
+  for (const VecsSet* s = m_vecsSets; s; s = s->next, ++position) {
+    fprintf(stream, "PbMesh:: vectors data set [%d], index %d, name : %s, vectors ...\n", position, s->index,
+            s->name.getString());
+    const int count = s->vectors ? s->numVectors : 0;
+    for (int i = 0; i < count; ++i)
+      fprintf(stream, "(%f,%f,%f) ", s->vectors[i][0], s->vectors[i][1], s->vectors[i][2]);
+    fprintf(stream, "\n");
+  }
+}

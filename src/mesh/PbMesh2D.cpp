@@ -1,0 +1,200 @@
+#include <Tessaro/mesh/PbMesh2D.h>
+#include <Tessaro/mesh/PbCell.h>
+
+#include <algorithm>
+
+PbMesh2D::PbMesh2D(int isDataDuplicate)
+  : PbMesh(isDataDuplicate),
+    m_zCoord(nullptr),
+    m_savedZCoord(nullptr),
+    m_numZCoord(0),
+    m_ownedZ(nullptr),
+    m_isZPushed(0)
+{
+}
+
+PbMesh2D::PbMesh2D(int numZ, const float* z, int isDataDuplicate)
+  : PbMesh2D(isDataDuplicate)
+{
+  setZCoord(numZ, z);
+}
+
+PbMesh2D::PbMesh2D(const PbMesh2D& other)
+  : PbMesh(other),
+    m_zCoord(nullptr),
+    m_savedZCoord(nullptr),
+    m_numZCoord(0),
+    m_ownedZ(nullptr),
+    m_isZPushed(0)
+{
+  copyZ(other);
+}
+
+PbMesh2D& PbMesh2D::operator=(const PbMesh2D& other)
+{
+  if (this != &other) {
+    freeZ();
+    PbMesh::operator=(other);
+    copyZ(other);
+  }
+  return *this;
+}
+
+PbMesh2D::~PbMesh2D()
+{
+  freeZ();
+}
+
+void PbMesh2D::freeZ()
+{
+  delete[] m_ownedZ;
+  m_ownedZ = nullptr;
+  m_zCoord = nullptr;
+  m_savedZCoord = nullptr;
+  m_isZPushed = 0;
+  m_numZCoord = 0;
+}
+
+void PbMesh2D::copyZ(const PbMesh2D& other)
+{
+  // The source's own z, not a values set it may have pushed.
+  const float* z = other.m_isZPushed ? other.m_savedZCoord : other.m_zCoord;
+  if (!z || other.m_numZCoord <= 0)
+    return;
+  m_numZCoord = other.m_numZCoord;
+  if (isDataDuplicate) {
+    m_ownedZ = new float[m_numZCoord];
+    std::copy(z, z + m_numZCoord, m_ownedZ);
+    m_zCoord = m_ownedZ;
+  } else {
+    m_zCoord = z;
+  }
+}
+
+void PbMesh2D::setZCoord(int numZ, const float* z)
+{
+  const float* result = nullptr;
+  if (!z || numZ <= 0) {
+    delete[] m_ownedZ;
+    m_ownedZ = nullptr;
+    m_numZCoord = 0;
+  } else {
+    if (isDataDuplicate) {
+      if (!m_ownedZ || m_numZCoord != numZ) {
+        delete[] m_ownedZ;
+        m_ownedZ = new float[numZ];
+      }
+      std::copy(z, z + numZ, m_ownedZ);
+      result = m_ownedZ;
+    } else {
+      result = z;
+    }
+    m_numZCoord = numZ;
+  }
+  // While a values set is pushed, the new z takes effect at popZCoord.
+  if (m_isZPushed)
+    m_savedZCoord = result;
+  else
+    m_zCoord = result;
+}
+
+SbBox2f PbMesh2D::getBoundingBox() const
+{
+  SbBox2f box;
+  if (!m_boundingBox.isEmpty()) {
+    const SbVec3f& min = m_boundingBox.getMin();
+    const SbVec3f& max = m_boundingBox.getMax();
+    box.setBounds(min[0], min[1], max[0], max[1]);
+  }
+  return box;
+}
+
+const float* PbMesh2D::getZcoord() const
+{
+  return m_zCoord;
+}
+
+void PbMesh2D::meshLines(PoMeshLines*) const {}
+void PbMesh2D::meshFilled(PoMeshFilled*) const {}
+void PbMesh2D::meshContouring(PiContouring*, const float*) const {}
+void PbMesh2D::mesh2DVec(PoMesh2DVec*) const {}
+
+int PbMesh2D::hasSidesNormals() const
+{
+  return 0;
+}
+
+void PbMesh2D::getSidesNormals(SbVec3f*& normals, const PbArrayOfInt&) const
+{
+  normals = nullptr;
+}
+
+float PbMesh2D::getVolume() const
+{
+  return 0.0f;
+}
+
+float PbMesh2D::getArea() const
+{
+  float area = 0.0f;
+  for (int i = 0; i < m_numMeshCells; ++i)
+    if (const PbCell* cell = getCell(i))
+      area += cell->getArea();
+  return area;
+}
+
+const PbCell* PbMesh2D::findContainingCellProtected(const SbVec3f&, float, SbVec3f&, PbArrayOfInt&) const
+{
+  return nullptr;
+}
+
+void PbMesh2D::addVecsSet(int index, const SbVec3f* vectors, const SbString& name)
+{
+  PbMesh::addVecsSet(index, vectors, name);
+}
+
+void PbMesh2D::addVecsSet(int index, const SbVec2f* vectors, const SbString& name)
+{
+  SbVec3f* array = *getNewVecsSet(index, TRUE, name);
+  for (int i = 0; i < numMeshNodes; ++i)
+    array[i] = vectors ? SbVec3f(vectors[i][0], vectors[i][1], 0.0f) : SbVec3f(0.0f, 0.0f, 0.0f);
+  setChangeType(VECS_SET_CHANGED);
+  notifyChange();
+}
+
+void PbMesh2D::pushZCoord(int index) const
+{
+  m_savedZCoord = m_zCoord;
+  m_isZPushed = 1;
+  if (index >= 0)
+    m_zCoord = getValuesBinding(index) == PER_NODE ? getValuesSet(index) : nullptr;
+}
+
+void PbMesh2D::popZCoord() const
+{
+  if (!m_isZPushed)
+    return;
+  m_zCoord = m_savedZCoord;
+  m_isZPushed = 0;
+}
+
+void PbMesh2D::modify_triangle(int* triangles, int t, int oldNode, int newNode) const
+{
+  int* nodes = triangles + 3 * t;
+  for (int k = 0; k < 3; ++k) {
+    if (nodes[k] == oldNode) {
+      nodes[k] = newNode;
+      return;
+    }
+  }
+}
+
+void PbMesh2D::print(FILE* stream) const
+{
+  PbMesh::print(stream);
+  fprintf(stream, "PbMesh2D:: m_numZCoord = %d , m_zCoord (adress %p) \n", m_numZCoord,
+          static_cast<const void*>(m_zCoord));
+  if (m_zCoord)
+    for (int i = 0; i < m_numZCoord; ++i)
+      fprintf(stream, "%f \n", m_zCoord[i]);
+}

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <Tessaro/mesh/PbMeshSkinData.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using Face3 = std::array<int, 4>; // cell, then the three nodes
+
+std::vector<Face3> faces3(PbMeshSkinData& skin)
+{
+  std::vector<Face3> faces;
+  Face3 f;
+  skin.startGettingFace3p();
+  while (skin.getFace3p(f[0], f[1], f[2], f[3]))
+    faces.push_back(f);
+  return faces;
+}
+
+// The facets of a tetrahedron (local nodes (0,1,2) (0,2,3) (0,3,1) (1,3,2)).
+void addTetrahedron(PbMeshSkinData& skin, int cell, std::array<int, 4> n)
+{
+  skin.addFace3p(cell, n[0], n[1], n[2]);
+  skin.addFace3p(cell, n[0], n[2], n[3]);
+  skin.addFace3p(cell, n[0], n[3], n[1]);
+  skin.addFace3p(cell, n[1], n[3], n[2]);
+}
+
+TEST(PbMeshSkinData, SharedFacesCancelWhateverTheirNodeOrder)
+{
+  PbMeshSkinData skin;
+  skin.init3pFaceList(2);
+  addTetrahedron(skin, 0, {0, 1, 2, 3});
+  addTetrahedron(skin, 1, {3, 2, 1, 4}); // shares (1, 2, 3), given as (3, 2, 1)
+  EXPECT_EQ(skin.getNumFace3p(), 6);
+  for (const Face3& f : faces3(skin)) {
+    std::array<int, 3> key = {f[1], f[2], f[3]};
+    std::sort(key.begin(), key.end());
+    EXPECT_NE(key, (std::array<int, 3>{1, 2, 3})) << "the shared face is gone";
+  }
+  // Each remaining face keeps its cell's node order.
+  const std::vector<Face3> faces = faces3(skin);
+  EXPECT_NE(std::find(faces.begin(), faces.end(), Face3{0, 0, 3, 1}), faces.end());
+}
+
+TEST(PbMeshSkinData, TrianglesAndQuadranglesNeverCancelEachOther)
+{
+  PbMeshSkinData skin;
+  skin.init3pFaceList(0);
+  skin.init4pFaceList(0);
+  skin.addFace3p(0, 1, 2, 3);
+  skin.addFace4p(1, 1, 2, 3, 4);
+  EXPECT_EQ(skin.getNumFace3p(), 1);
+  EXPECT_EQ(skin.getNumFace4p(), 1);
+  skin.addFace4p(2, 4, 3, 2, 1);
+  EXPECT_EQ(skin.getNumFace4p(), 0);
+  skin.addFace4p(3, 1, 2, 3, 4);
+  skin.addFace4p(4, 2, 3, 4, 1);
+  skin.addFace4p(5, 3, 4, 1, 2);
+  EXPECT_EQ(skin.getNumFace4p(), 1) << "a face added three times is present again";
+  int cell, a, b, c, d;
+  skin.startGettingFace4p();
+  ASSERT_EQ(skin.getFace4p(cell, a, b, c, d), 1);
+  EXPECT_EQ(cell, 5);
+  EXPECT_EQ((std::array<int, 4>{a, b, c, d}), (std::array<int, 4>{3, 4, 1, 2}));
+}
+
+TEST(PbMeshSkinData, IterationEndsUntilRestarted)
+{
+  PbMeshSkinData skin;
+  skin.init3pFaceList(10);
+  skin.addFace3p(0, 0, 1, 2);
+  int cell, a, b, c;
+  skin.startGettingFace3p();
+  EXPECT_EQ(skin.getFace3p(cell, a, b, c), 1);
+  EXPECT_EQ(skin.getFace3p(cell, a, b, c), 0);
+  EXPECT_EQ(skin.getFace3p(cell, a, b, c), 0);
+  skin.startGettingFace3p();
+  EXPECT_EQ(skin.getFace3p(cell, a, b, c), 1);
+  skin.init3pFaceList(10);
+  EXPECT_EQ(skin.getNumFace3p(), 0);
+  skin.startGettingFace3p();
+  EXPECT_EQ(skin.getFace3p(cell, a, b, c), 0);
+}
+
+TEST(PbMeshSkinData, AddingBeforeTheFirstResetWorks)
+{
+  PbMeshSkinData skin;
+  skin.addFace3p(0, 4, 5, 6);
+  skin.addFace4p(0, 4, 5, 6, 7);
+  EXPECT_EQ(skin.getNumFace3p(), 1);
+  EXPECT_EQ(skin.getNumFace4p(), 1);
+}
+
+// The bucket count (a tenth of the expected faces, at least 100, fixed by the first reset) decides
+// the order in which faces come back: bucket by bucket, the latest added first within a bucket.
+uint32_t bucketOf(int a, int b, int c, uint32_t n)
+{
+  return (uint32_t(c) + ((uint32_t(c) + 1) % n) * ((uint32_t(b) + 1) % n) + uint32_t(b) + uint32_t(a)) % n;
+}
+
+std::vector<Face3> expectedOrder(const std::vector<Face3>& added, uint32_t buckets)
+{
+  std::vector<Face3> order = added;
+  std::reverse(order.begin(), order.end());
+  std::stable_sort(order.begin(), order.end(), [buckets](const Face3& x, const Face3& y) {
+    return bucketOf(x[1], x[2], x[3], buckets) < bucketOf(y[1], y[2], y[3], buckets);
+  });
+  return order;
+}
+
+TEST(PbMeshSkinData, BucketCountFollowsTheFirstReset)
+{
+  std::vector<Face3> added;
+  for (int i = 0; i < 300; ++i)
+    added.push_back({i, 3 * i, 3 * i + 1, 3 * i + 2});
+  struct Row {
+    const char* name;
+    std::vector<int> resets;
+    uint32_t buckets;
+  };
+  const Row rows[] = {
+    {"500 expected faces give the minimum of 100", {500}, 100},
+    {"5000 expected faces give 500", {5000}, 500},
+    {"a later reset keeps the first count", {5000, 100}, 500},
+    {"a later, larger reset keeps the first count", {20, 100000}, 100},
+  };
+  for (const Row& row : rows) {
+    PbMeshSkinData skin;
+    for (int r : row.resets)
+      skin.init3pFaceList(r);
+    for (const Face3& f : added)
+      skin.addFace3p(f[0], f[1], f[2], f[3]);
+    EXPECT_EQ(faces3(skin), expectedOrder(added, row.buckets)) << row.name;
+  }
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <Tessaro/base/PbArrayOfInt.h>
+#include <Tessaro/meshalgo/PiMeshSkin.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+void addFace(PiMeshSkin& skin, int cell, std::vector<int> nodes)
+{
+  PbArrayOfInt array;
+  for (int n : nodes)
+    array.add(n);
+  skin.addFace(cell, array);
+}
+
+// The facets of a tetrahedron (local nodes (0,1,2) (0,2,3) (0,3,1) (1,3,2)).
+void addTetrahedron(PiMeshSkin& skin, int cell, std::array<int, 4> n)
+{
+  addFace(skin, cell, {n[0], n[1], n[2]});
+  addFace(skin, cell, {n[0], n[2], n[3]});
+  addFace(skin, cell, {n[0], n[3], n[1]});
+  addFace(skin, cell, {n[1], n[3], n[2]});
+}
+
+TEST(PiMeshSkin, SharedFacesLeaveAndTheRestComeInKeyOrder)
+{
+  PiMeshSkin skin(0);
+  skin.clear(2);
+  addTetrahedron(skin, 0, {0, 1, 2, 3});
+  addTetrahedron(skin, 1, {3, 2, 1, 4});
+  std::vector<int> nodes;
+  skin.getFaceNodes(nodes);
+  // Keys (sorted nodes with -1 first): 012 013 023 | 124 134 234.
+  EXPECT_EQ(nodes, (std::vector<int>{0, 1, 2, -1, 0, 3, 1, -1, 0, 2, 3, -1, 2, 4, 1, -1, 3, 1, 4, -1, 3, 4, 2, -1}));
+
+  const float cellValues[2] = {10, 20};
+  std::vector<int> faceNodes = {99};
+  std::vector<float> faceValues;
+  skin.getFaceNodesAndCellData(cellValues, faceNodes, faceValues);
+  EXPECT_EQ(faceNodes.size(), 25u) << "appends after what the vector held";
+  EXPECT_EQ(faceValues, (std::vector<float>{10, 10, 10, 20, 20, 20}));
+}
+
+TEST(PiMeshSkin, TrianglesNeverMatchQuadrangles)
+{
+  PiMeshSkin skin(0);
+  skin.clear(1);
+  addFace(skin, 0, {1, 2, 3});
+  addFace(skin, 1, {1, 2, 3, 4});
+  std::vector<int> nodes;
+  skin.getFaceNodes(nodes);
+  EXPECT_EQ(nodes, (std::vector<int>{1, 2, 3, -1, 1, 2, 3, 4, -1}));
+  addFace(skin, 2, {4, 3, 2, 1});
+  addFace(skin, 3, {1, 2}); // not a face
+  nodes.clear();
+  skin.getFaceNodes(nodes);
+  EXPECT_EQ(nodes, (std::vector<int>{1, 2, 3, -1}));
+}
+
+TEST(PiMeshSkin, EmptyCollectorAppendsNothing)
+{
+  PiMeshSkin skin(5);
+  std::vector<int> nodes;
+  skin.getFaceNodes(nodes);
+  EXPECT_TRUE(nodes.empty());
+  skin.clear(0);
+  skin.getFaceNodes(nodes);
+  EXPECT_TRUE(nodes.empty());
+}
+
+TEST(PiMeshSkin, RecordsAreRecycledAcrossRebuilds)
+{
+  // More faces than one block holds, then a smaller rebuild from the same collector.
+  PiMeshSkin skin(0);
+  for (int round = 0; round < 2; ++round) {
+    const int numCells = round == 0 ? 3000 : 10;
+    skin.clear(numCells);
+    for (int c = 0; c < numCells; ++c)
+      addTetrahedron(skin, c, {4 * c, 4 * c + 1, 4 * c + 2, 4 * c + 3});
+    std::vector<int> nodes;
+    skin.getFaceNodes(nodes);
+    EXPECT_EQ(nodes.size(), size_t(numCells) * 16) << "round " << round;
+  }
+}
+
+} // namespace
