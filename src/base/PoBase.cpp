@@ -1,2 +1,553 @@
 #include <Tessaro/base/PoBase.h>
-void PoBase::basicObjectChange(PbBase*) {}
+
+#include <Tessaro/attributes/PbDomain.h>
+#include <Tessaro/attributes/PbMiscTextAttr.h>
+#include <Tessaro/axes/PoPloxan.h>
+#include <Tessaro/base/PoDebugError.h>
+#include <Tessaro/elements/PoBevelEdgeElement.h>
+#include <Tessaro/elements/PoCellFilterElement.h>
+#include <Tessaro/elements/PoDataMappingElement.h>
+#include <Tessaro/elements/PoDateFormatMappingElement.h>
+#include <Tessaro/elements/PoDomainElement.h>
+#include <Tessaro/elements/PoIsovaluesListElement.h>
+#include <Tessaro/elements/PoLabelHintsElement.h>
+#include <Tessaro/elements/PoMesh1DFilterElement.h>
+#include <Tessaro/elements/PoMesh1DHintsElement.h>
+#include <Tessaro/elements/PoMeshElement.h>
+#include <Tessaro/elements/PoMiscTextAttrElement.h>
+#include <Tessaro/elements/PoNumericDisplayFormatElement.h>
+#include <Tessaro/elements/PoProfileElement.h>
+#include <Tessaro/meshfields/PoSFMesh.h>
+#include <Tessaro/meshnodes/PoVolmira.h>
+#include <Tessaro/platform/SoAnnoText3.h>
+#include <Tessaro/properties/PoNode.h>
+#include <Tessaro/views/PoBaseView.h>
+#include <Tessaro/vrml/PoToVRML2Action.h>
+
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/caches/SoCache.h>
+#include <Inventor/elements/SoTextOutlineEnabledElement.h>
+#include <Inventor/misc/SoState.h>
+#include <Inventor/nodekits/SoAppearanceKit.h>
+#include <Inventor/nodes/SoCallback.h>
+#include <Inventor/nodes/SoMatrixTransform.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/sensors/SoFieldSensor.h>
+#include <Inventor/SoDB.h>
+#include <Inventor/SoOutput.h>
+#include <Inventor/nodekits/SoNodeKit.h>
+
+PO_KIT_SOURCE(PoBase);
+
+PoBase::TextType PoBase::m_textType = PoBase::ANNO_TEXT3;
+PoBase::NodeWriteFormat PoBase::m_nodeWriteFormat = PoBase::FIELDS_WRITE_FORMAT;
+int PoBase::m_isVRML2Mode = FALSE;
+int PoBase::m_isRebuildBlocked = FALSE;
+int PoBase::m_isInitialized = FALSE;
+
+void PoBase::init()
+{
+  // Set before anything else: a call made while the start-up runs returns at once.
+  if (m_isInitialized)
+    return;
+  m_isInitialized = TRUE;
+
+  SoDB::init();
+  SoNodeKit::init();
+  // The platform part of the scene-graph library's start-up.
+  SoGLRenderAction::enableElement(SoTextOutlineEnabledElement::getClassTypeId(),
+                                  SoTextOutlineEnabledElement::getClassStackIndex());
+  SoAnnoText3::initClass();
+
+  PoDebugError::initClass();
+  PoBase::initClass();
+  PoPloxan::initClasses();
+  PoVolmira::initClasses();
+  PoBaseView::initClasses();
+
+  PoDomainElement::initClass();
+  PoNumericDisplayFormatElement::initClass();
+  PoIsovaluesListElement::initClass();
+  PoDateFormatMappingElement::initClass();
+  PoMiscTextAttrElement::initClass();
+  PoDataMappingElement::initClass();
+  PoCellFilterElement::initClass();
+  PoMeshElement::initClass();
+  PoBevelEdgeElement::initClass();
+  PoMesh1DFilterElement::initClass();
+  PoMesh1DHintsElement::initClass();
+  PoProfileElement::initClass();
+  PoLabelHintsElement::initClass();
+
+  PoNode::initClasses();
+  PoSFMesh::initClasses();
+  PoToVRML2Action::initClass();
+}
+
+void PoBase::initClass()
+{
+  PO_KIT_INIT_CLASS(PoBase, SoBaseKit, "BaseKit");
+}
+
+PoBase::PoBase(void (*catchCB)(void*, SoAction*))
+{
+  PO_KIT_CONSTRUCTOR(PoBase);
+  PO_ADD_PART(catchActionCallback, SoCallback, "this", "");
+  PO_ADD_PART(alternateRep, SoSeparator, "this", "");
+  PO_ADD_PART(catchActionLevel2Callback, SoCallback, "alternateRep", "");
+  PO_ADD_PART(appearance, SoAppearanceKit, "alternateRep", "");
+  PO_ADD_PART(domainTransform, SoMatrixTransform, "alternateRep", "");
+  PO_KIT_INIT_INSTANCE();
+
+  m_embeddedDomain = new PbDomain;
+  m_domain = m_embeddedDomain;
+  m_catchActionCB = catchCB;
+  createCallbackParts();
+  m_isDomainTransformEnabled = TRUE;
+  m_isDomainUsedForRebuild = TRUE;
+}
+
+PoBase::~PoBase()
+{
+  setAnyPart("catchActionCallback", nullptr);
+  setAnyPart("catchActionLevel2Callback", nullptr);
+  if (m_domain != m_embeddedDomain)
+    m_domain->removeConnection(this);
+  releaseCache(&m_rebuildCache);
+  releaseCache(&m_domainCache);
+  delete m_embeddedDomain;
+}
+
+void PoBase::createCallbackParts()
+{
+  SoCallback* catcher = new SoCallback;
+  catcher->setCallback(m_catchActionCB ? m_catchActionCB : &PoBase::catchActionCB, this);
+  setAnyPart("catchActionCallback", catcher);
+  SoCallback* level2 = new SoCallback;
+  level2->setCallback(&PoBase::catchActionLevel2CB, nullptr);
+  setAnyPart("catchActionLevel2Callback", level2);
+}
+
+SbBool PoBase::affectsState() const
+{
+  return FALSE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Update control
+
+void PoBase::rebuildNow()
+{
+  rebuild();
+  m_isModified = FALSE;
+  // Outside a traversal the rebuild could not read the elements of the state; the next
+  // traversal must rebuild with them.
+  if (!m_isStateValid)
+    releaseCache(&m_rebuildCache);
+}
+
+void PoBase::markModified()
+{
+  m_isModified = TRUE;
+  startNotify();
+}
+
+void PoBase::touchKit()
+{
+  if (m_updateMethod == UPDATE_IMMEDIATE)
+    rebuildNow();
+  else
+    markModified();
+}
+
+void PoBase::fieldSensorCB(void* data, SoSensor* sensor)
+{
+  PoBase* kit = static_cast<PoBase*>(data);
+  if (kit->m_storeFieldsChanged && sensor) {
+    SoField* field = static_cast<SoFieldSensor*>(sensor)->getAttachedField();
+    if (field)
+      kit->m_listFieldsChanged.append(field);
+  }
+  kit->m_isFieldChanged = TRUE;
+  if (kit->m_updateMethod == UPDATE_IMMEDIATE)
+    kit->rebuildNow();
+  else
+    kit->m_isModified = TRUE;
+}
+
+SbBool PoBase::setUpConnections(SbBool onOff, SbBool doItAlways)
+{
+  if (!doItAlways && connectionsSetUp == onOff)
+    return onOff;
+  inherited::setUpConnections(onOff, doItAlways);
+  if (onOff) {
+    m_isFieldChanged = TRUE;
+    if (m_updateMethod == UPDATE_IMMEDIATE) {
+      rebuildNow();
+      connectionsSetUp = onOff;
+      return !onOff;
+    }
+    m_isModified = TRUE;
+  }
+  connectionsSetUp = onOff;
+  return !onOff;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Field watching
+
+void PoBase::createFieldSensorList(int count, FieldSensorList* list)
+{
+  if (!list)
+    return;
+  list->num = count > 0 ? count : 0;
+  list->sensors = list->num ? new SoFieldSensor*[list->num] : nullptr;
+  for (int i = 0; i < list->num; ++i) {
+    list->sensors[i] = new SoFieldSensor(&PoBase::fieldSensorCB, this);
+    list->sensors[i]->setPriority(0);
+  }
+}
+
+void PoBase::attachFieldSensorList(const FieldSensorList& list, const SoFieldList& fields)
+{
+  const int count = list.num < fields.getLength() ? list.num : fields.getLength();
+  for (int i = 0; i < count; ++i)
+    if (list.sensors[i] && fields[i])
+      list.sensors[i]->attach(fields[i]);
+}
+
+void PoBase::detachFieldSensorList(const FieldSensorList& list)
+{
+  for (int i = 0; i < list.num; ++i)
+    if (list.sensors[i] && list.sensors[i]->getAttachedField())
+      list.sensors[i]->detach();
+}
+
+void PoBase::deleteFieldSensorList(FieldSensorList* list)
+{
+  if (!list)
+    return;
+  for (int i = 0; i < list->num; ++i)
+    delete list->sensors[i];
+  delete[] list->sensors;
+  list->sensors = nullptr;
+  list->num = 0;
+}
+
+int PoBase::isFieldHasChanged(const SoField* field) const
+{
+  return m_listFieldsChanged.find(const_cast<SoField*>(field)) >= 0;
+}
+
+void PoBase::setListFieldsDefault(const SoFieldList& fields)
+{
+  for (int i = 0; i < fields.getLength(); ++i)
+    if (fields[i])
+      fields[i]->setDefault(TRUE);
+}
+
+void PoBase::setLightModel(SoLightModel::Model model)
+{
+  SoLightModel* lightModel = new SoLightModel;
+  lightModel->model.setValue(model);
+  setAnyPart("appearance.lightModel", lightModel);
+}
+
+void PoBase::setDrawStyleAK(const char* appearanceKitPart, SoDrawStyle::Style style)
+{
+  SoDrawStyle* drawStyle = new SoDrawStyle;
+  drawStyle->style.setValue(style);
+  SbString part(appearanceKitPart ? appearanceKitPart : "");
+  part += ".drawStyle";
+  setAnyPart(part.getString(), drawStyle);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Attribute objects
+
+void PoBase::changeConnection(PbBase* oldObject, PbBase* newObject)
+{
+  if (oldObject)
+    oldObject->removeConnection(this);
+  if (newObject)
+    newObject->addConnection(this);
+}
+
+void PoBase::basicObjectChange(PbBase* obj)
+{
+  if (!obj || obj != static_cast<PbBase*>(m_domain) || m_domain == m_embeddedDomain)
+    return;
+  switch (obj->getChangeType()) {
+  case PbBase::OBJECT_DESTROYED: {
+    // Done here rather than through manageBasicObjectChange, which would leave m_domain null.
+    setDomainTransform(nullptr);
+    m_domain = m_embeddedDomain;
+    releaseCache(&m_domainCache);
+    if (m_isDomainUsedForRebuild) {
+      const SbBool notify = enableNotify(FALSE);
+      if (m_updateMethod == UPDATE_IMMEDIATE)
+        rebuildNow();
+      else
+        markModified();
+      enableNotify(notify);
+    }
+    break;
+  }
+  case PbBase::TRANSFORM_TYPE_CHANGED:
+    setDomainTransform(m_domain);
+    break;
+  default:
+    setDomainTransform(m_domain);
+    if (m_isDomainUsedForRebuild) {
+      PbBase* domain = m_domain;
+      manageBasicObjectChange(obj, &domain);
+    }
+    break;
+  }
+}
+
+void PoBase::manageBasicObjectChange(PbBase* obj, PbBase** ptr)
+{
+  if (!obj || !ptr)
+    return;
+  if (obj->getChangeType() == PbBase::OBJECT_DESTROYED) {
+    if (!*ptr)
+      return;
+    *ptr = nullptr;
+    const SbBool notify = enableNotify(FALSE);
+    if (m_updateMethod == UPDATE_IMMEDIATE)
+      rebuildNow();
+    else
+      markModified();
+    enableNotify(notify);
+    return;
+  }
+  if (m_updateMethod == UPDATE_IMMEDIATE)
+    rebuildNow();
+  else
+    markModified();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Domain
+
+void PoBase::setDomainTransform(const PbDomain* domain)
+{
+  if (!m_isDomainTransformEnabled)
+    return;
+  if (!domain || (domain->isHomogeneous() && domain->getTransformType() != PbDomain::TRANSFORM_01))
+    setAnyPart("domainTransform", nullptr);
+  else
+    setAnyPart("domainTransform", domain->getMatrixTransform());
+}
+
+void PoBase::setDomain(PbDomain* domain)
+{
+  if (m_domain != m_embeddedDomain)
+    m_domain->removeConnection(this);
+  if (domain)
+    domain->addConnection(this);
+  // The new domain is in place before the kit rebuilds with it.
+  m_domain = domain ? domain : m_embeddedDomain;
+  setDomainTransform(domain);
+  // Back to the domain of the state: the next traversal takes the transform from it.
+  if (!domain)
+    releaseCache(&m_domainCache);
+  if (m_isDomainUsedForRebuild) {
+    if (m_updateMethod == UPDATE_IMMEDIATE)
+      rebuildNow();
+    else
+      markModified();
+  }
+}
+
+const PbDomain* PoBase::getDomain() const
+{
+  if (m_domain == m_embeddedDomain && m_isStateValid && m_state)
+    return PoDomainElement::get(m_state);
+  return m_domain;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rebuild
+
+void PoBase::rebuild()
+{
+}
+
+void PoBase::addPreRebuildCallback(RebuildCB* callback, void* data)
+{
+  m_preRebuildCB = callback;
+  m_preRebuildData = data;
+}
+
+void PoBase::addPostRebuildCallback(RebuildCB* callback, void* data)
+{
+  m_postRebuildCB = callback;
+  m_postRebuildData = data;
+}
+
+void PoBase::preRebuild()
+{
+  if (m_preRebuildCB)
+    m_preRebuildCB(m_preRebuildData, this);
+}
+
+void PoBase::postRebuild()
+{
+  m_isBuilt = TRUE;
+  m_isModified = FALSE;
+  m_isFieldChanged = FALSE;
+  if (m_postRebuildCB)
+    m_postRebuildCB(m_postRebuildData, this);
+}
+
+void PoBase::addElementsAllCaches()
+{
+  PoDomainElement::get(m_state);
+}
+
+void PoBase::setState(SoAction* action)
+{
+  m_state = action ? action->getState() : nullptr;
+}
+
+void PoBase::releaseCache(SoCache** slot)
+{
+  if (*slot) {
+    (*slot)->unref();
+    *slot = nullptr;
+  }
+}
+
+void PoBase::rebuildCache(SoCache** slot)
+{
+  if (!m_state)
+    return;
+  m_state->push();
+  releaseCache(slot);
+  *slot = new SoCache(m_state);
+  (*slot)->ref();
+  m_state->pop();
+}
+
+void PoBase::addElementCache(int stackIndex)
+{
+  if (!m_isStateValid || m_isCacheValid || !m_rebuildCache || !m_state)
+    return;
+  if (!m_state->isElementEnabled(stackIndex))
+    return;
+  m_rebuildCache->addElement(m_state->getConstElement(stackIndex));
+}
+
+void PoBase::catchActionCB(void* data, SoAction* action)
+{
+  PoBase* kit = static_cast<PoBase*>(data);
+  if (!kit || !action || m_isRebuildBlocked)
+    return;
+  if (action->isOfType(SoSearchAction::getClassTypeId()) &&
+      static_cast<SoSearchAction*>(action)->isSearchingAll())
+    return;
+  SoState* state = action->getState();
+  // An action that does not carry the library's elements cannot decide a rebuild.
+  if (!state || !state->isElementEnabled(PoDomainElement::getClassStackIndex()))
+    return;
+
+  SbThreadAutoWriteLock lock(classMutex);
+  kit->m_isStateValid = TRUE;
+  if (action->isOfType(SoWriteAction::getClassTypeId()) &&
+      static_cast<SoWriteAction*>(action)->getOutput()->getStage() == SoOutput::WRITE) {
+    kit->m_isStateValid = FALSE;
+    return;
+  }
+  // Taken from the action in every stage, so that no pointer to an earlier action is kept.
+  kit->m_state = state;
+  kit->addElementsAllCaches();
+
+  kit->m_isCacheValid = kit->m_rebuildCache && kit->m_rebuildCache->isValid(state);
+  const SbBool isDomainValid = kit->m_domainCache && kit->m_domainCache->isValid(state);
+  if (!kit->m_isModified && kit->m_isCacheValid && isDomainValid) {
+    kit->m_isStateValid = FALSE;
+    return;
+  }
+
+  if (!isDomainValid) {
+    const SbBool notify = kit->enableNotify(FALSE);
+    kit->setDomainTransform(kit->getDomain());
+    kit->enableNotify(notify);
+    kit->rebuildCache(&kit->m_domainCache);
+    if (kit->m_domainCache)
+      kit->m_domainCache->addElement(state->getConstElement(PoDomainElement::getClassStackIndex()));
+    if (!kit->m_isDomainUsedForRebuild && !kit->m_isModified && kit->m_isCacheValid) {
+      kit->m_isStateValid = FALSE;
+      return;
+    }
+  }
+
+  // Every rebuild records its dependencies into a fresh cache: a rebuild may read elements
+  // that the previous one did not.
+  kit->rebuildCache(&kit->m_rebuildCache);
+  kit->m_isCacheValid = FALSE;
+
+  const SbBool notify = kit->enableNotify(FALSE);
+  kit->rebuild();
+  kit->m_isModified = FALSE;
+  kit->m_isCacheValid = TRUE;
+  kit->enableNotify(notify);
+  kit->m_isStateValid = FALSE;
+}
+
+void PoBase::catchActionLevel2CB(void*, SoAction* action)
+{
+  if (!action || !action->isOfType(SoGLRenderAction::getClassTypeId()))
+    return;
+  SoState* state = action->getState();
+  const PbMiscTextAttr* attributes = PoMiscTextAttrElement::get(state);
+  if (attributes && state->isElementEnabled(SoTextOutlineEnabledElement::getClassStackIndex()))
+    SoTextOutlineEnabledElement::set(state, attributes->isOutliningEnabled() ? TRUE : FALSE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copy and write
+
+void PoBase::copyContents(const SoFieldContainer* from, SbBool copyConnections)
+{
+  inherited::copyContents(from, copyConnections);
+  createCallbackParts();
+}
+
+SoNode* PoBase::copy(int copyConnections)
+{
+  PoBase* theCopy = static_cast<PoBase*>(SoNode::copy(copyConnections));
+  if (!theCopy)
+    return nullptr;
+  theCopy->m_updateMethod = m_updateMethod;
+  theCopy->setAnyPart("catchActionCallback", nullptr);
+  theCopy->setAnyPart("catchActionLevel2Callback", nullptr);
+  theCopy->createCallbackParts();
+  if (m_updateMethod == UPDATE_AT_TRAVERSAL)
+    theCopy->rebuildNow();
+  return theCopy;
+}
+
+void PoBase::write(SoWriteAction* action)
+{
+  m_writeAction = action;
+  inherited::write(action);
+  m_writeAction = nullptr;
+}
+
+void PoBase::setDefaultOnNonWritingFields()
+{
+  if (m_writeAction)
+    m_state = m_writeAction->getState();
+  callbackList.setDefault(TRUE);
+  catchActionLevel2Callback.setDefault(TRUE);
+  catchActionCallback.setDefault(TRUE);
+  if (m_nodeWriteFormat == FIELDS_WRITE_FORMAT) {
+    alternateRep.setDefault(TRUE);
+    appearance.setDefault(TRUE);
+  }
+}

@@ -1,8 +1,6 @@
 #include "TessaroTest.h"
-#include <Inventor/SoDB.h>
-#include <Inventor/nodekits/SoNodeKit.h>
+#include <Tessaro/base/PoTessaro.h>
 void tessaroTestInit()
 {
-  SoDB::init();
-  SoNodeKit::init();
+  PoTessaro::init();
 }

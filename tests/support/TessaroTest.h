@@ -1,5 +1,6 @@
 #ifndef TESSARO_TEST_SUPPORT_H
 #define TESSARO_TEST_SUPPORT_H
-// Starts the scene-graph library (and, once it exists, Tessaro) once per test program.
+// Starts the library (PoTessaro::init, which starts the scene-graph library) once per test
+// program; later calls do nothing.
 void tessaroTestInit();
 #endif

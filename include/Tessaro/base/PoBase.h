@@ -1,10 +1,216 @@
 #ifndef TESSARO_POBASE_H
 #define TESSARO_POBASE_H
-// Placeholder until the rebuildable nodekit base lands.
+
+#include <Inventor/fields/SoSFNode.h>
+#include <Inventor/lists/SoFieldList.h>
 #include <Inventor/nodekits/SoBaseKit.h>
+#include <Inventor/nodes/SoDrawStyle.h>
+#include <Inventor/nodes/SoLightModel.h>
+
+#include <Tessaro/base/PoSubClass.h>
+#include <Tessaro/platform/SoGetView.h>
+
 class PbBase;
-class PoBase : public SoBaseKit {
+class PbDomain;
+class SoCache;
+class SoFieldSensor;
+class SoSensor;
+class SoState;
+
+/// Rebuildable nodekit: the base of every chart and mesh-representation nodekit.
+///
+/// A subclass watches its fields (createFieldSensorList / attachFieldSensorList), overrides
+/// `rebuild` to set its generated parts below `alternateRep`, and names the traversal-state
+/// elements its geometry reads in `preRebuild` (addElementCache) and `addElementsAllCaches`.
+/// Every rebuild begins with preRebuild() and ends with postRebuild().
+///
+/// When a watched field or a connected attribute object (PbBase) changes, the kit rebuilds at
+/// once (UPDATE_IMMEDIATE) or is marked modified (UPDATE_AT_TRAVERSAL, the default). The part
+/// `catchActionCallback` runs first in every action that traverses the kit and, under the PoBase
+/// class lock, rebuilds the kit when it is modified, when an element recorded by its last
+/// rebuild no longer matches the state (rebuild cache) or when the domain changed (domain
+/// cache). Search actions looking for all nodes and the writing stage of a write action never
+/// rebuild. A rebuild made at once outside a traversal cannot see the traversal state, so the
+/// next traversal rebuilds the kit again with it.
+///
+/// Parts (all null by default, public):
+///
+///   this
+///   +-- callbackList               (SoBaseKit)
+///   +-- catchActionCallback        SoCallback, runs the rebuild decision
+///   +-- alternateRep               SoSeparator, everything the kit generates
+///       +-- catchActionLevel2Callback   SoCallback, text outlining while rendering
+///       +-- appearance             SoAppearanceKit, for the application
+///       +-- domainTransform        SoMatrixTransform of the domain
+///       +-- (subclass parts)
+///
+/// The process-wide switches (text type, node write format, VRML2 mode, rebuild block) are
+/// plain statics without a lock: set them before traversals start.
+class PoBase : public SoBaseKit, public SoGetView {
+  typedef SoBaseKit inherited;
+  PO_KIT_HEADER(PoBase);
+  PO_OWN_TYPE_MEMBER();
+
+  PO_KIT_CATALOG_ENTRY_HEADER(catchActionCallback);
+  PO_KIT_CATALOG_ENTRY_HEADER(alternateRep);
+  PO_KIT_CATALOG_ENTRY_HEADER(catchActionLevel2Callback);
+  PO_KIT_CATALOG_ENTRY_HEADER(appearance);
+  PO_KIT_CATALOG_ENTRY_HEADER(domainTransform);
+
 public:
+  enum UpdateMethodType { UPDATE_IMMEDIATE = 0, UPDATE_AT_TRAVERSAL = 1 };
+  enum NodeWriteFormat { FIELDS_WRITE_FORMAT = 0, PARTS_WRITE_FORMAT = 1 };
+  enum TextType { TEXT3 = 0, ANNO_TEXT3 = 1 };
+
+  /// One field sensor per watched field of a subclass.
+  struct FieldSensorList {
+    int num = 0;
+    SoFieldSensor** sensors = nullptr;
+  };
+
+  typedef void RebuildCB(void* data, PoBase* kit);
+
+  /// Starts the library once: the scene-graph library, then every class of the library. Later
+  /// calls do nothing.
+  static void init();
+  static void initClass();
+
+  // Process-wide switches.
+  static void setTextType(TextType type) { m_textType = type; }
+  static TextType getTextType() { return m_textType; }
+  static void setNodeWriteFormat(NodeWriteFormat format) { m_nodeWriteFormat = format; }
+  static NodeWriteFormat getNodeWriteFormat() { return m_nodeWriteFormat; }
+  static void setVRML2Mode(int onOff) { m_isVRML2Mode = onOff; }
+  static int isVRML2Mode() { return m_isVRML2Mode; }
+  /// While on, no traversal rebuilds any kit; changes still mark kits modified.
+  static void blockRebuild(int onOff) { m_isRebuildBlocked = onOff; }
+
+  // Update control.
+  void setUpdateMethod(UpdateMethodType method) { m_updateMethod = method; }
+  UpdateMethodType getUpdateMethod() const { return m_updateMethod; }
+  /// Forces a rebuild by the update method.
+  void touchKit();
+  int isModified() const { return m_isModified; }
+  int isBuilt() const { return m_isBuilt; }
+
+  /// Reacts to a change of a connected object (see PbBase::ChangeType). PoBase handles its
+  /// domain; subclasses call this first, then manageBasicObjectChange for each of their own
+  /// attribute pointers equal to `obj`.
   virtual void basicObjectChange(PbBase* obj);
+
+  // Domain.
+  /// Uses `domain` (connected to the kit) instead of the domain of the traversal state; null
+  /// returns to the state's domain.
+  void setDomain(PbDomain* domain);
+  /// The kit's own domain, or, during a rebuild decision, the domain of the state.
+  const PbDomain* getDomain() const;
+  void enableDomainTransform(int onOff) { m_isDomainTransformEnabled = onOff; }
+  int isDomainTransformEnabled() const { return m_isDomainTransformEnabled; }
+  int isDomainUsedForRebuild() const { return m_isDomainUsedForRebuild; }
+
+  // Rebuild.
+  virtual void rebuild();
+  /// One application callback each, called at the start (end) of every rebuild; a new one
+  /// replaces the previous.
+  void addPreRebuildCallback(RebuildCB* callback, void* data);
+  void addPostRebuildCallback(RebuildCB* callback, void* data);
+  static void catchActionCB(void* kit, SoAction* action);
+  static void catchActionLevel2CB(void* data, SoAction* action);
+  int isStateValid() const { return m_isStateValid; }
+  int isCacheValid() const { return m_isCacheValid; }
+  int isCacheAlwaysRebuild() const { return m_isCacheAlwaysRebuild; }
+  void setState(SoAction* action);
+  /// The state of the running rebuild decision; meaningful only while isStateValid().
+  SoState* getState() const { return m_state; }
+
+  // Copy and write.
+  /// A copy with this kit's update method, its own callback parts, the embedded default domain
+  /// and no connections; built at once when the update method is UPDATE_AT_TRAVERSAL.
+  virtual SoNode* copy(int copyConnections = FALSE);
+  virtual void write(SoWriteAction* action);
+  virtual SbBool affectsState() const;
+
+protected:
+  explicit PoBase(void (*catchCB)(void*, SoAction*) = nullptr);
+  virtual ~PoBase();
+
+  virtual void copyContents(const SoFieldContainer* from, SbBool copyConnections);
+  virtual SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE);
+  /// Keeps the callback parts out of scene files, and with node write format 0 also the
+  /// generated `alternateRep` and `appearance`. Subclasses call it first.
+  virtual void setDefaultOnNonWritingFields();
+
+  /// Change handling for one attribute pointer of the kit: a destroyed object is dropped
+  /// (`*ptr` becomes null); every change rebuilds or marks the kit by the update method.
+  /// For a typed pointer: `PbBase* p = m_mapping; manageBasicObjectChange(obj, &p);
+  /// m_mapping = static_cast<PbDataMapping*>(p);`
+  virtual void manageBasicObjectChange(PbBase* obj, PbBase** ptr);
+  virtual void preRebuild();
+  virtual void postRebuild();
+  /// Reads every element the geometry depends on, so that enclosing render caches record them.
+  virtual void addElementsAllCaches();
+
+  /// Records the top element of that stack in the rebuild cache (from preRebuild).
+  void addElementCache(int stackIndex);
+  /// Disconnects from `oldObject` and connects to `newObject` (either may be null).
+  void changeConnection(PbBase* oldObject, PbBase* newObject);
+  void setDomainTransform(const PbDomain* domain);
+  void setDomainUsedForRebuild(int onOff) { m_isDomainUsedForRebuild = onOff; }
+  /// Replaces `*slot` by a new cache opened one level above the current state depth.
+  void rebuildCache(SoCache** slot);
+
+  // Field watching.
+  void createFieldSensorList(int count, FieldSensorList* list);
+  void attachFieldSensorList(const FieldSensorList& list, const SoFieldList& fields);
+  void detachFieldSensorList(const FieldSensorList& list);
+  void deleteFieldSensorList(FieldSensorList* list);
+  void storeFieldsChanged(int onOff) { m_storeFieldsChanged = onOff; }
+  void emptyListFieldsChanged() { m_listFieldsChanged.truncate(0); }
+  int isFieldHasChanged(const SoField* field) const;
+  void setListFieldsDefault(const SoFieldList& fields);
+  void setLightModel(SoLightModel::Model model);
+  void setDrawStyleAK(const char* appearanceKitPart, SoDrawStyle::Style style);
+
+  static void fieldSensorCB(void* kit, SoSensor* sensor);
+
+  SoFieldList m_listFieldsChanged;
+  int m_storeFieldsChanged = FALSE;
+  int m_isStateValid = FALSE;
+  UpdateMethodType m_updateMethod = UPDATE_AT_TRAVERSAL;
+  int m_isModified = FALSE;
+  int m_isBuilt = FALSE;
+  int m_isDomainTransformEnabled = TRUE;
+  int m_isDomainUsedForRebuild = TRUE;
+  int m_isFieldChanged = FALSE;
+  PbDomain* m_domain = nullptr;
+  /// The kit's own default domain, owned by the kit.
+  PbDomain* m_embeddedDomain = nullptr;
+  void (*m_catchActionCB)(void*, SoAction*) = nullptr;
+  int m_isCacheAlwaysRebuild = FALSE;
+  SoState* m_state = nullptr;
+  SoCache* m_rebuildCache = nullptr;
+  SoCache* m_domainCache = nullptr;
+  int m_isCacheValid = FALSE;
+  SoWriteAction* m_writeAction = nullptr;
+  RebuildCB* m_preRebuildCB = nullptr;
+  RebuildCB* m_postRebuildCB = nullptr;
+  void* m_preRebuildData = nullptr;
+  void* m_postRebuildData = nullptr;
+
+  static TextType m_textType;
+  static NodeWriteFormat m_nodeWriteFormat;
+  static int m_isVRML2Mode;
+  static int m_isRebuildBlocked;
+
+private:
+  void createCallbackParts();
+  /// Rebuilds now, outside the traversal machinery (update method 0).
+  void rebuildNow();
+  /// Marks the kit for the next traversal and tells the viewers.
+  void markModified();
+  void releaseCache(SoCache** slot);
+
+  static int m_isInitialized;
 };
+
 #endif

@@ -1,0 +1,35 @@
+#include <Tessaro/axes/PoPloxan.h>
+#include <Tessaro/axes/PoBaseAxis.h>
+
+PO_KIT_SOURCE(PoPloxan);
+
+int PoPloxan::m_isChartInitialized = FALSE;
+
+void PoPloxan::initClass()
+{
+  PO_KIT_INIT_CLASS(PoPloxan, PoBase, "PoBase");
+}
+
+void PoPloxan::initClasses()
+{
+  PoPloxan::initClass();
+  PoBaseAxis::initClass();
+}
+
+PoPloxan::PoPloxan(void (*catchActionCallback)(void*, SoAction*))
+  : PoBase(catchActionCallback)
+{
+  PO_KIT_CONSTRUCTOR(PoPloxan);
+  PO_KIT_INIT_INSTANCE();
+  if (!m_isChartInitialized) {
+    PoBase::init();
+    m_isChartInitialized = TRUE;
+  }
+}
+
+PoPloxan::~PoPloxan() = default;
+
+void PoPloxan::copyContents(const SoFieldContainer* from, SbBool copyConnections)
+{
+  inherited::copyContents(from, copyConnections);
+}

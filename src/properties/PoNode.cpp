@@ -1,0 +1,96 @@
+#include <Tessaro/properties/PoNode.h>
+#include <Tessaro/base/PoBase.h>
+
+#include <Inventor/actions/SoCallbackAction.h>
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoGetMatrixAction.h>
+#include <Inventor/actions/SoGetPrimitiveCountAction.h>
+#include <Inventor/actions/SoHandleEventAction.h>
+#include <Inventor/actions/SoPickAction.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/nodes/SoInfo.h>
+
+PO_NODE_ABSTRACT_SOURCE(PoNode);
+
+void PoNode::initClass()
+{
+  PO_NODE_INIT_ABSTRACT_CLASS(PoNode, SoNode, "Node");
+  // SoNode keeps no field data of its own.
+  parentFieldData = nullptr;
+}
+
+void PoNode::initClasses()
+{
+  PoNode::initClass();
+}
+
+PoNode::PoNode()
+{
+  PO_NODE_CONSTRUCTOR(PoNode);
+}
+
+PoNode::~PoNode()
+{
+  if (m_writeStandIn)
+    m_writeStandIn->unref();
+}
+
+void PoNode::GLRender(SoGLRenderAction* action)
+{
+  doAction(action);
+}
+
+void PoNode::callback(SoCallbackAction* action)
+{
+  doAction(action);
+}
+
+void PoNode::getBoundingBox(SoGetBoundingBoxAction* action)
+{
+  doAction(action);
+}
+
+void PoNode::getMatrix(SoGetMatrixAction* action)
+{
+  doAction(action);
+}
+
+void PoNode::handleEvent(SoHandleEventAction* action)
+{
+  doAction(action);
+}
+
+void PoNode::pick(SoPickAction* action)
+{
+  doAction(action);
+}
+
+void PoNode::search(SoSearchAction* action)
+{
+  doAction(action);
+  inherited::search(action);
+}
+
+void PoNode::getPrimitiveCount(SoGetPrimitiveCountAction* action)
+{
+  doAction(action);
+}
+
+void PoNode::write(SoWriteAction* action)
+{
+  doAction(action);
+  if (PoBase::getNodeWriteFormat() == PoBase::FIELDS_WRITE_FORMAT) {
+    inherited::write(action);
+    return;
+  }
+  // The kits write their generated parts instead of the property nodes. Writing nothing would
+  // leave the parent group's child count one too high, which breaks binary files; an empty Info
+  // node stands in. The same stand-in serves both write stages, so references stay consistent.
+  if (!m_writeStandIn) {
+    m_writeStandIn = new SoInfo;
+    m_writeStandIn->ref();
+  }
+  m_writeStandIn->write(action);
+}
