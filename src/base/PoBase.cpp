@@ -17,6 +17,7 @@
 #include <Tessaro/elements/PoMiscTextAttrElement.h>
 #include <Tessaro/elements/PoNumericDisplayFormatElement.h>
 #include <Tessaro/elements/PoProfileElement.h>
+#include <Tessaro/meshalgo/PiTriangulate.h>
 #include <Tessaro/meshfields/PoSFMesh.h>
 #include <Tessaro/meshnodes/PoVolmira.h>
 #include <Tessaro/platform/SoAnnoText3.h>
@@ -84,6 +85,11 @@ void PoBase::init()
   PoNode::initClasses();
   PoSFMesh::initClasses();
   PoToVRML2Action::initClass();
+
+  if (!PiTriangulate::isFailureExitGuarded())
+    PoDebugError::postWarning("PoBase::init",
+                              "another triexit than the library's is in use: a failure inside Triangle will end "
+                              "the process (load the library before libtriangle)");
 }
 
 void PoBase::initClass()

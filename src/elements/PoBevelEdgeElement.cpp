@@ -23,7 +23,8 @@ void PoBevelEdgeElement::push(SoState* state)
   m_bevelAngle = below->m_bevelAngle;
 }
 
-void PoBevelEdgeElement::set(SoState* state, SoNode* node, int on, float radius, int radiusFlag, float bevelAngle)
+void PoBevelEdgeElement::set(SoState* state, SoNode* node, int on, float radius, PoBevelEdge::RadiusFlag radiusFlag,
+                             float bevelAngle)
 {
   if (!state || !node || !state->isElementEnabled(classStackIndex))
     return;
@@ -36,7 +37,8 @@ void PoBevelEdgeElement::set(SoState* state, SoNode* node, int on, float radius,
   element->m_bevelAngle = bevelAngle;
 }
 
-void PoBevelEdgeElement::get(SoState* state, int& on, float& radius, int& radiusFlag, float& bevelAngle)
+void PoBevelEdgeElement::get(SoState* state, int& on, float& radius, PoBevelEdge::RadiusFlag& radiusFlag,
+                             float& bevelAngle)
 {
   if (!state || !state->isElementEnabled(classStackIndex)) {
     getDefault(on, radius, radiusFlag, bevelAngle);
@@ -49,10 +51,10 @@ void PoBevelEdgeElement::get(SoState* state, int& on, float& radius, int& radius
   bevelAngle = element->m_bevelAngle;
 }
 
-void PoBevelEdgeElement::getDefault(int& on, float& radius, int& radiusFlag, float& bevelAngle)
+void PoBevelEdgeElement::getDefault(int& on, float& radius, PoBevelEdge::RadiusFlag& radiusFlag, float& bevelAngle)
 {
   on = 1;
   radius = 0.05f;
-  radiusFlag = 1;
+  radiusFlag = PoBevelEdge::PERCENTAGE_RADIUS;
   bevelAngle = 0.5f;
 }

@@ -1,4 +1,16 @@
 #include <Tessaro/properties/PoNode.h>
+#include <Tessaro/properties/PoBevelEdge.h>
+#include <Tessaro/properties/PoCircularProfile.h>
+#include <Tessaro/properties/PoCoordinateListFilter.h>
+#include <Tessaro/properties/PoEllipticProfile.h>
+#include <Tessaro/properties/PoIndexListFilter.h>
+#include <Tessaro/properties/PoIntervalCellFilter.h>
+#include <Tessaro/properties/PoLabelHints.h>
+#include <Tessaro/properties/PoMesh1DHints.h>
+#include <Tessaro/properties/PoPeriodFilter.h>
+#include <Tessaro/properties/PoPeriodIndexFilter.h>
+#include <Tessaro/properties/PoProfileCoordinate2.h>
+#include <Tessaro/properties/PoSquareProfile.h>
 #include <Tessaro/base/PoBase.h>
 
 #include <Inventor/actions/SoCallbackAction.h>
@@ -24,6 +36,21 @@ void PoNode::initClass()
 void PoNode::initClasses()
 {
   PoNode::initClass();
+  PoBevelEdge::initClass();
+  PoMesh1DFilter::initClass();
+  PoPeriodIndexFilter::initClass();
+  PoIndexListFilter::initClass();
+  PoPeriodFilter::initClass();
+  PoCoordinateListFilter::initClass();
+  PoMesh1DHints::initClass();
+  PoProfile::initClass();
+  PoCircularProfile::initClass();
+  PoEllipticProfile::initClass();
+  PoSquareProfile::initClass();
+  PoProfileCoordinate2::initClass();
+  PoLabelHints::initClass();
+  PoCellFilter::initClass();
+  PoIntervalCellFilter::initClass();
 }
 
 PoNode::PoNode()
