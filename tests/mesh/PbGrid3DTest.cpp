@@ -233,6 +233,13 @@ TYPED_TEST(Grid3DTest, RefusedGeometryLeavesTheGridAsItWas)
     EXPECT_TRUE(recorder.types().empty());
     EXPECT_TRUE(this->contains("PbGrid3D::setGeometry"));
   }
+
+  // A constructor given such counts builds an empty grid, and says why.
+  this->messages.clear();
+  auto refused = TypeParam::make(2, -3, 2);
+  EXPECT_EQ(refused->getNumNodes(), 0);
+  ASSERT_EQ(this->messages.size(), 1u);
+  EXPECT_NE(this->messages[0].text.find("2 x -3 x 2"), std::string::npos) << this->messages[0].text;
 }
 
 TYPED_TEST(Grid3DTest, CachesFollowTheGeometry)
