@@ -9,9 +9,10 @@
 #include "headless/HeadlessRender.h"
 #include "headless/PngWriter.h"
 
+#include <Tessaro/base/PoTessaro.h>
+
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
-#include <Inventor/nodekits/SoNodeKit.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <cstdio>
@@ -55,8 +56,7 @@ int main(int argc, char** argv)
   if (!scenePath || !imagePath)
     return usage();
 
-  SoDB::init();
-  SoNodeKit::init();
+  PoTessaro::init();
 
   SoInput in;
   if (!in.openFile(scenePath)) {

@@ -1,5 +1,6 @@
 #include <Tessaro/meshalgo/PiTriangulate.h>
 
+#include <cmath>
 #include <csetjmp>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -55,6 +56,27 @@ void releaseAll(triangulateio& io) {
   release(io.normlist);
 }
 
+// Triangle does not survive some inputs at all: with every point equal it recurses until the
+// stack overflows, and non-finite coordinates crash it. Such inputs are refused with the status
+// Triangle gives for too few vertices.
+bool isTriangulable(const PiTriangulateIO& in) {
+  if (in.numPoints < 0 || in.numSegments < 0 || in.numHoles < 0 || (in.numPoints > 0 && !in.points) ||
+      (in.numSegments > 0 && !in.segments) || (in.numHoles > 0 && !in.holes))
+    return false;
+  for (int i = 0; i < 2 * in.numHoles; ++i)
+    if (!std::isfinite(in.holes[i]))
+      return false;
+  bool allEqual = true;
+  for (int i = 0; i < in.numPoints; ++i) {
+    const double x = in.points[2 * i], y = in.points[2 * i + 1];
+    if (!std::isfinite(x) || !std::isfinite(y))
+      return false;
+    allEqual = allEqual && x == in.points[0] && y == in.points[1];
+  }
+  // Fewer than three points reach Triangle, which fails through triexit itself.
+  return !(allEqual && in.numPoints >= 3);
+}
+
 } // namespace
 
 // Replaces Triangle's own triexit, which calls exit.
@@ -69,6 +91,8 @@ extern "C" __attribute__((visibility("default"))) void triexit(int status) {
 
 int PiTriangulate::triangulate(const char* switches, const PiTriangulateIO& in, PiTriangulateIO& out) {
   out = PiTriangulateIO();
+  if (!isTriangulable(in))
+    return 1;
   triangulateio input{};
   input.pointlist = in.points;
   input.numberofpoints = in.numPoints;

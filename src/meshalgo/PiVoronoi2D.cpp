@@ -227,8 +227,24 @@ bool Triangulator::computeBounds() {
   return m_extent > 0;
 }
 
+// Bits of v spread to the even positions.
+uint64_t spreadBits(uint64_t v) {
+  v &= 0xffffffffULL;
+  v = (v | (v << 16)) & 0x0000ffff0000ffffULL;
+  v = (v | (v << 8)) & 0x00ff00ff00ff00ffULL;
+  v = (v | (v << 4)) & 0x0f0f0f0f0f0f0f0fULL;
+  v = (v | (v << 2)) & 0x3333333333333333ULL;
+  v = (v | (v << 1)) & 0x5555555555555555ULL;
+  return v;
+}
+
 // Vertex records from 4 on, in the breadth-first order of a quadtree over the points' box, each
 // with the vertex of its parent cell as the place where its nearest-vertex search starts.
+//
+// A point's path down the quadtree is the interleaved bits of its cell coordinates, so the
+// nodes of one level, in breadth-first order, are the runs of equal code prefixes among the
+// points sorted by code; a node's first point is the smallest index of its run. Sorting once
+// and scanning the runs level by level replaces the descent of every point through the tree.
 void Triangulator::orderPoints() {
   int levels = 1;
   int64_t cells = 4;
@@ -239,21 +255,6 @@ void Triangulator::orderPoints() {
   const int64_t side = int64_t(1) << levels;
   // Maps xmin + E just below 2^levels.
   const double k = static_cast<double>(side) / m_extent * 0.9990009990009991;
-
-  struct Node {
-    int child[4];
-    int parent;
-    int first;  // the first point that reached the node
-    int last;   // the last point of a leaf's list
-    int vertex;
-    int level;
-  };
-  std::vector<Node> nodes;
-  nodes.reserve(static_cast<size_t>(m_n) + 1);
-  nodes.push_back({{-1, -1, -1, -1}, -1, -1, -1, 1, 0});
-  std::vector<int> nextInLeaf(m_n, -1);
-  PointSet seen(m_n);
-
   auto cell = [side](double v) {
     const double c = std::floor(v);
     if (!(c >= 0)) return int64_t(0);
@@ -261,57 +262,87 @@ void Triangulator::orderPoints() {
     return static_cast<int64_t>(c);
   };
 
-  for (int i = 0; i < m_n; ++i) {
-    const int64_t a = cell(m_x[i] * k - m_xmin * k);
-    const int64_t b = cell(m_y[i] * k - m_ymin * k);
-    int node = 0;
-    bool created = false;
-    for (int l = 0; l < levels; ++l) {
-      const int shift = levels - 1 - l;
-      const int c = static_cast<int>(((a >> shift) & 1) + 2 * ((b >> shift) & 1));
-      int child = nodes[node].child[c];
-      if (child < 0) {
-        child = static_cast<int>(nodes.size());
-        nodes.push_back({{-1, -1, -1, -1}, node, i, i, -1, l + 1});
-        nodes[node].child[c] = child;
-        created = true;
-      }
-      node = child;
-    }
-    // Equal points always reach the same leaf, so one set over all points finds exactly the
-    // duplicates within the leaf's list.
-    const bool isNew = seen.insert(m_x[i], m_y[i]);
-    if (!created && isNew) {
-      nextInLeaf[nodes[node].last] = i;
-      nodes[node].last = i;
-    }
+  const size_t n = static_cast<size_t>(m_n);
+  std::vector<uint64_t> code(n), codeTmp(n);
+  std::vector<int> point(n), pointTmp(n);
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t a = static_cast<uint64_t>(cell(m_x[i] * k - m_xmin * k));
+    const uint64_t b = static_cast<uint64_t>(cell(m_y[i] * k - m_ymin * k));
+    code[i] = spreadBits(a) | (spreadBits(b) << 1);
+    point[i] = static_cast<int>(i);
   }
+  // Stable radix sort by code: equal codes keep the points in index order.
+  const int bits = 2 * levels;
+  for (int shift = 0; shift < bits; shift += 8) {
+    size_t count[257] = {0};
+    for (size_t i = 0; i < n; ++i)
+      ++count[((code[i] >> shift) & 0xff) + 1];
+    for (int d = 0; d < 256; ++d)
+      count[d + 1] += count[d];
+    for (size_t i = 0; i < n; ++i) {
+      const size_t to = count[(code[i] >> shift) & 0xff]++;
+      codeTmp[to] = code[i];
+      pointTmp[to] = point[i];
+    }
+    code.swap(codeTmp);
+    point.swap(pointTmp);
+  }
+  codeTmp = std::vector<uint64_t>();
+  pointTmp = std::vector<int>();
 
+  m_vertices.reserve(n + NUM_ARTIFICIAL);
+  m_hints.reserve(n + NUM_ARTIFICIAL);
   m_vertices.resize(NUM_ARTIFICIAL);
   m_hints.assign(NUM_ARTIFICIAL, 0);
-  auto addVertex = [this](int point, int hint) {
-    m_vertices.push_back({m_x[point], m_y[point], point, -1, 0, -1});
+  auto addVertex = [this](int p, int hint) {
+    m_vertices.push_back({m_x[p], m_y[p], p, -1, 0, -1});
     m_hints.push_back(hint);
     return static_cast<int>(m_vertices.size()) - 1;
   };
-  std::vector<int> queue;
-  queue.reserve(nodes.size());
-  queue.push_back(0);
-  for (size_t head = 0; head < queue.size(); ++head) {
-    Node& node = nodes[queue[head]];
-    if (node.level > 0) {
-      const Node& parent = nodes[node.parent];
-      if (node.level >= 2 && node.first == parent.first)
-        node.vertex = parent.vertex;
-      else
-        node.vertex = addVertex(node.first, parent.vertex);
-      if (node.level == levels)
-        for (int p = nextInLeaf[node.first]; p >= 0; p = nextInLeaf[p])
-          addVertex(p, node.vertex);
+
+  // A node: its run of sorted points, its first point and its vertex. The root is corner 1.
+  struct Node {
+    size_t begin, end;
+    int first, vertex;
+  };
+  std::vector<Node> parents{{0, n, -1, 1}}, nodes;
+  for (int level = 1; level <= levels; ++level) {
+    const int shift = 2 * (levels - level);
+    nodes.clear();
+    size_t parent = 0;
+    for (size_t begin = 0; begin < n;) {
+      const uint64_t prefix = code[begin] >> shift;
+      size_t end = begin + 1;
+      int first = point[begin];
+      for (; end < n && (code[end] >> shift) == prefix; ++end)
+        if (point[end] < first)
+          first = point[end];
+      while (parents[parent].end <= begin)
+        ++parent;
+      const Node& up = parents[parent];
+      const int vertex = level >= 2 && first == up.first ? up.vertex : addVertex(first, up.vertex);
+      if (level == levels) {
+        // Every further point of the leaf, in index order, unless an equal point came before.
+        if (end - begin <= 32) {
+          for (size_t j = begin + 1; j < end; ++j) {
+            const int p = point[j];
+            bool duplicate = false;
+            for (size_t i = begin; i < j && !duplicate; ++i)
+              duplicate = m_x[point[i]] == m_x[p] && m_y[point[i]] == m_y[p];
+            if (!duplicate)
+              addVertex(p, vertex);
+          }
+        } else {
+          PointSet seen(static_cast<int>(end - begin));
+          for (size_t j = begin; j < end; ++j)
+            if (seen.insert(m_x[point[j]], m_y[point[j]]) && j > begin)
+              addVertex(point[j], vertex);
+        }
+      }
+      nodes.push_back({begin, end, first, vertex});
+      begin = end;
     }
-    for (int c = 0; c < 4; ++c)
-      if (node.child[c] >= 0)
-        queue.push_back(node.child[c]);
+    parents.swap(nodes);
   }
 }
 

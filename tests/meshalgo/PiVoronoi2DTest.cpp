@@ -230,13 +230,16 @@ struct Case {
   int expected;            // triangle count, or kSameAsTriangle
   int absent = -1;         // an index that must not appear
   int inEveryTriangle = -1; // an index that every triangle must use
+  std::array<int, 3> contains = {-1, -1, -1}; // a triangle that must be there (sorted indices)
 };
 
 std::vector<Case> cases() {
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   Points square{{0, 1, 1, 0}, {0, 0, 1, 1}};
   std::vector<Case> c;
-  c.push_back({"unit square", square, 2});
+  // Inserted in the order 0, 1, 3, 2: the last point lies on the circumcircle of the first
+  // triangle, which therefore stays.
+  c.push_back({"unit square", square, 2, -1, -1, {0, 1, 3}});
   c.push_back({"square and centre", {{0, 1, 1, 0, .5f}, {0, 0, 1, 1, .5f}}, 4, -1, 4});
   c.push_back({"repeated point", {{0, 1, 0, 1, 0}, {0, 0, 1, 1, 0}}, 2, 4});
   c.push_back({"negative zero repeats zero", {{0, 1, 0, -0.f}, {0, 0, 1, -0.f}}, 1, 3});
@@ -273,6 +276,14 @@ TEST(PiVoronoi2D, Cases) {
     EXPECT_EQ(static_cast<int>(tris.size()), expected);
     if (!tris.empty()) {
       EXPECT_EQ(checkDelaunay(c.points, tris), "");
+    }
+    if (c.contains[0] >= 0) {
+      bool found = false;
+      for (auto t : tris) {
+        std::sort(t.begin(), t.end());
+        found = found || t == c.contains;
+      }
+      EXPECT_TRUE(found) << "triangle " << c.contains[0] << " " << c.contains[1] << " " << c.contains[2] << " missing";
     }
     for (const auto& t : tris) {
       const bool usesAbsent = t[0] == c.absent || t[1] == c.absent || t[2] == c.absent;

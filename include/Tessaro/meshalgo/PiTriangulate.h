@@ -29,8 +29,10 @@ class PiTriangulate {
 public:
   /// Runs Triangle with the given switches (as for its command line, without the dash) on `in`.
   /// Returns 0 on success, with the results in `out`, or Triangle's non-zero exit status when it
-  /// failed, with every output array freed and `out` empty. `out` is overwritten: arrays it
-  /// still held are not freed.
+  /// failed, with every output array freed and `out` empty. Inputs that Triangle cannot survive
+  /// (three or more points all equal, a coordinate that is not finite, negative counts) are
+  /// refused with status 1 without calling it. `out` is overwritten: arrays it still held are
+  /// not freed.
   static int triangulate(const char* switches, const PiTriangulateIO& in, PiTriangulateIO& out);
 
   /// Frees the output arrays of a successful triangulate and empties the record.
