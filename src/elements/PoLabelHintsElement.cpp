@@ -24,12 +24,14 @@ void PoLabelHintsElement::push(SoState* state)
   m_isLabelLineVisible = below->m_isLabelLineVisible;
 }
 
-void PoLabelHintsElement::set(SoState* state, SoNode* node, int labelPath, int justification,
-                              const char* text, int textIgnored, int isLabelLineVisible)
+void PoLabelHintsElement::set(SoState* state, SoNode* node, PoLabelHints::LabelPath labelPath,
+                              PoLabelHints::Justification justification, const char* text, int textIgnored,
+                              int isLabelLineVisible)
 {
   if (!state || !node || !state->isElementEnabled(classStackIndex))
     return;
-  auto* element = static_cast<PoLabelHintsElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
+  auto* element =
+      static_cast<PoLabelHintsElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
   if (!element)
     return;
   element->m_labelPath = labelPath;
@@ -39,7 +41,8 @@ void PoLabelHintsElement::set(SoState* state, SoNode* node, int labelPath, int j
   element->m_isLabelLineVisible = isLabelLineVisible;
 }
 
-void PoLabelHintsElement::get(SoState* state, int& labelPath, int& justification, const char*& text,
+void PoLabelHintsElement::get(SoState* state, PoLabelHints::LabelPath& labelPath,
+                              PoLabelHints::Justification& justification, const char*& text,
                               int& isLabelLineVisible)
 {
   if (!state || !state->isElementEnabled(classStackIndex)) {
@@ -53,11 +56,12 @@ void PoLabelHintsElement::get(SoState* state, int& labelPath, int& justification
   isLabelLineVisible = element->m_isLabelLineVisible;
 }
 
-void PoLabelHintsElement::getDefault(int& labelPath, int& justification, const char*& text,
+void PoLabelHintsElement::getDefault(PoLabelHints::LabelPath& labelPath,
+                                     PoLabelHints::Justification& justification, const char*& text,
                                      int& isLabelLineVisible)
 {
-  labelPath = 4;
-  justification = 3;
+  labelPath = PoLabelHints::PATH_DEPEND;
+  justification = PoLabelHints::DEPEND;
   text = nullptr;
   isLabelLineVisible = 0;
 }

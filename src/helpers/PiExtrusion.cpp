@@ -1,5 +1,7 @@
 #include <Tessaro/helpers/PiExtrusion.h>
 
+#include <Tessaro/meshalgo/PiGeometry.h>
+
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
@@ -9,28 +11,6 @@
 #include <vector>
 
 namespace {
-// Area-weighted centroid of a polygon as a fan of triangles from its first point; (0, 0) for
-// fewer than three points or no area.
-SbVec2f polygonCentroid(const SbVec2f* p, int n)
-{
-  if (n < 3)
-    return SbVec2f(0.0f, 0.0f);
-  double sx = 0.0, sy = 0.0, area = 0.0;
-  for (int k = 1; k + 1 < n; k++) {
-    const double ax = (double)p[k][0] - p[0][0], ay = (double)p[k][1] - p[0][1];
-    const double bx = (double)p[k + 1][0] - p[0][0], by = (double)p[k + 1][1] - p[0][1];
-    const double a = (by * ax - bx * ay) * 0.5;
-    if (a == 0.0)
-      continue;
-    sx += a * ((double)p[0][0] + p[k][0] + p[k + 1][0]) / 3.0;
-    sy += a * ((double)p[0][1] + p[k][1] + p[k + 1][1]) / 3.0;
-    area += a;
-  }
-  if (area == 0.0)
-    return SbVec2f(0.0f, 0.0f);
-  return SbVec2f((float)(sx / area), (float)(sy / area));
-}
-
 SoMaterialBinding* materialBinding(SoMaterialBinding::Binding value)
 {
   SoMaterialBinding* binding = new SoMaterialBinding;
@@ -105,7 +85,8 @@ void PiExtrusion::build(SoGroup* group)
   for (int i = 0; n > 2 && i < n; i++)
     if (m_spine[i][2] != 0.0f)
       planar = false;
-  const SbVec2f c = polygonCentroid(m_section, m);
+  SbVec2f c(0.0f, 0.0f);
+  pcomputePolygonCentroid2D(m_section, m, c);
 
   // Vertices: spine point i, section point j at i·m + j.
   SoCoordinate3* coords = new SoCoordinate3;

@@ -1,4 +1,16 @@
 #include <Tessaro/properties/PoNode.h>
+#include <Tessaro/properties/PoBevelEdge.h>
+#include <Tessaro/properties/PoCircularProfile.h>
+#include <Tessaro/properties/PoCoordinateListFilter.h>
+#include <Tessaro/properties/PoEllipticProfile.h>
+#include <Tessaro/properties/PoIndexListFilter.h>
+#include <Tessaro/properties/PoIntervalCellFilter.h>
+#include <Tessaro/properties/PoLabelHints.h>
+#include <Tessaro/properties/PoMesh1DHints.h>
+#include <Tessaro/properties/PoPeriodFilter.h>
+#include <Tessaro/properties/PoPeriodIndexFilter.h>
+#include <Tessaro/properties/PoProfileCoordinate2.h>
+#include <Tessaro/properties/PoSquareProfile.h>
 #include <Tessaro/base/PoBase.h>
 
 #include <Inventor/actions/SoCallbackAction.h>
@@ -24,6 +36,21 @@ void PoNode::initClass()
 void PoNode::initClasses()
 {
   PoNode::initClass();
+  PoBevelEdge::initClass();
+  PoMesh1DFilter::initClass();
+  PoPeriodIndexFilter::initClass();
+  PoIndexListFilter::initClass();
+  PoPeriodFilter::initClass();
+  PoCoordinateListFilter::initClass();
+  PoMesh1DHints::initClass();
+  PoProfile::initClass();
+  PoCircularProfile::initClass();
+  PoEllipticProfile::initClass();
+  PoSquareProfile::initClass();
+  PoProfileCoordinate2::initClass();
+  PoLabelHints::initClass();
+  PoCellFilter::initClass();
+  PoIntervalCellFilter::initClass();
 }
 
 PoNode::PoNode()
@@ -85,12 +112,25 @@ void PoNode::write(SoWriteAction* action)
     inherited::write(action);
     return;
   }
-  // The kits write their generated parts instead of the property nodes. Writing nothing would
-  // leave the parent group's child count one too high, which breaks binary files; an empty Info
-  // node stands in. The same stand-in serves both write stages, so references stay consistent.
+  writeStandIn()->write(action);
+}
+
+// The kits write their generated parts instead of the property nodes. Writing nothing would
+// leave the parent group's child count one too high, which breaks binary files; an empty Info
+// node stands in, counted and written in place of this node.
+SoNode* PoNode::writeStandIn()
+{
   if (!m_writeStandIn) {
     m_writeStandIn = new SoInfo;
     m_writeStandIn->ref();
   }
-  m_writeStandIn->write(action);
+  return m_writeStandIn;
+}
+
+void PoNode::addWriteReference(SoOutput* out, SbBool isFromField)
+{
+  if (PoBase::getNodeWriteFormat() == PoBase::FIELDS_WRITE_FORMAT)
+    inherited::addWriteReference(out, isFromField);
+  else
+    writeStandIn()->addWriteReference(out, isFromField);
 }

@@ -3,11 +3,11 @@
 
 #include <Inventor/elements/SoReplacedElement.h>
 #include <Tessaro/base/PoSubClass.h>
+#include <Tessaro/properties/PoLabelHints.h>
 
-/// Current label hints of chart value labels: label path (the values of
-/// PoLabelHints::LabelPath: 0 PATH_RIGHT, 1 PATH_LEFT, 2 PATH_UP, 3 PATH_DOWN, 4 PATH_DEPEND),
-/// justification (PoLabelHints::Justification: 0 LEFT, 1 CENTER, 2 RIGHT, 3 DEPEND), an added
-/// text and whether a line joins a label to its point. A new state holds (4, 3, no text, 0).
+/// Current label hints of chart value labels: label path, justification, an added text and
+/// whether a line joins a label to its point. A new state holds (PATH_DEPEND, DEPEND, no text,
+/// 0). Set by PoLabelHints.
 ///
 /// The text pointer belongs to the node that set it (its field's string).
 class PoLabelHintsElement : public SoReplacedElement {
@@ -22,17 +22,19 @@ public:
 
   /// Stores path, justification and visibility; stores the text only when `textIgnored` is 0,
   /// otherwise the text in effect above the node stays.
-  static void set(SoState* state, SoNode* node, int labelPath, int justification, const char* text,
-                  int textIgnored, int isLabelLineVisible);
+  static void set(SoState* state, SoNode* node, PoLabelHints::LabelPath labelPath,
+                  PoLabelHints::Justification justification, const char* text, int textIgnored,
+                  int isLabelLineVisible);
   /// The hints of the top element; an open cache records the element.
-  static void get(SoState* state, int& labelPath, int& justification, const char*& text,
-                  int& isLabelLineVisible);
+  static void get(SoState* state, PoLabelHints::LabelPath& labelPath,
+                  PoLabelHints::Justification& justification, const char*& text, int& isLabelLineVisible);
   /// What a new state holds.
-  static void getDefault(int& labelPath, int& justification, const char*& text, int& isLabelLineVisible);
+  static void getDefault(PoLabelHints::LabelPath& labelPath, PoLabelHints::Justification& justification,
+                         const char*& text, int& isLabelLineVisible);
 
 private:
-  int m_labelPath = 4;
-  int m_justification = 3;
+  PoLabelHints::LabelPath m_labelPath = PoLabelHints::PATH_DEPEND;
+  PoLabelHints::Justification m_justification = PoLabelHints::DEPEND;
   const char* m_text = nullptr;
   int m_isLabelLineVisible = 0;
 };

@@ -22,7 +22,7 @@ class SoNode;
 /// left out. Coincident points give no direction and build no directed pattern.
 class PiArrow {
 public:
-  enum PatternType {
+  enum PatternType : int {
     NO_SHAPE = 0,
     POINT = 1,
     CHEVRON = 2,
@@ -35,7 +35,7 @@ public:
     INDIRECT_TRIANGLE = 9,
     INDIRECT_CONE = 10
   };
-  enum BodyType {
+  enum BodyType : int {
     NO_BODY = 0,
     LINE = 1,
     CYLINDER = 2 ///< any value other than 0 and 1 builds cylinders

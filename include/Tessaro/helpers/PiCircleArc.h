@@ -7,7 +7,7 @@
 /// turn by default), how the arc is closed, and the building of its shape.
 class PiCircleArc : public PiCircularPolygon {
 public:
-  enum ArcType {
+  enum ArcType : int {
     OPENED = 0,       ///< a polyline
     END_CLOSE = 1,    ///< closed by the chord from end to start
     CENTER_CLOSE = 2  ///< closed through the centre: a sector

@@ -23,11 +23,11 @@ class SoGroup;
 /// or orientation array shorter than the spine repeats its last value.
 class PiExtrusion {
 public:
-  enum Primitive {
+  enum Primitive : int {
     TRIANGLE_STRIP_SET = 0, ///< one SoIndexedTriangleStripSet, one strip per segment
     FACE_SET = 1            ///< one SoIndexedFaceSet of quadrilaterals
   };
-  enum ColorBinding {
+  enum ColorBinding : int {
     INHERITED = 0, ///< no material binding or indices
     PER_PART = 1,  ///< one material index per spine segment
     PER_VERTEX = 2 ///< one material index per spine point

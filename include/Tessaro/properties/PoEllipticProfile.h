@@ -1,0 +1,26 @@
+#ifndef TESSARO_POELLIPTICPROFILE_H
+#define TESSARO_POELLIPTICPROFILE_H
+
+#include <Tessaro/properties/PoProfile.h>
+#include <Inventor/fields/SoSFFloat.h>
+
+/// Elliptic cross section centred on the path, axis-aligned, sampled counter-clockwise from
+/// (xRadius, 0).
+class PoEllipticProfile : public PoProfile {
+  typedef PoProfile inherited;
+  PO_NODE_HEADER(PoEllipticProfile);
+
+public:
+  static void initClass();
+  PoEllipticProfile();
+
+  /// Half axis along x (default 2).
+  SoSFFloat xRadius;
+  /// Half axis along y (default 1).
+  SoSFFloat yRadius;
+
+protected:
+  virtual ~PoEllipticProfile();
+};
+
+#endif

@@ -1,0 +1,26 @@
+#ifndef TESSARO_POSQUAREPROFILE_H
+#define TESSARO_POSQUAREPROFILE_H
+
+#include <Tessaro/properties/PoProfile.h>
+#include <Inventor/fields/SoSFFloat.h>
+
+/// Rectangular cross section centred on the path: (w/2, -h/2), (w/2, h/2), (-w/2, h/2),
+/// (-w/2, -h/2).
+class PoSquareProfile : public PoProfile {
+  typedef PoProfile inherited;
+  PO_NODE_HEADER(PoSquareProfile);
+
+public:
+  static void initClass();
+  PoSquareProfile();
+
+  /// Size along x (default 1).
+  SoSFFloat width;
+  /// Size along y (default 1).
+  SoSFFloat height;
+
+protected:
+  virtual ~PoSquareProfile();
+};
+
+#endif
