@@ -302,14 +302,8 @@ void PoBase::basicObjectChange(PbBase* obj)
     setDomainTransform(nullptr);
     m_domain = m_embeddedDomain;
     releaseCache(&m_domainCache);
-    if (m_isDomainUsedForRebuild) {
-      const SbBool notify = enableNotify(FALSE);
-      if (m_updateMethod == UPDATE_IMMEDIATE)
-        rebuildNow();
-      else
-        markModified();
-      enableNotify(notify);
-    }
+    if (m_isDomainUsedForRebuild)
+      reactToDroppedObject();
     break;
   }
   case PbBase::TRANSFORM_TYPE_CHANGED:
@@ -325,6 +319,20 @@ void PoBase::basicObjectChange(PbBase* obj)
   }
 }
 
+// An immediate rebuild runs with the kit's notification off, so that replacing parts does not
+// notify twice. A kit that waits for its next traversal must notify, though: otherwise a caching
+// separator above it keeps drawing the parts made from the object that is gone.
+void PoBase::reactToDroppedObject()
+{
+  if (m_updateMethod == UPDATE_IMMEDIATE) {
+    const SbBool notify = enableNotify(FALSE);
+    rebuildNow();
+    enableNotify(notify);
+  } else {
+    markModified();
+  }
+}
+
 void PoBase::manageBasicObjectChange(PbBase* obj, PbBase** ptr)
 {
   if (!obj || !ptr)
@@ -333,12 +341,7 @@ void PoBase::manageBasicObjectChange(PbBase* obj, PbBase** ptr)
     if (!*ptr)
       return;
     *ptr = nullptr;
-    const SbBool notify = enableNotify(FALSE);
-    if (m_updateMethod == UPDATE_IMMEDIATE)
-      rebuildNow();
-    else
-      markModified();
-    enableNotify(notify);
+    reactToDroppedObject();
     return;
   }
   if (m_updateMethod == UPDATE_IMMEDIATE)

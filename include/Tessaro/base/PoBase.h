@@ -213,6 +213,7 @@ private:
   void rebuildNow();
   /// Marks the kit for the next traversal and tells the viewers.
   void markModified();
+  void reactToDroppedObject();
   void releaseCache(SoCache** slot);
   void keepVisibleWhileBlocked(SoState* state);
   void keepWriteDefaults();
