@@ -5,11 +5,14 @@
 #include <Tessaro/properties/PoEllipticProfile.h>
 #include <Tessaro/properties/PoIndexListFilter.h>
 #include <Tessaro/properties/PoIntervalCellFilter.h>
+#include <Tessaro/properties/PoIrregularMesh1D.h>
 #include <Tessaro/properties/PoLabelHints.h>
 #include <Tessaro/properties/PoMesh1DHints.h>
+#include <Tessaro/properties/PoMeshProperty.h>
 #include <Tessaro/properties/PoPeriodFilter.h>
 #include <Tessaro/properties/PoPeriodIndexFilter.h>
 #include <Tessaro/properties/PoProfileCoordinate2.h>
+#include <Tessaro/properties/PoRegularMesh1D.h>
 #include <Tessaro/properties/PoSquareProfile.h>
 #include <Tessaro/base/PoBase.h>
 
@@ -36,6 +39,9 @@ void PoNode::initClass()
 void PoNode::initClasses()
 {
   PoNode::initClass();
+  PoMeshProperty::initClass();
+  PoIrregularMesh1D::initClass();
+  PoRegularMesh1D::initClass();
   PoBevelEdge::initClass();
   PoMesh1DFilter::initClass();
   PoPeriodIndexFilter::initClass();
