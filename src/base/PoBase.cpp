@@ -29,9 +29,11 @@
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/caches/SoCache.h>
+#include <Inventor/elements/SoCacheElement.h>
 #include <Inventor/elements/SoTextOutlineEnabledElement.h>
 #include <Inventor/misc/SoState.h>
 #include <Inventor/nodekits/SoAppearanceKit.h>
+#include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -117,8 +119,17 @@ PoBase::PoBase(void (*catchCB)(void*, SoAction*))
 
 PoBase::~PoBase()
 {
-  setAnyPart("catchActionCallback", nullptr);
-  setAnyPart("catchActionLevel2Callback", nullptr);
+  // The scene-graph library finds the parts through the type; a type given to createInstance
+  // must not stand in the way while the parts go.
+  poOwnType = SoType::badType();
+  // A callback part that outlives the kit (held by a path or another graph) must not call back
+  // into it. The parts themselves go with the kit; replacing them here would work on a kit that
+  // may be half read from a file.
+  for (SoSFNode* part : {&catchActionCallback, &catchActionLevel2Callback}) {
+    SoNode* node = part->getValue();
+    if (node && node->isOfType(SoCallback::getClassTypeId()))
+      static_cast<SoCallback*>(node)->setCallback(nullptr, nullptr);
+  }
   if (m_domain != m_embeddedDomain)
     m_domain->removeConnection(this);
   releaseCache(&m_rebuildCache);
@@ -291,14 +302,8 @@ void PoBase::basicObjectChange(PbBase* obj)
     setDomainTransform(nullptr);
     m_domain = m_embeddedDomain;
     releaseCache(&m_domainCache);
-    if (m_isDomainUsedForRebuild) {
-      const SbBool notify = enableNotify(FALSE);
-      if (m_updateMethod == UPDATE_IMMEDIATE)
-        rebuildNow();
-      else
-        markModified();
-      enableNotify(notify);
-    }
+    if (m_isDomainUsedForRebuild)
+      reactToDroppedObject();
     break;
   }
   case PbBase::TRANSFORM_TYPE_CHANGED:
@@ -314,6 +319,20 @@ void PoBase::basicObjectChange(PbBase* obj)
   }
 }
 
+// An immediate rebuild runs with the kit's notification off, so that replacing parts does not
+// notify twice. A kit that waits for its next traversal must notify, though: otherwise a caching
+// separator above it keeps drawing the parts made from the object that is gone.
+void PoBase::reactToDroppedObject()
+{
+  if (m_updateMethod == UPDATE_IMMEDIATE) {
+    const SbBool notify = enableNotify(FALSE);
+    rebuildNow();
+    enableNotify(notify);
+  } else {
+    markModified();
+  }
+}
+
 void PoBase::manageBasicObjectChange(PbBase* obj, PbBase** ptr)
 {
   if (!obj || !ptr)
@@ -322,12 +341,7 @@ void PoBase::manageBasicObjectChange(PbBase* obj, PbBase** ptr)
     if (!*ptr)
       return;
     *ptr = nullptr;
-    const SbBool notify = enableNotify(FALSE);
-    if (m_updateMethod == UPDATE_IMMEDIATE)
-      rebuildNow();
-    else
-      markModified();
-    enableNotify(notify);
+    reactToDroppedObject();
     return;
   }
   if (m_updateMethod == UPDATE_IMMEDIATE)
@@ -451,12 +465,16 @@ void PoBase::addElementCache(int stackIndex)
 void PoBase::catchActionCB(void* data, SoAction* action)
 {
   PoBase* kit = static_cast<PoBase*>(data);
-  if (!kit || !action || m_isRebuildBlocked)
+  if (!kit || !action)
     return;
+  SoState* state = action->getState();
+  if (m_isRebuildBlocked) {
+    kit->keepVisibleWhileBlocked(state);
+    return;
+  }
   if (action->isOfType(SoSearchAction::getClassTypeId()) &&
       static_cast<SoSearchAction*>(action)->isSearchingAll())
     return;
-  SoState* state = action->getState();
   // An action that does not carry the library's elements cannot decide a rebuild.
   if (!state || !state->isElementEnabled(PoDomainElement::getClassStackIndex()))
     return;
@@ -505,6 +523,21 @@ void PoBase::catchActionCB(void* data, SoAction* action)
   kit->m_isStateValid = FALSE;
 }
 
+// A cache made around the kit while rebuilds are blocked would let later traversals skip the
+// kit, so that it never rebuilds once the block is lifted: such caches are made invalid while the
+// kit waits for a rebuild.
+void PoBase::keepVisibleWhileBlocked(SoState* state)
+{
+  if (!state || !state->isElementEnabled(SoCacheElement::getClassStackIndex()) ||
+      !state->isElementEnabled(PoDomainElement::getClassStackIndex()))
+    return;
+  SbThreadAutoWriteLock lock(classMutex);
+  const SbBool waits = m_isModified || !m_rebuildCache || !m_rebuildCache->isValid(state) || !m_domainCache ||
+                       !m_domainCache->isValid(state);
+  if (waits)
+    SoCacheElement::invalidate(state);
+}
+
 void PoBase::catchActionLevel2CB(void*, SoAction* action)
 {
   if (!action || !action->isOfType(SoGLRenderAction::getClassTypeId()))
@@ -538,22 +571,85 @@ SoNode* PoBase::copy(int copyConnections)
   return theCopy;
 }
 
+// Coin writes every field of a node that is not built in to binary files, null part fields
+// included, and cannot read those back; as built in, a kit writes only what it would write to a
+// text file. The type is registered, so the reader knows the fields without their description.
+class PoBase::BinaryWriteScope {
+public:
+  BinaryWriteScope(PoBase* kit, SoOutput* out) : m_kit(kit), m_wasBuiltIn(kit->isBuiltIn)
+  {
+    if (out && out->isBinary())
+      m_kit->isBuiltIn = TRUE;
+  }
+  ~BinaryWriteScope() { m_kit->isBuiltIn = m_wasBuiltIn; }
+
+private:
+  PoBase* m_kit;
+  SbBool m_wasBuiltIn;
+};
+
+// The counting stage of a write; it calls setDefaultOnNonWritingFields, whose marks hold until
+// the writing stage of the same write is done.
+void PoBase::addWriteReference(SoOutput* out, SbBool isFromField)
+{
+  keepWriteDefaults();
+  BinaryWriteScope scope(this, out);
+  inherited::addWriteReference(out, isFromField);
+}
+
 void PoBase::write(SoWriteAction* action)
 {
   m_writeAction = action;
-  inherited::write(action);
+  {
+    BinaryWriteScope scope(this, action->getOutput());
+    inherited::write(action);
+  }
   m_writeAction = nullptr;
+  if (action->getOutput()->getStage() == SoOutput::WRITE)
+    restoreWriteDefaults();
+}
+
+void PoBase::keepWriteDefaults()
+{
+  if (!m_writeDefaults.empty())
+    return;
+  const SoFieldData* fields = getFieldData();
+  const int count = fields ? fields->getNumFields() : 0;
+  m_writeDefaults.resize(size_t(count));
+  for (int i = 0; i < count; ++i)
+    m_writeDefaults[size_t(i)] = fields->getField(this, i)->isDefault() ? 1 : 0;
+}
+
+void PoBase::restoreWriteDefaults()
+{
+  const SoFieldData* fields = getFieldData();
+  const int count = fields ? fields->getNumFields() : 0;
+  for (int i = 0; i < count && size_t(i) < m_writeDefaults.size(); ++i)
+    fields->getField(this, i)->setDefault(m_writeDefaults[size_t(i)] != 0);
+  m_writeDefaults.clear();
 }
 
 void PoBase::setDefaultOnNonWritingFields()
 {
+  // The marks below hold for the running write only: write() puts the flags back once it is
+  // done, so that a later write in the other format or a copy sees the kit as it is.
   if (m_writeAction)
     m_state = m_writeAction->getState();
+  // Null is every part's default; a part emptied by a rebuild is left out rather than written
+  // as NULL, which Coin cannot read back from binary files.
+  const SoNodekitCatalog* catalog = getNodekitCatalog();
+  for (int i = 1; catalog && i < catalog->getNumEntries(); ++i) {
+    SoField* field = getField(catalog->getName(i));
+    if (field && field->isOfType(SoSFNode::getClassTypeId()) && !static_cast<SoSFNode*>(field)->getValue())
+      field->setDefault(TRUE);
+  }
   callbackList.setDefault(TRUE);
   catchActionLevel2Callback.setDefault(TRUE);
   catchActionCallback.setDefault(TRUE);
   if (m_nodeWriteFormat == FIELDS_WRITE_FORMAT) {
     alternateRep.setDefault(TRUE);
     appearance.setDefault(TRUE);
+    // Generated as well: made again from the domain when the kit is next traversed.
+    domainTransform.setDefault(TRUE);
   }
 }

@@ -111,11 +111,13 @@ void PoDebugError::postP(Severity severity, const char* methodName, const char* 
   message += "(): ";
   message += text ? text : "";
 
-  // Coin's error handling calls the handler without a null check.
-  if (!handlerCB)
-    return;
   PoDebugError error;
   error.m_severity = severity;
   error.setDebugString(message.getString());
-  error.handleError();
+  // Coin's handleError goes straight to its own C-level handler and never asks getHandler,
+  // so the handler of this class is called here.
+  void* data = nullptr;
+  SoErrorCB* handler = error.getHandler(data);
+  if (handler)
+    handler(&error, data);
 }

@@ -30,7 +30,8 @@ void PoLabelHintsElement::set(SoState* state, SoNode* node, PoLabelHints::LabelP
 {
   if (!state || !node || !state->isElementEnabled(classStackIndex))
     return;
-  auto* element = static_cast<PoLabelHintsElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
+  auto* element =
+      static_cast<PoLabelHintsElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
   if (!element)
     return;
   element->m_labelPath = labelPath;

@@ -15,6 +15,9 @@ void PoMeshElement::init(SoState* state)
 {
   inherited::init(state);
   m_mesh = nullptr;
+  m_mesh1D = nullptr;
+  m_mesh2D = nullptr;
+  m_mesh3D = nullptr;
   m_dimension = 0;
 }
 
@@ -23,33 +26,50 @@ void PoMeshElement::push(SoState* state)
   inherited::push(state);
   const auto* below = static_cast<const PoMeshElement*>(getNextInStack());
   m_mesh = below->m_mesh;
+  m_mesh1D = below->m_mesh1D;
+  m_mesh2D = below->m_mesh2D;
+  m_mesh3D = below->m_mesh3D;
   m_dimension = below->m_dimension;
 }
 
-void PoMeshElement::store(SoState* state, SoNode* node, const PbMesh* mesh, int dimension)
+PoMeshElement* PoMeshElement::writable(SoState* state, SoNode* node)
 {
   if (!state || !node || !state->isElementEnabled(classStackIndex))
-    return;
-  auto* element = static_cast<PoMeshElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
-  if (!element)
-    return;
-  element->m_mesh = mesh;
-  element->m_dimension = dimension;
+    return nullptr;
+  return static_cast<PoMeshElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
 }
 
 void PoMeshElement::set(SoState* state, SoNode* node, const PbMesh1D* mesh)
 {
-  store(state, node, mesh, 0);
+  if (PoMeshElement* element = writable(state, node)) {
+    element->m_mesh = mesh;
+    element->m_mesh1D = mesh;
+    element->m_mesh2D = nullptr;
+    element->m_mesh3D = nullptr;
+    element->m_dimension = 0;
+  }
 }
 
 void PoMeshElement::set(SoState* state, SoNode* node, const PbMesh2D* mesh)
 {
-  store(state, node, mesh, 1);
+  if (PoMeshElement* element = writable(state, node)) {
+    element->m_mesh = mesh;
+    element->m_mesh1D = nullptr;
+    element->m_mesh2D = mesh;
+    element->m_mesh3D = nullptr;
+    element->m_dimension = 1;
+  }
 }
 
 void PoMeshElement::set(SoState* state, SoNode* node, const PbMesh3D* mesh)
 {
-  store(state, node, mesh, 2);
+  if (PoMeshElement* element = writable(state, node)) {
+    element->m_mesh = mesh;
+    element->m_mesh1D = nullptr;
+    element->m_mesh2D = nullptr;
+    element->m_mesh3D = mesh;
+    element->m_dimension = 2;
+  }
 }
 
 const PoMeshElement* PoMeshElement::top(SoState* state)
@@ -68,17 +88,17 @@ const PbMesh* PoMeshElement::getMesh(SoState* state)
 const PbMesh1D* PoMeshElement::getMesh1D(SoState* state)
 {
   const PoMeshElement* element = top(state);
-  return element && element->m_dimension == 0 ? static_cast<const PbMesh1D*>(element->m_mesh) : nullptr;
+  return element && element->m_dimension == 0 ? element->m_mesh1D : nullptr;
 }
 
 const PbMesh2D* PoMeshElement::getMesh2D(SoState* state)
 {
   const PoMeshElement* element = top(state);
-  return element && element->m_dimension == 1 ? static_cast<const PbMesh2D*>(element->m_mesh) : nullptr;
+  return element && element->m_dimension == 1 ? element->m_mesh2D : nullptr;
 }
 
 const PbMesh3D* PoMeshElement::getMesh3D(SoState* state)
 {
   const PoMeshElement* element = top(state);
-  return element && element->m_dimension == 2 ? static_cast<const PbMesh3D*>(element->m_mesh) : nullptr;
+  return element && element->m_dimension == 2 ? element->m_mesh3D : nullptr;
 }

@@ -118,12 +118,25 @@ void PoNode::write(SoWriteAction* action)
     inherited::write(action);
     return;
   }
-  // The kits write their generated parts instead of the property nodes. Writing nothing would
-  // leave the parent group's child count one too high, which breaks binary files; an empty Info
-  // node stands in. The same stand-in serves both write stages, so references stay consistent.
+  writeStandIn()->write(action);
+}
+
+// The kits write their generated parts instead of the property nodes. Writing nothing would
+// leave the parent group's child count one too high, which breaks binary files; an empty Info
+// node stands in, counted and written in place of this node.
+SoNode* PoNode::writeStandIn()
+{
   if (!m_writeStandIn) {
     m_writeStandIn = new SoInfo;
     m_writeStandIn->ref();
   }
-  m_writeStandIn->write(action);
+  return m_writeStandIn;
+}
+
+void PoNode::addWriteReference(SoOutput* out, SbBool isFromField)
+{
+  if (PoBase::getNodeWriteFormat() == PoBase::FIELDS_WRITE_FORMAT)
+    inherited::addWriteReference(out, isFromField);
+  else
+    writeStandIn()->addWriteReference(out, isFromField);
 }

@@ -10,6 +10,8 @@
 #include <Tessaro/base/PoSubClass.h>
 #include <Tessaro/platform/SoGetView.h>
 
+#include <vector>
+
 class PbBase;
 class PbDomain;
 class SoCache;
@@ -128,6 +130,7 @@ public:
   /// and no connections; built at once when the update method is UPDATE_AT_TRAVERSAL.
   virtual SoNode* copy(int copyConnections = FALSE);
   virtual void write(SoWriteAction* action);
+  virtual void addWriteReference(SoOutput* out, SbBool isFromField = FALSE);
   virtual SbBool affectsState() const;
 
 protected:
@@ -203,12 +206,21 @@ protected:
   static int m_isRebuildBlocked;
 
 private:
+  class BinaryWriteScope;
+
   void createCallbackParts();
   /// Rebuilds now, outside the traversal machinery (update method 0).
   void rebuildNow();
   /// Marks the kit for the next traversal and tells the viewers.
   void markModified();
+  void reactToDroppedObject();
   void releaseCache(SoCache** slot);
+  void keepVisibleWhileBlocked(SoState* state);
+  void keepWriteDefaults();
+  void restoreWriteDefaults();
+
+  /// Default flags of the fields before a write marked the ones it leaves out.
+  std::vector<char> m_writeDefaults;
 
   static int m_isInitialized;
 };

@@ -12,8 +12,8 @@ class PbDateFormatMapping;
 /// matches a cached element when the same node, with the same node identity, set it.
 ///
 /// Every new traversal state starts with the library-wide default `m_defaultDateFormatMapping`
-/// (a default-constructed date format mapping), created by initClass and kept until the process ends, so get()
-/// always yields an object.
+/// (a default-constructed date format mapping), created by initClass and kept until the process
+/// ends, so get() always yields an object.
 class PoDateFormatMappingElement : public SoReplacedElement {
   typedef SoReplacedElement inherited;
   PO_ELEMENT_HEADER(PoDateFormatMappingElement);

@@ -12,8 +12,8 @@ class PbDomain;
 /// matches a cached element when the same node, with the same node identity, set it.
 ///
 /// Every new traversal state starts with the library-wide default `m_defaultDomain`
-/// (a default-constructed domain), created by initClass and kept until the process ends, so get()
-/// always yields an object.
+/// (a default-constructed domain), created by initClass and kept until the process
+/// ends, so get() always yields an object.
 class PoDomainElement : public SoReplacedElement {
   typedef SoReplacedElement inherited;
   PO_ELEMENT_HEADER(PoDomainElement);

@@ -37,9 +37,13 @@ public:
 
 private:
   static const PoMeshElement* top(SoState* state);
-  static void store(SoState* state, SoNode* node, const PbMesh* mesh, int dimension);
+  static PoMeshElement* writable(SoState* state, SoNode* node);
 
+  // The mesh as the class it was set with, so that the getters need no cast.
   const PbMesh* m_mesh = nullptr;
+  const PbMesh1D* m_mesh1D = nullptr;
+  const PbMesh2D* m_mesh2D = nullptr;
+  const PbMesh3D* m_mesh3D = nullptr;
   int m_dimension = 0;
 };
 

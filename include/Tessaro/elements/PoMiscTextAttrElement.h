@@ -12,8 +12,8 @@ class PbMiscTextAttr;
 /// matches a cached element when the same node, with the same node identity, set it.
 ///
 /// Every new traversal state starts with the library-wide default `m_defaultMiscTextAttr`
-/// (default-constructed text attributes), created by initClass and kept until the process ends, so get()
-/// always yields an object.
+/// (default-constructed text attributes), created by initClass and kept until the process
+/// ends, so get() always yields an object.
 class PoMiscTextAttrElement : public SoReplacedElement {
   typedef SoReplacedElement inherited;
   PO_ELEMENT_HEADER(PoMiscTextAttrElement);

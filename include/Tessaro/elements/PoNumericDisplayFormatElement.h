@@ -12,8 +12,8 @@ class PbNumericDisplayFormat;
 /// matches a cached element when the same node, with the same node identity, set it.
 ///
 /// Every new traversal state starts with the library-wide default `m_defaultNumericDisplayFormat`
-/// (the format (AUTO_FORMAT, ten power 0, 0 decimals)), created by initClass and kept until the process ends, so get()
-/// always yields an object.
+/// (the format (AUTO_FORMAT, ten power 0, 0 decimals)), created by initClass and kept until the process
+/// ends, so get() always yields an object.
 class PoNumericDisplayFormatElement : public SoReplacedElement {
   typedef SoReplacedElement inherited;
   PO_ELEMENT_HEADER(PoNumericDisplayFormatElement);

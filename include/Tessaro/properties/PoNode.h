@@ -32,12 +32,15 @@ public:
   virtual void search(SoSearchAction* action);
   virtual void write(SoWriteAction* action);
   virtual void getPrimitiveCount(SoGetPrimitiveCountAction* action);
+  virtual void addWriteReference(SoOutput* out, SbBool isFromField = FALSE);
 
 protected:
   PoNode();
   virtual ~PoNode();
 
 private:
+  SoNode* writeStandIn();
+
   SoNode* m_writeStandIn = nullptr;
 };
 

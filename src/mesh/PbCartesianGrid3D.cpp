@@ -1,0 +1,223 @@
+#include <Tessaro/mesh/PbCartesianGrid3D.h>
+
+#include "GridSupport.h"
+
+#include <algorithm>
+
+using namespace gridsupport;
+
+PbCartesianGrid3D::PbCartesianGrid3D(int isDataDuplicate)
+  : PbGrid3D(0, 0, 0, isDataDuplicate), m_hexahedronCell(this)
+{
+}
+
+PbCartesianGrid3D::PbCartesianGrid3D(int numX, int numY, int numZ, const float* x, const float* y, const float* z,
+                                     int isDataDuplicate)
+  : PbCartesianGrid3D(isDataDuplicate)
+{
+  if (checkGeometry("PbCartesianGrid3D::PbCartesianGrid3D", numX, numY, numZ, x, y, z))
+    installGeometry("PbCartesianGrid3D::PbCartesianGrid3D", numX, numY, numZ, x, y, z, FALSE);
+}
+
+PbCartesianGrid3D::PbCartesianGrid3D(const PbCartesianGrid3D& other)
+  : PbGrid3D(other), m_hexahedronCell(this)
+{
+  copyCoordinates(other);
+}
+
+PbCartesianGrid3D& PbCartesianGrid3D::operator=(const PbCartesianGrid3D& other)
+{
+  if (this != &other) {
+    PbGrid3D::operator=(other);
+    copyCoordinates(other);
+  }
+  return *this;
+}
+
+PbCartesianGrid3D::~PbCartesianGrid3D() = default;
+
+void PbCartesianGrid3D::buildTables(Coordinate& c, int numX, int numY, int numZ) const
+{
+  c.rows.assign(static_cast<size_t>(numX) * numY, nullptr);
+  c.planes.assign(numX, nullptr);
+  for (size_t r = 0; r < c.rows.size(); ++r)
+    c.rows[r] = c.values ? c.values + r * numZ : nullptr;
+  for (int i = 0; i < numX; ++i)
+    c.planes[i] = c.rows.empty() ? nullptr : c.rows.data() + static_cast<size_t>(i) * numY;
+}
+
+void PbCartesianGrid3D::copyCoordinates(const PbCartesianGrid3D& other)
+{
+  const size_t n = static_cast<size_t>(other.m_numX) * other.m_numY * other.m_numZ;
+  for (int a = 0; a < 3; ++a) {
+    Coordinate& c = m_coord[a];
+    const Coordinate& o = other.m_coord[a];
+    if (isDataDuplicate && o.values) {
+      c.owned.assign(o.values, o.values + n);
+      c.values = c.owned.data();
+    } else {
+      c.owned.clear();
+      c.values = o.values;
+    }
+    if (o.planes.empty()) {
+      c.rows.clear();
+      c.planes.clear();
+    } else {
+      buildTables(c, m_numX, m_numY, m_numZ);
+    }
+  }
+}
+
+void PbCartesianGrid3D::setXYZGeometry(int numX, int numY, int numZ, const float* x, const float* y, const float* z)
+{
+  const size_t n = static_cast<size_t>(numX) * numY * numZ;
+  const float* given[3] = {x, y, z};
+  if (isDataDuplicate) {
+    // Copy all three before changing anything, so that running out of memory leaves the old ones.
+    std::vector<float> copies[3];
+    for (int a = 0; a < 3; ++a)
+      if (n > 0 && given[a])
+        copies[a].assign(given[a], given[a] + n);
+    for (int a = 0; a < 3; ++a) {
+      m_coord[a].owned.swap(copies[a]);
+      m_coord[a].values = n > 0 && given[a] ? m_coord[a].owned.data() : nullptr;
+    }
+  } else {
+    for (int a = 0; a < 3; ++a)
+      m_coord[a].values = n > 0 ? given[a] : nullptr;
+  }
+  for (Coordinate& c : m_coord)
+    buildTables(c, numX, numY, numZ);
+}
+
+void PbCartesianGrid3D::getXYZGeometry(const float*& x, const float*& y, const float*& z) const
+{
+  x = m_coord[0].values;
+  y = m_coord[1].values;
+  z = m_coord[2].values;
+}
+
+void PbCartesianGrid3D::getGeometry(int& numX, int& numY, int& numZ, const float***& x, const float***& y,
+                                    const float***& z) const
+{
+  numX = m_numX;
+  numY = m_numY;
+  numZ = m_numZ;
+  const float*** tables[3] = {nullptr, nullptr, nullptr};
+  for (int a = 0; a < 3; ++a)
+    if (!m_coord[a].planes.empty())
+      tables[a] = const_cast<const float***>(m_coord[a].planes.data());
+  x = tables[0];
+  y = tables[1];
+  z = tables[2];
+}
+
+SbVec3f PbCartesianGrid3D::getNodeCoord(int n) const
+{
+  if (n < 0 || n >= numMeshNodes || !m_coord[0].values)
+    return SbVec3f(0.0f, 0.0f, 0.0f);
+  return SbVec3f(m_coord[0].values[n], m_coord[1].values[n], m_coord[2].values[n]);
+}
+
+SbVec3f PbCartesianGrid3D::getNodeCoord(int i, int j, int k) const
+{
+  if (i < 0 || i >= m_numX || j < 0 || j >= m_numY || k < 0 || k >= m_numZ)
+    return SbVec3f(0.0f, 0.0f, 0.0f);
+  return getNodeCoord(nodeIndex(i, j, k));
+}
+
+const PbCell* PbCartesianGrid3D::getCell(int c) const
+{
+  if (c < 0 || c >= m_numMeshCells || !m_coord[0].values)
+    return nullptr;
+  int i, j, k;
+  getCellIndices(c, i, j, k);
+  m_hexahedronCell.set(c, m_coord[0].values, m_coord[1].values, m_coord[2].values, nodeIndex(i, j, k + 1),
+                       nodeIndex(i, j + 1, k + 1), nodeIndex(i + 1, j + 1, k + 1), nodeIndex(i + 1, j, k + 1),
+                       nodeIndex(i, j, k), nodeIndex(i, j + 1, k), nodeIndex(i + 1, j + 1, k),
+                       nodeIndex(i + 1, j, k));
+  return &m_hexahedronCell;
+}
+
+float PbCartesianGrid3D::getLongestEdgeLength() const
+{
+  if (!m_isLongestEdgeValid) {
+    float longest = 0.0f;
+    for (int i = 0; i < m_numX - 1; ++i)
+      for (int j = 0; j < m_numY - 1; ++j)
+        for (int k = 0; k < m_numZ - 1; ++k) {
+          const float d[4] = {(getNodeCoord(i, j, k) - getNodeCoord(i + 1, j + 1, k + 1)).length(),
+                              (getNodeCoord(i + 1, j, k) - getNodeCoord(i, j + 1, k + 1)).length(),
+                              (getNodeCoord(i + 1, j + 1, k) - getNodeCoord(i, j, k + 1)).length(),
+                              (getNodeCoord(i, j + 1, k) - getNodeCoord(i + 1, j, k + 1)).length()};
+          longest = std::max(longest, *std::max_element(d, d + 4));
+        }
+    m_longestEdge = longest;
+    m_isLongestEdgeValid = 1;
+  }
+  return m_longestEdge;
+}
+
+void PbCartesianGrid3D::updateSkin() const
+{
+  addGridSkin();
+}
+
+void PbCartesianGrid3D::updateBoundingBox()
+{
+  m_boundingBox.makeEmpty();
+  for (int n = 0; n < numMeshNodes; ++n)
+    m_boundingBox.extendBy(getNodeCoord(n));
+}
+
+void PbCartesianGrid3D::updateCellBoundingBox() const
+{
+  float smallest = 3.4028235e38f;
+  float biggest = -1.0f;
+  m_smallestCellBox.makeEmpty();
+  m_biggestCellBox.makeEmpty();
+  m_smallestCellIndex = -1;
+  m_biggestCellIndex = -1;
+  for (int i = 0; i < m_numX - 1; ++i)
+    for (int j = 0; j < m_numY - 1; ++j)
+      for (int k = 0; k < m_numZ - 1; ++k) {
+        SbBox3f box;
+        for (int m = 0; m < 8; ++m)
+          box.extendBy(getNodeCoord(i + (m & 1), j + ((m >> 1) & 1), k + ((m >> 2) & 1)));
+        const float volume = box.getVolume();
+        if (volume < smallest) {
+          smallest = volume;
+          m_smallestCellBox = box;
+          m_smallestCellIndex = cellIndex(i, j, k);
+        }
+        if (volume > biggest) {
+          biggest = volume;
+          m_biggestCellBox = box;
+          m_biggestCellIndex = cellIndex(i, j, k);
+        }
+      }
+  m_isCellBoxValid = 1;
+}
+
+void PbCartesianGrid3D::print(FILE* stream) const
+{
+  PbGrid3D::print(stream);
+  const char* names[3] = {"x", "y", "z"};
+  for (int a = 0; a < 3; ++a) {
+    const Coordinate& c = m_coord[a];
+    if (c.planes.empty() || !c.values) {
+      fprintf(stream, "PbCartesianGrid3D:: %s = NULL\n", names[a]);
+      continue;
+    }
+    fprintf(stream, "PbCartesianGrid3D:: %s, %s[0], %s[0][0] = %p %p %p...\n", names[a], names[a], names[a],
+            static_cast<const void*>(c.planes.data()), static_cast<const void*>(c.planes[0]),
+            static_cast<const void*>(c.planes[0][0]));
+    for (size_t r = 0; r < c.rows.size(); ++r)
+      printValues(stream, c.rows[r], m_numZ);
+  }
+}
+
+int operator==(const PbCartesianGrid3D&, const PbCartesianGrid3D&)
+{
+  return 0;
+}

@@ -1,0 +1,127 @@
+#include "RebuildKit.h"
+
+#include <Tessaro/attributes/PbBase.h>
+#include <Tessaro/elements/PoLabelHintsElement.h>
+#include <Tessaro/elements/PoMesh1DHintsElement.h>
+
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/elements/SoTextOutlineEnabledElement.h>
+#include <Inventor/nodes/SoCallback.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+PO_KIT_SOURCE(PoRebuildKit);
+
+std::vector<PoRebuildKit*>* PoRebuildKit::notifyLog = nullptr;
+
+void PoRebuildKit::initClass()
+{
+  PO_KIT_INIT_CLASS(PoRebuildKit, PoBase, "PoBase");
+}
+
+PoRebuildKit::PoRebuildKit()
+{
+  PO_KIT_CONSTRUCTOR(PoRebuildKit);
+  PO_ADD_FIELD(size, (1.0f));
+  PO_ADD_FIELD(readsLabelHints, (FALSE));
+  PO_ADD_PART(geometry, SoSeparator, "alternateRep", "");
+  PO_KIT_INIT_INSTANCE();
+
+  m_watched.append(&size);
+  m_watched.append(&readsLabelHints);
+  createFieldSensorList(m_watched.getLength(), &m_sensors);
+  setUpConnections(TRUE, TRUE);
+}
+
+PoRebuildKit::~PoRebuildKit()
+{
+  detachFieldSensorList(m_sensors);
+  deleteFieldSensorList(&m_sensors);
+  if (m_object)
+    m_object->removeConnection(this);
+}
+
+SbBool PoRebuildKit::setUpConnections(SbBool onOff, SbBool doItAlways)
+{
+  if (!doItAlways && connectionsSetUp == onOff)
+    return onOff;
+  if (onOff) {
+    inherited::setUpConnections(onOff, doItAlways);
+    attachFieldSensorList(m_sensors, m_watched);
+  } else {
+    detachFieldSensorList(m_sensors);
+    inherited::setUpConnections(onOff, doItAlways);
+  }
+  return !onOff;
+}
+
+void PoRebuildKit::setDefaultOnNonWritingFields()
+{
+  inherited::setDefaultOnNonWritingFields();
+  if (getNodeWriteFormat() == PARTS_WRITE_FORMAT)
+    setListFieldsDefault(m_watched);
+  else
+    geometry.setDefault(TRUE);
+}
+
+void PoRebuildKit::setObject(PbBase* object)
+{
+  changeConnection(m_object, object);
+  m_object = object;
+  touchKit();
+}
+
+void PoRebuildKit::basicObjectChange(PbBase* obj)
+{
+  if (notifyLog)
+    notifyLog->push_back(this);
+  changeTypes.push_back(obj->getChangeType());
+  inherited::basicObjectChange(obj);
+  if (obj == m_object)
+    manageBasicObjectChange(obj, &m_object);
+}
+
+void PoRebuildKit::preRebuild()
+{
+  inherited::preRebuild();
+  sawState = isStateValid();
+  meshHintsSeen = -1;
+  labelPathSeen = -1;
+  if (!isStateValid())
+    return;
+  addElementCache(PoMesh1DHintsElement::getClassStackIndex());
+  meshHintsSeen = PoMesh1DHintsElement::get(getState());
+  if (readsLabelHints.getValue()) {
+    addElementCache(PoLabelHintsElement::getClassStackIndex());
+    PoLabelHints::LabelPath path;
+    PoLabelHints::Justification justification;
+    int visible;
+    const char* text;
+    PoLabelHintsElement::get(getState(), path, justification, text, visible);
+    labelPathSeen = path;
+  }
+}
+
+void PoRebuildKit::outlineProbe(void* kit, SoAction* action)
+{
+  if (action->isOfType(SoGLRenderAction::getClassTypeId()))
+    static_cast<PoRebuildKit*>(kit)->outlineSeen = SoTextOutlineEnabledElement::get(action->getState());
+}
+
+void PoRebuildKit::rebuild()
+{
+  preRebuild();
+  ++rebuildCount;
+  domainSeen = getDomain();
+  SoSeparator* group = new SoSeparator;
+  SoCallback* probe = new SoCallback;
+  probe->setCallback(&PoRebuildKit::outlineProbe, this);
+  group->addChild(probe);
+  SoCube* cube = new SoCube;
+  cube->width = cube->height = cube->depth = size.getValue();
+  group->addChild(cube);
+  setAnyPart("geometry", group);
+  if (onRebuild)
+    onRebuild(this);
+  postRebuild();
+}

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "TessaroTest.h"
+
+#include <Tessaro/platform/SoAnnoText3.h>
+
+#include <Inventor/SbBox3f.h>
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/SoOutput.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/nodes/SoFont.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class SoAnnoText3Test : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { tessaroTestInit(); }
+
+  // The box of a text, measured as the text builder does: font and text in a group, a 0 x 0
+  // viewport.
+  static SbBox3f measure(SoAsciiText::Justification justification)
+  {
+    SoSeparator* group = new SoSeparator;
+    group->ref();
+    SoFont* font = new SoFont;
+    font->size = 2.0f;
+    group->addChild(font);
+    SoAnnoText3* text = new SoAnnoText3;
+    text->string.set1Value(0, "Hello");
+    text->string.set1Value(1, "Wo");
+    text->justification = justification;
+    group->addChild(text);
+    SoGetBoundingBoxAction bbox{SbViewportRegion(0, 0)};
+    bbox.apply(group);
+    group->unref();
+    return bbox.getBoundingBox();
+  }
+};
+
+TEST_F(SoAnnoText3Test, RegisteredUnderAsciiText)
+{
+  const SoType type = SoType::fromName("SoAnnoText3");
+  ASSERT_FALSE(type.isBad());
+  EXPECT_EQ(type, SoAnnoText3::getClassTypeId());
+  EXPECT_EQ(type.getParent(), SoAsciiText::getClassTypeId());
+  EXPECT_TRUE(type.canCreateInstance());
+}
+
+TEST_F(SoAnnoText3Test, MeasuresInObjectSpaceWithMirroredJustifications)
+{
+  const SbBox3f left = measure(SoAsciiText::LEFT);
+  const SbBox3f right = measure(SoAsciiText::RIGHT);
+  const SbBox3f centre = measure(SoAsciiText::CENTER);
+  ASSERT_FALSE(left.isEmpty());
+  ASSERT_FALSE(right.isEmpty());
+  const float width = left.getMax()[0] - left.getMin()[0];
+  EXPECT_GT(width, 0.0f);
+  EXPECT_NEAR(left.getMin()[0], 0.0f, 1e-4f);
+  EXPECT_NEAR(right.getMax()[0], 0.0f, 1e-4f);
+  EXPECT_NEAR(right.getMin()[0], -width, 1e-4f);
+  EXPECT_NEAR(centre.getMin()[0], -width / 2, 1e-4f);
+  EXPECT_NEAR(centre.getMax()[0], width / 2, 1e-4f);
+}
+
+TEST_F(SoAnnoText3Test, WritesAndReadsBack)
+{
+  SoAnnoText3* text = new SoAnnoText3;
+  text->ref();
+  text->string = "x";
+  text->justification = SoAsciiText::RIGHT;
+  SoOutput out;
+  out.setBuffer(malloc(256), 256, realloc);
+  SoWriteAction write(&out);
+  write.apply(text);
+  text->unref();
+  void* buffer = nullptr;
+  size_t size = 0;
+  out.getBuffer(buffer, size);
+  const std::string written(static_cast<char*>(buffer), size);
+  free(buffer);
+
+  SoInput in;
+  in.setBuffer(written.data(), written.size());
+  SoSeparator* root = SoDB::readAll(&in);
+  ASSERT_NE(root, nullptr) << written;
+  root->ref();
+  ASSERT_EQ(root->getNumChildren(), 1);
+  ASSERT_EQ(root->getChild(0)->getTypeId(), SoAnnoText3::getClassTypeId());
+  auto* back = static_cast<SoAnnoText3*>(root->getChild(0));
+  EXPECT_EQ(back->justification.getValue(), int(SoAsciiText::RIGHT));
+  EXPECT_STREQ(back->string[0].getString(), "x");
+  root->unref();
+}
+
+} // namespace

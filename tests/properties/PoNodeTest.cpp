@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "TestNodes.h"
+
+#include <Tessaro/base/PoBase.h>
+#include <Tessaro/properties/PoNode.h>
+
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/SoOutput.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoCallbackAction.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoGetMatrixAction.h>
+#include <Inventor/actions/SoGetPrimitiveCountAction.h>
+#include <Inventor/actions/SoHandleEventAction.h>
+#include <Inventor/actions/SoRayPickAction.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/events/SoLocation2Event.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoInfo.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace {
+
+std::string writeToString(SoNode* root, bool binary)
+{
+  SoOutput out;
+  out.setBinary(binary);
+  out.setBuffer(malloc(512), 512, realloc);
+  SoWriteAction write(&out);
+  write.apply(root);
+  void* buffer = nullptr;
+  size_t size = 0;
+  out.getBuffer(buffer, size);
+  std::string text(static_cast<char*>(buffer), size);
+  free(buffer);
+  return text;
+}
+
+class PoNodeTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { tessaroTestNodesInit(); }
+  void SetUp() override
+  {
+    root = new SoSeparator;
+    root->ref();
+    node = new PoTestProperty;
+    node->value = 7;
+    root->addChild(node);
+    root->addChild(new SoCube);
+  }
+  void TearDown() override
+  {
+    root->unref();
+    PoBase::setNodeWriteFormat(PoBase::FIELDS_WRITE_FORMAT);
+  }
+
+  SoSeparator* root = nullptr;
+  PoTestProperty* node = nullptr;
+};
+
+// Every action runs doAction, so the elements are set in all of them.
+TEST_F(PoNodeTest, EveryActionRunsDoActionOnce)
+{
+  const SbViewportRegion viewport(64, 64);
+  SoLocation2Event event;
+  struct Apply {
+    const char* action;
+    std::function<void(SoSeparator*)> apply;
+  };
+  const Apply actions[] = {
+    {"callback", [](SoSeparator* r) { SoCallbackAction a; a.apply(r); }},
+    {"bounding box", [&](SoSeparator* r) { SoGetBoundingBoxAction a(viewport); a.apply(r); }},
+    {"get matrix", [&](SoSeparator* r) {
+       SoPath* path = new SoPath(r);
+       path->ref();
+       path->append(1);
+       SoGetMatrixAction a(viewport);
+       a.apply(path);
+       path->unref();
+     }},
+    {"handle event", [&](SoSeparator* r) { SoHandleEventAction a(viewport); a.setEvent(&event); a.apply(r); }},
+    {"pick", [&](SoSeparator* r) { SoRayPickAction a(viewport); a.setPoint(SbVec2s(32, 32)); a.apply(r); }},
+    {"search", [](SoSeparator* r) { SoSearchAction a; a.setName("nothing"); a.apply(r); }},
+    {"primitive count", [](SoSeparator* r) { SoGetPrimitiveCountAction a; a.apply(r); }},
+    {"write", [](SoSeparator* r) { writeToString(r, false); }},
+  };
+  for (const Apply& a : actions) {
+    SCOPED_TRACE(a.action);
+    node->doActionCount = 0;
+    a.apply(root);
+    EXPECT_EQ(node->doActionCount, 1);
+  }
+}
+
+TEST_F(PoNodeTest, SearchByTypeFindsThePropertyNode)
+{
+  SoSearchAction search;
+  search.setType(PoTestProperty::getClassTypeId());
+  search.apply(root);
+  ASSERT_NE(search.getPath(), nullptr);
+  EXPECT_EQ(search.getPath()->getTail(), node);
+  EXPECT_EQ(node->doActionCount, 1);
+}
+
+TEST_F(PoNodeTest, PartsWriteFormatLeavesPropertyNodesOut)
+{
+  const std::string fields = writeToString(root, false);
+  EXPECT_NE(fields.find("PoTestProperty"), std::string::npos) << fields;
+  EXPECT_NE(fields.find("value 7"), std::string::npos) << fields;
+
+  PoBase::setNodeWriteFormat(PoBase::PARTS_WRITE_FORMAT);
+  node->doActionCount = 0;
+  const std::string parts = writeToString(root, false);
+  EXPECT_EQ(parts.find("PoTestProperty"), std::string::npos) << parts;
+  EXPECT_EQ(parts.find("value 7"), std::string::npos) << parts;
+  EXPECT_GT(node->doActionCount, 0) << "doAction still runs";
+}
+
+// The parent's child count must still match in a binary file, which otherwise cannot be read.
+TEST_F(PoNodeTest, BinaryFileWithoutPropertyNodesReadsBack)
+{
+  root->addChild(new PoTestProperty);
+  PoBase::setNodeWriteFormat(PoBase::PARTS_WRITE_FORMAT);
+  const std::string binary = writeToString(root, true);
+  SoInput in;
+  in.setBuffer(binary.data(), binary.size());
+  SoSeparator* back = SoDB::readAll(&in);
+  ASSERT_NE(back, nullptr);
+  back->ref();
+  ASSERT_EQ(back->getNumChildren(), 3);
+  EXPECT_TRUE(back->getChild(0)->isOfType(SoInfo::getClassTypeId()));
+  EXPECT_TRUE(back->getChild(1)->isOfType(SoCube::getClassTypeId()));
+  EXPECT_TRUE(back->getChild(2)->isOfType(SoInfo::getClassTypeId()));
+  back->unref();
+}
+
+} // namespace
