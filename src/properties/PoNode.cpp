@@ -7,10 +7,12 @@
 #include <Tessaro/properties/PoEllipticProfile.h>
 #include <Tessaro/properties/PoIndexListFilter.h>
 #include <Tessaro/properties/PoIntervalCellFilter.h>
+#include <Tessaro/properties/PoIrregularMesh1D.h>
 #include <Tessaro/properties/PoIsovaluesList.h>
 #include <Tessaro/properties/PoLabelHints.h>
 #include <Tessaro/properties/PoLinearDataMapping.h>
 #include <Tessaro/properties/PoMesh1DHints.h>
+#include <Tessaro/properties/PoMeshProperty.h>
 #include <Tessaro/properties/PoMiscTextAttr.h>
 #include <Tessaro/properties/PoNonLinearDataMapping.h>
 #include <Tessaro/properties/PoNonLinearDataMapping2.h>
@@ -18,6 +20,7 @@
 #include <Tessaro/properties/PoPeriodFilter.h>
 #include <Tessaro/properties/PoPeriodIndexFilter.h>
 #include <Tessaro/properties/PoProfileCoordinate2.h>
+#include <Tessaro/properties/PoRegularMesh1D.h>
 #include <Tessaro/properties/PoSquareProfile.h>
 #include <Tessaro/base/PoBase.h>
 
@@ -53,6 +56,9 @@ void PoNode::initClasses()
   PoLinearDataMapping::initClass();
   PoNonLinearDataMapping::initClass();
   PoNonLinearDataMapping2::initClass();
+  PoMeshProperty::initClass();
+  PoIrregularMesh1D::initClass();
+  PoRegularMesh1D::initClass();
   PoBevelEdge::initClass();
   PoMesh1DFilter::initClass();
   PoPeriodIndexFilter::initClass();
