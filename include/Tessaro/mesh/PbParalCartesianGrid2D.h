@@ -43,6 +43,8 @@ public:
   void getSidesNormals(SbVec3f*& normals, const PbArrayOfInt& limitSizes) const override;
 
   void print(FILE* stream) const override;
+  /// Calls back the filled builder of this class.
+  void meshFilled(PoMeshFilled* rep) const override;
 
 protected:
   void setXYGeometry(int numX, int numY, const float* x, const float* y) override;

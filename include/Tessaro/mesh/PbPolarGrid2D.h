@@ -24,6 +24,8 @@ public:
   const PbCell* getCell(int cellIndex) const override;
 
   void print(FILE* stream) const override;
+  /// Calls back the filled builder of this class.
+  void meshFilled(PoMeshFilled* rep) const override;
 
 protected:
   void setXYGeometry(int numX, int numY, const float* r, const float* t) override;

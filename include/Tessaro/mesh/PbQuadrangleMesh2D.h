@@ -41,6 +41,8 @@ public:
   /// The quadrangle object set to the cell, null out of range.
   const PbCell* getCell(int cellIndex) const override;
   void print(FILE* stream) const override;
+  /// Calls back the filled builder of this class.
+  void meshFilled(PoMeshFilled* rep) const override;
 
 private:
   mutable PbQuadrangleCell m_cell;

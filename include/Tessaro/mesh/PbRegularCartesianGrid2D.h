@@ -55,6 +55,8 @@ public:
   void getSidesNormals(SbVec3f*& normals, const PbArrayOfInt& limitSizes) const override;
 
   void print(FILE* stream) const override;
+  /// Calls back the filled builder of this class.
+  void meshFilled(PoMeshFilled* rep) const override;
 
 protected:
   /// x and y are samples: their extremes become the extents (an axis without values keeps its).

@@ -62,6 +62,8 @@ public:
   /// The triangle object set to the cell, null out of range.
   const PbCell* getCell(int cellIndex) const override;
   void print(FILE* stream) const override;
+  /// Calls back the filled builder of this class.
+  void meshFilled(PoMeshFilled* rep) const override;
 
 private:
   mutable PbTriangleCell m_cell;
