@@ -78,7 +78,9 @@ void PoMeshFilled::cartGridFilledMapColr(const PbCartesianGrid2D* mesh, const fl
 
 void PoMeshFilled::cartGridFilledContColr(const PbCartesianGrid2D* mesh, const float* values, const float* z)
 {
-  if (!values || !fillContourBands(mesh, values, z))
+  if (values)
+    fillContourBands(mesh, values, z);
+  else
     cartGridFilledInhColr(mesh, z);
 }
 

@@ -78,7 +78,9 @@ void PoMeshFilled::indexedMeshFilledMapColr(const PbIndexedMesh2D* mesh, const f
 
 void PoMeshFilled::indexedMeshFilledContColr(const PbIndexedMesh2D* mesh, const float* values, const float* z)
 {
-  if (!values || !fillContourBands(mesh, values, z))
+  if (values)
+    fillContourBands(mesh, values, z);
+  else
     indexedMeshFilledInhColr(mesh, z);
 }
 

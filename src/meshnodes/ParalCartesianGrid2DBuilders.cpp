@@ -78,7 +78,9 @@ void PoMeshFilled::paralCartGridFilledMapColr(const PbParalCartesianGrid2D* mesh
 
 void PoMeshFilled::paralCartGridFilledContColr(const PbParalCartesianGrid2D* mesh, const float* values, const float* z)
 {
-  if (!values || !fillContourBands(mesh, values, z))
+  if (values)
+    fillContourBands(mesh, values, z);
+  else
     paralCartGridFilledInhColr(mesh, z);
 }
 

@@ -8,6 +8,9 @@
 #include <Tessaro/elements/PoIsovaluesListElement.h>
 #include <Tessaro/elements/PoMeshElement.h>
 #include <Tessaro/mesh/PbMesh.h>
+#include <Tessaro/meshalgo/PiContouringFilled.h>
+#include <Tessaro/meshalgo/PiContouringLines.h>
+#include <Tessaro/meshalgo/PiTextureContouring.h>
 #include <Tessaro/properties/PoCellFilter.h>
 
 #include <Inventor/actions/SoWriteAction.h>
@@ -75,6 +78,9 @@ PoMesh::~PoMesh()
   changeConnection(m_isovaluesList, nullptr);
   if (m_adjustedIsovaluesCapacity != 0)
     std::free(m_adjustedIsovalues);
+  delete m_textureContouring;
+  delete m_contouringFilled;
+  delete m_contouringLines;
   changeConnection(m_mesh, nullptr);
 }
 
@@ -248,9 +254,11 @@ int PoMesh::deferRebuildWithoutState()
                          (isContouring && !m_isovaluesList);
   if (!needsState)
     return FALSE;
-  // The change that asked for the rebuild may not have reached the viewers: tell them, so that
-  // the next render traversal makes the geometry.
+  // The change that asked for the rebuild may not have reached the viewers (a destroyed object
+  // is handled with notification off): tell them, so that the next traversal makes the geometry.
+  const SbBool notify = enableNotify(TRUE);
   startNotify();
+  enableNotify(notify);
   return TRUE;
 }
 
@@ -270,10 +278,16 @@ void PoMesh::preRebuild()
   if ((coloring == COLOR_CONTOURING || coloring == COLOR_TEXTURE_CONTOURING) && !m_resolvedIsovaluesList)
     coloring = COLOR_MAPPING;
 
-  if (coloring == COLOR_TEXTURE_CONTOURING)
+  if (coloring == COLOR_TEXTURE_CONTOURING) {
     set("appearance.complexity", "textureQuality 0.1");
-  else
+    if (!m_textureContouring)
+      m_textureContouring = new PiTextureContouring;
+    m_textureContouring->setDataMapping(m_resolvedDataMapping);
+    m_textureContouring->setIsovaluesList(m_resolvedIsovaluesList);
+    m_textureContouring->buildTexture();
+  } else {
     set("appearance.complexity", "textureQuality 0.5");
+  }
 
   const PbMesh* mesh = getOwnMesh() ? getOwnMesh() : m_resolvedMesh;
   if (!m_resolvedDataMapping)

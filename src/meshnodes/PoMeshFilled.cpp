@@ -5,6 +5,7 @@
 #include <Tessaro/elements/PoDataMappingElement.h>
 #include <Tessaro/elements/PoIsovaluesListElement.h>
 #include <Tessaro/mesh/PbIndexedMesh2D.h>
+#include <Tessaro/meshalgo/PiTextureContouring.h>
 
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoGroup.h>
@@ -145,16 +146,18 @@ void PoMeshFilled::addTextureCoordinates(const float* values)
     m_textureCoordinateBinding->value.setValue(SoTextureCoordinateBinding::PER_VERTEX_INDEXED);
     m_group->addChild(m_textureCoordinateBinding);
   }
-  m_texture = nullptr;
+  m_texture = m_textureContouring ? m_textureContouring->getTexture() : nullptr;
   m_textureCoordinate = new SoTextureCoordinate2;
   m_group->addChild(m_textureCoordinate);
 }
 
 void PoMeshFilled::fillTextureCoordinates(int numNodes, const float* values)
 {
-  if (!values || !m_textureCoordinate || numNodes <= 0)
+  if (!values || !m_textureContouring || numNodes <= 0)
     return;
-  (void)numNodes;
+  m_textureCoordinate->point.setNum(numNodes);
+  m_textureContouring->getTextureCoords(numNodes, values, m_textureCoordinate->point.startEditing());
+  m_textureCoordinate->point.finishEditing();
 }
 
 void PoMeshFilled::colorGridCells(int numX, int numY, const float* values)

@@ -4,9 +4,11 @@
 // The per-cell colouring of PoMeshFilled, shared by the builder files of every mesh type.
 
 #include <Tessaro/attributes/PbDataMapping.h>
+#include <Tessaro/meshalgo/PiContouringFilled.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
 
 #include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoMaterialBinding.h>
 
 // The value that colours one cell when the mapping gives transparencies: a cell touching an
 // enabled threshold takes the threshold's value, so that it takes the threshold's colour and
@@ -113,9 +115,16 @@ void PoMeshFilled::colorCells(int numCells, const float* values, Corners corners
 }
 
 template <class Mesh>
-int PoMeshFilled::fillContourBands(const Mesh*, const float*, const float*)
+void PoMeshFilled::fillContourBands(const Mesh* mesh, const float* values, const float* z)
 {
-  return FALSE;
+  if (!m_contouringFilled)
+    m_contouringFilled = new PiContouringFilled;
+  m_contouringFilled->setMesh(mesh, z);
+  m_material = new SoMaterial;
+  m_materialBinding = new SoMaterialBinding;
+  m_contouringFilled->setDataMapping(m_resolvedDataMapping);
+  m_contouringFilled->setIsovaluesList(m_resolvedIsovaluesList);
+  m_contouringFilled->fillSurf(values, z, m_group, m_material, m_materialBinding);
 }
 
 #endif

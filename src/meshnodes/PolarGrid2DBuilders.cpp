@@ -80,7 +80,9 @@ void PoMeshFilled::polarGridFilledMapColr(const PbPolarGrid2D* mesh, const float
 
 void PoMeshFilled::polarGridFilledContColr(const PbPolarGrid2D* mesh, const float* values, const float* z)
 {
-  if (!values || !fillContourBands(mesh, values, z))
+  if (values)
+    fillContourBands(mesh, values, z);
+  else
     polarGridFilledInhColr(mesh, z);
 }
 

@@ -76,7 +76,9 @@ void PoMeshFilled::quadrangleMeshFilledMapColr(const PbQuadrangleMesh2D* mesh, c
 
 void PoMeshFilled::quadrangleMeshFilledContColr(const PbQuadrangleMesh2D* mesh, const float* values, const float* z)
 {
-  if (!values || !fillContourBands(mesh, values, z))
+  if (values)
+    fillContourBands(mesh, values, z);
+  else
     quadrangleMeshFilledInhColr(mesh, z);
 }
 

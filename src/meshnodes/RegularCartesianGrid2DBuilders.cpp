@@ -86,7 +86,9 @@ void PoMeshFilled::regularCartGridFilledMapColr(const PbRegularCartesianGrid2D* 
 
 void PoMeshFilled::regularCartGridFilledContColr(const PbRegularCartesianGrid2D* mesh, const float* values, const float* z)
 {
-  if (!values || !fillContourBands(mesh, values, z))
+  if (values)
+    fillContourBands(mesh, values, z);
+  else
     regularCartGridFilledInhColr(mesh, z);
 }
 

@@ -76,7 +76,9 @@ void PoMeshFilled::triangleMeshFilledMapColr(const PbTriangleMesh2D* mesh, const
 
 void PoMeshFilled::triangleMeshFilledContColr(const PbTriangleMesh2D* mesh, const float* values, const float* z)
 {
-  if (!values || !fillContourBands(mesh, values, z))
+  if (values)
+    fillContourBands(mesh, values, z);
+  else
     triangleMeshFilledInhColr(mesh, z);
 }
 

@@ -12,6 +12,9 @@ class PbArrayOfLong;
 class PbDataMapping;
 class PbIsovaluesList;
 class PbMesh;
+class PiContouringFilled;
+class PiContouringLines;
+class PiTextureContouring;
 class PoCellFilter;
 class SoCoordinate3;
 class SoGroup;
@@ -168,6 +171,12 @@ protected:
   SoTextureCoordinateBinding* m_textureCoordinateBinding = nullptr;
   SoGroup* m_group = nullptr;
   SoShapeHints* m_shapeHints = nullptr;
+
+  // Contouring engines, made on first need and kept for the later rebuilds: the band texture
+  // (made by preRebuild for COLOR_TEXTURE_CONTOURING), filled bands, contour lines.
+  PiTextureContouring* m_textureContouring = nullptr;
+  PiContouringFilled* m_contouringFilled = nullptr;
+  PiContouringLines* m_contouringLines = nullptr;
 
   // Isovalue adjustment.
   int m_adjustedIsovaluesCapacity = 0;

@@ -140,9 +140,10 @@ private:
   /// One colour per cell of an indexed mesh, laid out as for addIndexedFaces.
   void colorIndexedCells(int numCells, const int* cellNodes, const int* cellSizes, int fixedSize,
                          const float* values, int lastBeyondDecides);
-  /// Contour bands through the kit's PiContouringFilled; false when they cannot be drawn.
+  /// Contour bands through the kit's PiContouringFilled, which adds its binding, coordinates
+  /// and face set to the group and fills a new current material with one colour per face.
   template <class Mesh>
-  int fillContourBands(const Mesh* mesh, const float* values, const float* z);
+  void fillContourBands(const Mesh* mesh, const float* values, const float* z);
 };
 
 #endif
