@@ -73,6 +73,8 @@ void PoMeshFilled::rebuild()
     setAnyPart("appearance.texture2", nullptr);
     setAnyPart("appearance.material", nullptr);
     setAnyPart("groupFilled", nullptr);
+    // Nothing is drawn, so nothing is coloured: no white material for a band texture either.
+    m_effectiveColoring = COLOR_INHERITED;
     postRebuild();
     return;
   }
@@ -103,6 +105,7 @@ void PoMeshFilled::rebuild()
   setAnyPart("appearance.texture2", m_texture);
   setAnyPart("appearance.material", m_material);
   setAnyPart("groupFilled", m_group);
+  deleteTransparencyParts(m_resolvedDataMapping, m_material, m_materialBinding, m_group);
   m_group->unrefNoDelete();
   postRebuild();
 
