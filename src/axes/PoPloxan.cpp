@@ -1,5 +1,8 @@
 #include <Tessaro/axes/PoPloxan.h>
+#include <Tessaro/axes/PoAxis.h>
 #include <Tessaro/axes/PoBaseAxis.h>
+#include <Tessaro/axes/PoCartesianAxis.h>
+#include <Tessaro/axes/PoLinearAxis.h>
 
 PO_KIT_SOURCE(PoPloxan);
 
@@ -12,8 +15,13 @@ void PoPloxan::initClass()
 
 void PoPloxan::initClasses()
 {
+  // Every class after its parent; the chart, legend and annotation classes take their places
+  // in this sequence as they are added.
   PoPloxan::initClass();
   PoBaseAxis::initClass();
+  PoAxis::initClass();
+  PoCartesianAxis::initClass();
+  PoLinearAxis::initClass();
 }
 
 PoPloxan::PoPloxan(void (*catchActionCallback)(void*, SoAction*))

@@ -1,4 +1,5 @@
 #include <Tessaro/base/PbArrayBase.h>
+#include <Tessaro/base/PoDebugError.h>
 
 #include <algorithm>
 #include <new>
@@ -124,7 +125,11 @@ void PbArrayBase<T>::append(const PbArrayBase& other)
 template <typename T>
 T& PbArrayBase<T>::at(int index)
 {
-  if (index < 0 || !reserve(index + 1))
+  if (index < 0) {
+    PoDebugError::post("PbArrayBase::operator[]", "index %d is negative; must be 0 or more", index);
+    return scratch();
+  }
+  if (!reserve(index + 1))
     return scratch();
   if (index > m_last)
     m_last = index;
@@ -142,7 +147,11 @@ const T& PbArrayBase<T>::at(int index) const
 template <typename T>
 void PbArrayBase<T>::set(int index, T value)
 {
-  if (index < 0 || !reserve(index + 1))
+  if (index < 0) {
+    PoDebugError::post("PbArrayBase::set", "index %d is negative; must be 0 or more", index);
+    return;
+  }
+  if (!reserve(index + 1))
     return;
   m_data[index] = value;
   if (index > m_last)

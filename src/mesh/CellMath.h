@@ -5,6 +5,8 @@
 
 #include <Tessaro/mesh/PiMatrix3.h>
 #include <Inventor/SbVec3f.h>
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace tessaro_cells {
@@ -27,6 +29,55 @@ inline float tripleProduct(const SbVec3f& p0, const SbVec3f& p1, const SbVec3f& 
   return (p1 - p0).cross(p2 - p0).dot(p3 - p0);
 }
 
+// Flatness. Node coordinates are floats, so a cell that is flat in exact arithmetic (coplanar
+// nodes of a tilted plane, collinear nodes of a tilted line) is usually not exactly flat once
+// rounded, and a test for an exactly zero determinant lets it through, with local coordinates
+// made of rounding noise. A cell is therefore flat when its determinant is no larger than what a
+// few roundings of its coordinates can change it by: moving one of the vectors of a determinant
+// by d changes it by at most d times the lengths of the other vectors.
+
+// Roundings of the largest coordinate below which a cell counts as flat.
+const double c_flatRoundings = 4.0;
+
+// The size of a few roundings of the cell's largest coordinate magnitude; infinite for
+// coordinates that are not finite, so that such a cell is always flat.
+inline double roundingOf(const SbVec3f* nodes, int numNodes)
+{
+  double magnitude = 0.0;
+  for (int k = 0; k < numNodes; ++k)
+    for (int axis = 0; axis < 3; ++axis)
+      magnitude = std::max(magnitude, double(std::fabs(nodes[k][axis])));
+  if (!std::isfinite(magnitude))
+    return HUGE_VAL;
+  for (int k = 0; k < numNodes; ++k)
+    for (int axis = 0; axis < 3; ++axis)
+      if (std::isnan(nodes[k][axis]))
+        return HUGE_VAL;
+  return c_flatRoundings * FLT_EPSILON * magnitude;
+}
+
+// True when the determinant of the 2D vectors (a, c) and (b, d) is within `rounding` of zero;
+// written so that NaN counts as flat.
+inline bool isFlat(double a, double b, double c, double d, double rounding)
+{
+  const double det = a * d - b * c;
+  const double bound = rounding * (std::hypot(a, c) + std::hypot(b, d));
+  return !(std::fabs(det) > bound);
+}
+
+// The same for the determinant of three 3D vectors.
+inline bool isFlat(const double v[3][3], double rounding)
+{
+  const double det = v[0][0] * (v[1][1] * v[2][2] - v[1][2] * v[2][1]) -
+                     v[0][1] * (v[1][0] * v[2][2] - v[1][2] * v[2][0]) +
+                     v[0][2] * (v[1][0] * v[2][1] - v[1][1] * v[2][0]);
+  double length[3];
+  for (int i = 0; i < 3; ++i)
+    length[i] = std::sqrt(v[i][0] * v[i][0] + v[i][1] * v[i][1] + v[i][2] * v[i][2]);
+  const double bound = rounding * (length[1] * length[2] + length[0] * length[2] + length[0] * length[1]);
+  return !(std::fabs(det) > bound);
+}
+
 const int c_maxNewtonIterations = 10;
 // Newton stops once every local coordinate moves by less than this.
 const float c_newtonStep = 0.001f;
@@ -34,14 +85,15 @@ const float c_newtonStep = 0.001f;
 // Newton's method on the map from local coordinates to world coordinates of a cell with
 // `numNodes` nodes, from (0.5, 0.5, 0.5). `weightsAndDerivs(pcoord, weights, derivs)` gives
 // the weights and their derivatives (d/dr for every node, then d/ds, then d/dt). Returns 1 when
-// converged within ten iterations, 0 on a singular Jacobian or without convergence; `pcoord`
-// holds the last estimate.
+// converged within ten iterations, 0 on a singular Jacobian (zero, or flat to within the
+// rounding of the cell's coordinates) or without convergence; `pcoord` holds the last estimate.
 template <class WeightsAndDerivs>
 int newtonLocate(const SbVec3f* nodes, int numNodes, const SbVec3f& point, SbVec3f& pcoord,
                  WeightsAndDerivs weightsAndDerivs)
 {
   pcoord.setValue(0.5f, 0.5f, 0.5f);
   SbVec3f previous = pcoord;
+  const double rounding = roundingOf(nodes, numNodes);
   for (int iteration = 0; iteration < c_maxNewtonIterations; ++iteration) {
     float weights[8], derivs[24];
     weightsAndDerivs(previous, weights, derivs);
@@ -55,7 +107,9 @@ int newtonLocate(const SbVec3f* nodes, int numNodes, const SbVec3f& point, SbVec
     }
     const SbVec3f f = x - point;
     const float det = Determinant3x3(j[0][0], j[0][1], j[0][2], j[1][0], j[1][1], j[1][2], j[2][0], j[2][1], j[2][2]);
-    if (det == 0.0f)
+    // The columns of J: the cell's directions along r, s and t.
+    const double columns[3][3] = {{j[0][0], j[1][0], j[2][0]}, {j[0][1], j[1][1], j[2][1]}, {j[0][2], j[1][2], j[2][2]}};
+    if (det == 0.0f || isFlat(columns, rounding))
       return 0;
     // Cramer's rule for J * delta = F.
     const float d0 = Determinant3x3(f[0], j[0][1], j[0][2], f[1], j[1][1], j[1][2], f[2], j[2][1], j[2][2]) / det;

@@ -252,7 +252,12 @@ void PbGrid2D::axisAlignedSidesNormals(SbVec3f*& normals, const PbArrayOfInt& li
   if (limitSizes.getNum() == 0 || limitSizes[0] <= 0)
     return;
   const int n = limitSizes[0];
-  normals = new SbVec3f[n];
+  // The size comes from the caller: a size no memory can hold gives no normals, not an exception.
+  normals = new (std::nothrow) SbVec3f[n];
+  if (!normals) {
+    refuse("PbGrid2D::getSidesNormals", "no memory for %d normals", n);
+    return;
+  }
   // Outward whatever the direction of the axes: the first column lies at the low end of x only
   // when x ascends.
   const float sx = xAscending ? 1.0f : -1.0f;

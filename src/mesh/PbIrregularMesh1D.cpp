@@ -1,4 +1,5 @@
 #include <Tessaro/mesh/PbIrregularMesh1D.h>
+#include <Tessaro/base/PoDebugError.h>
 
 #include <algorithm>
 
@@ -35,9 +36,14 @@ PbIrregularMesh1D::~PbIrregularMesh1D()
 
 void PbIrregularMesh1D::setGeometry(int size, const float* x)
 {
-  // Without abscissas there are no nodes.
-  if (size < 0 || !x)
+  if (size < 0) {
+    PoDebugError::post("PbIrregularMesh1D::setGeometry", "size %d is negative; must be 0 or more", size);
     size = 0;
+  } else if (size > 0 && !x) {
+    PoDebugError::post("PbIrregularMesh1D::setGeometry", "no abscissas given for %d nodes; the mesh is left empty",
+                       size);
+    size = 0;
+  }
   if (size > m_capacity || !m_x) {
     float* array = new float[size > 0 ? size : 1];
     std::copy(x, x + size, array);

@@ -1,5 +1,6 @@
 #include <Tessaro/mesh/PbMesh.h>
 #include <Tessaro/mesh/PbCell.h>
+#include <Tessaro/base/PoDebugError.h>
 
 #include <algorithm>
 
@@ -35,6 +36,13 @@ PbArrayOfInt& nodeNeighbours()
 {
   thread_local PbArrayOfInt list;
   return list;
+}
+
+// A copy-mode mesh given no array for a set gets zeros (empty strings), and says so.
+void reportMissingArray(const char* method, int index, int count)
+{
+  PoDebugError::postWarning(method, "set %d was given no array for its %d entries; they are set to zero", index,
+                            count);
 }
 
 void appendNew(PbArrayOfInt& cells, const PbArrayOfInt& candidates, int skipped)
@@ -276,10 +284,13 @@ void PbMesh::addValuesSet(int index, const float* values, DataBinding binding, c
       delete[] set->values;
       set->values = new float[count];
     }
-    if (values)
+    if (values) {
       std::copy(values, values + count, set->values);
-    else
+    } else {
       std::fill(set->values, set->values + count, 0.0f);
+      if (count > 0)
+        reportMissingArray("PbMesh::addValuesSet", index, count);
+    }
   } else {
     set->values = const_cast<float*>(values);
   }
@@ -306,6 +317,8 @@ void PbMesh::addStringsSet(int index, const SbString* strings, const SbString& n
     }
     for (int i = 0; i < count; ++i)
       set->strings[i] = strings ? strings[i] : SbString();
+    if (!strings && count > 0)
+      reportMissingArray("PbMesh::addStringsSet", index, count);
   } else {
     set->strings = const_cast<SbString*>(strings);
   }
@@ -347,6 +360,8 @@ void PbMesh::addVecsSet(int index, const SbVec3f* vectors, const SbString& name)
   if (isDataDuplicate) {
     for (int i = 0; i < numMeshNodes; ++i)
       (*array)[i] = vectors ? vectors[i] : SbVec3f(0.0f, 0.0f, 0.0f);
+    if (!vectors && numMeshNodes > 0)
+      reportMissingArray("PbMesh::addVecsSet", index, numMeshNodes);
   } else {
     *array = const_cast<SbVec3f*>(vectors);
   }

@@ -1,5 +1,6 @@
 #include <Tessaro/mesh/PbMesh2D.h>
 #include <Tessaro/mesh/PbCell.h>
+#include <Tessaro/base/PoDebugError.h>
 
 #include <algorithm>
 
@@ -158,6 +159,9 @@ void PbMesh2D::addVecsSet(int index, const SbVec2f* vectors, const SbString& nam
   SbVec3f* array = *getNewVecsSet(index, TRUE, name);
   for (int i = 0; i < numMeshNodes; ++i)
     array[i] = vectors ? SbVec3f(vectors[i][0], vectors[i][1], 0.0f) : SbVec3f(0.0f, 0.0f, 0.0f);
+  if (!vectors && numMeshNodes > 0)
+    PoDebugError::postWarning("PbMesh2D::addVecsSet", "set %d was given no array for its %d entries; they are set to zero",
+                              index, numMeshNodes);
   setChangeType(VECS_SET_CHANGED);
   notifyChange();
 }

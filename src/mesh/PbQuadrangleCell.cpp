@@ -141,14 +141,13 @@ int PbQuadrangleCell::locatePoint(const SbVec3f& point, float tolerance, SbVec3f
     c1 = 1;
   }
 
-  // Bring the point onto the plane through node 0 along the unit normal, so that the 2D
-  // location sees the point's foot on the plane.
-  const float distance = m_normal.dot(point - m_nodeCoord[0]);
-  const SbVec3f onPlane = point - m_normal * distance;
-  if (!locatePointOnXY(onPlane, tolerance, pcoord, c0, c1))
+  // The point is brought onto the cell's plane along the dropped axis: only its coordinates c0
+  // and c1 enter the 2D location, and they stay as they are. (An orthogonal projection would
+  // move them by the error of the normal, which grows as the cell gets thin.)
+  if (!locatePointOnXY(point, tolerance, pcoord, c0, c1))
     return 0;
-  // The distance is measured for the point as given.
-  return std::fabs(distance) < c_planeTolerance ? 1 : 0;
+  // Distance from the plane through node 0, for the point as given.
+  return std::fabs(m_normal.dot(point - m_nodeCoord[0])) < c_planeTolerance ? 1 : 0;
 }
 
 int PbQuadrangleCell::locatePointOnXY(const SbVec3f& point, float tolerance, SbVec3f& pcoord, int c0,
@@ -157,6 +156,7 @@ int PbQuadrangleCell::locatePointOnXY(const SbVec3f& point, float tolerance, SbV
   pcoord.setValue(0.5f, 0.5f, 0.0f);
   float r = 0.5f, s = 0.5f;
   bool converged = false;
+  const double rounding = tessaro_cells::roundingOf(m_nodeCoord, 4);
   for (int iteration = 0; iteration < c_maxNewtonIterations && !converged; ++iteration) {
     float weights[4], derivs[8];
     const SbVec3f current(r, s, 0.0f);
@@ -175,7 +175,8 @@ int PbQuadrangleCell::locatePointOnXY(const SbVec3f& point, float tolerance, SbV
     const float fx = X - point[c0];
     const float fy = Y - point[c1];
     const float det = Xr * Ys - Xs * Yr;
-    if (det == 0.0f)
+    // Singular, or flat to within the rounding of the coordinates (collinear nodes).
+    if (det == 0.0f || tessaro_cells::isFlat(Xr, Xs, Yr, Ys, rounding))
       return 0;
     const float newR = r - (Ys * fx - Xs * fy) / det;
     const float newS = s - (Xr * fy - Yr * fx) / det;

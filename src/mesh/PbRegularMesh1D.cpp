@@ -1,4 +1,5 @@
 #include <Tessaro/mesh/PbRegularMesh1D.h>
+#include <Tessaro/base/PoDebugError.h>
 
 namespace {
 
@@ -40,8 +41,10 @@ PbRegularMesh1D::~PbRegularMesh1D() = default;
 
 void PbRegularMesh1D::setGeometry(int size, float xmin, float xmax)
 {
-  if (size < 0)
+  if (size < 0) {
+    PoDebugError::post("PbRegularMesh1D::setGeometry", "size %d is negative; must be 0 or more", size);
     size = 0;
+  }
   m_xMin = xmin;
   m_xMax = xmax;
   m_step = stepOf(size, xmin, xmax);

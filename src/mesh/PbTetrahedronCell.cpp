@@ -41,8 +41,12 @@ int PbTetrahedronCell::set(int cellIndex, const float* x, const float* y, const 
   m_isValid = 0;
   const SbVec3f e1 = p[1] - p[0], e2 = p[2] - p[0], e3 = p[3] - p[0];
   m_matrix.setValue(e1[0], e1[1], e1[2], e2[0], e2[1], e2[2], e3[0], e3[1], e3[2]);
-  // One singularity test: the cell is refused exactly when its matrix cannot be inverted, so
-  // that no valid cell ever locates with a matrix left un-inverted.
+  // One singularity test decides: a tetrahedron flat to within the rounding of its coordinates
+  // is refused, and so is one whose matrix the inverse still refuses (which a cell that passes
+  // the flatness test never is), so that no valid cell locates with a matrix left un-inverted.
+  const double rows[3][3] = {{e1[0], e1[1], e1[2]}, {e2[0], e2[1], e2[2]}, {e3[0], e3[1], e3[2]}};
+  if (tessaro_cells::isFlat(rows, tessaro_cells::roundingOf(p, 4)))
+    return 0;
   if (!m_matrix.inverse())
     return 0;
   const SbVec3f translation = -(p[0] * m_matrix);

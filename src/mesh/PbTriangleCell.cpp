@@ -81,12 +81,19 @@ int PbTriangleCell::set(int cellIndex, const float* x, const float* y, const flo
   const float det = A * D - C * B;
   if (det == 0.0f)
     return 0;
+  // Collinear nodes that rounding has moved apart a little are degenerate as well: the map would
+  // turn rounding noise into local coordinates.
+  const int nodes[3] = {node0, node1, node2};
+  SbVec3f points[3];
+  for (int k = 0; k < 3; ++k)
+    points[k].setValue(x[nodes[k]], y[nodes[k]], m_isXY ? 0.0f : z[nodes[k]]);
+  if (tessaro_cells::isFlat(A, B, C, D, tessaro_cells::roundingOf(points, 3)))
+    return 0;
 
   const float a = D / det, b = -B / det, c = -C / det, d = A / det;
   const float tx = a * u[node0] + b * v[node0];
   const float ty = c * u[node0] + d * v[node0];
-  // A nearly degenerate projection can overflow the inverse map (or the input holds NaN); such
-  // a triangle is refused as a degenerate one, so that no location reads a broken map.
+  // An inverse map beyond the float range is refused the same way.
   if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c) || !std::isfinite(d) || !std::isfinite(tx) ||
       !std::isfinite(ty))
     return 0;
@@ -99,10 +106,9 @@ int PbTriangleCell::set(int cellIndex, const float* x, const float* y, const flo
   m_translatePcoord[1] = ty;
   m_isValid = 1;
 
-  const int nodes[3] = {node0, node1, node2};
   for (int k = 0; k < 3; ++k) {
     m_nodeIndex[k] = nodes[k];
-    m_nodeCoord[k].setValue(x[nodes[k]], y[nodes[k]], m_isXY ? 0.0f : z[nodes[k]]);
+    m_nodeCoord[k] = points[k];
   }
   m_index = cellIndex;
   return 1;

@@ -147,8 +147,14 @@ void PiCellOctree::update()
 
 bool PiCellOctree::getCandidateCells(const SbVec3f& point, const int*& begin, const int*& end) const
 {
-  if (m_box.isEmpty() || !m_box.intersect(point))
+  if (m_box.isEmpty())
     return false;
+  // Written so that a NaN coordinate is outside.
+  const SbVec3f& low = m_box.getMin();
+  const SbVec3f& high = m_box.getMax();
+  for (int axis = 0; axis < 3; ++axis)
+    if (!(point[axis] >= low[axis] && point[axis] <= high[axis]))
+      return false;
   int node = deepestNodeIndex(toInt(point[0], 0), toInt(point[1], 1), toInt(point[2], 2));
   for (;;) {
     if (node < static_cast<int>(m_nodes.size()) && !m_nodes[node].cells.empty()) {

@@ -564,6 +564,26 @@ TEST_F(PoBaseTest, KitOutlivesItsDestroyedObjects)
   EXPECT_EQ(kit->getObject(), nullptr);
 }
 
+TEST_F(PoBaseTest, DroppedObjectReachesTheKitBehindACachingSeparator)
+{
+  // The separator caches bounding boxes; only a notification from the kit lets the next
+  // traversal reach it again after its object is gone.
+  SoSeparator* caching = new SoSeparator;
+  caching->boundingBoxCaching = SoSeparator::ON;
+  caching->addChild(kit);
+  root->addChild(caching);
+  auto object = std::make_unique<PbProbe>();
+  kit->setObject(object.get());
+  traverse(root);
+  traverse(root);
+  const int built = kit->rebuildCount;
+  object.reset();
+  EXPECT_EQ(kit->getObject(), nullptr);
+  traverse(root);
+  EXPECT_EQ(kit->rebuildCount, built + 1);
+  EXPECT_FALSE(kit->isModified());
+}
+
 TEST_F(PoBaseTest, RebuildCallbacksFrameEveryRebuild)
 {
   struct Log {

@@ -3,6 +3,9 @@
 // Small stand-in meshes for the tests of the mesh bases: the concrete mesh classes live
 // elsewhere, these implement only the pure operations, over plain node and cell lists.
 
+#include "TessaroTest.h"
+
+#include <Tessaro/base/PoBase.h>
 #include <Tessaro/mesh/PbMesh2D.h>
 #include <Tessaro/mesh/PbMesh3D.h>
 #include <Tessaro/mesh/PbTetrahedronCell.h>
@@ -14,6 +17,39 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+// A kit connected to a mesh for the lifetime of the recorder, keeping the change types it is told.
+class ChangeRecorder {
+public:
+  explicit ChangeRecorder(PbBase& object) : m_object(&object)
+  {
+    tessaroTestInit();
+    m_kit = new Kit;
+    m_kit->ref();
+    object.addConnection(m_kit);
+  }
+  ~ChangeRecorder()
+  {
+    if (m_object)
+      m_object->removeConnection(m_kit);
+    m_kit->unref();
+  }
+  ChangeRecorder(const ChangeRecorder&) = delete;
+  ChangeRecorder& operator=(const ChangeRecorder&) = delete;
+
+  const std::vector<int>& types() const { return m_kit->types; }
+  void clear() { m_kit->types.clear(); }
+  /// For objects destroyed while connected.
+  void release() { m_object = nullptr; }
+
+private:
+  struct Kit : PoBase {
+    void basicObjectChange(PbBase* object) override { types.push_back(int(object->getChangeType())); }
+    std::vector<int> types;
+  };
+  PbBase* m_object;
+  Kit* m_kit;
+};
 
 // A triangle mesh in the plane (optionally lifted by z); getCell gives null for the cells listed
 // in `refused`.

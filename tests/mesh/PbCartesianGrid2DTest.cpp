@@ -52,6 +52,12 @@ TEST(PbCartesianGrid2DTest, HintedSearchStillScansEveryCell)
   cell = grid->findContainingCell(SbVec3f(1.9f, 1.5f, 0), 0.0f, pcoord, hint);
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->getIndex(), 3);
+
+  // A hint from another, bigger mesh names a cell this grid does not have.
+  auto bigger = makeCartesian2D(10, 10);
+  cell = grid->findContainingCell(SbVec3f(1.9f, 1.5f, 0), 0.0f, pcoord, bigger->getCell(70));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->getIndex(), 3);
 }
 
 TEST(PbCartesianGrid2DTest, AreaIsTheSumOfTheCells)

@@ -253,7 +253,25 @@ TYPED_TEST(Grid2DTest, RefusedGeometryLeavesTheGridAsItWas)
     EXPECT_EQ(box3(*grid), box);
     EXPECT_NE(grid->getValuesSet(3), nullptr);
     EXPECT_TRUE(recorder.types().empty());
+    EXPECT_TRUE(this->contains("PbGrid2D::setGeometry"));
   }
+}
+
+TYPED_TEST(Grid2DTest, MessagesNameTheRefusedCounts)
+{
+  std::vector<float> x, y;
+  TypeParam::arrays(3, 3, x, y);
+  auto grid = TypeParam::make(3, 3);
+  grid->setGeometry(-2, 3, x.data(), y.data());
+  ASSERT_EQ(this->messages.size(), 1u);
+  EXPECT_NE(this->messages[0].text.find("-2 x 3"), std::string::npos) << this->messages[0].text;
+
+  // A constructor given such counts builds an empty grid, and says why.
+  this->messages.clear();
+  auto refused = TypeParam::make(-2, 3);
+  EXPECT_EQ(refused->getNumNodes(), 0);
+  ASSERT_EQ(this->messages.size(), 1u);
+  EXPECT_NE(this->messages[0].text.find("-2 x 3"), std::string::npos) << this->messages[0].text;
 }
 
 TYPED_TEST(Grid2DTest, EmptyGeometryIsAccepted)

@@ -221,6 +221,7 @@ TYPED_TEST(Grid3DTest, RefusedGeometryLeavesTheGridAsItWas)
     grid->addValuesSet(3, values.data(), SbString("v"));
     const SbBox3f box = grid->getBoundingBox();
     Connected recorder(*grid);
+    this->messages.clear();
     std::vector<float> a[3];
     TypeParam::arrays(2, 2, 2, 0.0f, a);
     grid->setGeometry(row.n[0], row.n[1], row.n[2], row.arrays[0] ? a[0].data() : nullptr,
@@ -230,7 +231,15 @@ TYPED_TEST(Grid3DTest, RefusedGeometryLeavesTheGridAsItWas)
     EXPECT_EQ(grid->getBoundingBox(), box);
     EXPECT_NE(grid->getValuesSet(3), nullptr);
     EXPECT_TRUE(recorder.types().empty());
+    EXPECT_TRUE(this->contains("PbGrid3D::setGeometry"));
   }
+
+  // A constructor given such counts builds an empty grid, and says why.
+  this->messages.clear();
+  auto refused = TypeParam::make(2, -3, 2);
+  EXPECT_EQ(refused->getNumNodes(), 0);
+  ASSERT_EQ(this->messages.size(), 1u);
+  EXPECT_NE(this->messages[0].text.find("2 x -3 x 2"), std::string::npos) << this->messages[0].text;
 }
 
 TYPED_TEST(Grid3DTest, CachesFollowTheGeometry)

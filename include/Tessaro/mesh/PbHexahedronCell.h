@@ -17,7 +17,8 @@ class PiMarchingCase;
 ///                            (right-hand normals point into a cell of ordering 1)
 ///
 /// Interpolation is trilinear; point location inverts it by Newton's method (at most ten
-/// iterations from the centre). The class also owns the 256-entry marching-case table that
+/// iterations from the centre) and finds no point in a flat cell (coplanar nodes, also after
+/// rounding). The class also owns the 256-entry marching-case table that
 /// serves every hexahedral cell, including the voxels of the structured grids.
 class PbHexahedronCell : public PbCell {
 public:

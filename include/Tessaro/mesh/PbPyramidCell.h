@@ -14,7 +14,8 @@ class PiMarchingCase;
 ///        0 ---- 1
 ///
 /// Weights: the bilinear weights of the base scaled by (1 - t), and t for the apex. Point
-/// location inverts them by Newton's method (at most ten iterations from (0.5, 0.5, 0.5)).
+/// location inverts them by Newton's method (at most ten iterations from (0.5, 0.5, 0.5)) and
+/// finds no point in a flat cell.
 /// The class also owns the 32-entry marching-case table of its shape.
 class PbPyramidCell : public PbCell {
 public:

@@ -11,9 +11,10 @@
 ///       0------1
 ///
 /// Interpolation is bilinear; point location inverts it by Newton's method (at most ten
-/// iterations from the cell centre). A quadrangle given with z locates the point in the two
-/// coordinates its normal is least aligned with, after bringing the point onto the cell's
-/// plane, and requires the point within 1e-4 (world units) of that plane.
+/// iterations from the cell centre) and finds no point in a flat cell (collinear nodes, also
+/// after rounding). A quadrangle given with z locates the point in the two coordinates its
+/// normal is least aligned with (bringing it onto the cell's plane along the third axis) and
+/// requires the point within 1e-4 (world units) of the plane through node 0.
 class PbQuadrangleCell : public PbCell {
 public:
   explicit PbQuadrangleCell(const PbMesh* owner);

@@ -16,9 +16,10 @@ class PiMarchingCase;
 ///      0 ------- 1
 ///
 /// `set` builds the inverse affine map once, so that each location is one matrix product. A
-/// flat or nearly flat tetrahedron (its matrix cannot be inverted reliably) is refused: `set`
-/// returns 0, the cell keeps the nodes of its previous setting and every `locatePoint`
-/// answers 0, leaving `pcoord` untouched, until the next successful `set`.
+/// tetrahedron that is flat, or flat to within the rounding of its coordinates (four coplanar
+/// nodes of a tilted plane), is refused: `set` returns 0, the cell keeps the nodes of its
+/// previous setting and every `locatePoint` answers 0, leaving `pcoord` untouched, until the
+/// next successful `set`.
 ///
 /// The class also owns the 16-entry marching-case table of its shape.
 class PbTetrahedronCell : public PbCell {

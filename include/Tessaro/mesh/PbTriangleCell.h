@@ -12,9 +12,11 @@
 ///
 /// Point location projects the triangle onto the coordinate plane that its normal is most
 /// nearly perpendicular to and applies the inverse of the affine map from local coordinates.
-/// A triangle whose projection is degenerate is refused: `set` returns 0, the cell keeps the
-/// nodes of its previous setting and every `locatePoint` answers 0 until the next successful
-/// `set`. A triangle given with z also requires the point within 1e-4 (world units) of its plane.
+/// A degenerate triangle is refused: collinear nodes, also when rounding of their coordinates
+/// has moved them a little apart, or a map beyond the float range. `set` then returns 0, the
+/// cell keeps the nodes of its previous setting and every `locatePoint` answers 0 until the next
+/// successful `set`. A triangle given with z also requires the point within 1e-4 (world units)
+/// of its plane.
 class PbTriangleCell : public PbCell {
 public:
   explicit PbTriangleCell(const PbMesh* owner);

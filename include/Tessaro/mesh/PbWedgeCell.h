@@ -15,7 +15,8 @@ class PiMarchingCase;
 ///        0 -- 1         (right-hand normals point into a cell of ordering 1)
 ///
 /// Weights: the triangle's weights (1 - r - s, r, s) times (1 - t) below and t above. Point
-/// location inverts them by Newton's method and also requires 1 - r - s within the bounds.
+/// location inverts them by Newton's method, finds no point in a flat cell, and also requires
+/// 1 - r - s within the bounds.
 /// The class also owns the 64-entry marching-case table of its shape.
 class PbWedgeCell : public PbCell {
 public:

@@ -1,0 +1,278 @@
+#ifndef TESSARO_POAXIS_H
+#define TESSARO_POAXIS_H
+
+#include <Tessaro/attributes/PbMiscTextAttr.h>
+#include <Tessaro/axes/PoBaseAxis.h>
+#include <Tessaro/meshalgo/PiGeometry.h>
+
+#include <Inventor/SbString.h>
+#include <Inventor/fields/SoSFBool.h>
+#include <Inventor/fields/SoSFEnum.h>
+#include <Inventor/fields/SoSFFloat.h>
+#include <Inventor/fields/SoSFString.h>
+#include <Inventor/fields/SoSFUShort.h>
+
+class PiText;
+class SoGroup;
+
+/// Graduated axis: the fields, parts and building steps shared by every axis that carries
+/// graduations (linear, logarithmic, generalised, time, polar and angular axes).
+///
+/// Has no geometry of its own; each concrete axis rebuilds by running, in order: pre-rebuild,
+/// saveAxisAttr and setDefaultAttr, its placement (part `transform`), the graduated range
+/// (computeGradLimit), its candidate graduations, the main and sub selection (computeGradList),
+/// then the axis line, arrow, ticks, grid lines, graduation texts, its multiplication factor and
+/// the title, and post-rebuild. An axis whose start equals its end stops after the placement and
+/// keeps its other parts.
+///
+/// Everything is built in the axis frame: x runs along the axis (graduation values are x
+/// coordinates), y across it. Sizes are fractions of the along scale (the domain's extent along
+/// the axis); grid-line lengths are in data units across the axis. A size of 0 or less is
+/// automatic; the value chosen is reported by the getters once the axis has been built.
+///
+/// Parts, under `alternateRep` (generated; the application styles an element through its
+/// appearance kit, e.g. the material of "mainGradGridApp"):
+///   transform                          SoMatrixTransform, the placement of the frame
+///   bodySep { bodyApp, body }          the axis line
+///   arrowSep { arrowApp, arrow }       the arrow
+///   titleSep { titleApp, title }       the title
+///   subGradTickSep { ...App, ... }     sub-graduation ticks
+///   subGradGridSep { ...App, ... }     sub-graduation grid lines
+///   mainGradTickSep { ...App, ... }    main ticks
+///   mainGradGridSep { ...App, ... }    main grid lines
+///   mainGradTextSep { ...App, ... }    graduation texts
+/// The element groups are replaced at every rebuild and stay empty when the element is hidden.
+/// The rebuild sets only "mainGradTextApp.font" and "titleApp.font". Axes are drawn unlit.
+///
+/// Text attributes come from setMiscTextAttr, else from the traversal state, else from the
+/// kit's own default.
+class PoAxis : public PoBaseAxis {
+  typedef PoBaseAxis inherited;
+  PO_KIT_HEADER(PoAxis);
+
+  PO_KIT_CATALOG_ENTRY_HEADER(transform);
+  PO_KIT_CATALOG_ENTRY_HEADER(bodySep);
+  PO_KIT_CATALOG_ENTRY_HEADER(bodyApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(body);
+  PO_KIT_CATALOG_ENTRY_HEADER(arrowSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(arrowApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(arrow);
+  PO_KIT_CATALOG_ENTRY_HEADER(titleSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(titleApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(title);
+  PO_KIT_CATALOG_ENTRY_HEADER(subGradTickSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(subGradTickApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(subGradTick);
+  PO_KIT_CATALOG_ENTRY_HEADER(subGradGridSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(subGradGridApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(subGradGrid);
+  PO_KIT_CATALOG_ENTRY_HEADER(mainGradTickSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(mainGradTickApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(mainGradTick);
+  PO_KIT_CATALOG_ENTRY_HEADER(mainGradGridSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(mainGradGridApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(mainGradGrid);
+  PO_KIT_CATALOG_ENTRY_HEADER(mainGradTextSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(mainGradTextApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(mainGradText);
+
+public:
+  enum Visibility { VISIBILITY_OFF = 0, VISIBILITY_ON = 1, VISIBILITY_DEPEND = 2 };
+  enum TextPath { PATH_RIGHT = 0, PATH_LEFT = 1, PATH_UP = 2, PATH_DOWN = 3, PATH_DEPEND = 4 };
+  enum GradPosition { GRAD_ABOVE = 0, GRAD_BELOW = 1, GRAD_DEPEND = 2 };
+  enum MarginType { REL_MARGIN = 0, FIXED_MARGIN = 1 };
+  enum TickPosition { TICK_GRAD_SIDE = 0, TICK_GRAD_OTHER_SIDE = 1, TICK_ACROSS_AXIS = 2 };
+  enum TitlePosition { TITLE_MIDDLE = 0, TITLE_END = 1, TITLE_DEPEND = 2 };
+  enum TickSubDef { NUM_SUB_TICK = 0, PERIOD_MAIN_TICK = 1 };
+  enum AxisReverse { AXIS_NO_REVERSE = 0, AXIS_REVERSE = 1, AXIS_REVERSE_DEPEND = 2 };
+  /// Plane given to setDefaultAttr; 0 to 5 in the order of the cartesian axis types.
+  enum Plane { PLANE_XY = 0, PLANE_XZ, PLANE_YX, PLANE_YZ, PLANE_ZX, PLANE_ZY };
+
+  /// Graduation texts: shown (default: depends on the axis), side, writing direction, font
+  /// ("" the text attributes' font), height (fraction; 0 automatic), distance from the axis
+  /// (fraction; 0 automatic), and a text appended to every graduation.
+  SoSFEnum gradVisibility;
+  SoSFEnum gradPosition;
+  SoSFEnum gradPath;
+  SoSFString gradFontName;
+  SoSFFloat gradFontSize;
+  SoSFFloat gradDistAxis;
+  SoSFBool gradAddStringVisibility;
+  SoSFString gradAddString;
+  /// Graduation-free margins at the start and end: fractions of the axis length (REL_MARGIN,
+  /// default) or lengths (FIXED_MARGIN); the sign is ignored. Default 0.
+  SoSFEnum marginType;
+  SoSFFloat marginStart;
+  SoSFFloat marginEnd;
+  /// Title: shown, at the middle or beyond the end, writing direction, font, height (0.055 when
+  /// automatic), distance and text.
+  SoSFEnum titleVisibility;
+  SoSFEnum titlePosition;
+  SoSFEnum titlePath;
+  SoSFString titleFontName;
+  SoSFFloat titleFontSize;
+  SoSFFloat titleDistAxis;
+  SoSFString titleString;
+  /// Grid lines: shown, and their lengths on the graduation side (default 0) and the other side
+  /// (default 1), in data units across the axis.
+  SoSFEnum gridVisibility;
+  SoSFFloat gridLengthGradSide;
+  SoSFFloat gridLengthGradOtherSide;
+  /// Arrow at the end: shown, width (0.03 when automatic) and length (0.05 when automatic).
+  SoSFEnum arrowVisibility;
+  SoSFFloat arrowHeight;
+  SoSFFloat arrowLength;
+  /// Ticks: shown, side, main and sub length (automatic by the number of graduations; sub half
+  /// the main), how main and sub-graduations are chosen, the number of subs per interval or the
+  /// period of the main ones, and the 1-based first and last (from the end) candidates that may
+  /// be main graduations.
+  SoSFEnum tickVisibility;
+  SoSFEnum tickPosition;
+  SoSFFloat tickMainLength;
+  SoSFFloat tickSubLength;
+  SoSFEnum tickSubDef;
+  SoSFUShort tickNumOrPeriod;
+  SoSFUShort tickFirstGrad;
+  SoSFUShort tickLastGrad;
+  /// Texts drawn for reading from the other side.
+  SoSFEnum reverseFlag;
+
+  /// Resolved attributes: a copy of the fields made at every rebuild, in which the building
+  /// steps settle the DEPEND values and write back the automatic sizes they chose.
+  struct GradAttr {
+    int gradVisibility;
+    int gradPosition;
+    int gradPath;
+    float gradFontSize;
+    SbString gradFontName;
+    float gradDistAxis;
+  };
+  struct TitleAttr {
+    int titleVisibility;
+    int titlePosition;
+    int titlePath;
+    float titleFontSize;
+    SbString titleFontName;
+    float titleDistAxis;
+  };
+  struct AxisAttr {
+    GradAttr gradAttr;
+    int marginType;
+    float marginStart, marginEnd;
+    TitleAttr titleAttr;
+    int gridVisibility;
+    float gridLengthGradSide, gridLengthGradOtherSide;
+    int arrowVisibility;
+    float arrowHeight, arrowLength;
+    int tickVisibility, tickPosition;
+    float tickMainLength, tickSubLength;
+    int tickSubDef;
+    int tickNumOrPeriod, tickFirstGrad, tickLastGrad;
+    int reverseFlag;
+    float alongScale, acrossScale;
+    Plimit limit; // extent of what is built so far, in the axis frame
+    char lineSeparator;
+    int lineLength;
+  };
+
+  static void initClass();
+
+  /// Text attributes of the texts; null returns to the traversal state's (or the default).
+  void setMiscTextAttr(PbMiscTextAttr *attr);
+  const PbMiscTextAttr *getMiscTextAttr() const;
+
+  /// Before the first rebuild these report the fields; afterwards the resolved values of the
+  /// last rebuild. The add string, its visibility and the title text always come from the fields.
+  void getGrad(Visibility &visibility, GradPosition &position, TextPath &path, SbString &fontName,
+               float &fontSize, float &distAxis, int &addStringVisibility,
+               SbString &addString) const;
+  void getMargin(MarginType &type, float &start, float &end) const;
+  void getTitle(Visibility &visibility, TitlePosition &position, TextPath &path,
+                SbString &fontName, float &fontSize, float &distAxis, SbString &text) const;
+  void getGrid(Visibility &visibility, float &lengthGradSide, float &lengthOtherSide) const;
+  void getArrow(Visibility &visibility, float &height, float &length) const;
+  void getTick(Visibility &visibility, TickPosition &position, float &mainLength,
+               float &subLength, TickSubDef &subDef, unsigned short &numOrPeriod,
+               unsigned short &firstGrad, unsigned short &lastGrad) const;
+  AxisReverse getReverseFlag() const;
+  /// Coordinates (along the axis) of the main and sub-graduations of the last rebuild; 0 and
+  /// null before the first.
+  int getMainGradCoords(const float *&coords) const;
+  int getSubGradCoords(const float *&coords) const;
+
+  void basicObjectChange(PbBase *obj) override;
+
+protected:
+  PoAxis();
+  ~PoAxis() override;
+
+  void preRebuild() override;
+  void addElementsAllCaches() override;
+  SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE) override;
+  void setDefaultOnNonWritingFields() override;
+
+  // Building steps, in the order a rebuild runs them.
+  virtual void saveAxisAttr();
+  virtual void setDefaultAttr(Plane plane);
+  virtual void computeGradLimit(float start, float end, float &gradStart, float &gradEnd);
+  virtual void computeTickLen(int numGrads, float &mainLength, float &subLength);
+  virtual void buildArrow(float start, float end, SoGroup *group);
+  virtual void buildTick(int count, const float *coords, float length, SoGroup *group);
+  virtual void buildGridLines(int count, const float *coords, SoGroup *group);
+  virtual void buildGrads(int count, const float *coords, const char **texts, SoGroup *group);
+
+  /// The shared graduation text pool with at least `count` buffers of 100 bytes.
+  static char **allocGradString(int count);
+  /// Selects main and sub-graduations among n candidates (values and texts); main texts are
+  /// copied into `mainTexts`. `subCoords` has room for n + (n + 1) * tickNumOrPeriod values.
+  void computeGradList(float gradStart, float gradEnd, float step, int n, const char **texts,
+                       const float *values, int &numMain, int &numSub, char **mainTexts,
+                       float *mainCoords, float *subCoords);
+  /// Draws "x 10" and the exponent p beyond the extremity `at` (the other one is `other`);
+  /// `distance` is read and, when automatic, written back.
+  void buildMultFactorAtExtr(int tenPower, float other, float at, float &distance,
+                             SoGroup *group);
+  void buildTitle(float start, float end, SoGroup *group);
+
+  /// Steps shared by the concrete rebuilds: records the candidates and selects the main and
+  /// sub-graduations (sizes the coordinate arrays), then builds line, arrow, ticks, grid lines,
+  /// graduation texts and their font.
+  void selectGradsP(float gradStart, float gradEnd, float step, int n, const char **texts,
+                    const float *values, char **mainTexts);
+  void buildAxisElementsP(float start, float end, const char **mainTexts);
+  /// The font of the graduation texts made by buildAxisElementsP.
+  SoNode *getGradFontP() const { return m_gradFont; }
+  /// Title and its font, then postRebuild.
+  void finishRebuildP(float start, float end);
+
+  /// Sets an element's group part (kept for the parts of the subclasses too).
+  void setPartP(const char *name, SoNode *node);
+
+  AxisAttr m_axisAttr;
+  /// Graduated range of the running rebuild (room for a single graduation's text).
+  float m_gradStart = 0, m_gradEnd = 0;
+
+private:
+  void buildTitleP(int build, float start, float end, SoGroup *group, Plimit &box);
+  void setupTextP(PiText &text, const char *fontName, float size) const;
+  void growLimitP(float x0, float x1, float y0, float y1);
+  void freeGradCoordsP();
+
+  PbMiscTextAttr m_embeddedTextAttr;
+  PbMiscTextAttr *m_textAttr;
+  FieldSensorList m_sensors;
+  int m_numGrads = 0;
+  int m_numMainGrads = 0;
+  int m_numSubGrads = 0;
+  float *m_mainGradCoords = nullptr;
+  float *m_subGradCoords = nullptr;
+  SoNode *m_gradFont = nullptr;
+
+protected:
+  /// Shared by the logarithmic axes during one rebuild: the text builder of their graduation
+  /// texts and the text appended to them (null for none).
+  static PiText *PLogGradText;
+  static const char *PStringToConcat;
+};
+
+#endif

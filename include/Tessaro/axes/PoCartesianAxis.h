@@ -1,0 +1,53 @@
+#ifndef TESSARO_POCARTESIANAXIS_H
+#define TESSARO_POCARTESIANAXIS_H
+
+#include <Tessaro/axes/PoAxis.h>
+
+#include <Inventor/fields/SoSFVec3f.h>
+
+class SoMatrixTransform;
+
+/// Straight axis parallel to a coordinate axis: it starts at `start`, ends at the value `end` of
+/// its own coordinate, and carries its graduations in one of the two planes that contain it.
+///
+/// Draws nothing itself; the linear, generalised and logarithmic axes build on its placement.
+/// The first letter of `type` is the direction of the axis, the second the direction in which
+/// graduations, ticks and texts stand: the graduation side (+w of the frame) is +y for XY, +z
+/// for XZ and YZ, -x for YX, +x for ZX and -y for ZY.
+///
+/// Parts: those of PoAxis.
+class PoCartesianAxis : public PoAxis {
+  typedef PoAxis inherited;
+  PO_KIT_HEADER(PoCartesianAxis);
+
+public:
+  enum Type { XY = 0, XZ = 1, YX = 2, YZ = 3, ZX = 4, ZY = 5 };
+
+  /// Start point of the axis. Default (0, 0, 0).
+  SoSFVec3f start;
+  /// End value along the axis direction. Default 1.
+  SoSFFloat end;
+  /// Direction and graduation plane. Default XY.
+  SoSFEnum type;
+
+  static void initClass();
+
+protected:
+  PoCartesianAxis();
+  ~PoCartesianAxis() override;
+
+  SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE) override;
+  void setDefaultOnNonWritingFields() override;
+
+  /// Sets the transform's matrix (frame point (v, w, d) to the scene) from the start point and
+  /// the domain, and returns the along and across scales.
+  void computeTransfo(const SbVec3f &startPoint, SoMatrixTransform *transfo, float &alongScale,
+                      float &acrossScale);
+  /// The start coordinate along the axis direction.
+  float getStartAlong() const;
+
+private:
+  FieldSensorList m_cartSensors;
+};
+
+#endif

@@ -1,0 +1,89 @@
+#include <Tessaro/axes/PoCartesianAxis.h>
+
+#include <Tessaro/attributes/PbDomain.h>
+#include <Tessaro/axes/PiAxisGraduation.h>
+
+#include <Inventor/lists/SoFieldList.h>
+#include <Inventor/nodes/SoMatrixTransform.h>
+
+PO_KIT_SOURCE(PoCartesianAxis);
+
+void PoCartesianAxis::initClass()
+{
+  PO_KIT_INIT_CLASS(PoCartesianAxis, PoAxis, "PoAxis");
+}
+
+PoCartesianAxis::PoCartesianAxis()
+{
+  PO_KIT_CONSTRUCTOR(PoCartesianAxis);
+  PO_ADD_FIELD(start, (0.0f, 0.0f, 0.0f));
+  PO_ADD_FIELD(end, (1.0f));
+  PO_ADD_FIELD(type, (XY));
+  PO_DEFINE_ENUM_VALUE(Type, XY);
+  PO_DEFINE_ENUM_VALUE(Type, XZ);
+  PO_DEFINE_ENUM_VALUE(Type, YX);
+  PO_DEFINE_ENUM_VALUE(Type, YZ);
+  PO_DEFINE_ENUM_VALUE(Type, ZX);
+  PO_DEFINE_ENUM_VALUE(Type, ZY);
+  PO_SET_ENUM_TYPE(type, Type);
+  PO_KIT_INIT_INSTANCE();
+
+  createFieldSensorList(3, &m_cartSensors);
+  setUpConnections(TRUE, TRUE);
+}
+
+PoCartesianAxis::~PoCartesianAxis()
+{
+  detachFieldSensorList(m_cartSensors);
+  deleteFieldSensorList(&m_cartSensors);
+}
+
+SbBool PoCartesianAxis::setUpConnections(SbBool onOff, SbBool doItAlways)
+{
+  if (!doItAlways && connectionsSetUp == onOff)
+    return onOff;
+  SoFieldList fields;
+  fields.append(&start);
+  fields.append(&end);
+  fields.append(&type);
+  if (onOff) {
+    PoAxis::setUpConnections(onOff, doItAlways);
+    attachFieldSensorList(m_cartSensors, fields);
+  } else {
+    detachFieldSensorList(m_cartSensors);
+    PoAxis::setUpConnections(onOff, doItAlways);
+  }
+  return !(connectionsSetUp = onOff);
+}
+
+void PoCartesianAxis::setDefaultOnNonWritingFields()
+{
+  PoAxis::setDefaultOnNonWritingFields();
+  if (getNodeWriteFormat() == PARTS_WRITE_FORMAT) {
+    SoFieldList fields;
+    fields.append(&start);
+    fields.append(&end);
+    fields.append(&type);
+    setListFieldsDefault(fields);
+  }
+}
+
+void PoCartesianAxis::computeTransfo(const SbVec3f &startPoint, SoMatrixTransform *transfo,
+                                     float &alongScale, float &acrossScale)
+{
+  const PbDomain *domain = getDomain();
+  const float dX = domain ? domain->getDeltaX() : 1.0f;
+  const float dY = domain ? domain->getDeltaY() : 1.0f;
+  const float dZ = domain ? domain->getDeltaZ() : 1.0f;
+  const SbMatrix m =
+    PiAxisGraduation::placement(type.getValue(), startPoint, dX, dY, dZ, alongScale, acrossScale);
+  if (transfo)
+    transfo->matrix.setValue(m);
+  m_axisAttr.alongScale = alongScale;
+  m_axisAttr.acrossScale = acrossScale;
+}
+
+float PoCartesianAxis::getStartAlong() const
+{
+  return PiAxisGraduation::startAlong(type.getValue(), start.getValue());
+}

@@ -1,0 +1,297 @@
+#include <Tessaro/axes/PoLinearAxis.h>
+
+#include <Tessaro/axes/PiAxisGraduation.h>
+#include <Tessaro/elements/PoNumericDisplayFormatElement.h>
+
+#include <Inventor/lists/SoFieldList.h>
+#include <Inventor/nodekits/SoAppearanceKit.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoMatrixTransform.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+PO_KIT_SOURCE(PoLinearAxis);
+
+namespace {
+
+void linearFields(PoLinearAxis *a, SoFieldList &list)
+{
+  list.append(&a->step);
+  list.append(&a->gradFit);
+  list.append(&a->multFactorPosition);
+  list.append(&a->multFactorDistAxis);
+}
+
+} // namespace
+
+void PoLinearAxis::initClass()
+{
+  PO_KIT_INIT_CLASS(PoLinearAxis, PoCartesianAxis, "PoCartesianAxis");
+}
+
+PoLinearAxis::PoLinearAxis()
+  : m_embeddedFormat(PbNumericDisplayFormat::AUTO_FORMAT, 0, 0), m_format(&m_embeddedFormat)
+{
+  constructP();
+}
+
+PoLinearAxis::PoLinearAxis(const SbVec3f &startPoint, float endValue, Type axisType,
+                           float stepValue)
+  : m_embeddedFormat(PbNumericDisplayFormat::AUTO_FORMAT, 0, 0), m_format(&m_embeddedFormat)
+{
+  constructP();
+  if (start.getValue() != startPoint)
+    start.setValue(startPoint);
+  if (end.getValue() != endValue)
+    end.setValue(endValue);
+  if (type.getValue() != axisType)
+    type.setValue(axisType);
+  if (step.getValue() != stepValue)
+    step.setValue(stepValue);
+}
+
+void PoLinearAxis::constructP()
+{
+  PO_KIT_CONSTRUCTOR(PoLinearAxis);
+  PO_ADD_FIELD(step, (0.0f));
+  PO_ADD_FIELD(gradFit, (GRAD_UNFIT));
+  PO_ADD_FIELD(multFactorPosition, (MULT_FACTOR_END));
+  PO_ADD_FIELD(multFactorDistAxis, (0.0f));
+  PO_ADD_PART(multFactorSep, SoSeparator, "alternateRep", "");
+  PO_ADD_PART(multFactorApp, SoAppearanceKit, "multFactorSep", "");
+  PO_ADD_PART(multFactor, SoGroup, "multFactorSep", "");
+  PO_DEFINE_ENUM_VALUE(GradFit, GRAD_FIT);
+  PO_DEFINE_ENUM_VALUE(GradFit, GRAD_UNFIT);
+  PO_DEFINE_ENUM_VALUE(MultFactorPosition, MULT_FACTOR_START);
+  PO_DEFINE_ENUM_VALUE(MultFactorPosition, MULT_FACTOR_END);
+  PO_DEFINE_ENUM_VALUE(MultFactorPosition, MULT_FACTOR_EXTR);
+  PO_DEFINE_ENUM_VALUE(MultFactorPosition, MULT_FACTOR_GRAD);
+  PO_SET_ENUM_TYPE(gradFit, GradFit);
+  PO_SET_ENUM_TYPE(multFactorPosition, MultFactorPosition);
+  PO_KIT_INIT_INSTANCE();
+
+  m_linAttr.multFactorPosition = MULT_FACTOR_END;
+  m_linAttr.multFactorDistAxis = 0.0f;
+  m_linAttr.step = 0.0f;
+  m_linAttr.first = 0.0f;
+  createFieldSensorList(4, &m_linSensors);
+  setUpConnections(TRUE, TRUE);
+}
+
+PoLinearAxis::~PoLinearAxis()
+{
+  detachFieldSensorList(m_linSensors);
+  deleteFieldSensorList(&m_linSensors);
+  if (m_format != &m_embeddedFormat)
+    m_format->removeConnection(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Graduation rule
+
+void PoLinearAxis::getLinGradStep(float range, float &stepValue)
+{
+  stepValue = PiAxisGraduation::linearStep(range, stepValue);
+}
+
+void PoLinearAxis::getLinGradFirstGrad(GradFit fit, float startValue, float endValue,
+                                       float stepValue, float &first, int &count)
+{
+  PiAxisGraduation::linearFirstGrad(fit, startValue, endValue, stepValue, first, count);
+}
+
+void PoLinearAxis::getLinGrads(GradFit fit, float startValue, float endValue, float &stepValue,
+                               float &first, int &count)
+{
+  // The range in double, so that the widest float ranges stay finite.
+  stepValue = PiAxisGraduation::linearStep(double(endValue) - double(startValue), stepValue);
+  PiAxisGraduation::linearFirstGrad(fit, startValue, endValue, stepValue, first, count);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Attributes
+
+void PoLinearAxis::setFormat(PbNumericDisplayFormat *format)
+{
+  changeConnection(m_format == &m_embeddedFormat ? nullptr : m_format, format);
+  m_format = format ? format : &m_embeddedFormat;
+  touchKit();
+}
+
+const PbNumericDisplayFormat *PoLinearAxis::getFormat() const
+{
+  if (m_format == &m_embeddedFormat && isStateValid())
+    return PoNumericDisplayFormatElement::get(getState());
+  return m_format;
+}
+
+float PoLinearAxis::getStep() const
+{
+  return isBuilt() ? m_linAttr.step : step.getValue();
+}
+
+void PoLinearAxis::getMultFactor(MultFactorPosition &position, float &distance) const
+{
+  if (isBuilt()) {
+    position = MultFactorPosition(m_linAttr.multFactorPosition);
+    distance = m_linAttr.multFactorDistAxis;
+  } else {
+    position = MultFactorPosition(multFactorPosition.getValue());
+    distance = multFactorDistAxis.getValue();
+  }
+}
+
+void PoLinearAxis::basicObjectChange(PbBase *obj)
+{
+  PoCartesianAxis::basicObjectChange(obj);
+  if (obj == nullptr || obj != m_format || m_format == &m_embeddedFormat)
+    return;
+  PbBase *held = m_format;
+  if (obj->getChangeType() == PbBase::OBJECT_DESTROYED)
+    m_format = &m_embeddedFormat; // before any rebuild reads the dying object
+  manageBasicObjectChange(obj, &held);
+}
+
+void PoLinearAxis::saveAxisAttr()
+{
+  PoCartesianAxis::saveAxisAttr();
+  m_linAttr.multFactorPosition = multFactorPosition.getValue();
+  m_linAttr.multFactorDistAxis = multFactorDistAxis.getValue();
+  m_linAttr.step = step.getValue();
+  m_linAttr.first = 0.0f;
+}
+
+void PoLinearAxis::preRebuild()
+{
+  PoCartesianAxis::preRebuild();
+  addElementCache(PoNumericDisplayFormatElement::getClassStackIndex());
+}
+
+void PoLinearAxis::addElementsAllCaches()
+{
+  PoCartesianAxis::addElementsAllCaches();
+  if (getState())
+    PoNumericDisplayFormatElement::get(getState());
+}
+
+SbBool PoLinearAxis::setUpConnections(SbBool onOff, SbBool doItAlways)
+{
+  if (!doItAlways && connectionsSetUp == onOff)
+    return onOff;
+  SoFieldList fields;
+  linearFields(this, fields);
+  if (onOff) {
+    PoCartesianAxis::setUpConnections(onOff, doItAlways);
+    attachFieldSensorList(m_linSensors, fields);
+  } else {
+    detachFieldSensorList(m_linSensors);
+    PoCartesianAxis::setUpConnections(onOff, doItAlways);
+  }
+  return !(connectionsSetUp = onOff);
+}
+
+void PoLinearAxis::setDefaultOnNonWritingFields()
+{
+  PoCartesianAxis::setDefaultOnNonWritingFields();
+  SoFieldList list;
+  if (getNodeWriteFormat() == PARTS_WRITE_FORMAT) {
+    linearFields(this, list);
+  } else {
+    list.append(&multFactorSep);
+    list.append(&multFactorApp);
+    list.append(&multFactor);
+  }
+  setListFieldsDefault(list);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rebuild
+
+void PoLinearAxis::rebuild()
+{
+  preRebuild();
+  saveAxisAttr();
+  setDefaultAttr(Plane(type.getValue()));
+
+  auto *transfo = new SoMatrixTransform;
+  float along = 1, across = 1;
+  computeTransfo(start.getValue(), transfo, along, across);
+  setPartP("transform", transfo);
+
+  const float s = getStartAlong();
+  const float e = end.getValue();
+  // Nothing to graduate: the parts of the previous rebuild stay.
+  if (s == e || !std::isfinite(s) || !std::isfinite(e))
+    return;
+
+  float gradStart, gradEnd;
+  computeGradLimit(s, e, gradStart, gradEnd);
+  float stepValue = m_linAttr.step;
+  getLinGradStep(gradEnd - gradStart, stepValue);
+  float first = gradStart;
+  int n = 0;
+  getLinGradFirstGrad(GradFit(gradFit.getValue()), gradStart, gradEnd, stepValue, first, n);
+  m_linAttr.step = stepValue;
+  m_linAttr.first = first;
+
+  int tenPower = 0;
+  if (n > 0) {
+    m_linAttr.format.setFormat(getFormat(), first, first + n * stepValue, stepValue, 0);
+    tenPower = m_linAttr.format.getTenPower();
+  }
+
+  // Candidate texts in the first n pool buffers, the main ones copied into the next n.
+  char **pool = n > 0 ? allocGradString(2 * n) : nullptr;
+  if (pool == nullptr)
+    n = 0;
+  std::vector<float> values(size_t(n > 0 ? n : 0));
+  char suffix[16] = "";
+  if (tenPower != 0 && m_linAttr.multFactorPosition == MULT_FACTOR_GRAD)
+    std::snprintf(suffix, sizeof suffix, "E%d", tenPower);
+  const SbBool addString = gradAddStringVisibility.getValue();
+  for (int i = 0; i < n; ++i) {
+    double v = double(first) + double(i) * double(stepValue);
+    // A graduation that should be zero must not print as "-0.0" from rounding.
+    if (std::fabs(v) <= 1e-5 * std::fabs(double(stepValue)))
+      v = 0.0;
+    values[i] = float(v);
+    char number[PiNumericFormat::MAX_STRING_SIZE];
+    m_linAttr.format.getString(values[i], number);
+    PiAxisGraduation::copyText(pool[i], number);
+    PiAxisGraduation::appendText(pool[i], suffix);
+    if (addString)
+      PiAxisGraduation::appendText(pool[i], gradAddString.getValue().getString());
+  }
+  const char **texts = const_cast<const char **>(pool);
+  char **mainTexts = pool ? pool + n : nullptr;
+  selectGradsP(gradStart, gradEnd, stepValue, n, texts, values.data(), mainTexts);
+  buildAxisElementsP(s, e, const_cast<const char **>(mainTexts));
+
+  auto *group = new SoGroup;
+  if (tenPower != 0 && m_axisAttr.gradAttr.gradFontSize != 0.0f &&
+      m_axisAttr.gradAttr.gradVisibility == VISIBILITY_ON &&
+      m_linAttr.multFactorPosition != MULT_FACTOR_GRAD) {
+    float &distance = m_linAttr.multFactorDistAxis;
+    switch (m_linAttr.multFactorPosition) {
+    case MULT_FACTOR_START:
+      buildMultFactorAtExtr(tenPower, e, s, distance, group);
+      break;
+    case MULT_FACTOR_END:
+      buildMultFactorAtExtr(tenPower, s, e, distance, group);
+      break;
+    case MULT_FACTOR_EXTR:
+      buildMultFactorAtExtr(tenPower, s, e, distance, group);
+      buildMultFactorAtExtr(tenPower, e, s, distance, group);
+      break;
+    default:
+      break;
+    }
+  }
+  setPartP("multFactor", group);
+  setPartP("multFactorApp.font", getGradFontP());
+
+  finishRebuildP(s, e);
+}

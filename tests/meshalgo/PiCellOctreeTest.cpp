@@ -1,0 +1,315 @@
+// Point location in 3D meshes through the cell octree: the octree's candidate cells, and
+// findContainingCell of a mesh that searches through it.
+#include <gtest/gtest.h>
+
+#include "VolumeTestMesh.h"
+
+#include <Tessaro/meshalgo/PiCellOctree.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string str(const SbVec3f& v)
+{
+  char text[96];
+  snprintf(text, sizeof(text), "(%g, %g, %g)", v[0], v[1], v[2]);
+  return text;
+}
+
+std::vector<int> candidates(const PiCellOctree& octree, const SbVec3f& point)
+{
+  const int* begin = nullptr;
+  const int* end = nullptr;
+  if (!octree.getCandidateCells(point, begin, end))
+    return {};
+  return std::vector<int>(begin, end);
+}
+
+bool hasCandidates(const PiCellOctree& octree, const SbVec3f& point)
+{
+  const int* begin = nullptr;
+  const int* end = nullptr;
+  return octree.getCandidateCells(point, begin, end);
+}
+
+std::vector<int> range(int first, int end, int step)
+{
+  std::vector<int> v;
+  for (int i = first; i < end; i += step)
+    v.push_back(i);
+  return v;
+}
+
+class JitteredBlock : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    std::vector<SbVec3f> nodes;
+    std::vector<std::vector<int>> cells;
+    makeTetrahedronBlock(6, 1.0f, SbVec3f(-2, 1, 0.5f), 0.2f, nodes, cells);
+    mesh.reset(new VolumeTestMesh(nodes, cells));
+    TestRandom random(7);
+    for (int i = 0; i < 600; ++i)
+      points.push_back(SbVec3f(-2.1f + 6.2f * random.next(), 0.9f + 6.2f * random.next(), 0.4f + 6.2f * random.next()));
+    // Nodes and face centres: points on shared boundaries.
+    for (int n = 0; n < mesh->getNumNodes(); n += 7)
+      points.push_back(mesh->getNodeCoord(n));
+  }
+  std::unique_ptr<VolumeTestMesh> mesh;
+  std::vector<SbVec3f> points;
+};
+
+// The cell found through the octree holds the point, with local coordinates that map back to
+// it, exactly when a scan of all cells finds one.
+TEST_F(JitteredBlock, FindsTheContainingCellWhereAScanFindsOne)
+{
+  int found = 0;
+  for (float tolerance : {0.0f, 1e-3f}) {
+    for (const SbVec3f& point : points) {
+      SbVec3f pcoord;
+      const PbCell* cell = mesh->findContainingCell(point, tolerance, pcoord);
+      const int index = cell ? cell->getIndex() : -1;
+      const SbVec3f local = pcoord;
+      const int scanned = mesh->findByScan(point, tolerance);
+      EXPECT_EQ(index >= 0, scanned >= 0) << str(point) << " tolerance " << tolerance;
+      if (index < 0)
+        continue;
+      ++found;
+      const PbCell* again = mesh->getCell(index);
+      SbVec3f check;
+      EXPECT_EQ(again->locatePoint(point, tolerance, check), 1) << str(point);
+      float w[8];
+      again->getWeight(local, w);
+      SbVec3f back(0, 0, 0);
+      for (int k = 0; k < 4; ++k)
+        back += again->getNodeCoord(k) * w[k];
+      EXPECT_LT((back - point).length(), 1e-4f) << str(point);
+    }
+  }
+  EXPECT_GT(found, 500);
+}
+
+// A cell is listed in every leaf its box meets: every cell holding a point is a candidate.
+TEST_F(JitteredBlock, EveryCellHoldingAPointIsACandidate)
+{
+  PiCellOctree octree(mesh.get());
+  for (const SbVec3f& point : points) {
+    const std::vector<int> listed = candidates(octree, point);
+    const std::set<int> listedSet(listed.begin(), listed.end());
+    EXPECT_EQ(listedSet.size(), listed.size()) << "a cell listed twice at " << str(point);
+    for (int i = 0; i < mesh->getNumCells(); ++i) {
+      SbVec3f pcoord;
+      const PbCell* cell = mesh->getCell(i);
+      if (cell->locatePoint(point, 1e-4f, pcoord)) {
+        EXPECT_EQ(listedSet.count(i), 1u) << "cell " << i << " at " << str(point);
+      }
+    }
+  }
+}
+
+TEST_F(JitteredBlock, MovedMeshIsSearchedAtItsNewPlace)
+{
+  const SbVec3f inside(1, 4, 3.5f);
+  SbVec3f pcoord;
+  ASSERT_NE(mesh->findContainingCell(inside, 0, pcoord), nullptr);
+
+  std::vector<SbVec3f> nodes;
+  for (int n = 0; n < mesh->getNumNodes(); ++n)
+    nodes.push_back(mesh->getNodeCoord(n) + SbVec3f(100, 0, 0));
+  std::vector<std::vector<int>> cells;
+  for (int i = 0; i < mesh->getNumCells(); ++i) {
+    PbArrayOfInt indices;
+    mesh->getCell(i)->getNodesIndex(indices);
+    cells.push_back({indices[0], indices[1], indices[2], indices[3]});
+  }
+  mesh->setGeometry(nodes, cells);
+  EXPECT_EQ(mesh->findContainingCell(inside, 0, pcoord), nullptr);
+  EXPECT_NE(mesh->findContainingCell(inside + SbVec3f(100, 0, 0), 0, pcoord), nullptr);
+
+  // The octree itself recomputes its box on update.
+  PiCellOctree octree(mesh.get());
+  EXPECT_FALSE(hasCandidates(octree, inside));
+  EXPECT_TRUE(hasCandidates(octree, inside + SbVec3f(100, 0, 0)));
+}
+
+// Flat tetrahedra have no cell object: the octree leaves them out and the search passes over
+// them, where they lie alone as where they lie among good cells.
+TEST(PiCellOctree, RefusedCellsAreLeftOut)
+{
+  std::vector<SbVec3f> nodes;
+  std::vector<std::vector<int>> cells;
+  makeTetrahedronBlock(2, 1.0f, SbVec3f(0, 0, 0), 0.0f, nodes, cells);
+  const int good = int(cells.size());
+  // Flat ones: three corners of the block's face z = 0 and a fourth node in that face, put
+  // first; a repeated node across the middle of the block, put last.
+  nodes.push_back(SbVec3f(0.5f, 0.5f, 0));
+  cells.insert(cells.begin(), {0, 9, 3, int(nodes.size()) - 1});
+  cells.push_back({0, 26, 13, 13});
+  VolumeTestMesh mesh(nodes, cells);
+  ASSERT_EQ(mesh.getCell(0), nullptr);
+  ASSERT_EQ(mesh.getCell(good + 1), nullptr);
+
+  PiCellOctree octree(&mesh);
+  TestRandom random(3);
+  for (int i = 0; i < 200; ++i) {
+    const SbVec3f point(2 * random.next(), 2 * random.next(), 2 * random.next());
+    const std::vector<int> listed = candidates(octree, point);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), 0), 0) << str(point);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), good + 1), 0) << str(point);
+    SbVec3f pcoord;
+    const PbCell* cell = mesh.findContainingCell(point, 0, pcoord);
+    ASSERT_NE(cell, nullptr) << str(point);
+    EXPECT_NE(cell->getIndex(), 0);
+    EXPECT_NE(cell->getIndex(), good + 1);
+  }
+}
+
+// A mesh without extent along z: the axis maps every coordinate to 0, no NaN enters the tree.
+// Its tetrahedra are all refused; its hexahedra are kept but locate nothing.
+TEST(PiCellOctree, FlatMeshesGiveNoCellAndNoNaN)
+{
+  std::vector<SbVec3f> nodes;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      nodes.push_back(SbVec3f(float(i), float(j), 5.0f));
+  auto n = [](int i, int j) { return i * 3 + j; };
+  std::vector<std::vector<int>> tetrahedra, hexahedra;
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) {
+      tetrahedra.push_back({n(i, j), n(i + 1, j), n(i, j + 1), n(i + 1, j + 1)});
+      hexahedra.push_back({n(i, j), n(i + 1, j), n(i + 1, j + 1), n(i, j + 1), n(i, j), n(i + 1, j),
+                           n(i + 1, j + 1), n(i, j + 1)});
+    }
+
+  VolumeTestMesh flatTetrahedra(nodes, tetrahedra);
+  VolumeTestMesh flatHexahedra(nodes, hexahedra);
+  PiCellOctree tetrahedronTree(&flatTetrahedra);
+  PiCellOctree hexahedronTree(&flatHexahedra);
+  const SbVec3f onPlane(0.5f, 1.5f, 5.0f), offPlane(0.5f, 1.5f, 5.5f);
+
+  EXPECT_FALSE(hasCandidates(tetrahedronTree, onPlane));
+  const std::vector<int> listed = candidates(hexahedronTree, onPlane);
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), 1), 1);  // the cell over (0..1, 1..2)
+  EXPECT_FALSE(hasCandidates(hexahedronTree, offPlane));
+  for (const VolumeTestMesh* mesh : {&flatTetrahedra, &flatHexahedra})
+    for (const SbVec3f& point : {onPlane, offPlane, SbVec3f(1, 1, 5)}) {
+      SbVec3f pcoord(0, 0, 0);
+      EXPECT_EQ(mesh->findContainingCell(point, 0.1f, pcoord), nullptr) << str(point);
+      EXPECT_FALSE(std::isnan(pcoord[0]) || std::isnan(pcoord[1]) || std::isnan(pcoord[2])) << str(point);
+    }
+}
+
+TEST(PiCellOctree, EmptyMeshesAndOddPointsGiveNoCandidates)
+{
+  VolumeTestMesh noNodes({}, {});
+  PiCellOctree empty(&noNodes);
+  EXPECT_FALSE(hasCandidates(empty, SbVec3f(0, 0, 0)));
+  SbVec3f pcoord;
+  EXPECT_EQ(noNodes.findContainingCell(SbVec3f(0, 0, 0), 0, pcoord), nullptr);
+
+  VolumeTestMesh noCells({SbVec3f(0, 0, 0), SbVec3f(1, 1, 1)}, {});
+  PiCellOctree nodesOnly(&noCells);
+  EXPECT_FALSE(hasCandidates(nodesOnly, SbVec3f(0.5f, 0.5f, 0.5f)));
+
+  VolumeTestMesh one({SbVec3f(0, 0, 0), SbVec3f(1, 0, 0), SbVec3f(0, 1, 0), SbVec3f(0, 0, 1)}, {{0, 1, 2, 3}});
+  PiCellOctree octree(&one);
+  EXPECT_FALSE(hasCandidates(octree, SbVec3f(NAN, 0.2f, 0.2f)));
+  EXPECT_FALSE(hasCandidates(octree, SbVec3f(INFINITY, 0.2f, 0.2f)));
+}
+
+// One cell: its box is the mesh box, so it lands in the root. Points in the box enlarged by one
+// percent find it (the border maps to the border integer cell); points beyond do not.
+TEST(PiCellOctree, SingleCell)
+{
+  VolumeTestMesh one({SbVec3f(0, 0, 0), SbVec3f(2, 0, 0), SbVec3f(0, 2, 0), SbVec3f(0, 0, 2)}, {{0, 1, 2, 3}});
+  PiCellOctree octree(&one);
+  struct Row {
+    const char* name;
+    SbVec3f point;
+    bool listed;
+  };
+  const Row rows[] = {
+    {"inside the cell", SbVec3f(0.3f, 0.3f, 0.3f), true},
+    {"in the box, outside the cell", SbVec3f(1.9f, 1.9f, 1.9f), true},
+    {"on the box's high border", SbVec3f(2, 1, 1), true},
+    {"within the margin above", SbVec3f(2.009f, 1, 1), true},
+    {"within the margin below", SbVec3f(-0.009f, 1, 1), true},
+    {"beyond the margin", SbVec3f(2.011f, 1, 1), false},
+    {"far away", SbVec3f(10, 10, 10), false},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(candidates(octree, row.point), row.listed ? std::vector<int>{0} : std::vector<int>{}) << row.name;
+  SbVec3f pcoord;
+  const PbCell* cell = one.findContainingCell(SbVec3f(0.3f, 0.3f, 0.3f), 0, pcoord);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->getIndex(), 0);
+  EXPECT_EQ(one.findContainingCell(SbVec3f(1.9f, 1.9f, 1.9f), 0, pcoord), nullptr);
+}
+
+// A leaf above the deepest level holds at most 39 cells: the 40th splits it, and a point then
+// gets only the cells of the child that holds it. The mesh box is [0, 64]^3, so that integer
+// coordinates are the truncated coordinates; the cells all straddle the middle of the level-5
+// node [0, 1]^3, some along x (A), the others along y (B).
+TEST(PiCellOctree, LeafSplitsAtFortyCells)
+{
+  struct Row {
+    int cells;
+    std::vector<int> atX, atY, atCentre;
+    bool emptyCorner;  // no cell in the child (1, 1, 0)
+  };
+  const Row rows[] = {
+    {39, range(0, 39, 1), range(0, 39, 1), range(0, 39, 1), false},
+    {40, range(0, 40, 2), range(1, 40, 2), range(0, 40, 1), true},
+    {41, range(0, 41, 2), range(1, 41, 2), range(0, 41, 1), true},
+  };
+  for (const Row& row : rows) {
+    std::vector<SbVec3f> nodes = {SbVec3f(0, 0, 0), SbVec3f(64, 64, 64)};
+    std::vector<std::vector<int>> cells;
+    for (int i = 0; i < row.cells; ++i) {
+      const int first = int(nodes.size());
+      const float d = 0.001f * i;  // not all the same cell
+      if (i % 2 == 0) {
+        nodes.insert(nodes.end(), {SbVec3f(0.5f, 0.2f + d, 0.2f), SbVec3f(1.5f, 0.2f + d, 0.2f),
+                                   SbVec3f(0.5f, 0.8f, 0.2f), SbVec3f(0.5f, 0.2f, 0.8f)});
+      } else {
+        nodes.insert(nodes.end(), {SbVec3f(0.2f + d, 0.5f, 0.2f), SbVec3f(0.8f, 0.5f, 0.2f),
+                                   SbVec3f(0.2f + d, 1.5f, 0.2f), SbVec3f(0.2f, 0.5f, 0.8f)});
+      }
+      cells.push_back({first, first + 1, first + 2, first + 3});
+    }
+    VolumeTestMesh mesh(nodes, cells);
+    PiCellOctree octree(&mesh);
+    EXPECT_EQ(candidates(octree, SbVec3f(1.2f, 0.5f, 0.5f)), row.atX) << row.cells << " cells";
+    EXPECT_EQ(candidates(octree, SbVec3f(0.5f, 1.2f, 0.5f)), row.atY) << row.cells << " cells";
+    EXPECT_EQ(candidates(octree, SbVec3f(0.5f, 0.5f, 0.5f)), row.atCentre) << row.cells << " cells";
+    EXPECT_EQ(!hasCandidates(octree, SbVec3f(1.2f, 1.2f, 0.5f)), row.emptyCorner) << row.cells << " cells";
+    EXPECT_FALSE(hasCandidates(octree, SbVec3f(30, 30, 30))) << row.cells << " cells";
+  }
+}
+
+// A small cell whose node lies below a leaf that already holds a big cell: the leaf gives its
+// cells down, so that the small cell's leaf lists both.
+TEST(PiCellOctree, LeafAboveANewSmallCellGivesItsCellsDown)
+{
+  const std::vector<SbVec3f> nodes = {SbVec3f(0, 0, 0),       SbVec3f(64, 64, 64),     SbVec3f(5, 5, 5),
+                                      SbVec3f(60, 5, 5),      SbVec3f(5, 60, 5),       SbVec3f(5, 5, 60),
+                                      SbVec3f(10.2f, 10.2f, 10.2f), SbVec3f(10.8f, 10.2f, 10.2f),
+                                      SbVec3f(10.2f, 10.8f, 10.2f), SbVec3f(10.2f, 10.2f, 10.8f)};
+  VolumeTestMesh mesh(nodes, {{2, 3, 4, 5}, {6, 7, 8, 9}});
+  PiCellOctree octree(&mesh);
+  EXPECT_EQ(candidates(octree, SbVec3f(10.3f, 10.3f, 10.3f)), (std::vector<int>{0, 1}));
+  SbVec3f pcoord;
+  const PbCell* cell = mesh.findContainingCell(SbVec3f(10.1f, 10.9f, 10.5f), 0, pcoord);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->getIndex(), 0);
+  cell = mesh.findContainingCell(SbVec3f(40, 10, 10), 0, pcoord);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->getIndex(), 0);
+}
+
+} // namespace
