@@ -328,10 +328,35 @@ void PiContouring::resetElementEdges()
   m_elementsClean = true;
 }
 
-void PiContouring::prepareIsovalues(const float* values)
+// Band of every point: the number of isovalues strictly below its value. A side is crossed by
+// the isovalues of ranks band(lower end) .. band(higher end) - 1. Marks in m_tiedRank the ranks
+// of the isovalues that equal some value, and returns whether there is any.
+bool PiContouring::computeBands(const float* values)
 {
-  adjustIsovalList(m_numGeometryPoints, values, 0, nullptr, 0, nullptr);
+  const int count = int(m_sortedIso.size());
+  const float* sorted = m_sortedIso.data();
+  m_band.resize(std::size_t(m_numGeometryPoints));
+  m_tiedRank.assign(std::size_t(count), 0);
+  bool tie = false;
+  int band = 0;
+  for (int n = 0; n < m_numGeometryPoints; ++n) {
+    const float v = values[n];
+    // Neighbouring points mostly share a band: try the previous one first.
+    if (!((band == 0 || sorted[band - 1] < v) && (band == count || !(sorted[band] < v))))
+      band = int(std::lower_bound(sorted, sorted + count, v) - sorted);
+    m_band[n] = band;
+    if (band < count && sorted[band] == v) {
+      // Equal isovalues share the tie.
+      for (int r = band; r < count && sorted[r] == v; ++r)
+        m_tiedRank[r] = 1;
+      tie = true;
+    }
+  }
+  return tie;
+}
 
+void PiContouring::sortIsovalues()
+{
   // Crossings are found per side from a run of the ascending isovalues. Moving isovalues may
   // (very rarely) swap two neighbours, so runs are taken in ascending adjusted order and mapped
   // back to list positions.
@@ -348,13 +373,35 @@ void PiContouring::prepareIsovalues(const float* values)
     m_isoRank[m_isoByRank[r]] = r;
     m_sortedIso[r] = m_adjustedIsovalues[m_isoByRank[r]];
   }
+}
 
-  // Band of every point: the number of isovalues strictly below its value. A side is crossed
-  // by the isovalues of ranks band(lower end) .. band(higher end) - 1.
-  m_band.resize(std::size_t(m_numGeometryPoints));
-  const float* sorted = m_sortedIso.data();
-  for (int n = 0; n < m_numGeometryPoints; ++n)
-    m_band[n] = int(std::lower_bound(sorted, sorted + count, values[n]) - sorted);
+void PiContouring::prepareIsovalues(const float* values)
+{
+  // Only an isovalue equal to a node value can move (PiVolmira); the bands of the list as it is
+  // show which ones do, so the others are not scanned against every value again.
+  m_adjustedIsovalues.clear();
+  m_isAdjusted = 0;
+  int count = 0;
+  float min, max, step;
+  int regular;
+  const float* list = m_isovaluesList ? m_isovaluesList->getIsoList(count, min, max, step, regular) : nullptr;
+  if (list && count > 0)
+    m_adjustedIsovalues.assign(list, list + count);
+  sortIsovalues();
+  if (!computeBands(values))
+    return;
+  for (int rank = 0; rank < count; ++rank) {
+    if (!m_tiedRank[rank])
+      continue;
+    float& v = m_adjustedIsovalues[m_isoByRank[rank]];
+    float moved = v;
+    if (adjustIsovalMultiple(m_numGeometryPoints, values, 0, nullptr, 0, nullptr, moved) && moved != v) {
+      v = moved;
+      m_isAdjusted = 1;
+    }
+  }
+  sortIsovalues();
+  computeBands(values);
 }
 
 void PiContouring::traceContours(const float* values, const float* z)
@@ -495,12 +542,11 @@ void PiContouring::traceGrid(const float* values, const float* z)
       ++m_elements[elem].numCrossed;
     }
   };
-  auto cross = [&](int a, int b, int first, int firstSide, int second, int secondSide, int radial) {
+  auto create = [&](int a, int b, int first, int second, int radial) {
     const int edge = newEdge(a, b, std::min(band[a], band[b]), std::max(band[a], band[b]), first, second);
-    enter(first, firstSide, edge);
-    enter(second, secondSide, edge);
     const bool aLower = values[a] < values[b];
     addCrossings(edge, aLower ? a : b, aLower ? b : a, values, z, polar, radial);
+    return edge;
   };
 
   // Sides along i: first element below (cell (i, j-1), its side 2), second above (cell (i, j),
@@ -509,18 +555,50 @@ void PiContouring::traceGrid(const float* values, const float* z)
     for (int j = 0; j < ny; ++j) {
       const int a = i * ny + j;
       const int b = a + ny;
-      if (band[a] != band[b])
-        cross(a, b, j > 0 ? cell(i, j - 1) : -1, 2, j < ny - 1 ? cell(i, j) : -1, 0, 1);
+      if (band[a] != band[b]) {
+        const int first = j > 0 ? cell(i, j - 1) : -1;
+        const int second = j < ny - 1 ? cell(i, j) : -1;
+        const int edge = create(a, b, first, second, 1);
+        enter(first, 2, edge);
+        enter(second, 0, edge);
+      }
     }
   // Sides along j: first element on the left (cell (i-1, j), its side 1), second on the right
-  // (cell (i, j), its side 3).
-  for (int j = 0; j + 1 < ny; ++j)
-    for (int i = 0; i < nx; ++i) {
-      const int a = i * ny + j;
-      const int b = a + 1;
-      if (band[a] != band[b])
-        cross(a, b, i > 0 ? cell(i - 1, j) : -1, 1, i < nx - 1 ? cell(i, j) : -1, 3, 0);
-    }
+  // (cell (i, j), its side 3). They are numbered j by j, but found in memory order and then
+  // sorted by j (stable, so i stays ascending), which keeps the scan sequential.
+  m_crossedAlongJ.clear();
+  m_numCrossedAtJ.assign(std::size_t(ny), 0);
+  for (int i = 0; i < nx; ++i) {
+    const int* row = band + std::size_t(i) * ny;
+    for (int j = 0; j + 1 < ny; ++j)
+      if (row[j] != row[j + 1]) {
+        m_crossedAlongJ.push_back(i * ny + j);
+        ++m_numCrossedAtJ[j];
+      }
+  }
+  int start = 0;
+  for (int j = 0; j < ny; ++j) {
+    const int count = m_numCrossedAtJ[j];
+    m_numCrossedAtJ[j] = start;
+    start += count;
+  }
+  // Edge numbers are known from the sorted positions: enter them in the cells while still in
+  // memory order, then create the edges in number order.
+  const int firstEdge = int(m_edges.size());
+  m_sidesByJ.resize(m_crossedAlongJ.size());
+  for (int a : m_crossedAlongJ) {
+    const int i = a / ny;
+    const int j = a % ny;
+    const int position = m_numCrossedAtJ[j]++;
+    m_sidesByJ[position] = a;
+    enter(i > 0 ? cell(i - 1, j) : -1, 1, firstEdge + position);
+    enter(i < nx - 1 ? cell(i, j) : -1, 3, firstEdge + position);
+  }
+  for (int a : m_sidesByJ) {
+    const int i = a / ny;
+    const int j = a % ny;
+    create(a, a + 1, i > 0 ? cell(i - 1, j) : -1, i < nx - 1 ? cell(i, j) : -1, 0);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -118,6 +118,70 @@ TEST_F(PiContouringTest, TwoByTwoGridGivesOneContourAcrossTheCell)
   }
 }
 
+// Grid sides are numbered along i first (i outside, j inside), then along j (j outside, i
+// inside); every cell knows each crossed side under its own side number.
+TEST_F(PiContouringTest, GridSidesAreNumberedInTraceOrder)
+{
+  auto grid = gridKinds()[0].make(3, 3);
+  Engine e;
+  e.setMesh(grid.get(), nullptr);
+  const PbIsovaluesList list = isoList({5.0f});
+  e.setIsovaluesList(&list);
+  std::vector<float> values;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      values.push_back((i + j) % 2 ? 10.0f : 0.0f); // every side crossed
+  e.traceContours(values.data(), nullptr);
+  const std::vector<std::pair<int, int>> expected = {{0, 3}, {1, 4}, {2, 5}, {3, 6}, {4, 7}, {5, 8},
+                                                     {0, 1}, {3, 4}, {6, 7}, {1, 2}, {4, 5}, {7, 8}};
+  ASSERT_EQ(e.edges().size(), expected.size() + 1);
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    const auto& edge = e.edges()[k + 1];
+    EXPECT_EQ(std::make_pair(edge.lo, edge.hi), expected[k]) << "edge " << k + 1;
+    EXPECT_EQ(e.nodes()[k + 1].edge, int(k + 1));
+    EXPECT_EQ(e.nodes()[k + 1].point, int(9 + k));
+    for (int slot = 0; slot < 2; ++slot) {
+      const int elem = edge.elems[slot];
+      if (elem < 0)
+        continue;
+      const auto& el = e.elements()[elem];
+      const int side = int(std::find(el.edges, el.edges + 4, int(k + 1)) - el.edges);
+      ASSERT_LT(side, 4) << "edge " << k + 1 << " missing from cell " << elem;
+      EXPECT_EQ(std::minmax(el.nodes[side], el.nodes[(side + 1) % 4]), std::minmax(edge.lo, edge.hi));
+    }
+  }
+  for (const auto& el : e.elements())
+    EXPECT_EQ(el.numCrossed, 4);
+  expectConsistentLinks(e);
+}
+
+namespace {
+class Adjuster : public PiVolmira {
+public:
+  using PiVolmira::adjustIsovalList;
+  const std::vector<float>& adjusted() const { return m_adjustedIsovalues; }
+};
+} // namespace
+
+// The engine moves exactly the isovalues the adjustment of its base moves.
+TEST_F(PiContouringTest, IsovaluesMoveAsTheBaseAdjustmentSays)
+{
+  auto grid = gridKinds()[2].make(9, 9);
+  Engine e;
+  e.setMesh(grid.get(), nullptr);
+  std::vector<float> values;
+  for (int n = 0; n < 81; ++n)
+    values.push_back(float((n * 7) % 11)); // integers 0 .. 10, with repeats
+  const PbIsovaluesList list = isoList({-1, 0, 2, 2.5f, 3, 7, 10, 12});
+  e.setIsovaluesList(&list);
+  e.traceContours(values.data(), nullptr);
+  Adjuster reference;
+  reference.setIsovaluesList(&list);
+  reference.adjustIsovalList(81, values.data(), 0, nullptr, 0, nullptr);
+  EXPECT_EQ(e.adjusted(), reference.adjusted());
+  expectCrossingRule(e, values);
+}
+
 TEST_F(PiContouringTest, ContourPointsTakeTheirHeightFromTheZArray)
 {
   struct Row {

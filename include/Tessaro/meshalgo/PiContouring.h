@@ -154,6 +154,8 @@ private:
   void setGridGeometry(MeshKind kind, int nx, int ny);
   void resetElementEdges();
   void prepareIsovalues(const float* values);
+  void sortIsovalues();
+  bool computeBands(const float* values);
   int newEdge(int lo, int hi, int lowBand, int highBand, int first, int second);
   void addCrossings(int edge, int nodeL, int nodeH, const float* values, const float* z, int polar, int radial);
   void traceIndexed(const float* values, const float* z);
@@ -163,7 +165,9 @@ private:
   void link(int node, int slot, int partner, int elem);
 
   std::vector<int> m_band;  ///< per point: number of adjusted isovalues below its value
+  std::vector<char> m_tiedRank; ///< per rank: the isovalue equals some point value
   std::vector<int> m_strip; ///< outline scratch of addStripElems
+  std::vector<int> m_crossedAlongJ, m_numCrossedAtJ, m_sidesByJ; ///< grid sides along j, reordered
   std::vector<float> m_polarR, m_polarT;
   SideHash* m_sideHash;
   bool m_elementsClean;     ///< no element holds edges of an earlier trace
