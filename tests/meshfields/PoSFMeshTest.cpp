@@ -157,12 +157,12 @@ TEST_P(CommentReading, KeepsFirstCharacterAndTheCommentLine)
 
 INSTANTIATE_TEST_SUITE_P(
   MeshFileForm, CommentReading,
-  ::testing::Values(CommentRow{"after_spaces", "   # number of scalar data-set\n7", " # number of scalar data-set", "7"},
+  ::testing::Values(CommentRow{"after_spaces", "   # number of scalar data-set\n7", " # number of scalar data-set",
+                               "7"},
                     CommentRow{"after_indent", "\n  # set of scalars\n\"t\"", "\n# set of scalars", "t"},
                     // A comment at column 0 starts at once; the name after it is not swallowed.
                     CommentRow{"at_column_0", "# set name\n\"t\" # x\n5", "# set name", "t"},
-                    CommentRow{"no_comment_left", "ab", "a", ""},
-                    CommentRow{"empty_input", "", "", ""},
+                    CommentRow{"no_comment_left", "ab", "a", ""}, CommentRow{"empty_input", "", "", ""},
                     CommentRow{"comment_at_end", "  # last", " # last", ""}),
   [](const ::testing::TestParamInfo<CommentRow>& info) { return std::string(info.param.name); });
 
@@ -204,9 +204,8 @@ TEST_F(DataSetBlock, ExampleTextAndBinaryForm)
                                              "1 2 3 "};
   EXPECT_EQ(valueLines(writeValueBytes(field, false)), expected);
 
-  const std::string binary =
-    binaryBytes({binInt(3), binFloat(0), binFloat(2), binInt(0), binInt(1), binInt(0), binString("t"),
-                 binFloat(1), binFloat(2), binFloat(3)});
+  const std::string binary = binaryBytes({binInt(3), binFloat(0), binFloat(2), binInt(0), binInt(1), binInt(0),
+                                          binString("t"), binFloat(1), binFloat(2), binFloat(3)});
   EXPECT_EQ(writeValueBytes(field, true), binary);
 }
 
@@ -255,9 +254,8 @@ TEST_F(DataSetBlock, BinaryFormCarriesIndicesOnlyWhenNeeded)
 
   field.addValuesSet(3, &value, "c");
   EXPECT_EQ(writeValueBytes(field, true),
-            binaryBytes({binInt(1), binFloat(0), binFloat(0), binInt(-1), binInt(0), binInt(2), binInt(0),
-                         binInt(0), binInt(1), binString("a"), binFloat(4), binInt(3), binInt(1),
-                         binString("c"), binFloat(4)}));
+            binaryBytes({binInt(1), binFloat(0), binFloat(0), binInt(-1), binInt(0), binInt(2), binInt(0), binInt(0),
+                         binInt(1), binString("a"), binFloat(4), binInt(3), binInt(1), binString("c"), binFloat(4)}));
 }
 
 TEST_F(DataSetBlock, OlderBlockHasNoStringsSetsAndNoNames)
@@ -312,8 +310,8 @@ TEST_F(DataSetBlock, HandWrittenCommentsAtColumnZeroOrMissing)
 
 TEST_F(DataSetBlock, BinaryPlainBlockIsNeverTakenForTheOlderForm)
 {
-  const std::string bytes = binaryBytes({binInt(2), binFloat(0), binFloat(1), binInt(0), binInt(1), binInt(0),
-                                         binString("t"), binFloat(5), binFloat(6)});
+  const std::string bytes = binaryBytes(
+    {binInt(2), binFloat(0), binFloat(1), binInt(0), binInt(1), binInt(0), binString("t"), binFloat(5), binFloat(6)});
   OpenField<PoSFRegularMesh1D> field;
   ReadErrorCapture errors;
   ASSERT_TRUE(readValueBytes(field, bytes)) << errors.all();
@@ -379,19 +377,16 @@ INSTANTIATE_TEST_SUITE_P(
   ::testing::Values(
     MalformedRow{"negative_size", false, [] { return textOf("-1"); }, "size is -1; must not be negative"},
     MalformedRow{"size_over_the_limit", true, [] { return textOf("2147483647 0 1"); }, "must be at most"},
-    MalformedRow{"int_overflow_wraps_negative", false, [] { return textOf("2147483648 0 1"); },
-                 "must not be negative"},
+    MalformedRow{"int_overflow_wraps_negative", false, [] { return textOf("2147483648 0 1"); }, "must not be negative"},
     MalformedRow{"list_shorter_than_size", false, [] { return textOf("3 0 1"); },
                  "cannot read value 2 of 3 of the x coordinates"},
     MalformedRow{"missing_extent", true, [] { return textOf("3 0"); }, "cannot read xmax"},
     MalformedRow{"no_block", true, [] { return textOf("3 0 1"); }, "cannot read number of string data-set"},
-    MalformedRow{"block_cut_after_first_count", true,
-                 [] { return std::string("3 0 1 ") + c_block; }, "cannot read number of scalar data-set"},
-    MalformedRow{"negative_set_count", true,
-                 [] { return std::string("3 0 1 ") + c_block + "-2 # n\n0 # n\n"; },
+    MalformedRow{"block_cut_after_first_count", true, [] { return std::string("3 0 1 ") + c_block; },
+                 "cannot read number of scalar data-set"},
+    MalformedRow{"negative_set_count", true, [] { return std::string("3 0 1 ") + c_block + "-2 # n\n0 # n\n"; },
                  "number of scalar data-set is -2; must not be negative"},
-    MalformedRow{"huge_set_count", true,
-                 [] { return std::string("3 0 1 ") + c_block + "2000000000 # n\n0 # n\n"; },
+    MalformedRow{"huge_set_count", true, [] { return std::string("3 0 1 ") + c_block + "2000000000 # n\n0 # n\n"; },
                  "number of scalar data-set is 2000000000; must be at most"},
     MalformedRow{"fewer_sets_than_counted", true,
                  [] {
@@ -413,13 +408,19 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return textOf("0 0 1 1000000 # number of scalar data-set\n0 # n\n"); },
                  "the block announces 1000000 scalar sets; scalar set 0 is missing"},
     MalformedRow{"binary_huge_set_count_of_empty_sets", true,
-                 [] { return binaryBytes({binInt(0), binFloat(0), binFloat(1), binInt(0), binInt(1 << 30), binInt(0)}); },
+                 [] {
+                   return binaryBytes({binInt(0), binFloat(0), binFloat(1), binInt(0), binInt(1 << 30), binInt(0)});
+                 },
                  "must be at most 1048576"},
     MalformedRow{"binary_sets_beyond_the_end", true,
-                 [] { return binaryBytes({binInt(0), binFloat(0), binFloat(1), binInt(0), binInt(1000), binInt(0)}); },
+                 [] {
+                   return binaryBytes({binInt(0), binFloat(0), binFloat(1), binInt(0), binInt(1000), binInt(0)});
+                 },
                  "cannot read name of scalar set 0"},
     MalformedRow{"binary_negative_strings_count", true,
-                 [] { return binaryBytes({binInt(0), binFloat(0), binFloat(1), binInt(-7), binInt(0), binInt(0)}); },
+                 [] {
+                   return binaryBytes({binInt(0), binFloat(0), binFloat(1), binInt(-7), binInt(0), binInt(0)});
+                 },
                  "number of string data-set is -7"},
     MalformedRow{"binary_indexed_negative_index", true,
                  [] {
@@ -435,8 +436,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "binding of scalar set 0 is 7"},
     MalformedRow{"binary_string_length_beyond_the_end", true,
                  [] {
-                   std::string bytes = binaryBytes({binInt(1), binFloat(0), binFloat(1), binInt(0), binInt(1),
-                                                    binInt(0), binString("abcd")});
+                   std::string bytes = binaryBytes(
+                     {binInt(1), binFloat(0), binFloat(1), binInt(0), binInt(1), binInt(0), binString("abcd")});
                    bytes[bytes.size() - 8] = '\x7f'; // the length word of the name
                    return bytes;
                  },
@@ -490,7 +491,8 @@ TEST_F(MeshFieldSemantics, EveryChangeNotifiesTheNodeAndClearsTheDefault)
     {"node addValuesSet per cell", [&](PoIrregularMesh1D* n) { n->addValuesSet(0, x, PoMeshProperty::PER_CELL, "v"); }},
     {"node addStringsSet", [&](PoIrregularMesh1D* n) { n->addStringsSet(0, strings, "s"); }},
     {"node addVecsSet", [&](PoIrregularMesh1D* n) { n->addVecsSet(0, vectors, "w"); }},
-    {"read", [&](PoIrregularMesh1D* n) { EXPECT_TRUE(n->mesh.set("1 5 0 # number of string data-set\n0 # n\n0 # n")); }},
+    {"read",
+     [&](PoIrregularMesh1D* n) { EXPECT_TRUE(n->mesh.set("1 5 0 # number of string data-set\n0 # n\n0 # n")); }},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);

@@ -131,7 +131,9 @@ TEST(PoMeshProperty, LastNodeWinsAndSeparatorRestoresTheMeshAbove)
   SeenMesh insideInner, afterInner;
   SoCallback* probeInside = new SoCallback;
   probeInside->setCallback(
-    [](void* data, SoAction* action) { *static_cast<const PbMesh**>(data) = PoMeshElement::getMesh(action->getState()); },
+    [](void* data, SoAction* action) {
+      *static_cast<const PbMesh**>(data) = PoMeshElement::getMesh(action->getState());
+    },
     &insideInner.mesh);
   inner->addChild(probeInside);
   probeState(ProbeAction::CALLBACK, {outer, inner}, recordInto(afterInner));
