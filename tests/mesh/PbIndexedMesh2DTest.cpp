@@ -18,9 +18,9 @@ namespace {
 // right edge (cell 2):
 //
 //          4
-//        /   \
+//        /   .
 //       3-----2--7
-//       |     |   \
+//       |     |   .
 //       |     |    6
 //       0-----1--5/
 struct House {
@@ -152,11 +152,11 @@ TEST(PbIndexedMesh2D, CellBoxesCoverEveryCellAndFollowTheGeometry)
   EXPECT_EQ(biggest, 2) << "the pentagon, although getCell does not hand it out";
   EXPECT_NEAR(box.getVolume(), 2 * 1 * 0.6f, 1e-5f);
 
-  // A new geometry drops the cached boxes: now the quadrangle is the biggest.
-  h.y[2] = h.y[3] = 9;
+  // A new geometry drops the cached boxes: with a steep roof, the roof is the biggest.
+  h.y[4] = 20;
   mesh.setGeometry(h.numNodes(), h.x.data(), h.y.data(), z.data(), h.numCells(), h.index.data(), h.type.data());
   mesh.getBiggestCellBox(biggest);
-  EXPECT_EQ(biggest, 0);
+  EXPECT_EQ(biggest, 1);
 }
 
 TEST(PbIndexedMesh2D, FlatMeshReportsCellZeroAsSmallestAndBiggest)
