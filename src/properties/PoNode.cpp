@@ -4,6 +4,8 @@
 #include <Tessaro/properties/PoCartesianGrid3D.h>
 #include <Tessaro/properties/PoCircularProfile.h>
 #include <Tessaro/properties/PoCoordinateListFilter.h>
+#include <Tessaro/properties/PoDateFormatMapping.h>
+#include <Tessaro/properties/PoDomain.h>
 #include <Tessaro/properties/PoEllipticProfile.h>
 #include <Tessaro/properties/PoHexahedronMesh3D.h>
 #include <Tessaro/properties/PoIndexListFilter.h>
@@ -11,9 +13,15 @@
 #include <Tessaro/properties/PoIndexedMesh3D.h>
 #include <Tessaro/properties/PoIntervalCellFilter.h>
 #include <Tessaro/properties/PoIrregularMesh1D.h>
+#include <Tessaro/properties/PoIsovaluesList.h>
 #include <Tessaro/properties/PoLabelHints.h>
+#include <Tessaro/properties/PoLinearDataMapping.h>
 #include <Tessaro/properties/PoMesh1DHints.h>
 #include <Tessaro/properties/PoMeshProperty.h>
+#include <Tessaro/properties/PoMiscTextAttr.h>
+#include <Tessaro/properties/PoNonLinearDataMapping.h>
+#include <Tessaro/properties/PoNonLinearDataMapping2.h>
+#include <Tessaro/properties/PoNumericDisplayFormat.h>
 #include <Tessaro/properties/PoParalCartesianGrid2D.h>
 #include <Tessaro/properties/PoParalCartesianGrid3D.h>
 #include <Tessaro/properties/PoPeriodFilter.h>
@@ -52,6 +60,15 @@ void PoNode::initClass()
 void PoNode::initClasses()
 {
   PoNode::initClass();
+  PoDomain::initClass();
+  PoNumericDisplayFormat::initClass();
+  PoIsovaluesList::initClass();
+  PoDateFormatMapping::initClass();
+  PoMiscTextAttr::initClass();
+  PoDataMapping::initClass();
+  PoLinearDataMapping::initClass();
+  PoNonLinearDataMapping::initClass();
+  PoNonLinearDataMapping2::initClass();
   PoMeshProperty::initClass();
   PoCartesianGrid3D::initClass();
   PoParalCartesianGrid3D::initClass();
