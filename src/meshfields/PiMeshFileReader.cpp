@@ -1,5 +1,7 @@
 #include "PiMeshFileReader.h"
 
+#include <Tessaro/mesh/PbGrid2D.h>
+
 #include <Inventor/SoInput.h>
 #include <Inventor/errors/SoReadError.h>
 
@@ -16,8 +18,7 @@ const int c_initialReserve = 1 << 16;
 } // namespace
 
 PiMeshFileReader::PiMeshFileReader(SoInput* in, const char* fieldName)
-  : m_in(in)
-  , m_fieldName(fieldName ? fieldName : "mesh field")
+    : m_in(in), m_fieldName(fieldName ? fieldName : "mesh field")
 {
 }
 
@@ -73,8 +74,7 @@ SbBool PiMeshFileReader::product(int& result, const char* item, int a, int b, in
   return TRUE;
 }
 
-SbBool PiMeshFileReader::readFloats(int count, std::vector<float>& values, const char* item,
-                                    bool finiteOnly)
+SbBool PiMeshFileReader::readFloats(int count, std::vector<float>& values, const char* item, bool finiteOnly)
 {
   values.clear();
   values.reserve(size_t(std::min(count, c_initialReserve)));
@@ -102,20 +102,18 @@ SbBool PiMeshFileReader::readInts(int count, std::vector<int>& values, const cha
   return TRUE;
 }
 
-SbBool PiMeshFileReader::readNodeIndices(int count, int numNodes, std::vector<int>& indices,
-                                         const char* item)
+SbBool PiMeshFileReader::readNodeIndices(int count, int numNodes, std::vector<int>& indices, const char* item)
 {
   if (!readInts(count, indices, item))
     return FALSE;
   for (int i = 0; i < count; ++i)
     if (indices[size_t(i)] < 0 || indices[size_t(i)] >= numNodes)
-      return fail("entry %d of the %s is node %d; must be in [0, %d)", i, item, indices[size_t(i)],
-                  numNodes);
+      return fail("entry %d of the %s is node %d; must be in [0, %d)", i, item, indices[size_t(i)], numNodes);
   return TRUE;
 }
 
-SbBool PiMeshFileReader::readCellSizes(int numCells, const int* allowed, int numAllowed,
-                                       std::vector<int>& sizes, int& total)
+SbBool PiMeshFileReader::readCellSizes(int numCells, const int* allowed, int numAllowed, std::vector<int>& sizes,
+                                       int& total)
 {
   if (!readInts(numCells, sizes, "cell types"))
     return FALSE;
@@ -193,5 +191,47 @@ SbBool PiMeshFileReader::readComment(SbString& comment)
   comment += c;
   while (m_in->get(c) && c != '\n')
     comment += c;
+  return TRUE;
+}
+
+SbBool readNodes2D(PiMeshFileReader& reader, PiMeshFileNodes& nodes)
+{
+  int flag = 0;
+  if (!reader.readCount(nodes.numNodes, "num nodes") ||
+      !reader.readFloats(nodes.numNodes, nodes.x, "x coordinates", true) ||
+      !reader.readFloats(nodes.numNodes, nodes.y, "y coordinates", true) || !reader.readInt(flag, "dimension flag"))
+    return FALSE;
+  nodes.hasZ = flag != 0;
+  return !nodes.hasZ || reader.readFloats(nodes.numNodes, nodes.z, "z coordinates", true);
+}
+
+SbBool readNodes3D(PiMeshFileReader& reader, PiMeshFileNodes& nodes)
+{
+  nodes.hasZ = true;
+  return reader.readCount(nodes.numNodes, "num nodes") &&
+         reader.readFloats(nodes.numNodes, nodes.x, "x coordinates", true) &&
+         reader.readFloats(nodes.numNodes, nodes.y, "y coordinates", true) &&
+         reader.readFloats(nodes.numNodes, nodes.z, "z coordinates", true);
+}
+
+SbBool readAxesGrid2D(SoInput* in, const char* fieldName, char first, char second, PbGrid2D& mesh)
+{
+  PiMeshFileReader reader(in, fieldName);
+  int numFirst = 0, numSecond = 0, numNodes = 0, flag = 0;
+  std::vector<float> firstAxis, secondAxis, z;
+  SbString numFirstName, numSecondName, productName, firstName, secondName;
+  numFirstName.sprintf("num_%c", first);
+  numSecondName.sprintf("num_%c", second);
+  productName.sprintf("num_%c * num_%c", first, second);
+  firstName.sprintf("%c coordinates", first);
+  secondName.sprintf("%c coordinates", second);
+  if (!reader.readCount(numFirst, numFirstName.getString()) ||
+      !reader.readCount(numSecond, numSecondName.getString()) ||
+      !reader.product(numNodes, productName.getString(), numFirst, numSecond) ||
+      !reader.readFloats(numFirst, firstAxis, firstName.getString(), true) ||
+      !reader.readFloats(numSecond, secondAxis, secondName.getString(), true) ||
+      !reader.readInt(flag, "dimension flag") || (flag && !reader.readFloats(numNodes, z, "z coordinates", true)))
+    return FALSE;
+  mesh.setGeometry(numFirst, numSecond, firstAxis.data(), secondAxis.data(), flag ? z.data() : nullptr);
   return TRUE;
 }

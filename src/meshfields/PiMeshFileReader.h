@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class PbGrid2D;
 class SoInput;
 
 class PiMeshFileReader {
@@ -62,5 +63,21 @@ private:
   SoInput* m_in;
   const char* m_fieldName;
 };
+
+/// The nodes of an unstructured mesh as read: count, x, y and, when present, z.
+struct PiMeshFileNodes {
+  int numNodes = 0;
+  bool hasZ = false;
+  std::vector<float> x, y, z;
+};
+
+/// Node count ("num nodes"), x and y lists, dimension flag, z list when the flag is not 0.
+SbBool readNodes2D(PiMeshFileReader& reader, PiMeshFileNodes& nodes);
+/// Node count, x, y and z lists.
+SbBool readNodes3D(PiMeshFileReader& reader, PiMeshFileNodes& nodes);
+/// The grid form shared by the rectilinear and polar grids: two counts, a list of each, the
+/// dimension flag and, when it is not 0, a z per node; then the grid's setGeometry. The axes
+/// are named by their letters in the messages ("num_r", "t coordinates").
+SbBool readAxesGrid2D(SoInput* in, const char* fieldName, char first, char second, PbGrid2D& mesh);
 
 #endif

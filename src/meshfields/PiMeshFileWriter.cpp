@@ -10,8 +10,7 @@ void PiMeshFileWriter::indent(SoOutput* out)
     out->indent();
 }
 
-void PiMeshFileWriter::countLine(SoOutput* out, std::initializer_list<int> values, bool spaced,
-                                 const char* comment)
+void PiMeshFileWriter::countLine(SoOutput* out, std::initializer_list<int> values, bool spaced, const char* comment)
 {
   indent(out);
   for (int value : values) {
@@ -22,8 +21,7 @@ void PiMeshFileWriter::countLine(SoOutput* out, std::initializer_list<int> value
   writeComment(out, comment);
 }
 
-void PiMeshFileWriter::floatLine(SoOutput* out, std::initializer_list<float> values, bool spaced,
-                                 const char* comment)
+void PiMeshFileWriter::floatLine(SoOutput* out, std::initializer_list<float> values, bool spaced, const char* comment)
 {
   indent(out);
   for (float value : values) {
@@ -63,4 +61,25 @@ void PiMeshFileWriter::dimensionFlag(SoOutput* out, const float* z, int count, c
     return;
   commentLine(out, zComment);
   floatList(out, count, z);
+}
+
+void writeNodes2D(SoOutput* out, int numNodes, const float* x, const float* y, const float* z)
+{
+  PiMeshFileWriter::countLine(out, {numNodes}, false, "   # num nodes");
+  PiMeshFileWriter::commentLine(out, "# x coordinates of mesh nodes");
+  PiMeshFileWriter::floatList(out, numNodes, x);
+  PiMeshFileWriter::commentLine(out, "# y coordinates of mesh nodes");
+  PiMeshFileWriter::floatList(out, numNodes, y);
+  PiMeshFileWriter::dimensionFlag(out, z, numNodes, "# z coordinates of mesh nodes");
+}
+
+void writeNodes3D(SoOutput* out, int numNodes, const float* x, const float* y, const float* z)
+{
+  PiMeshFileWriter::countLine(out, {numNodes}, false, "   # num nodes");
+  PiMeshFileWriter::commentLine(out, "# x coordinates of mesh nodes");
+  PiMeshFileWriter::floatList(out, numNodes, x);
+  PiMeshFileWriter::commentLine(out, "# y coordinates of mesh nodes");
+  PiMeshFileWriter::floatList(out, numNodes, y);
+  PiMeshFileWriter::commentLine(out, "# z coordinates of mesh nodes");
+  PiMeshFileWriter::floatList(out, numNodes, z);
 }

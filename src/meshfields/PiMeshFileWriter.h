@@ -29,4 +29,9 @@ public:
   static void dimensionFlag(SoOutput* out, const float* z, int count, const char* zComment);
 };
 
+/// Node count ("   # num nodes"), the x and y lists and the dimension flag with z.
+void writeNodes2D(SoOutput* out, int numNodes, const float* x, const float* y, const float* z);
+/// Node count and the x, y and z lists.
+void writeNodes3D(SoOutput* out, int numNodes, const float* x, const float* y, const float* z);
+
 #endif

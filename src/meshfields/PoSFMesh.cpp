@@ -1,6 +1,19 @@
 #include <Tessaro/meshfields/PoSFMesh.h>
+#include <Tessaro/meshfields/PoSFCartesianGrid2D.h>
+#include <Tessaro/meshfields/PoSFCartesianGrid3D.h>
+#include <Tessaro/meshfields/PoSFHexahedronMesh3D.h>
+#include <Tessaro/meshfields/PoSFIndexedMesh2D.h>
+#include <Tessaro/meshfields/PoSFIndexedMesh3D.h>
 #include <Tessaro/meshfields/PoSFIrregularMesh1D.h>
+#include <Tessaro/meshfields/PoSFParalCartesianGrid2D.h>
+#include <Tessaro/meshfields/PoSFParalCartesianGrid3D.h>
+#include <Tessaro/meshfields/PoSFPolarGrid2D.h>
+#include <Tessaro/meshfields/PoSFQuadrangleMesh2D.h>
+#include <Tessaro/meshfields/PoSFRegularCartesianGrid2D.h>
+#include <Tessaro/meshfields/PoSFRegularCartesianGrid3D.h>
 #include <Tessaro/meshfields/PoSFRegularMesh1D.h>
+#include <Tessaro/meshfields/PoSFTetrahedronMesh3D.h>
+#include <Tessaro/meshfields/PoSFTriangleMesh2D.h>
 
 #include "PiMeshFileReader.h"
 #include "PiMeshFileWriter.h"
@@ -149,8 +162,7 @@ SbBool parseDataSetBlock(PiMeshFileReader& reader, int numNodes, int numCells, D
           !reader.readInt(bindingWord, (SbString("binding of ") + item).getString()))
         return FALSE;
       if (bindingWord != PbMesh::PER_CELL && bindingWord != PbMesh::PER_NODE)
-        return reader.fail("binding of %s is %d; must be 0 (per cell) or 1 (per node)", item.getString(),
-                           bindingWord);
+        return reader.fail("binding of %s is %d; must be 0 (per cell) or 1 (per node)", item.getString(), bindingWord);
       binding = PbMesh::DataBinding(bindingWord);
     }
     ValuesSetRecord record;
@@ -247,6 +259,19 @@ void PoSFMesh::initClass()
 void PoSFMesh::initClasses()
 {
   PoSFMesh::initClass();
+  PoSFCartesianGrid3D::initClass();
+  PoSFParalCartesianGrid3D::initClass();
+  PoSFRegularCartesianGrid3D::initClass();
+  PoSFIndexedMesh3D::initClass();
+  PoSFHexahedronMesh3D::initClass();
+  PoSFTetrahedronMesh3D::initClass();
+  PoSFCartesianGrid2D::initClass();
+  PoSFPolarGrid2D::initClass();
+  PoSFParalCartesianGrid2D::initClass();
+  PoSFRegularCartesianGrid2D::initClass();
+  PoSFIndexedMesh2D::initClass();
+  PoSFTriangleMesh2D::initClass();
+  PoSFQuadrangleMesh2D::initClass();
   PoSFIrregularMesh1D::initClass();
   PoSFRegularMesh1D::initClass();
 }
@@ -273,8 +298,7 @@ void PoSFMesh::addValuesSet(int index, const float* values, const SbString& name
   valueChangedBasic(TRUE);
 }
 
-void PoSFMesh::addValuesSet(int index, const float* values, PoMeshProperty::DataBinding binding,
-                            const SbString& name)
+void PoSFMesh::addValuesSet(int index, const float* values, PoMeshProperty::DataBinding binding, const SbString& name)
 {
   getMesh()->addValuesSet(index, values, PbMesh::DataBinding(int(binding)), name);
   valueChangedBasic(TRUE);

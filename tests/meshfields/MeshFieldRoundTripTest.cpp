@@ -153,8 +153,8 @@ TYPED_TEST(MeshFieldRoundTrip, EveryTruncationFailsCleanly)
     Field reference;
     fillSample<TypeParam>(reference, SetLayout::PLAIN);
     for (size_t cut = headerLength(bytes); cut < bytes.size(); ++cut) {
-      SCOPED_TRACE(std::string(binary ? "binary" : "text") + " value cut after " + std::to_string(cut) +
-                   " of " + std::to_string(bytes.size()) + " bytes");
+      SCOPED_TRACE(std::string(binary ? "binary" : "text") + " value cut after " + std::to_string(cut) + " of " +
+                   std::to_string(bytes.size()) + " bytes");
       Field target;
       fillSample<TypeParam>(target, SetLayout::PLAIN);
       ReadErrorCapture errors;
