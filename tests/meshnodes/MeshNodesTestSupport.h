@@ -14,8 +14,15 @@
 #include <Tessaro/mesh/PbQuadrangleMesh2D.h>
 #include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
 #include <Tessaro/mesh/PbTriangleMesh2D.h>
+#include <Tessaro/properties/PoCartesianGrid2D.h>
+#include <Tessaro/properties/PoIndexedMesh2D.h>
 #include <Tessaro/properties/PoIsovaluesList.h>
 #include <Tessaro/properties/PoLinearDataMapping.h>
+#include <Tessaro/properties/PoParalCartesianGrid2D.h>
+#include <Tessaro/properties/PoPolarGrid2D.h>
+#include <Tessaro/properties/PoQuadrangleMesh2D.h>
+#include <Tessaro/properties/PoRegularCartesianGrid2D.h>
+#include <Tessaro/properties/PoTriangleMesh2D.h>
 
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/nodes/SoGroup.h>
@@ -32,15 +39,24 @@ namespace meshnodes_test {
 const int NODE_SET = 0;
 const int CELL_SET = 1;
 
-// One 2D mesh of each class, small enough to count by hand. `cells` is the number of faces the
-// filled representation draws, `perFace` the material binding of one colour per cell.
+// One 2D mesh of each class, small enough to count by hand, and the mesh property node of its
+// class holding a copy of it. `cells` is the number of faces the filled representation draws.
 struct MeshCase {
   std::string name;
   std::function<PbMesh2D*()> make;
+  std::function<PoMeshProperty*(const PbMesh2D&)> makeNode;
   int nodes;
   int cells;
   bool isGrid;
 };
+
+template <class Node, class Mesh>
+PoMeshProperty* propertyNode(const PbMesh2D& mesh)
+{
+  Node* node = new Node;
+  node->mesh.setValue(static_cast<const Mesh&>(mesh));
+  return node;
+}
 
 inline void addSets(PbMesh2D* mesh)
 {
@@ -110,10 +126,14 @@ inline PbMesh2D* makeIndexed()
 inline std::vector<MeshCase> allMeshCases()
 {
   return {
-    {"CartesianGrid2D", makeCartesian, 6, 2, true},   {"ParalCartesianGrid2D", makeParal, 6, 2, true},
-    {"RegularCartesianGrid2D", makeRegular, 6, 2, true}, {"PolarGrid2D", makePolar, 6, 2, true},
-    {"IndexedMesh2D", makeIndexed, 5, 2, false},      {"TriangleMesh2D", makeTriangles, 4, 2, false},
-    {"QuadrangleMesh2D", makeQuadrangles, 6, 2, false},
+    {"CartesianGrid2D", makeCartesian, propertyNode<PoCartesianGrid2D, PbCartesianGrid2D>, 6, 2, true},
+    {"ParalCartesianGrid2D", makeParal, propertyNode<PoParalCartesianGrid2D, PbParalCartesianGrid2D>, 6, 2, true},
+    {"RegularCartesianGrid2D", makeRegular, propertyNode<PoRegularCartesianGrid2D, PbRegularCartesianGrid2D>, 6, 2,
+     true},
+    {"PolarGrid2D", makePolar, propertyNode<PoPolarGrid2D, PbPolarGrid2D>, 6, 2, true},
+    {"IndexedMesh2D", makeIndexed, propertyNode<PoIndexedMesh2D, PbIndexedMesh2D>, 5, 2, false},
+    {"TriangleMesh2D", makeTriangles, propertyNode<PoTriangleMesh2D, PbTriangleMesh2D>, 4, 2, false},
+    {"QuadrangleMesh2D", makeQuadrangles, propertyNode<PoQuadrangleMesh2D, PbQuadrangleMesh2D>, 6, 2, false},
   };
 }
 
@@ -146,12 +166,14 @@ inline std::string childTypes(SoGroup* group)
   return names;
 }
 
-// A separator holding a mesh node (a test property setting PoMeshElement), a linear data mapping
-// from 0 (blue) to 2 (red), an isovalues list 0.5, 1, 1.5, and the kit.
+// A separator holding a mesh node, a linear data mapping from 0 (blue) to 2 (red), an isovalues
+// list 0.5, 1, 1.5, and the kit. The mesh node is a mesh property node, or a test property that
+// puts the caller's mesh into PoMeshElement (setStateMesh changes it).
 template <class Kit>
 struct KitScene {
   SoSeparator* root = nullptr;
   PoTestProperty* meshNode = nullptr;
+  PoMeshProperty* propertyNode = nullptr;
   PoLinearDataMapping* mapping = nullptr;
   PoIsovaluesList* isovalues = nullptr;
   Kit* kit = nullptr;
@@ -161,14 +183,26 @@ struct KitScene {
   {
     tessaroTestNodesInit();
     stateMesh = mesh;
-    root = new SoSeparator;
-    root->ref();
     meshNode = new PoTestProperty;
     meshNode->setter = [this](SoState* state, PoTestProperty* node) {
       if (stateMesh)
         PoMeshElement::set(state, node, stateMesh);
     };
-    root->addChild(meshNode);
+    build(meshNode, withIsovalues);
+  }
+
+  explicit KitScene(PoMeshProperty* node, bool withIsovalues = true)
+  {
+    tessaroTestNodesInit();
+    propertyNode = node;
+    build(node, withIsovalues);
+  }
+
+  void build(SoNode* meshProperty, bool withIsovalues)
+  {
+    root = new SoSeparator;
+    root->ref();
+    root->addChild(meshProperty);
     mapping = new PoLinearDataMapping;
     mapping->value1 = 0.0f;
     mapping->color1.setValue(0, 0, 1);

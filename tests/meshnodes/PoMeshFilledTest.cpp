@@ -132,12 +132,19 @@ std::vector<LayoutRow> layoutRows()
 
 class PoMeshFilledLayout : public ::testing::TestWithParam<LayoutRow> {};
 
+// A mesh property node, a data mapping, an isovalues list and the kit.
 TEST_P(PoMeshFilledLayout, PartsNodeTypesAndCounts)
 {
   const LayoutRow& row = GetParam();
   if (row.coloring == PoMesh::COLOR_CONTOURING && !row.mesh.isGrid)
     GTEST_SKIP() << "the contouring engine does not take unstructured meshes yet";
-  Built b = build(row.mesh.make, row.coloring);
+  Built b;
+  b.mesh.reset(row.mesh.make());
+  addSets(b.mesh.get());
+  b.scene.reset(new KitScene<PoMeshFilled>(row.mesh.makeNode(*b.mesh)));
+  b.kit()->valuesIndex = NODE_SET;
+  b.kit()->coloringType = row.coloring;
+  b.scene->traverse();
   SoGroup* group = groupOf(b.kit());
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(b.kit()->getEffectiveColoring(), row.coloring);
@@ -603,6 +610,38 @@ TEST(PoMeshFilled, EmptyMeshDrawsNothing)
   KitScene<PoMeshFilled> scene(mesh.get());
   scene.traverse();
   EXPECT_EQ(groupOf(scene.kit), nullptr);
+}
+
+// Values sets and geometry changed through the mesh property node rebuild the kit once.
+TEST(PoMeshFilled, PropertyNodeChangesRebuildOnce)
+{
+  std::unique_ptr<PbMesh2D> mesh(makeRegular());
+  addSets(mesh.get());
+  auto* node = new PoRegularCartesianGrid2D;
+  node->mesh.setValue(static_cast<const PbRegularCartesianGrid2D&>(*mesh));
+  KitScene<PoMeshFilled> scene(node);
+  scene.kit->valuesIndex = NODE_SET;
+  scene.kit->coloringType = PoMesh::COLOR_MAPPING;
+  int rebuilds = 0;
+  scene.kit->addPostRebuildCallback([](void* data, PoBase*) { ++*static_cast<int*>(data); }, &rebuilds);
+  scene.traverse();
+  scene.traverse();
+  ASSERT_EQ(rebuilds, 1);
+  EXPECT_EQ(materialOf(scene.kit)->diffuseColor[0], SbColor(0, 0, 1));
+
+  const float twos[] = {2, 2, 2, 2, 2, 2};
+  node->addValuesSet(NODE_SET, twos, "twos");
+  scene.traverse();
+  scene.traverse();
+  EXPECT_EQ(rebuilds, 2);
+  EXPECT_EQ(materialOf(scene.kit)->diffuseColor[0], SbColor(1, 0, 0));
+
+  node->mesh.setGeometry(4, 2, 0, 0, 3, 1, nullptr); // a new node count drops the sets
+  scene.traverse();
+  scene.traverse();
+  EXPECT_EQ(rebuilds, 3);
+  EXPECT_EQ(coordinatesOf(scene.kit)->point.getNum(), 8);
+  EXPECT_EQ(materialOf(scene.kit), nullptr) << "no values set any more";
 }
 
 TEST(PoMeshFilled, DomainChangeOnlyMovesTheSurface)

@@ -184,7 +184,7 @@ TEST(PoMeshColoringRules, BandTextureWithoutMaterialGetsWhite)
 TEST(PoMeshColoringRules, OwnMeshDecidesWithoutMeshInTheState)
 {
   std::unique_ptr<PbMesh2D> mesh(regularWithSets());
-  KitScene<PoMeshFilled> scene(nullptr);
+  KitScene<PoMeshFilled> scene(static_cast<const PbMesh2D*>(nullptr));
   scene.kit->setMesh(mesh.get());
   scene.kit->valuesIndex = NODE_SET;
   scene.kit->coloringType = PoMesh::COLOR_MAPPING;
@@ -328,7 +328,7 @@ TEST(PoMeshRebuild, ImmediateSetterDrawsTheNewMappingAtOnce)
 {
   std::unique_ptr<PbMesh2D> mesh(regularWithSets());
   std::unique_ptr<PbLinearDataMapping> green(uniformMapping(SbColor(0, 1, 0)));
-  KitScene<PoMeshFilled> scene(nullptr);
+  KitScene<PoMeshFilled> scene(static_cast<const PbMesh2D*>(nullptr));
   scene.kit->setMesh(mesh.get());
   scene.kit->valuesIndex = NODE_SET;
   scene.kit->coloringType = PoMesh::COLOR_MAPPING;
@@ -408,7 +408,7 @@ TEST(PoMeshRebuild, DestroyedKitLeavesItsObjectsUsable)
   std::unique_ptr<PbLinearDataMapping> mapping(uniformMapping(SbColor(0, 1, 0)));
   std::unique_ptr<PbIsovaluesList> isovalues(new PbIsovaluesList);
   {
-    KitScene<PoMeshFilled> scene(nullptr);
+    KitScene<PoMeshFilled> scene(static_cast<const PbMesh2D*>(nullptr));
     scene.kit->setMesh(mesh.get());
     scene.kit->setDataMapping(mapping.get());
     scene.kit->setModuleDataMapping(mapping.get());
