@@ -82,7 +82,8 @@ void PoMeshFilled::rebuild()
   m_group = new SoGroup;
   m_group->ref();
   // One normal for the whole of a flat axis-aligned grid; a lifted one is lit by its faces.
-  if (mesh->hasSidesNormals() && zValuesIndex.getValue() < 0 && !mesh->getZcoord()) {
+  m_hasFlatNormal = mesh->hasSidesNormals() && zValuesIndex.getValue() < 0 && !mesh->getZcoord();
+  if (m_hasFlatNormal) {
     SoNormalBinding* normalBinding = new SoNormalBinding;
     normalBinding->value.setValue(SoNormalBinding::OVERALL);
     m_group->addChild(normalBinding);
@@ -185,11 +186,52 @@ void PoMeshFilled::colorGridCells(int numX, int numY, const float* values)
 
 void PoMeshFilled::addGridQuadMesh(int numX, int numY)
 {
+  if (!m_hasFlatNormal)
+    addGridNormals(numX, numY);
   m_group->addChild(m_coordinate);
   SoQuadMesh* quadMesh = new SoQuadMesh;
   quadMesh->verticesPerColumn.setValue(numX);
   quadMesh->verticesPerRow.setValue(numY);
   m_group->addChild(quadMesh);
+}
+
+// The scene-graph library makes the normals of a quad mesh as if its faces turned
+// counter-clockwise whatever the shape hints say, so a clockwise quad mesh left to it is unlit
+// from both sides. The grids therefore carry their own normals: at each node the mean of the
+// normals of the faces around it, facing the side from which the faces turn clockwise, as the
+// flat grids' single normal (0, 0, -1) does. They go first in the group, where the flat normal
+// would be.
+void PoMeshFilled::addGridNormals(int numX, int numY)
+{
+  if (numX < 1 || numY < 1)
+    return;
+  const SbVec3f* points = m_coordinate->point.getValues(0);
+  SoNormal* normal = new SoNormal;
+  normal->vector.setNum(numX * numY);
+  SbVec3f* normals = normal->vector.startEditing();
+  for (int n = 0; n < numX * numY; ++n)
+    normals[n].setValue(0.0f, 0.0f, 0.0f);
+  for (int i = 0; i + 1 < numX; ++i)
+    for (int j = 0; j + 1 < numY; ++j) {
+      const int n = i * numY + j;
+      // The diagonals' cross product: twice the area, counter-clockwise from the first node to
+      // the node across the row.
+      const SbVec3f face = (points[n + numY + 1] - points[n]).cross(points[n + 1] - points[n + numY]);
+      normals[n] -= face;
+      normals[n + 1] -= face;
+      normals[n + numY] -= face;
+      normals[n + numY + 1] -= face;
+    }
+  for (int n = 0; n < numX * numY; ++n)
+    if (normals[n].normalize() == 0.0f)
+      normals[n].setValue(0.0f, 0.0f, -1.0f);
+  normal->vector.finishEditing();
+
+  SoNormalBinding* binding = new SoNormalBinding;
+  // Indexed, so that the normals still follow the nodes once faces are pruned into strips.
+  binding->value.setValue(SoNormalBinding::PER_VERTEX_INDEXED);
+  m_group->insertChild(normal, 0);
+  m_group->insertChild(binding, 0);
 }
 
 void PoMeshFilled::addNodeCoordinates(int numNodes, const float* x, const float* y, const float* z)

@@ -8,6 +8,8 @@
 #include <Tessaro/meshnodes/PoMeshFilled.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 using namespace meshnodes_test;
 
@@ -100,4 +102,39 @@ TEST(PoMeshFilledRender, FullyTransparentFacesLeaveAHole)
   const size_t centre = 4 * size_t((kSize / 2) * kSize + kSize / 2);
   EXPECT_EQ(rgba[centre] + rgba[centre + 1] + rgba[centre + 2], 0);
   EXPECT_GT(stats(rgba).drawn, kSize * kSize / 4) << "the foot of the hill stays";
+}
+
+// The quad meshes of curved, polar and lifted grids are lit from the viewer's side like the flat
+// grids, not left dark.
+TEST(PoMeshFilledRender, QuadMeshesAreLit)
+{
+  const float r[] = {0.5f, 1.0f, 1.5f, 2.0f};
+  const float t[] = {0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f};
+  std::vector<float> lift;
+  for (int n = 0; n < 31 * 31; ++n)
+    lift.push_back(0.3f * std::sin(0.2f * float(n % 31)));
+  const std::vector<std::pair<const char*, std::function<PbMesh2D*()>>> grids = {
+    {"polar", [&] { return static_cast<PbMesh2D*>(new PbPolarGrid2D(4, 6, r, t, TRUE)); }},
+    {"cartesian", makeCartesian},
+    {"lifted", [&] {
+       return static_cast<PbMesh2D*>(new PbRegularCartesianGrid2D(31, 31, -1, -1, 1, 1, lift.data(), TRUE));
+     }},
+  };
+  for (const auto& grid : grids) {
+    SCOPED_TRACE(grid.first);
+    std::unique_ptr<PbMesh2D> mesh(grid.second());
+    KitScene<PoMeshFilled> scene(mesh.get());
+    const std::vector<unsigned char> rgba = tessaroRenderRGBA(scene.root, kSize, kSize);
+    if (rgba.empty())
+      GTEST_SKIP() << "no headless GL context";
+    long brightness = 0;
+    int drawn = 0;
+    for (size_t p = 0; p + 3 < rgba.size(); p += 4) {
+      const int sum = rgba[p] + rgba[p + 1] + rgba[p + 2];
+      drawn += sum > 0;
+      brightness += sum;
+    }
+    ASSERT_GT(drawn, 100);
+    EXPECT_GT(brightness / drawn, 3 * 100) << "the default grey material under the headlight";
+  }
 }

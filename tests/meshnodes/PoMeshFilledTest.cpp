@@ -149,7 +149,9 @@ TEST_P(PoMeshFilledLayout, PartsNodeTypesAndCounts)
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(b.kit()->getEffectiveColoring(), row.coloring);
 
+  // The flat parallel and regular grids carry one normal; the other quad meshes one per node.
   const bool flatNormal = row.mesh.name == "ParalCartesianGrid2D" || row.mesh.name == "RegularCartesianGrid2D";
+  const bool nodeNormals = row.mesh.isGrid && !flatNormal && row.coloring != PoMesh::COLOR_CONTOURING;
   const std::string shape = row.mesh.isGrid ? "QuadMesh" : "IndexedFaceSet";
   const std::string colouring[] = {
     "Coordinate3 " + shape,
@@ -158,8 +160,11 @@ TEST_P(PoMeshFilledLayout, PartsNodeTypesAndCounts)
     "MaterialBinding Coordinate3 IndexedFaceSet",
     "TextureCoordinateBinding TextureCoordinate2 Coordinate3 " + shape,
   };
-  EXPECT_EQ(childTypes(group),
-            std::string(flatNormal ? "NormalBinding Normal " : "") + "ShapeHints " + colouring[row.coloring]);
+  EXPECT_EQ(childTypes(group), std::string(flatNormal || nodeNormals ? "NormalBinding Normal " : "") + "ShapeHints " +
+                                 colouring[row.coloring]);
+  if (nodeNormals) {
+    EXPECT_EQ(childrenOfType<SoNormal>(group).at(0)->vector.getNum(), row.mesh.nodes);
+  }
 
   SoShapeHints* hints = childrenOfType<SoShapeHints>(group).at(0);
   EXPECT_EQ(hints->vertexOrdering.getValue(), SoShapeHints::CLOCKWISE);
@@ -326,6 +331,8 @@ TEST(PoMeshFilled, FlatRegularGridHasOneNormalAndNoMaterial)
   EXPECT_EQ(materialOf(b.kit()), nullptr);
 }
 
+// The plane z = x: every node's normal faces the side from which the faces turn clockwise, as
+// the flat grids' (0, 0, -1) does.
 TEST(PoMeshFilled, HeightsFromAValuesSetLiftTheSurface)
 {
   std::unique_ptr<PbMesh2D> mesh(makeRegular());
@@ -333,13 +340,20 @@ TEST(PoMeshFilled, HeightsFromAValuesSetLiftTheSurface)
   KitScene<PoMeshFilled> scene(mesh.get());
   scene.kit->zValuesIndex = NODE_SET;
   scene.traverse();
-  EXPECT_TRUE(childrenOfType<SoNormal>(groupOf(scene.kit)).empty());
+  SoGroup* group = groupOf(scene.kit);
+  EXPECT_EQ(childTypes(group), "NormalBinding Normal ShapeHints Coordinate3 QuadMesh");
+  EXPECT_EQ(childrenOfType<SoNormalBinding>(group).at(0)->value.getValue(), SoNormalBinding::PER_VERTEX_INDEXED);
   SoCoordinate3* coords = coordinatesOf(scene.kit);
-  for (int n = 0; n < 6; ++n)
+  SoNormal* normals = childrenOfType<SoNormal>(group).at(0);
+  ASSERT_EQ(normals->vector.getNum(), 6);
+  const SbVec3f expected(float(M_SQRT1_2), 0.0f, -float(M_SQRT1_2));
+  for (int n = 0; n < 6; ++n) {
     EXPECT_FLOAT_EQ(coords->point[n][2], coords->point[n][0]) << "z is the ramp along x, node " << n;
+    EXPECT_TRUE(normals->vector[n].equals(expected, 1e-6f)) << "node " << n;
+  }
 }
 
-// A lifted grid is lit by its own faces, not by one flat normal.
+// A lifted grid is lit by the normals of its faces, not by one flat normal.
 TEST(PoMeshFilled, GridsWithTheirOwnHeightsHaveNoFlatNormal)
 {
   const float z[] = {0, 1, 2, 3, 4, 5};
@@ -353,8 +367,9 @@ TEST(PoMeshFilled, GridsWithTheirOwnHeightsHaveNoFlatNormal)
     Built b = build(make, PoMesh::COLOR_INHERITED);
     SoGroup* group = groupOf(b.kit());
     SCOPED_TRACE(childTypes(group));
-    EXPECT_TRUE(childrenOfType<SoNormal>(group).empty());
-    EXPECT_TRUE(childrenOfType<SoNormalBinding>(group).empty());
+    ASSERT_EQ(childrenOfType<SoNormalBinding>(group).size(), 1u);
+    EXPECT_EQ(childrenOfType<SoNormalBinding>(group).at(0)->value.getValue(), SoNormalBinding::PER_VERTEX_INDEXED);
+    EXPECT_EQ(childrenOfType<SoNormal>(group).at(0)->vector.getNum(), 6) << "one normal per node";
     SoCoordinate3* coords = coordinatesOf(b.kit());
     for (int n = 0; n < 6; ++n)
       EXPECT_FLOAT_EQ(coords->point[n][2], z[n]);

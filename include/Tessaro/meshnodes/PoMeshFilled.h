@@ -34,6 +34,7 @@ class PbTriangleMesh2D;
 ///   +-- domainTransform
 ///   +-- groupFilled          SoGroup:
 ///         [SoNormalBinding OVERALL, SoNormal (0 0 -1)]   flat parallel and regular grids
+///         [SoNormalBinding PER_VERTEX_INDEXED, SoNormal]  the other grids, one normal per node
 ///         SoShapeHints (CLOCKWISE, crease angle 0.8)
 ///         colouring nodes: material binding, or texture-coordinate binding and coordinates
 ///         SoCoordinate3, one point per node
@@ -127,8 +128,11 @@ private:
   void quadrangleMeshFilledContColr(const PbQuadrangleMesh2D* mesh, const float* values, const float* z);
   void quadrangleMeshFilledTexContColr(const PbQuadrangleMesh2D* mesh, const float* values, const float* z);
 
-  /// Adds the current coordinates and the quad mesh of a numX by numY grid.
+  /// Adds the current coordinates and the quad mesh of a numX by numY grid, with the grid's
+  /// normals unless it has the flat one.
   void addGridQuadMesh(int numX, int numY);
+  /// Per-node normals of the grid held by the current coordinates, first in the group.
+  void addGridNormals(int numX, int numY);
   /// Adds new current coordinates, one point per node (z 0 when `z` is null).
   void addNodeCoordinates(int numNodes, const float* x, const float* y, const float* z);
   /// Adds the face set of the cells of an indexed mesh after the coordinates: `cellNodes` holds
@@ -144,6 +148,9 @@ private:
   /// and face set to the group and fills a new current material with one colour per face.
   template <class Mesh>
   void fillContourBands(const Mesh* mesh, const float* values, const float* z);
+
+  /// The group holds the single normal of a flat axis-aligned grid.
+  int m_hasFlatNormal = FALSE;
 };
 
 #endif
