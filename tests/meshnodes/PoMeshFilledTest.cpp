@@ -10,6 +10,8 @@
 #include <Tessaro/meshalgo/PiTextureContouring.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
 
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -27,6 +29,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 using namespace meshnodes_test;
 
@@ -726,4 +729,115 @@ TEST(PoMeshFilled, WritesFieldsNotGeneratedParts)
   EXPECT_FALSE(mentions(parts, "coloringType")) << parts;
   EXPECT_TRUE(mentions(parts, "groupFilled")) << parts;
   EXPECT_TRUE(mentions(parts, "diffuseColor")) << parts;
+}
+
+// Bands and band texture take the mapping's missing colours too.
+TEST(PoMeshFilled, NullColourInBandsAndTexture)
+{
+  for (int coloring : {int(PoMesh::COLOR_CONTOURING), int(PoMesh::COLOR_TEXTURE_CONTOURING)}) {
+    SCOPED_TRACE(coloring);
+    std::unique_ptr<PbMesh2D> mesh(makeRegular());
+    addSets(mesh.get());
+    PbLinearDataMapping mapping;
+    mapping.setValues(0.0f, SbColor(0, 0, 1), 2.0f, SbColor(1, 0, 0));
+    mapping.setMinThreshold(0.7f);
+    mapping.setMaxThreshold(1.2f);
+    mapping.enableThresholds(TRUE, TRUE);
+    KitScene<PoMeshFilled> scene(mesh.get());
+    scene.kit->setDataMapping(&mapping);
+    scene.kit->valuesIndex = NODE_SET;
+    scene.kit->coloringType = coloring;
+    scene.traverse();
+    EXPECT_EQ(scene.kit->getEffectiveColoring(), coloring);
+    EXPECT_NE(groupOf(scene.kit), nullptr);
+    EXPECT_NE(materialOf(scene.kit), nullptr);
+  }
+}
+
+// A scene file of a mesh property node, a data mapping and the kit reads and draws.
+TEST(PoMeshFilled, ReadFromASceneFile)
+{
+  tessaroTestNodesInit();
+  const char* text = "#Inventor V2.1 ascii\n"
+                     "Separator {\n"
+                     "  PoTriangleMesh2D {\n"
+                     "    mesh\n"
+                     "      4   # num nodes\n"
+                     "      # x coordinates of mesh nodes\n"
+                     "      0 1 1 0\n"
+                     "      # y coordinates of mesh nodes\n"
+                     "      0 0 1 1\n"
+                     "      0   # 2D mesh\n"
+                     "      2   # num cells\n"
+                     "      # cell's indices\n"
+                     "      0 1 2 0 2 3\n"
+                     "      0   # number of string data-set\n"
+                     "      1   # number of scalar data-set\n"
+                     "      0   # number of vector data-set\n"
+                     "      # set of scalars, index 0, binding per node\n"
+                     "      \"x\"   # set name\n"
+                     "      0 1 1 0\n"
+                     "  }\n"
+                     "  PoLinearDataMapping { value1 0 color1 0 0 1 value2 1 color2 1 0 0 }\n"
+                     "  PoMeshFilled { valuesIndex 0 coloringType COLOR_MAPPING }\n"
+                     "}\n";
+  SoInput in;
+  in.setBuffer(text, std::strlen(text));
+  SoSeparator* root = SoDB::readAll(&in);
+  ASSERT_NE(root, nullptr);
+  root->ref();
+  traverse(root);
+  PoMeshFilled* kit = static_cast<PoMeshFilled*>(root->getChild(2));
+  ASSERT_NE(groupOf(kit), nullptr);
+  EXPECT_EQ(coordIndexOf(groupOf(kit)), (std::vector<int>{0, 1, 2, -1, 0, 2, 3, -1}));
+  ASSERT_NE(materialOf(kit), nullptr);
+  EXPECT_EQ(materialOf(kit)->diffuseColor[1], SbColor(1, 0, 0));
+  root->unref();
+}
+
+// A copy draws in another scene; made outside a traversal, it keeps the parts it was copied with
+// until that scene traverses it.
+TEST(PoMeshFilled, CopyDrawsInAnotherScene)
+{
+  Built b = build(makeTriangles, PoMesh::COLOR_MAPPING);
+  PoMeshFilled* copy = static_cast<PoMeshFilled*>(b.kit()->copy());
+  ASSERT_NE(copy, nullptr);
+  copy->ref();
+  EXPECT_NE(groupOf(copy), nullptr);
+  std::unique_ptr<PbMesh2D> other(makeQuadrangles());
+  addSets(other.get());
+  KitScene<PoMeshFilled> scene(other.get());
+  scene.root->replaceChild(scene.kit, copy);
+  scene.traverse();
+  ASSERT_NE(coordinatesOf(copy), nullptr);
+  EXPECT_EQ(coordinatesOf(copy)->point.getNum(), 6) << "the mesh of the new scene";
+  EXPECT_EQ(materialOf(copy)->diffuseColor.getNum(), 6);
+  copy->unref();
+}
+
+// With its own mesh and mapping the kit needs nothing of the state and rebuilds at once.
+TEST(PoMeshFilled, ImmediateRebuildOnChangesOfTheOwnMesh)
+{
+  std::unique_ptr<PbMesh2D> mesh(makeRegular());
+  addSets(mesh.get());
+  PbLinearDataMapping mapping;
+  mapping.setValues(0.0f, SbColor(0, 0, 1), 2.0f, SbColor(1, 0, 0));
+  KitScene<PoMeshFilled> scene(static_cast<const PbMesh2D*>(nullptr));
+  scene.kit->setMesh(mesh.get());
+  scene.kit->setDataMapping(&mapping);
+  scene.kit->valuesIndex = NODE_SET;
+  scene.kit->coloringType = PoMesh::COLOR_MAPPING;
+  scene.traverse();
+  scene.kit->setUpdateMethod(PoBase::UPDATE_IMMEDIATE);
+  int rebuilds = 0;
+  scene.kit->addPostRebuildCallback([](void* data, PoBase*) { ++*static_cast<int*>(data); }, &rebuilds);
+
+  const float twos[] = {2, 2, 2, 2, 2, 2};
+  mesh->addValuesSet(NODE_SET, twos, "twos");
+  EXPECT_EQ(rebuilds, 1);
+  EXPECT_EQ(materialOf(scene.kit)->diffuseColor[0], SbColor(1, 0, 0));
+
+  static_cast<PbRegularCartesianGrid2D*>(mesh.get())->setGeometry(4, 2, 0, 0, 3, 1);
+  EXPECT_GE(rebuilds, 2);
+  EXPECT_EQ(coordinatesOf(scene.kit)->point.getNum(), 8);
 }
