@@ -62,6 +62,8 @@ public:
   /// The triangle object set to the cell, null out of range.
   const PbCell* getCell(int cellIndex) const override;
   void print(FILE* stream) const override;
+  /// Hands the mesh to the contouring engine's form for this class.
+  void meshContouring(PiContouring* engine, const float* z) const override;
 
 private:
   mutable PbTriangleCell m_cell;
