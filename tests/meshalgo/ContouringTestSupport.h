@@ -39,6 +39,7 @@ class Probe : public Engine {
 public:
   using Engine::removeThresholdElements;
   using Engine::traceContours;
+  PiContouring::MeshKind meshKind() const { return this->m_meshKind; }
   const auto& elements() const { return this->m_elements; }
   const auto& edges() const { return this->m_edges; }
   const auto& nodes() const { return this->m_nodes; }

@@ -53,7 +53,7 @@ TEST_F(PiContouringTest, GridsBecomeQuadranglesInCellOrder)
       z[n] = 0.5f * float(n);
     Engine e;
     e.setMesh(grid.get(), z.data());
-    EXPECT_EQ(e.getMeshKind(), kind.kind);
+    EXPECT_EQ(e.meshKind(), kind.kind);
     ASSERT_EQ(e.elements().size(), 6u);
     const auto& cell4 = e.elements()[4]; // cell (1, 1)
     EXPECT_EQ(cell4.state, 4);
@@ -446,7 +446,7 @@ TEST_F(PiContouringTest, UnstructuredCellsAreTurnedRoundWhenTheyRunClockwise)
     auto mesh = orientedMesh(row.kind, row.orient);
     Engine e;
     e.setMesh(mesh.get(), nullptr);
-    EXPECT_EQ(e.getMeshKind(), PiContouring::INDEXED_ELEMENTS);
+    EXPECT_EQ(e.meshKind(), PiContouring::INDEXED_ELEMENTS);
     std::vector<std::vector<int>> found;
     for (const auto& el : e.elements())
       found.emplace_back(el.nodes, el.nodes + el.state);
@@ -522,7 +522,7 @@ TEST_F(PiContouringTest, ThresholdsRemoveOrTrimElements)
     e.setMesh(grid.get(), nullptr);
     e.setDataMapping(&mapping);
     e.removeThresholdElements(row.values.data());
-    EXPECT_EQ(e.getMeshKind(), row.kind);
+    EXPECT_EQ(e.meshKind(), row.kind);
     ASSERT_EQ(e.elements().size(), 1u);
     EXPECT_EQ(e.elements()[0].state, row.state);
     if (row.state) {
@@ -591,7 +591,7 @@ TEST_F(PiContouringTest, EveryMeshKindLinksEveryCrossing)
     auto mesh = kind.make(17, 13);
     Engine e;
     e.setMesh(mesh.get(), nullptr);
-    EXPECT_EQ(e.getMeshKind(), kind.kind);
+    EXPECT_EQ(e.meshKind(), kind.kind);
     e.setIsovaluesList(&list);
     const std::vector<float> values = valuesAt(e, wavy);
     e.traceContours(values.data(), nullptr);

@@ -89,8 +89,6 @@ public:
   /// Takes the first n points of `coords` (at most as many as it has) as the engine's points.
   void setPoints(int n, const SoCoordinate3* coords);
 
-  MeshKind getMeshKind() const { return m_meshKind; }
-
 protected:
   /// One mesh element (triangle or quadrangle). Side k joins node k and node (k+1) mod count.
   struct Element {
