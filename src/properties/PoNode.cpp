@@ -2,11 +2,19 @@
 #include <Tessaro/properties/PoBevelEdge.h>
 #include <Tessaro/properties/PoCircularProfile.h>
 #include <Tessaro/properties/PoCoordinateListFilter.h>
+#include <Tessaro/properties/PoDateFormatMapping.h>
+#include <Tessaro/properties/PoDomain.h>
 #include <Tessaro/properties/PoEllipticProfile.h>
 #include <Tessaro/properties/PoIndexListFilter.h>
 #include <Tessaro/properties/PoIntervalCellFilter.h>
+#include <Tessaro/properties/PoIsovaluesList.h>
 #include <Tessaro/properties/PoLabelHints.h>
+#include <Tessaro/properties/PoLinearDataMapping.h>
 #include <Tessaro/properties/PoMesh1DHints.h>
+#include <Tessaro/properties/PoMiscTextAttr.h>
+#include <Tessaro/properties/PoNonLinearDataMapping.h>
+#include <Tessaro/properties/PoNonLinearDataMapping2.h>
+#include <Tessaro/properties/PoNumericDisplayFormat.h>
 #include <Tessaro/properties/PoPeriodFilter.h>
 #include <Tessaro/properties/PoPeriodIndexFilter.h>
 #include <Tessaro/properties/PoProfileCoordinate2.h>
@@ -36,6 +44,15 @@ void PoNode::initClass()
 void PoNode::initClasses()
 {
   PoNode::initClass();
+  PoDomain::initClass();
+  PoNumericDisplayFormat::initClass();
+  PoIsovaluesList::initClass();
+  PoDateFormatMapping::initClass();
+  PoMiscTextAttr::initClass();
+  PoDataMapping::initClass();
+  PoLinearDataMapping::initClass();
+  PoNonLinearDataMapping::initClass();
+  PoNonLinearDataMapping2::initClass();
   PoBevelEdge::initClass();
   PoMesh1DFilter::initClass();
   PoPeriodIndexFilter::initClass();
