@@ -146,10 +146,13 @@ SoGroup* PoCurveLine::buildCurve(int numPoints, const float* x, const float* y, 
                                  const float* thickness, const int* nodeVertex, int numNodes) const
 {
   auto* group = new SoGroup;
-  // The chart's own colours need a binding; without them (no mapping or no colour set) the
-  // inherited material draws the curve as a whole.
+  // A binding makes the line set read one colour per vertex (or segment) by index. Without
+  // colours of the chart's own (no mapping or no colour set), or with a single colour (a chart
+  // material holding one diffuse colour), there is no such list: the material applies to the
+  // curve as a whole, rather than indices reading past the colours.
   SoMaterialBinding* binding = nullptr;
-  if (material && colorBinding.getValue() != INHERITED && getColorSource() != COLOR_SOURCE_INHERITED) {
+  if (material && material->diffuseColor.getNum() >= numPoints && colorBinding.getValue() != INHERITED &&
+      getColorSource() != COLOR_SOURCE_INHERITED) {
     binding = new SoMaterialBinding;
     group->addChild(binding);
   }
@@ -198,7 +201,7 @@ SoGroup* PoCurveLine::buildCurve(int numPoints, const float* x, const float* y, 
     group->addChild(style);
     auto* lines = new SoIndexedLineSet;
     lines->coordIndex.setValues(0, int(indices.size()), indices.data());
-    if (material)
+    if (binding)
       lines->materialIndex.setValues(0, int(indices.size()), indices.data());
     group->addChild(lines);
   }

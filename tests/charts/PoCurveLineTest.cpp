@@ -247,6 +247,38 @@ TEST_F(CurveLineTest, NoChartColoursMeansNoBinding)
   EXPECT_EQ(nullptr, materialPart());
 }
 
+// A chart material of one colour has no colour per vertex to bind: the curve takes it as a
+// whole, instead of indices reading past the single colour. Several colours are bound.
+TEST_F(CurveLineTest, ChartMaterialColoursAreBoundOnlyWhenThereIsOnePerVertex)
+{
+  setPoints(mesh, {{0, 0}, {1, 2}, {3, 1}});
+  mesh.addValuesSet(2, std::vector<float>{1, 2, 2}.data(), "width");
+  SoMaterial* chartMaterial = new SoMaterial;
+  chartMaterial->diffuseColor.setValue(1, 0.5f, 0);
+  curve->material = chartMaterial;
+  curve->colorBinding = PoChart::PER_PART;
+  for (int thicknessIndex : {-1, 2}) {
+    curve->thicknessIndex = thicknessIndex;
+    chartMaterial->diffuseColor.setValue(1, 0.5f, 0);
+    traverse();
+    ASSERT_NE(nullptr, materialPart());
+    EXPECT_EQ(1, materialPart()->diffuseColor.getNum());
+    EXPECT_EQ(SbColor(1, 0.5f, 0), materialPart()->diffuseColor[0]);
+    for (const std::string& type : childTypes())
+      EXPECT_NE("MaterialBinding", type) << "one colour, widths " << thicknessIndex;
+    if (thicknessIndex >= 0) {
+      EXPECT_TRUE(child<SoIndexedLineSet>(2)->materialIndex.isDefault());
+    }
+
+    const SbColor three[3] = {SbColor(1, 0, 0), SbColor(0, 1, 0), SbColor(0, 0, 1)};
+    chartMaterial->diffuseColor.setValues(0, 3, three);
+    curve->touchKit(); // the kit does not watch the material node's fields
+    traverse();
+    ASSERT_EQ("MaterialBinding", childTypes().at(0)) << "three colours, widths " << thicknessIndex;
+    EXPECT_EQ(3, materialPart()->diffuseColor.getNum());
+  }
+}
+
 TEST_F(CurveLineTest, LineWidthsMakeOneRunPerWidth)
 {
   setPoints(mesh, {{0, 0}, {1, 1}, {2, 0}, {3, 1}});
