@@ -62,6 +62,15 @@ TEST_F(ChartTest, RegisteredUnderPoPloxanWithItsFieldsInOrder)
   EXPECT_EQ(0, chart->yValuesIndex.getValue());
   EXPECT_EQ(1, chart->colorValuesIndex.getValue());
   EXPECT_EQ(nullptr, chart->material.getValue());
+
+  // Made by type name (as a scene file naming it would), it draws nothing.
+  ASSERT_TRUE(type.canCreateInstance());
+  auto* made = static_cast<PoChart*>(type.createInstance());
+  made->ref();
+  EXPECT_EQ(type, made->getTypeId());
+  made->rebuild();
+  EXPECT_EQ(nullptr, made->getPart("alternateRep", FALSE));
+  made->unref();
 }
 
 TEST_F(ChartTest, ColourSourceFollowsTheFields)

@@ -5,6 +5,8 @@
 #include "RenderHelper.h"
 
 #include <Tessaro/charts/PoCurveLine.h>
+#include <Tessaro/properties/PoIrregularMesh1D.h>
+#include <Tessaro/properties/PoLinearDataMapping.h>
 #include <Tessaro/properties/PoMesh1DHints.h>
 
 #include <Inventor/SoDB.h>
@@ -369,6 +371,69 @@ TEST_F(CurveLineTest, ChangesRebuildAtTheNextTraversal)
   EXPECT_EQ(built + 4, postRebuilds);
 }
 
+// The road of a chart request through the library's own property nodes.
+TEST(CurveLineSceneTest, PropertyNodesReachTheCurveAndTheirChangesRebuildIt)
+{
+  tessaroTestNodesInit();
+  SoSeparator* root = new SoSeparator;
+  root->ref();
+  PoIrregularMesh1D* meshNode = new PoIrregularMesh1D;
+  const float x[3] = {0, 1, 2};
+  meshNode->mesh.setGeometry(3, x);
+  meshNode->addValuesSet(0, std::vector<float>{0, 1, 0}.data(), "y");
+  PoMesh1DHints* hints = new PoMesh1DHints;
+  PoLinearDataMapping* mapping = new PoLinearDataMapping;
+  mapping->value1 = 0.0f;
+  mapping->color1.setValue(0, 0, 1);
+  mapping->value2 = 1.0f;
+  mapping->color2.setValue(1, 0, 0);
+  PoCurveLine* curve = new PoCurveLine;
+  curve->colorBinding = PoChart::PER_VERTEX;
+  curve->colorValuesIndex = 0;
+  root->addChild(meshNode);
+  root->addChild(hints);
+  root->addChild(mapping);
+  root->addChild(curve);
+
+  SoGetBoundingBoxAction action(SbViewportRegion(100, 100));
+  auto pointCount = [&] {
+    action.apply(root);
+    auto* group = static_cast<SoGroup*>(curve->getPart("curve", FALSE));
+    const int at = group ? group->getNumChildren() - 2 : -1;
+    return at >= 0 ? static_cast<SoCoordinate3*>(group->getChild(at))->point.getNum() : 0;
+  };
+  auto material = [&] { return static_cast<SoMaterial*>(curve->getPart("appearance.material", FALSE)); };
+
+  EXPECT_EQ(3, pointCount());
+  ASSERT_NE(nullptr, material());
+  EXPECT_EQ(SbColor(1, 0, 0), material()->diffuseColor[1]);
+
+  hints->geomInterpretation = PoMesh1DHints::SMOOTH;
+  EXPECT_EQ(21, pointCount());
+
+  mapping->color2.setValue(0, 1, 0);
+  pointCount();
+  EXPECT_EQ(SbColor(0, 1, 0), material()->diffuseColor[10]);
+
+  meshNode->addValuesSet(0, std::vector<float>{1, 1, 1}.data(), "flat");
+  pointCount();
+  EXPECT_EQ(SbColor(0, 1, 0), material()->diffuseColor[0]) << "the new set colours every node at 1";
+  root->unref();
+}
+
+// A rebuild made at once on a change has no traversal state; the next traversal draws the
+// change with the state's mesh.
+TEST_F(CurveLineTest, ImmediateUpdateIsCompletedByTheNextTraversal)
+{
+  setPoints(mesh, {{0, 0}, {1, 2}, {3, 1}});
+  mesh.addValuesSet(1, std::vector<float>{4, 4, 4}.data(), "other y");
+  curve->setUpdateMethod(PoBase::UPDATE_IMMEDIATE);
+  traverse();
+  curve->yValuesIndex = 1;
+  traverse();
+  EXPECT_EQ(toString(Points{{0, 4}, {1, 4}, {3, 4}}), toString(curvePoints()));
+}
+
 TEST_F(CurveLineTest, CurveDistancesPerSegmentAndPerPart)
 {
   const float x[3] = {0, 3, 3};
@@ -431,6 +496,20 @@ TEST_F(CurveLineTest, SceneFileKeepsFieldsNotGeneratedParts)
   EXPECT_EQ(2, copy->thicknessIndex.getValue());
   EXPECT_FLOAT_EQ(1.5f, copy->thicknessFactor.getValue());
   read->unref();
+
+  // Format 1 writes the generated parts instead of the fields.
+  PoBase::setNodeWriteFormat(PoBase::PARTS_WRITE_FORMAT);
+  SoOutput partsOut;
+  partsOut.setBuffer(malloc(1024), 1024, realloc);
+  SoWriteAction partsWrite(&partsOut);
+  partsWrite.apply(curve);
+  PoBase::setNodeWriteFormat(PoBase::FIELDS_WRITE_FORMAT);
+  partsOut.getBuffer(buffer, size);
+  const std::string parts(static_cast<const char*>(buffer), size);
+  free(buffer);
+  EXPECT_NE(std::string::npos, parts.find("LineSet")) << parts;
+  EXPECT_EQ(std::string::npos, parts.find("colorBinding PER_PART")) << parts;
+  EXPECT_EQ(std::string::npos, parts.find("thicknessIndex 2")) << parts;
 }
 
 TEST_F(CurveLineTest, RendersColouredPixels)
