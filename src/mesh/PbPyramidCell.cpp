@@ -5,8 +5,6 @@
 #include "MarchingTableBuild.h"
 #include <cstdio>
 
-using tessaro_cells::inBounds;
-
 namespace {
 
 const float c_reference[5][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}};
@@ -31,11 +29,7 @@ int PbPyramidCell::set(int cellIndex, const float* x, const float* y, const floa
                        int node2, int node3, int node4)
 {
   const int nodes[5] = {node0, node1, node2, node3, node4};
-  for (int k = 0; k < 5; ++k) {
-    m_nodeIndex[k] = nodes[k];
-    m_nodeCoord[k].setValue(x[nodes[k]], y[nodes[k]], z[nodes[k]]);
-  }
-  m_index = cellIndex;
+  setNodes(cellIndex, nodes, x, y, z);
   return 1;
 }
 
@@ -78,13 +72,9 @@ void PbPyramidCell::getNodesLocalIndexOfFacet(int facet, PbArrayOfInt& nodes) co
 
 int PbPyramidCell::locatePoint(const SbVec3f& point, float tolerance, SbVec3f& pcoord) const
 {
-  const auto weightsAndDerivs = [this](const SbVec3f& p, float* w, float* d) {
-    getWeight(p, w);
-    getDerivs(p, d);
-  };
-  if (!tessaro_cells::newtonLocate(m_nodeCoord, 5, point, pcoord, weightsAndDerivs))
+  if (!tessaro_cells::newtonLocateCell(*this, m_nodeCoord, 5, point, pcoord))
     return 0;
-  return inBounds(pcoord[0], tolerance) && inBounds(pcoord[1], tolerance) && inBounds(pcoord[2], tolerance) ? 1 : 0;
+  return tessaro_cells::inUnitCube(pcoord, tolerance) ? 1 : 0;
 }
 
 void PbPyramidCell::getWeight(const SbVec3f& pcoord, float* weights) const
