@@ -3,7 +3,6 @@
 #include <Tessaro/base/PbArrayOfInt.h>
 #include "CellMath.h"
 #include "MarchingTableBuild.h"
-#include <cstdio>
 
 const int PbHexahedronCell::c_edgeNodes[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                                                   {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
@@ -108,27 +107,18 @@ PiMarchingCase* PbHexahedronCell::getMCcase(unsigned char caseId)
 
 PiMarchingCase* PbHexahedronCell::addMC(PiMarchingCase* entry)
 {
-  const unsigned char id = entry->getId();
-  if (c_MarchingLookup[id])
-    printf("%3d : error caseId %3d already set !!!\n", c_count, id);
-  else
-    c_MarchingLookup[id] = entry;
-  ++c_count;
-  return entry;
+  return tessaro_marching::addCase(c_MarchingLookup, c_count,
+                                   "%3d : error caseId %3d already set !!!\n", entry);
 }
 
 PiMarchingCase* PbHexahedronCell::addMCBoth(PiMarchingCase* entry)
 {
-  addMC(entry);
-  addMC(entry->getReverse());
-  return entry;
+  return tessaro_marching::addWithComplement(entry, &addMC);
 }
 
 int PbHexahedronCell::init()
 {
-  for (PiMarchingCase*& entry : c_MarchingLookup)
-    entry = nullptr;
-  c_count = 0;
+  tessaro_marching::resetTable(c_MarchingLookup, c_count);
   // Base cases; every other entry is a turn of one of them or a complement.
   const std::vector<tessaro_marching::BaseCase> bases = {
     {0, 0, {}, {}, "-"},

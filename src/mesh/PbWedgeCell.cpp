@@ -3,7 +3,6 @@
 #include <Tessaro/base/PbArrayOfInt.h>
 #include "CellMath.h"
 #include "MarchingTableBuild.h"
-#include <cstdio>
 
 using tessaro_cells::inBounds;
 
@@ -133,27 +132,18 @@ PiMarchingCase* PbWedgeCell::getMCcase(unsigned char caseId)
 
 PiMarchingCase* PbWedgeCell::addMC(PiMarchingCase* entry)
 {
-  const unsigned char id = entry->getId();
-  if (id >= 64 || c_MarchingLookup[id])
-    printf("PbWedgeCell::addMC %3d : error caseId %3d already set !!!\n", c_count, id);
-  else
-    c_MarchingLookup[id] = entry;
-  ++c_count;
-  return entry;
+  return tessaro_marching::addCase(c_MarchingLookup, c_count,
+                                   "PbWedgeCell::addMC %3d : error caseId %3d already set !!!\n", entry);
 }
 
 PiMarchingCase* PbWedgeCell::addMCBoth(PiMarchingCase* entry)
 {
-  addMC(entry);
-  addMC(entry->getReverse());
-  return entry;
+  return tessaro_marching::addWithComplement(entry, &addMC);
 }
 
 int PbWedgeCell::init()
 {
-  for (PiMarchingCase*& entry : c_MarchingLookup)
-    entry = nullptr;
-  c_count = 0;
+  tessaro_marching::resetTable(c_MarchingLookup, c_count);
   // Base cases; every other entry is a turn of one of them or a complement.
   const std::vector<tessaro_marching::BaseCase> bases = {
     {0, 0, {}, {}, "-"},
