@@ -1,9 +1,12 @@
 // Contour lines and filled bands of a 2000 x 2000 uniform grid with 50 isovalues, on a field of
-// hills and saddles. The counter "s/Mcell" is the time per million cells.
+// hills and saddles, and for comparison the lines of the same nodes as a triangle mesh (two
+// triangles per grid cell, sides shared through the engine's side hash). The counter "s/Mcell"
+// is the time per million cells (grid cells, or triangles).
 #include <Tessaro/attributes/PbIsovaluesList.h>
 #include <Tessaro/attributes/PbLinearDataMapping.h>
 #include <Tessaro/base/PoTessaro.h>
 #include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
+#include <Tessaro/mesh/PbTriangleMesh2D.h>
 #include <Tessaro/meshalgo/PiContouringFilled.h>
 #include <Tessaro/meshalgo/PiContouringLines.h>
 
@@ -91,5 +94,36 @@ void BM_FilledBands(benchmark::State& state)
   perMegaCell(state, scene);
 }
 BENCHMARK(BM_FilledBands)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_ContourLinesTriangleMesh(benchmark::State& state)
+{
+  const int n = int(state.range(0));
+  Scene scene(n);
+  std::vector<float> x, y;
+  std::vector<int> triangles;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const SbVec3f p = scene.grid.getNodeCoord(i, j);
+      x.push_back(p[0]);
+      y.push_back(p[1]);
+      if (i + 1 < n && j + 1 < n) {
+        const int a = i * n + j;
+        triangles.insert(triangles.end(), {a, a + n, a + n + 1, a, a + n + 1, a + 1});
+      }
+    }
+  PbTriangleMesh2D mesh(n * n, x.data(), y.data(), int(triangles.size() / 3), triangles.data(), FALSE);
+  PiContouringLines engine;
+  engine.setIsovaluesList(&scene.list);
+  Tisoline_list lines{};
+  for (auto _ : state) {
+    engine.setMesh(&mesh, nullptr);
+    engine.getLines(scene.values.data(), nullptr, &lines);
+    benchmark::DoNotOptimize(lines.num_isolines);
+  }
+  state.counters["lines"] = lines.num_isolines;
+  state.counters["s/Mcell"] = benchmark::Counter(2.0 * scene.megaCells(),
+                                                 benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ContourLinesTriangleMesh)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,15 +3,19 @@
 #include <Tessaro/attributes/PbDataMapping.h>
 #include <Tessaro/attributes/PbIsovaluesList.h>
 #include <Tessaro/mesh/PbCartesianGrid2D.h>
+#include <Tessaro/mesh/PbIndexedMesh2D.h>
 #include <Tessaro/mesh/PbMesh2D.h>
 #include <Tessaro/mesh/PbParalCartesianGrid2D.h>
 #include <Tessaro/mesh/PbPolarGrid2D.h>
+#include <Tessaro/mesh/PbQuadrangleMesh2D.h>
 #include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
+#include <Tessaro/mesh/PbTriangleMesh2D.h>
 
 #include <Inventor/nodes/SoCoordinate3.h>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 // Open-addressing table from an unordered node pair to its crossing edge. Only the sides that
 // carry a crossing enter it, so it is sized by them and grows by doubling; edge numbers do not
@@ -217,6 +221,89 @@ void PiContouring::setMesh(const PbPolarGrid2D* grid, const float* z)
   for (int i = 0, n = 0; i < nx; ++i)
     for (int j = 0; j < ny; ++j, ++n)
       m_points[n].setValue(r[i] * std::cos(t[j]), r[i] * std::sin(t[j]), z ? z[n] : 0.0f);
+}
+
+void PiContouring::setNodes(const PbMesh2D* mesh, int numNodes, const float* x, const float* y, const float* z)
+{
+  m_mesh = mesh;
+  m_meshKind = INDEXED_ELEMENTS;
+  m_elements.clear();
+  m_elementsClean = true;
+  if (!x || !y || numNodes < 0)
+    numNodes = 0;
+  m_numGeometryPoints = numNodes;
+  m_points.resize(std::size_t(numNodes));
+  for (int n = 0; n < numNodes; ++n)
+    m_points[n].setValue(x[n], y[n], z ? z[n] : 0.0f);
+}
+
+void PiContouring::setMesh(const PbIndexedMesh2D* mesh, const float* z)
+{
+  if (!mesh)
+    return;
+  int numNodes, numCells;
+  const float *x, *y;
+  const int *cellNodes, *cellSizes;
+  mesh->getGeometry(numNodes, x, y, numCells, cellNodes, cellSizes);
+  setNodes(mesh, numNodes, x, y, z);
+  if (!cellNodes || !cellSizes)
+    return;
+  const int* flags = mesh->getElemOrientation() != PbIndexedMesh2D::NO_ORIENTATION ? mesh->getOrientFlags() : nullptr;
+  std::vector<int>& reversed = m_strip;
+  for (int c = 0, start = 0; c < numCells; start += cellSizes[c], ++c) {
+    const int* nodes = cellNodes + start;
+    const int m = cellSizes[c];
+    if (flags && flags[c] != 1) {
+      reversed.assign(std::reverse_iterator<const int*>(nodes + m), std::reverse_iterator<const int*>(nodes));
+      addElems(m, reversed.data());
+    } else {
+      addElems(m, nodes);
+    }
+  }
+}
+
+void PiContouring::setMesh(const PbTriangleMesh2D* mesh, const float* z)
+{
+  if (!mesh)
+    return;
+  int numNodes, numCells;
+  const float *x, *y;
+  const int* const* rows;
+  mesh->getGeometry(numNodes, x, y, numCells, rows);
+  setNodes(mesh, numNodes, x, y, z);
+  if (!rows)
+    return;
+  const int* flags = mesh->getElemOrientation() != PbIndexedMesh2D::NO_ORIENTATION ? mesh->getOrientFlags() : nullptr;
+  m_elements.reserve(std::size_t(numCells));
+  for (int c = 0; c < numCells; ++c) {
+    const int* t = rows[c];
+    if (flags && flags[c] != 1)
+      addElement(t[0], t[2], t[1], 0, 3);
+    else
+      addElement(t[0], t[1], t[2], 0, 3);
+  }
+}
+
+void PiContouring::setMesh(const PbQuadrangleMesh2D* mesh, const float* z)
+{
+  if (!mesh)
+    return;
+  int numNodes, numCells;
+  const float *x, *y;
+  const int* const* rows;
+  mesh->getGeometry(numNodes, x, y, numCells, rows);
+  setNodes(mesh, numNodes, x, y, z);
+  if (!rows)
+    return;
+  const int* flags = mesh->getElemOrientation() != PbIndexedMesh2D::NO_ORIENTATION ? mesh->getOrientFlags() : nullptr;
+  m_elements.reserve(std::size_t(numCells));
+  for (int c = 0; c < numCells; ++c) {
+    const int* q = rows[c];
+    if (flags && flags[c] != 1)
+      addElement(q[0], q[3], q[2], q[1], 4);
+    else
+      addElement(q[0], q[1], q[2], q[3], 4);
+  }
 }
 
 void PiContouring::initGeometry()

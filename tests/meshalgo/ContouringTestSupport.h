@@ -7,6 +7,9 @@
 #include <Tessaro/attributes/PbLinearDataMapping.h>
 #include <Tessaro/meshalgo/PiContouring.h>
 #include <Tessaro/mesh/PbCartesianGrid2D.h>
+#include <Tessaro/mesh/PbIndexedMesh2D.h>
+#include <Tessaro/mesh/PbQuadrangleMesh2D.h>
+#include <Tessaro/mesh/PbTriangleMesh2D.h>
 #include <Tessaro/mesh/PbParalCartesianGrid2D.h>
 #include <Tessaro/mesh/PbPolarGrid2D.h>
 #include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
@@ -36,6 +39,7 @@ class Probe : public Engine {
 public:
   using Engine::removeThresholdElements;
   using Engine::traceContours;
+  PiContouring::MeshKind meshKind() const { return this->m_meshKind; }
   const auto& elements() const { return this->m_elements; }
   const auto& edges() const { return this->m_edges; }
   const auto& nodes() const { return this->m_nodes; }
@@ -89,6 +93,81 @@ inline std::vector<GridKind> gridKinds()
        return std::unique_ptr<PbGrid2D>(new PbPolarGrid2D(nx, ny, r.data(), t.data(), TRUE));
      }},
   };
+}
+
+// Every 2D mesh class over nx by ny nodes, node (i, j) being node i*ny + j: the four grids and
+// the three unstructured meshes over the unit lattice [0, nx-1] x [0, ny-1] (triangles; quadrangles;
+// a mix of triangle pairs, quadrangles and hexagons covering two cells).
+struct MeshKind {
+  const char* name;
+  PiContouring::MeshKind kind;
+  std::function<std::unique_ptr<PbMesh2D>(int nx, int ny)> make;
+};
+
+inline std::vector<MeshKind> meshKinds()
+{
+  std::vector<MeshKind> kinds;
+  for (const GridKind& g : gridKinds()) {
+    auto make = g.make;
+    kinds.push_back({g.name, g.kind, [make](int nx, int ny) { return std::unique_ptr<PbMesh2D>(make(nx, ny).release()); }});
+  }
+  auto lattice = [](int nx, int ny, std::vector<float>& x, std::vector<float>& y) {
+    for (int i = 0; i < nx; ++i)
+      for (int j = 0; j < ny; ++j) {
+        x.push_back(float(i));
+        y.push_back(float(j));
+      }
+  };
+  kinds.push_back({"triangle mesh", PiContouring::INDEXED_ELEMENTS, [lattice](int nx, int ny) {
+                     std::vector<float> x, y;
+                     lattice(nx, ny, x, y);
+                     std::vector<int> t;
+                     for (int i = 0; i + 1 < nx; ++i)
+                       for (int j = 0; j + 1 < ny; ++j) {
+                         const int n = i * ny + j;
+                         t.insert(t.end(), {n, n + ny, n + ny + 1, n, n + ny + 1, n + 1});
+                       }
+                     return std::unique_ptr<PbMesh2D>(
+                       new PbTriangleMesh2D(nx * ny, x.data(), y.data(), int(t.size() / 3), t.data(), TRUE));
+                   }});
+  kinds.push_back({"quadrangle mesh", PiContouring::INDEXED_ELEMENTS, [lattice](int nx, int ny) {
+                     std::vector<float> x, y;
+                     lattice(nx, ny, x, y);
+                     std::vector<int> q;
+                     for (int i = 0; i + 1 < nx; ++i)
+                       for (int j = 0; j + 1 < ny; ++j) {
+                         const int n = i * ny + j;
+                         q.insert(q.end(), {n, n + ny, n + ny + 1, n + 1});
+                       }
+                     return std::unique_ptr<PbMesh2D>(
+                       new PbQuadrangleMesh2D(nx * ny, x.data(), y.data(), int(q.size() / 4), q.data(), TRUE));
+                   }});
+  kinds.push_back({"indexed mesh", PiContouring::INDEXED_ELEMENTS, [lattice](int nx, int ny) {
+                     std::vector<float> x, y;
+                     lattice(nx, ny, x, y);
+                     std::vector<int> nodes, sizes;
+                     for (int i = 0; i + 1 < nx; ++i)
+                       for (int j = 0; j + 1 < ny;) {
+                         const int n = i * ny + j;
+                         if (i % 3 == 2 && j + 2 <= ny - 1) {
+                           nodes.insert(nodes.end(), {n, n + ny, n + ny + 1, n + ny + 2, n + 2, n + 1});
+                           sizes.push_back(6);
+                           j += 2;
+                           continue;
+                         }
+                         if ((i + j) % 3 == 0) {
+                           nodes.insert(nodes.end(), {n, n + ny, n + ny + 1, n, n + ny + 1, n + 1});
+                           sizes.insert(sizes.end(), {3, 3});
+                         } else {
+                           nodes.insert(nodes.end(), {n, n + ny, n + ny + 1, n + 1});
+                           sizes.push_back(4);
+                         }
+                         ++j;
+                       }
+                     return std::unique_ptr<PbMesh2D>(new PbIndexedMesh2D(nx * ny, x.data(), y.data(), int(sizes.size()),
+                                                                          nodes.data(), sizes.data(), TRUE));
+                   }});
+  return kinds;
 }
 
 inline PbIsovaluesList isoList(std::vector<float> values)

@@ -129,6 +129,37 @@ TEST_F(PiContouringFilledTest, SingleQuadrangleGivesTwoColouredPieces)
   }
 }
 
+// A clockwise cell of an indexed mesh that asks for orientation is cut in the turned-round order.
+TEST_F(PiContouringFilledTest, TurnedRoundCellsGivePiecesInTheReversedOrder)
+{
+  struct Row {
+    const char* name;
+    bool orient;
+    std::vector<std::vector<int>> pieces; // of the clockwise cell
+  };
+  const Row rows[] = {{"as given", false, {{1, 2, 8, 9, 1}, {5, 4, 9, 8}}},
+                      {"turned round", true, {{4, 5, 8, 9, 4}, {2, 1, 9, 8}}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const float x[6] = {0, 1, 1, 0, 2, 2}, y[6] = {0, 0, 1, 1, 0, 1};
+    const int nodes[8] = {0, 1, 2, 3, 1, 2, 5, 4}, sizes[2] = {4, 4};
+    PbIndexedMesh2D mesh(6, x, y, 2, nodes, sizes, TRUE);
+    if (row.orient)
+      mesh.setElemOrientation(PbIndexedMesh2D::COUNTER_CLOCKWISE);
+    const PbLinearDataMapping mapping = blueToRed();
+    const PbIsovaluesList list = isoList({0.5f, 1.5f});
+    Engine e;
+    e.setMesh(&mesh, nullptr);
+    e.setDataMapping(&mapping);
+    e.setIsovaluesList(&list);
+    Filled out;
+    out.fill(e, {0, 1, 1, 0, 2, 2});
+    const auto faces = out.faceList();
+    ASSERT_EQ(faces.size(), 4u);
+    EXPECT_EQ(std::vector<std::vector<int>>(faces.begin() + 2, faces.end()), row.pieces);
+  }
+}
+
 TEST_F(PiContouringFilledTest, ElementsWithoutCrossingsAreOneFaceColouredByTheirMean)
 {
   const PbLinearDataMapping mapping = blueToRed();
@@ -228,7 +259,7 @@ TEST_F(PiContouringFilledTest, BandsTileEveryMeshKind)
   const PbLinearDataMapping mapping = blueToRed();
   for (const Field& field : fields) {
     const PbIsovaluesList list = isoList(field.iso);
-    for (const GridKind& kind : gridKinds()) {
+    for (const MeshKind& kind : meshKinds()) {
       SCOPED_TRACE(std::string(field.name) + ", " + kind.name);
       auto grid = kind.make(17, 13);
       Engine e;

@@ -10,7 +10,7 @@ using Engine = Probe<PiContouringLines>;
 
 class PiContouringLinesTest : public ContouringFixture {};
 
-std::vector<float> valuesOn(const PbGrid2D& grid, float (*f)(float x, float y))
+std::vector<float> valuesOn(const PbMesh2D& grid, float (*f)(float x, float y))
 {
   std::vector<float> v;
   for (int n = 0; n < grid.getNumNodes(); ++n) {
@@ -114,7 +114,7 @@ TEST_F(PiContouringLinesTest, EveryCrossingBelongsToOneLine)
     iso.push_back(float(k) * 0.9f);
   const PbIsovaluesList list = isoList(iso);
   auto wavy = [](float x, float y) { return 10.0f * std::sin(0.9f * x) * std::cos(0.7f * y) + 0.5f * x; };
-  for (const GridKind& kind : gridKinds()) {
+  for (const MeshKind& kind : meshKinds()) {
     SCOPED_TRACE(kind.name);
     auto grid = kind.make(17, 13);
     const std::vector<float> values = valuesOn(*grid, wavy);

@@ -53,7 +53,7 @@ TEST_F(PiContouringTest, GridsBecomeQuadranglesInCellOrder)
       z[n] = 0.5f * float(n);
     Engine e;
     e.setMesh(grid.get(), z.data());
-    EXPECT_EQ(e.getMeshKind(), kind.kind);
+    EXPECT_EQ(e.meshKind(), kind.kind);
     ASSERT_EQ(e.elements().size(), 6u);
     const auto& cell4 = e.elements()[4]; // cell (1, 1)
     EXPECT_EQ(cell4.state, 4);
@@ -403,6 +403,95 @@ TEST_F(PiContouringTest, LargePolygonsAreContoured)
     EXPECT_NEAR(e.nodePoint(node)[0], 0.3f, 1e-3f) << "crossing " << node;
 }
 
+// Square (0,0) (1,0) (1,1) (0,1) and (2,0) (2,1) beside it; the second cells run clockwise.
+std::unique_ptr<PbMesh2D> orientedMesh(const std::string& kind, bool orient)
+{
+  const float x[6] = {0, 1, 1, 0, 2, 2}, y[6] = {0, 0, 1, 1, 0, 1};
+  PbIndexedMesh2D* mesh = nullptr;
+  if (kind == "triangle") {
+    const int t[6] = {0, 1, 2, 0, 3, 2};
+    mesh = new PbTriangleMesh2D(6, x, y, 2, t, TRUE);
+  } else if (kind == "quadrangle") {
+    const int q[8] = {0, 1, 2, 3, 1, 2, 5, 4};
+    mesh = new PbQuadrangleMesh2D(6, x, y, 2, q, TRUE);
+  } else {
+    const int nodes[8] = {0, 1, 2, 3, 1, 2, 5, 4}, sizes[2] = {4, 4};
+    mesh = new PbIndexedMesh2D(6, x, y, 2, nodes, sizes, TRUE);
+  }
+  if (orient)
+    mesh->setElemOrientation(PbIndexedMesh2D::COUNTER_CLOCKWISE);
+  return std::unique_ptr<PbMesh2D>(mesh);
+}
+
+TEST_F(PiContouringTest, UnstructuredCellsAreTurnedRoundWhenTheyRunClockwise)
+{
+  struct Row {
+    const char* kind;
+    bool orient;
+    std::vector<std::vector<int>> elements;
+  };
+  const Row rows[] = {
+    {"triangle", false, {{0, 1, 2}, {0, 3, 2}}},
+    {"triangle", true, {{0, 1, 2}, {0, 2, 3}}},
+    {"quadrangle", false, {{0, 1, 2, 3}, {1, 2, 5, 4}}},
+    {"quadrangle", true, {{0, 1, 2, 3}, {1, 4, 5, 2}}},
+    {"indexed", false, {{0, 1, 2, 3}, {1, 2, 5, 4}}},
+    {"indexed", true, {{0, 1, 2, 3}, {4, 5, 2, 1}}},
+  };
+  const PbIsovaluesList list = isoList({0.5f, 1.5f});
+  const std::vector<float> values = {0, 1, 1, 0, 2, 2}; // a ramp along x
+  std::vector<std::vector<float>> pointsWithout;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.kind) + (row.orient ? ", oriented" : ""));
+    auto mesh = orientedMesh(row.kind, row.orient);
+    Engine e;
+    e.setMesh(mesh.get(), nullptr);
+    EXPECT_EQ(e.meshKind(), PiContouring::INDEXED_ELEMENTS);
+    std::vector<std::vector<int>> found;
+    for (const auto& el : e.elements())
+      found.emplace_back(el.nodes, el.nodes + el.state);
+    EXPECT_EQ(found, row.elements);
+    // The same contour points either way.
+    e.setIsovaluesList(&list);
+    e.traceContours(values.data(), nullptr);
+    expectConsistentLinks(e);
+    std::vector<float> xs;
+    for (int n = 1; n < int(e.nodes().size()); ++n)
+      xs.push_back(e.nodePoint(n)[0] * 10.0f + e.nodePoint(n)[1]);
+    std::sort(xs.begin(), xs.end());
+    if (!row.orient)
+      pointsWithout.push_back(xs);
+    else
+      EXPECT_EQ(xs, pointsWithout.back());
+  }
+}
+
+// A turned-round indexed cell may have any number of nodes.
+TEST_F(PiContouringTest, LargeClockwiseIndexedCellsAreTurnedRound)
+{
+  const int n = 150;
+  std::vector<float> x, y, values;
+  std::vector<int> nodes;
+  for (int k = 0; k < n; ++k) {
+    const float a = -6.2831853f * float(k) / float(n); // clockwise
+    x.push_back(std::cos(a));
+    y.push_back(std::sin(a));
+    values.push_back(std::cos(a));
+    nodes.push_back(k);
+  }
+  PbIndexedMesh2D mesh(n, x.data(), y.data(), 1, nodes.data(), &n, TRUE);
+  mesh.setElemOrientation(PbIndexedMesh2D::COUNTER_CLOCKWISE);
+  Engine e;
+  e.setMesh(&mesh, nullptr);
+  ASSERT_EQ(e.elements().size(), std::size_t((n - 2 + 1) / 2));
+  EXPECT_EQ(std::vector<int>(e.elements()[0].nodes, e.elements()[0].nodes + 4), (std::vector<int>{n - 1, n - 2, n - 3, n - 4}));
+  const PbIsovaluesList list = isoList({0.3f});
+  e.setIsovaluesList(&list);
+  e.traceContours(values.data(), nullptr);
+  expectConsistentLinks(e);
+  EXPECT_EQ(e.boundary().size(), 2u);
+}
+
 TEST_F(PiContouringTest, ThresholdsRemoveOrTrimElements)
 {
   struct Row {
@@ -433,7 +522,7 @@ TEST_F(PiContouringTest, ThresholdsRemoveOrTrimElements)
     e.setMesh(grid.get(), nullptr);
     e.setDataMapping(&mapping);
     e.removeThresholdElements(row.values.data());
-    EXPECT_EQ(e.getMeshKind(), row.kind);
+    EXPECT_EQ(e.meshKind(), row.kind);
     ASSERT_EQ(e.elements().size(), 1u);
     EXPECT_EQ(e.elements()[0].state, row.state);
     if (row.state) {
@@ -497,11 +586,12 @@ TEST_F(PiContouringTest, EveryMeshKindLinksEveryCrossing)
   for (int k = -10; k <= 14; ++k)
     iso.push_back(float(k) * 0.9f);
   const PbIsovaluesList list = isoList(iso);
-  for (const GridKind& kind : gridKinds()) {
+  for (const MeshKind& kind : meshKinds()) {
     SCOPED_TRACE(kind.name);
-    auto grid = kind.make(17, 13);
+    auto mesh = kind.make(17, 13);
     Engine e;
-    e.setMesh(grid.get(), nullptr);
+    e.setMesh(mesh.get(), nullptr);
+    EXPECT_EQ(e.meshKind(), kind.kind);
     e.setIsovaluesList(&list);
     const std::vector<float> values = valuesAt(e, wavy);
     e.traceContours(values.data(), nullptr);
@@ -510,7 +600,7 @@ TEST_F(PiContouringTest, EveryMeshKindLinksEveryCrossing)
     expectCrossingRule(e, values);
   }
   {
-    SCOPED_TRACE("triangles and quadrangles");
+    SCOPED_TRACE("polygons given one by one");
     Engine e;
     e.initGeometry();
     std::vector<SbVec3f> points;

@@ -43,6 +43,8 @@ public:
   void print(FILE* stream) const override;
   /// Calls back the filled builder of this class.
   void meshFilled(PoMeshFilled* rep) const override;
+  /// Hands the mesh to the contouring engine's form for this class.
+  void meshContouring(PiContouring* engine, const float* z) const override;
 
 private:
   mutable PbQuadrangleCell m_cell;

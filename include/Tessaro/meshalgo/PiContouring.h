@@ -72,6 +72,12 @@ public:
   void setMesh(const PbParalCartesianGrid2D* grid, const float* z);
   void setMesh(const PbRegularCartesianGrid2D* grid, const float* z);
   void setMesh(const PbPolarGrid2D* grid, const float* z);
+  /// The unstructured meshes: every cell in mesh order. When the mesh asks for orientation, a
+  /// cell whose flag is not 1 is turned round (triangle a, c, b; quadrangle a, d, c, b; a cell of
+  /// the indexed mesh from its last node back to its first).
+  void setMesh(const PbIndexedMesh2D* mesh, const float* z);
+  void setMesh(const PbTriangleMesh2D* mesh, const float* z);
+  void setMesh(const PbQuadrangleMesh2D* mesh, const float* z);
 
   /// Starts an arbitrary set of polygons: no element, element forms.
   void initGeometry();
@@ -82,8 +88,6 @@ public:
   void addStripElems(int n, const int* nodes);
   /// Takes the first n points of `coords` (at most as many as it has) as the engine's points.
   void setPoints(int n, const SoCoordinate3* coords);
-
-  MeshKind getMeshKind() const { return m_meshKind; }
 
 protected:
   /// One mesh element (triangle or quadrangle). Side k joins node k and node (k+1) mod count.
@@ -152,6 +156,7 @@ private:
 
   void addElement(int a, int b, int c, int d, int count);
   void setGridGeometry(MeshKind kind, int nx, int ny);
+  void setNodes(const PbMesh2D* mesh, int numNodes, const float* x, const float* y, const float* z);
   void resetElementEdges();
   void prepareIsovalues(const float* values);
   void sortIsovalues();
