@@ -139,8 +139,6 @@ class PoMeshFilledLayout : public ::testing::TestWithParam<LayoutRow> {};
 TEST_P(PoMeshFilledLayout, PartsNodeTypesAndCounts)
 {
   const LayoutRow& row = GetParam();
-  if (row.coloring == PoMesh::COLOR_CONTOURING && !row.mesh.isGrid)
-    GTEST_SKIP() << "the contouring engine does not take unstructured meshes yet";
   Built b;
   b.mesh.reset(row.mesh.make());
   addSets(b.mesh.get());
