@@ -70,9 +70,7 @@ void PoMeshFilled::rebuild()
   preRebuild();
   const PbMesh2D* mesh = m_resolvedMesh2D;
   if (!mesh || mesh->isEmpty()) {
-    setAnyPart("appearance.texture2", nullptr);
-    setAnyPart("appearance.material", nullptr);
-    setAnyPart("groupFilled", nullptr);
+    setFilledParts(nullptr, nullptr, nullptr);
     // Nothing is drawn, so nothing is coloured: no white material for a band texture either.
     m_effectiveColoring = COLOR_INHERITED;
     postRebuild();
@@ -81,36 +79,53 @@ void PoMeshFilled::rebuild()
 
   m_group = new SoGroup;
   m_group->ref();
-  // One normal for the whole of a flat axis-aligned grid; a lifted one is lit by its faces.
-  m_hasFlatNormal = mesh->hasSidesNormals() && zValuesIndex.getValue() < 0 && !mesh->getZcoord();
-  if (m_hasFlatNormal) {
-    SoNormalBinding* normalBinding = new SoNormalBinding;
-    normalBinding->value.setValue(SoNormalBinding::OVERALL);
-    m_group->addChild(normalBinding);
-    SoNormal* normal = new SoNormal;
-    normal->vector.setValue(0.0f, 0.0f, -1.0f);
-    m_group->addChild(normal);
-  }
-  m_shapeHints = new SoShapeHints;
-  m_shapeHints->vertexOrdering.setValue(SoShapeHints::CLOCKWISE);
-  m_shapeHints->creaseAngle.setValue(0.8f);
-  m_group->addChild(m_shapeHints);
-
+  addFlatNormal(mesh);
+  addShapeHints();
   // Only sets bound per node colour the faces.
   const int index = getValuesIndex();
   if (index >= 0 && m_effectiveColoring != COLOR_INHERITED && mesh->getValuesBinding(index) == PbMesh::PER_CELL)
     m_effectiveColoring = COLOR_INHERITED;
-
   mesh->meshFilled(this);
 
-  setAnyPart("appearance.texture2", m_texture);
-  setAnyPart("appearance.material", m_material);
-  setAnyPart("groupFilled", m_group);
+  setFilledParts(m_texture, m_material, m_group);
   deleteTransparencyParts(m_resolvedDataMapping, m_material, m_materialBinding, m_group);
   m_group->unrefNoDelete();
   postRebuild();
+  forgetCurrentNodes();
+}
 
-  // The nodes now belong to the parts.
+void PoMeshFilled::setFilledParts(SoNode* texture, SoNode* material, SoNode* group)
+{
+  setAnyPart("appearance.texture2", texture);
+  setAnyPart("appearance.material", material);
+  setAnyPart("groupFilled", group);
+}
+
+void PoMeshFilled::addFlatNormal(const PbMesh2D* mesh)
+{
+  // One normal for the whole of a flat axis-aligned grid; the other grids get one per node.
+  m_hasFlatNormal = mesh->hasSidesNormals() && zValuesIndex.getValue() < 0 && !mesh->getZcoord();
+  if (!m_hasFlatNormal)
+    return;
+  SoNormalBinding* normalBinding = new SoNormalBinding;
+  normalBinding->value.setValue(SoNormalBinding::OVERALL);
+  m_group->addChild(normalBinding);
+  SoNormal* normal = new SoNormal;
+  normal->vector.setValue(0.0f, 0.0f, -1.0f);
+  m_group->addChild(normal);
+}
+
+void PoMeshFilled::addShapeHints()
+{
+  m_shapeHints = new SoShapeHints;
+  m_shapeHints->vertexOrdering.setValue(SoShapeHints::CLOCKWISE);
+  m_shapeHints->creaseAngle.setValue(0.8f);
+  m_group->addChild(m_shapeHints);
+}
+
+void PoMeshFilled::forgetCurrentNodes()
+{
+  // The nodes belong to the parts now; a later rebuild makes new ones.
   m_group = nullptr;
   m_shapeHints = nullptr;
   m_coordinate = nullptr;

@@ -70,6 +70,12 @@ protected:
   void setDefaultOnNonWritingFields() override;
 
 private:
+  // Steps of the rebuild.
+  void setFilledParts(SoNode* texture, SoNode* material, SoNode* group);
+  void addFlatNormal(const PbMesh2D* mesh);
+  void addShapeHints();
+  void forgetCurrentNodes();
+
   /// Steps shared by every builder: z and values of the mesh, current colouring nodes cleared.
   void beginBuilder(const PbMesh2D* mesh, const float*& values, const float*& z);
 
