@@ -836,6 +836,6 @@ TEST(PoMeshFilled, ImmediateRebuildOnChangesOfTheOwnMesh)
   EXPECT_EQ(materialOf(scene.kit)->diffuseColor[0], SbColor(1, 0, 0));
 
   static_cast<PbRegularCartesianGrid2D*>(mesh.get())->setGeometry(4, 2, 0, 0, 3, 1);
-  EXPECT_GE(rebuilds, 2);
+  EXPECT_GE(rebuilds, 2) << "one rebuild per notification of the mesh";
   EXPECT_EQ(coordinatesOf(scene.kit)->point.getNum(), 8);
 }
