@@ -1,0 +1,129 @@
+#include "UnstructuredSupport.h"
+
+#include <Tessaro/base/PoDebugError.h>
+
+namespace tessaro_unstructured {
+
+bool checkGeometry(const char* method, int numNodes, int numCoords, const float* const* coords, int numCells,
+                   const int* elemIndex, const int* elemType, int fixedSize, bool (*isSupported)(int),
+                   const char* supportedText, int& indexSize)
+{
+  if (numNodes < 0) {
+    PoDebugError::post(method, "node count %d; must be 0 or more", numNodes);
+    return false;
+  }
+  if (numCells < 0) {
+    PoDebugError::post(method, "cell count %d; must be 0 or more", numCells);
+    return false;
+  }
+  if (numNodes > 0)
+    for (int c = 0; c < numCoords; ++c)
+      if (!coords[c]) {
+        PoDebugError::post(method, "%d nodes given without coordinate array %d", numNodes, c);
+        return false;
+      }
+  if (numCells > 0 && (!elemIndex || (fixedSize == 0 && !elemType))) {
+    PoDebugError::post(method, "%d cells given without their %s", numCells,
+                       elemIndex ? "node counts" : "node indices");
+    return false;
+  }
+
+  long long entries = 0;
+  for (int i = 0; i < numCells; ++i) {
+    const int size = elemType ? elemType[i] : fixedSize;
+    if (!isSupported(size)) {
+      PoDebugError::post(method, "cell %d has %d nodes; must be %s", i, size, supportedText);
+      return false;
+    }
+    entries += size;
+  }
+  if (entries > INT_MAX) {
+    PoDebugError::post(method, "the cells use %lld node indices; at most %d are supported", entries, INT_MAX);
+    return false;
+  }
+  for (long long k = 0; k < entries; ++k) {
+    const int n = elemIndex[k];
+    if (n < 0 || n >= numNodes) {
+      // Name the cell that holds the bad entry.
+      long long start = 0;
+      int cell = 0;
+      while (cell < numCells) {
+        const int size = elemType ? elemType[cell] : fixedSize;
+        if (k < start + size)
+          break;
+        start += size;
+        ++cell;
+      }
+      PoDebugError::post(method, "cell %d has node index %d; must be in 0..%d", cell, n, numNodes - 1);
+      return false;
+    }
+  }
+  indexSize = int(entries);
+  return true;
+}
+
+void reportNoMemory(const char* method, long long entries)
+{
+  PoDebugError::post(method, "no memory for %lld entries; the mesh is left unchanged", entries);
+}
+
+void buildOwnerLists(std::vector<int>& start, std::vector<int>& cells, int numNodes, int numCells,
+                     const int* elemIndex, const int* elemType, int fixedSize)
+{
+  start.assign(size_t(numNodes) + 1, 0);
+  size_t k = 0;
+  for (int c = 0; c < numCells; ++c) {
+    const int size = elemType ? elemType[c] : fixedSize;
+    for (int j = 0; j < size; ++j)
+      ++start[size_t(elemIndex[k++]) + 1];
+  }
+  for (int n = 0; n < numNodes; ++n)
+    start[size_t(n) + 1] += start[size_t(n)];
+  cells.resize(k);
+  std::vector<int> fill(start.begin(), start.end() - 1);
+  k = 0;
+  for (int c = 0; c < numCells; ++c) {
+    const int size = elemType ? elemType[c] : fixedSize;
+    for (int j = 0; j < size; ++j)
+      cells[size_t(fill[size_t(elemIndex[k++])]++)] = c;
+  }
+}
+
+void getOwners(const std::vector<int>& start, const std::vector<int>& owners, int node, PbArrayOfInt& cells)
+{
+  cells.empty();
+  if (node < 0 || size_t(node) + 1 >= start.size())
+    return;
+  const int n = start[size_t(node) + 1] - start[size_t(node)];
+  if (n > 0)
+    cells.add(n, owners.data() + start[size_t(node)]);
+}
+
+void ownersOfAllNodes(const std::vector<int>& start, const std::vector<int>& owners, const int* elemIndex,
+                      int cellSize, const PbArrayOfInt& nodes, PbArrayOfInt& cells)
+{
+  // The given nodes are read first: `cells` may be the same array.
+  std::vector<int> wanted;
+  for (int i = 0; i < nodes.getNum(); ++i)
+    wanted.push_back(nodes[i]);
+  cells.empty();
+  if (wanted.empty() || wanted[0] < 0 || size_t(wanted[0]) + 1 >= start.size())
+    return;
+  for (int i = start[size_t(wanted[0])]; i < start[size_t(wanted[0]) + 1]; ++i) {
+    const int cell = owners[size_t(i)];
+    const int* cellNodes = elemIndex + size_t(cell) * size_t(cellSize);
+    bool hasAll = true;
+    for (size_t w = 1; w < wanted.size() && hasAll; ++w) {
+      hasAll = false;
+      for (int j = 0; j < cellSize; ++j)
+        if (cellNodes[j] == wanted[w]) {
+          hasAll = true;
+          break;
+        }
+    }
+    if (hasAll)
+      cells.add(cell);
+  }
+}
+
+} // namespace tessaro_unstructured

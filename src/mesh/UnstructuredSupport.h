@@ -1,0 +1,130 @@
+#ifndef TESSARO_UNSTRUCTUREDSUPPORT_H
+#define TESSARO_UNSTRUCTUREDSUPPORT_H
+// Storage, validation and owner lists shared by the unstructured 2D and 3D meshes.
+
+#include <Tessaro/base/PbArrayOfInt.h>
+
+#include <climits>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace tessaro_unstructured {
+
+/// Checks the counts and cells handed to a mesh before it takes them. Each cell has the node
+/// count `elemType[i]`, or `fixedSize` for every cell when `elemType` is null; `isSupported`
+/// says which node counts the mesh accepts. Every node index must name one of the `numNodes`
+/// nodes. Reports the first fault through PoDebugError under `method` and returns false;
+/// otherwise stores in `indexSize` the number of index entries the cells use.
+bool checkGeometry(const char* method, int numNodes, int numCoords, const float* const* coords, int numCells,
+                   const int* elemIndex, const int* elemType, int fixedSize, bool (*isSupported)(int),
+                   const char* supportedText, int& indexSize);
+
+/// Reports through PoDebugError that the mesh could not allocate its arrays.
+void reportNoMemory(const char* method, long long entries);
+
+/// Room for a new content of one array the mesh owns in copy mode. `prepare` allocates a larger
+/// buffer when the current one is too small, before the mesh changes anything; `commit` then
+/// copies the content in and installs the buffer. A buffer that was never committed is freed.
+template <typename T>
+class Growth {
+public:
+  Growth() = default;
+  Growth(const Growth&) = delete;
+  Growth& operator=(const Growth&) = delete;
+  ~Growth() { delete[] m_fresh; }
+
+  /// False when the allocation failed. `grownCapacity` is clamped to the int range.
+  bool prepare(int capacity, long long count, long long grownCapacity)
+  {
+    if (count <= capacity)
+      return true;
+    if (grownCapacity < count)
+      grownCapacity = count;
+    if (grownCapacity > INT_MAX)
+      grownCapacity = INT_MAX;
+    m_fresh = new (std::nothrow) T[size_t(grownCapacity)];
+    m_capacity = int(grownCapacity);
+    return m_fresh != nullptr;
+  }
+
+  /// Installs the grown buffer, if any, without copying anything into it.
+  void install(T*& owned, int& capacity)
+  {
+    if (!m_fresh)
+      return;
+    delete[] owned;
+    owned = m_fresh;
+    capacity = m_capacity;
+    m_fresh = nullptr;
+  }
+
+  /// Copies `count` entries of `source` (which may be the mesh's own buffer) into the owned
+  /// storage and points `data` at it.
+  void commit(const T*& data, T*& owned, int& capacity, const T* source, int count)
+  {
+    if (m_fresh) {
+      if (count > 0 && source)
+        std::memcpy(m_fresh, source, sizeof(T) * size_t(count));
+      delete[] owned;
+      owned = m_fresh;
+      capacity = m_capacity;
+      m_fresh = nullptr;
+    } else if (count > 0 && source && source != owned) {
+      std::memmove(owned, source, sizeof(T) * size_t(count));
+    }
+    data = owned;
+  }
+
+private:
+  T* m_fresh = nullptr;
+  int m_capacity = 0;
+};
+
+/// Pointer mode: the mesh reads the caller's array and gives up a buffer of its own, unless the
+/// caller handed that very buffer back.
+template <typename T>
+void keepPointer(const T*& data, T*& owned, int& capacity, const T* source)
+{
+  if (source != owned || !source) {
+    delete[] owned;
+    owned = nullptr;
+    capacity = 0;
+  }
+  data = source;
+}
+
+/// A new buffer holding the first `count` entries of `source`, of `capacity` entries (at least
+/// `count`); null when there is nothing to hold.
+template <typename T>
+T* duplicate(const T* source, int count, int capacity)
+{
+  if (capacity < count)
+    capacity = count;
+  if (!source || capacity <= 0)
+    return nullptr;
+  T* copy = new T[size_t(capacity)];
+  if (count > 0)
+    std::memcpy(copy, source, sizeof(T) * size_t(count));
+  return copy;
+}
+
+/// Owner lists: for each node, the cells that use it in increasing cell order (a cell listing a
+/// node twice is listed twice), kept as one flat list `cells` with the start of each node's list
+/// in `start` (numNodes + 1 entries; empty while the lists are not built).
+/// `elemType` null: every cell has `fixedSize` nodes.
+void buildOwnerLists(std::vector<int>& start, std::vector<int>& cells, int numNodes, int numCells,
+                     const int* elemIndex, const int* elemType, int fixedSize);
+
+/// Empties `cells` and appends the owners of `node`; none for a node out of range.
+void getOwners(const std::vector<int>& start, const std::vector<int>& owners, int node, PbArrayOfInt& cells);
+
+/// The owner query of the meshes whose cells all have `cellSize` nodes: the cells of the first
+/// node's owner list (in its order) whose nodes include every other given node. An empty node
+/// list gives none.
+void ownersOfAllNodes(const std::vector<int>& start, const std::vector<int>& owners, const int* elemIndex,
+                      int cellSize, const PbArrayOfInt& nodes, PbArrayOfInt& cells);
+
+} // namespace tessaro_unstructured
+
+#endif
