@@ -226,7 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeRow{"three meeting inside",
                  {{{2.5f, 2.5f, 0}, {2.5f, 4, 0}}, {{2.5f, 2.5f, 0}, {0, 1.25f, 0}}, {{2.5f, 2.5f, 0}, {4, 1.25f, 0}}},
                  {{{2.5f, 2.5f}, 3}}},
-        ShapeRow{"inside the mesh", {{{1.5f, 1.5f, 0}, {1.5f, 2.5f, 0}}}, {{{1.5f, 1.5f}, 1}, {{1.5f, 2.5f}, 1}}}),
+        ShapeRow{"inside the mesh", {{{1.5f, 1.5f, 0}, {1.5f, 2.5f, 0}}}, {{{1.5f, 1.5f}, 1}, {{1.5f, 2.5f}, 1}}},
+        // Points outside the mesh are left in no triangle.
+        ShapeRow{"outside the mesh", {{{5, 1, 0}, {5, 3, 0}}}, {{{5, 1}, 1}, {{5, 3}, 1}}},
+        ShapeRow{"beyond both sides", {{{1.5f, -1, 0}, {1.5f, 5, 0}}}, {{{1.5f, -1}, 1}, {{1.5f, 5}, 1}}}),
     [](const ::testing::TestParamInfo<ShapeRow>& info) {
       std::string name = info.param.name;
       for (char& c : name)
@@ -255,7 +258,7 @@ TEST(PbMesh2DFault, SidesOfAFaultShareNoNode)
         continue;
       if (method == PbMesh2D::INVERSE_DISTANCE) {
         // Averages of the nodes at x <= 1 or x >= 2.
-        EXPECT_EQ(left.count(n) ? values[n] <= 1.0f : values[n] >= 2.0f, true)
+        EXPECT_TRUE(left.count(n) ? values[n] <= 1.0f : values[n] >= 2.0f)
             << "node " << n << " (" << at(*result, n)[1] << ") = " << values[n];
       } else if (at(*result, n)[1] == 2.2f) {
         // Linear data are extrapolated exactly where every probe falls into known triangles.
@@ -330,39 +333,43 @@ TEST(PbMesh2DFault, HolesStayHoles)
 
 class PbMesh2DFaultFailure : public MessageCapture {};
 
-// A failure inside Triangle (fewer than three points) or refused counts give no mesh and a
-// message; the process goes on and the next re-triangulation works.
+// A failure inside Triangle (fewer than three points), points it cannot take or refused counts
+// give no mesh and a message; the process goes on and the next re-triangulation works.
 TEST_F(PbMesh2DFaultFailure, FailuresGiveNoMeshAndLaterCallsWork)
 {
   const float x[2] = {0, 1}, y[2] = {0, 0};
   PbTriangleMesh2D empty(TRUE);
   PbTriangleMesh2D twoNodes(2, x, y, 0, nullptr, TRUE);
   auto square = grid(3, 3, 2.0f, 2.0f);
+  const float nan = std::nanf("");
   struct Row {
     const char* name;
     const PbMesh2D* mesh;
     std::vector<int> counts;
+    std::vector<SbVec3f> points;
     const char* message;
   };
   const std::vector<Row> rows = {
-      {"no node", &empty, {}, "Triangle status"},
-      {"two nodes", &twoNodes, {}, "Triangle status"},
-      {"two nodes and a one-point fault", &twoNodes, {1}, "Triangle status"},
-      {"a line without points", square.get(), {2, 0}, "fault line 1 has 0 points"},
-      {"a negative count", square.get(), {-3}, "fault line 0 has -3 points"},
+      {"no node", &empty, {}, {}, "Triangle status"},
+      {"two nodes", &twoNodes, {}, {}, "Triangle status"},
+      {"two nodes and a one-point fault", &twoNodes, {1}, {{0.5f, 1, 0}}, "Triangle status"},
+      {"a fault point not a number", square.get(), {2}, {{0.5f, 0, 0}, {nan, 1, 0}}, "Triangle status"},
+      {"a line without points", square.get(), {2, 0}, {{0.5f, 0, 0}, {0.5f, 2, 0}}, "fault line 1 has 0 points"},
+      {"a negative count", square.get(), {-3}, {{0.5f, 0, 0}}, "fault line 0 has -3 points"},
+      {"counts without points", square.get(), {2}, {}, "no point counts or points"},
   };
-  const SbVec3f points[4] = {{0.5f, 0, 0}, {0.5f, 2, 0}, {1.5f, 0, 0}, {1.5f, 2, 0}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     messages.clear();
     DefinedValues defined(true);
-    PbMesh2D* result = row.mesh->getFaultMesh(int(row.counts.size()), row.counts.data(), points,
+    PbMesh2D* result = row.mesh->getFaultMesh(int(row.counts.size()), row.counts.data(),
+                                               row.points.empty() ? nullptr : row.points.data(),
                                                PbMesh2D::INVERSE_DISTANCE, defined);
     EXPECT_EQ(result, nullptr);
     delete result;
     EXPECT_TRUE(contains(row.message)) << (messages.empty() ? "no message" : messages.front().text);
 
-    auto after = faultMesh(*square, {{points[0], points[1]}}, PbMesh2D::INVERSE_DISTANCE, defined);
+    auto after = faultMesh(*square, {{{0.5f, 0, 0}, {0.5f, 2, 0}}}, PbMesh2D::INVERSE_DISTANCE, defined);
     ASSERT_NE(after, nullptr);
     EXPECT_NEAR(area(*after), 4.0, 1e-6);
   }

@@ -40,7 +40,8 @@ bool operator>(const PairVec2f& a, const PairVec2f& b);
 /// by one (`addEdge`), and on `lastEdge` keeps the clean ones, longest first: a segment shorter
 /// than the fault tolerance or running along a segment held is dropped, an end within the
 /// tolerance of an end held is snapped onto it, and an end that runs into the tolerance band
-/// of a longer segment is cut back to the edge of that band. Mesh nodes closer to a kept fault
+/// of a longer segment is cut back to the edge of that band (unless it lies on that segment and
+/// leaves it at a clear angle: a crossing, which Triangle resolves). Mesh nodes closer to a kept fault
 /// segment than the node clearance (2% of the smallest cell's diagonal) are removed; the limit
 /// edges of a removed boundary node then end at the nearer end of that fault segment. Finally
 /// the points are renumbered: the mesh nodes kept, in their order, then the fault points.
