@@ -653,3 +653,405 @@ void PoBase::setDefaultOnNonWritingFields()
     domainTransform.setDefault(TRUE);
   }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Pruning of invisible parts
+
+#include <Tessaro/attributes/PbDataMapping.h>
+
+#include <Inventor/SoPath.h>
+#include <Inventor/lists/SoPathList.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoIndexedLineSet.h>
+#include <Inventor/nodes/SoIndexedTriangleStripSet.h>
+#include <Inventor/nodes/SoLineSet.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoMaterialBinding.h>
+#include <Inventor/nodes/SoQuadMesh.h>
+
+#include <vector>
+
+namespace {
+
+// The transparencies of the material and the visibility threshold of the mapping.
+class Visibility {
+public:
+  Visibility(const PbDataMapping* mapping, const SoMaterial* material)
+    : m_values(material->transparency.getValues(0)),
+      m_count(material->transparency.getNum()),
+      m_threshold(mapping->getTransparencyValueDeletedParts())
+  {
+  }
+
+  // A part without a transparency value of its own keeps the look it had: opaque.
+  bool isVisible(int i) const { return i < 0 || i >= m_count || m_values[i] < m_threshold; }
+
+private:
+  const float* m_values;
+  int m_count;
+  float m_threshold;
+};
+
+// An index list of the old shape that runs parallel to its coordinate indices (one entry per
+// coordinate entry, the separators included); the default single -1 does not.
+bool isParallel(const SoMFInt32& indices, int coordCount)
+{
+  return coordCount > 1 && indices.getNum() == coordCount;
+}
+
+// Builds the index lists of the new shape from entries of the old one.
+class IndexWriter {
+public:
+  IndexWriter(const SoIndexedShape* old, bool parallelMaterials)
+    : m_coords(old->coordIndex.getValues(0)),
+      m_materials(parallelMaterials ? old->materialIndex.getValues(0) : nullptr),
+      m_normals(isParallel(old->normalIndex, old->coordIndex.getNum()) ? old->normalIndex.getValues(0) : nullptr),
+      m_texCoords(isParallel(old->textureCoordIndex, old->coordIndex.getNum())
+                    ? old->textureCoordIndex.getValues(0) : nullptr)
+  {
+  }
+  explicit IndexWriter(int) {}
+
+  // Entry i of the old lists.
+  void copy(int i)
+  {
+    m_newCoords.push_back(m_coords[i]);
+    if (m_materials)
+      m_newMaterials.push_back(m_materials[i]);
+    if (m_normals)
+      m_newNormals.push_back(m_normals[i]);
+    if (m_texCoords)
+      m_newTexCoords.push_back(m_texCoords[i]);
+  }
+  void addCoord(int32_t index) { m_newCoords.push_back(index); }
+  void addMaterial(int32_t index) { m_newMaterials.push_back(index); }
+  void endPart()
+  {
+    m_newCoords.push_back(-1);
+    if (m_materials)
+      m_newMaterials.push_back(-1);
+    if (m_normals)
+      m_newNormals.push_back(-1);
+    if (m_texCoords)
+      m_newTexCoords.push_back(-1);
+  }
+
+  void fill(SoIndexedShape* shape) const
+  {
+    set(shape->coordIndex, m_newCoords);
+    if (!m_newMaterials.empty())
+      set(shape->materialIndex, m_newMaterials);
+    if (m_normals)
+      set(shape->normalIndex, m_newNormals);
+    if (m_texCoords)
+      set(shape->textureCoordIndex, m_newTexCoords);
+  }
+
+private:
+  static void set(SoMFInt32& field, const std::vector<int32_t>& values)
+  {
+    field.setNum(int(values.size()));
+    if (!values.empty())
+      field.setValues(0, int(values.size()), values.data());
+  }
+
+  const int32_t* m_coords = nullptr;
+  const int32_t* m_materials = nullptr;
+  const int32_t* m_normals = nullptr;
+  const int32_t* m_texCoords = nullptr;
+  std::vector<int32_t> m_newCoords, m_newMaterials, m_newNormals, m_newTexCoords;
+};
+
+bool isPerVertex(int binding)
+{
+  return binding == SoMaterialBinding::PER_VERTEX || binding == SoMaterialBinding::PER_VERTEX_INDEXED;
+}
+
+// Per-vertex binding: materials follow the explicit material indices when the binding is indexed
+// and they run parallel to the coordinates, else the coordinate indices.
+bool usesMaterialIndices(const SoIndexedShape* shape, int binding)
+{
+  return binding == SoMaterialBinding::PER_VERTEX_INDEXED &&
+         isParallel(shape->materialIndex, shape->coordIndex.getNum());
+}
+
+// Cuts the coordinate indices into runs of visible vertices (a run ends at a separator, a hidden
+// vertex or the end, and that entry is dropped) and keeps the runs of at least minLength entries.
+void keepVisibleRuns(const SoIndexedShape* old, const Visibility& visibility, bool byMaterialIndex,
+                     int minLength, IndexWriter& out)
+{
+  const int n = old->coordIndex.getNum();
+  const int32_t* coords = old->coordIndex.getValues(0);
+  const int32_t* materials = byMaterialIndex ? old->materialIndex.getValues(0) : coords;
+  int start = 0;
+  for (int i = 0; i <= n; ++i) {
+    if (i < n && coords[i] >= 0 && visibility.isVisible(materials[i]))
+      continue;
+    if (i - start >= minLength) {
+      for (int k = start; k < i; ++k)
+        out.copy(k);
+      out.endPart();
+    }
+    start = i + 1;
+  }
+}
+
+// Puts a new shape with the written index lists in the old one's place; the old one may go
+// with it, so that comes last.
+template <class NewShape, class OldShape>
+void replaceShape(SoGroup* parent, int index, OldShape* old, const IndexWriter& out)
+{
+  auto* shape = new NewShape;
+  out.fill(shape);
+  shape->vertexProperty.setValue(old->vertexProperty.getValue());
+  parent->replaceChild(index, shape);
+}
+
+// Per-vertex binding: replaces the shape by one of its type that keeps its runs of visible
+// vertices of at least minLength entries.
+template <class Shape>
+void replaceByVisibleRuns(SoGroup* parent, int index, Shape* shape, const Visibility& visibility, int binding,
+                          int minLength)
+{
+  const bool byMaterialIndex = usesMaterialIndices(shape, binding);
+  IndexWriter out(shape, byMaterialIndex);
+  keepVisibleRuns(shape, visibility, byMaterialIndex, minLength, out);
+  replaceShape<Shape>(parent, index, shape, out);
+}
+
+// The position of `shape` in `parent`, or -1 when the arguments do not fit together.
+template <class Shape>
+int checkedIndex(const PbDataMapping* mapping, const SoMaterial* material, const SoMaterialBinding* binding,
+                 Shape* shape, SoGroup* parent, int index)
+{
+  if (!mapping || !material || !binding || !shape || !parent)
+    return -1;
+  if (index >= 0 && index < parent->getNumChildren() && parent->getChild(index) == shape)
+    return index;
+  return parent->findChild(shape);
+}
+
+} // namespace
+
+void PoBase::deleteTransparencyParts(const PbDataMapping* mapping, const SoMaterial* material,
+                                     SoMaterialBinding* binding, SoGroup* group)
+{
+  if (!mapping || !material || !binding || !group)
+    return;
+  if (material->transparency.getNum() < material->diffuseColor.getNum())
+    return;
+  const float threshold = mapping->getTransparencyValueDeletedParts();
+  if (threshold > 1.f)
+    return;
+
+  SoSearchAction search;
+  search.setType(SoShape::getClassTypeId(), TRUE);
+  search.setInterest(SoSearchAction::ALL);
+  search.apply(group);
+  // Copied: the paths keep the old shapes alive while they are replaced.
+  const SoPathList paths = search.getPaths();
+  for (int p = 0; p < paths.getLength(); ++p) {
+    const SoPath* path = paths[p];
+    if (path->getLength() < 2 || !path->getNodeFromTail(1)->isOfType(SoGroup::getClassTypeId()))
+      continue;
+    SoNode* shape = path->getTail();
+    auto* parent = static_cast<SoGroup*>(path->getNodeFromTail(1));
+    const int index = path->getIndexFromTail(0);
+    const SoType type = shape->getTypeId();
+    if (type.isDerivedFrom(SoQuadMesh::getClassTypeId()))
+      deleteTransparencyParts(mapping, material, binding, static_cast<SoQuadMesh*>(shape), parent, index);
+    else if (type.isDerivedFrom(SoIndexedTriangleStripSet::getClassTypeId()))
+      deleteTransparencyParts(mapping, material, binding, static_cast<SoIndexedTriangleStripSet*>(shape), parent, index);
+    else if (type.isDerivedFrom(SoIndexedFaceSet::getClassTypeId()))
+      deleteTransparencyParts(mapping, material, binding, static_cast<SoIndexedFaceSet*>(shape), parent, index);
+    else if (type.isDerivedFrom(SoIndexedLineSet::getClassTypeId()))
+      deleteTransparencyParts(mapping, material, binding, static_cast<SoIndexedLineSet*>(shape), parent, index);
+  }
+
+  // Every part still drawn is opaque: drop the transparencies altogether.
+  const float* values = material->transparency.getValues(0);
+  for (int i = 0; i < material->transparency.getNum(); ++i)
+    if (values[i] != 0.f && values[i] < threshold)
+      return;
+  const_cast<SoMaterial*>(material)->transparency.setNum(0);
+}
+
+void PoBase::deleteTransparencyParts(const PbDataMapping* mapping, const SoMaterial* material,
+                                     SoMaterialBinding* binding, SoQuadMesh* shape, SoGroup* parent,
+                                     int index)
+{
+  index = checkedIndex(mapping, material, binding, shape, parent, index);
+  if (index < 0)
+    return;
+  const int bindingValue = binding->value.getValue();
+  const bool perFace = bindingValue == SoMaterialBinding::PER_FACE ||
+                       bindingValue == SoMaterialBinding::PER_FACE_INDEXED;
+  if (!perFace && !isPerVertex(bindingValue))
+    return;
+
+  const Visibility visibility(mapping, material);
+  const int rows = shape->verticesPerColumn.getValue();
+  const int columns = shape->verticesPerRow.getValue();
+  const int start = shape->startIndex.getValue();
+  auto vertex = [&](int r, int q) { return start + r * columns + q; };
+  IndexWriter out(0);
+  for (int i = 0; i + 1 < rows; ++i) {
+    for (int j = 0; j + 1 < columns; ++j) {
+      const int a = vertex(i, j), b = vertex(i + 1, j), c = vertex(i, j + 1), d = vertex(i + 1, j + 1);
+      if (perFace) {
+        // Faces take their materials in order from 0, the visibility from the same material.
+        const int face = i * (columns - 1) + j;
+        if (!visibility.isVisible(face))
+          continue;
+        for (int corner : {a, b, c, d})
+          out.addCoord(corner);
+        out.addCoord(-1);
+        out.addMaterial(face);
+        continue;
+      }
+      const bool va = visibility.isVisible(a), vb = visibility.isVisible(b), vc = visibility.isVisible(c),
+                 vd = visibility.isVisible(d);
+      const int visible = va + vb + vc + vd;
+      int corners[4];
+      int count = 0;
+      if (visible == 4) {
+        corners[0] = a, corners[1] = b, corners[2] = c, corners[3] = d, count = 4;
+      } else if (visible == 3) {
+        count = 3;
+        if (!va)
+          corners[0] = c, corners[1] = b, corners[2] = d;
+        else if (!vc)
+          corners[0] = a, corners[1] = b, corners[2] = d;
+        else if (!vb)
+          corners[0] = a, corners[1] = d, corners[2] = c;
+        else
+          corners[0] = a, corners[1] = b, corners[2] = c;
+      }
+      if (count == 0)
+        continue;
+      for (int k = 0; k < count; ++k)
+        out.addCoord(corners[k]);
+      out.addCoord(-1);
+    }
+  }
+  binding->value = perFace ? SoMaterialBinding::PER_PART_INDEXED : SoMaterialBinding::PER_VERTEX_INDEXED;
+  replaceShape<SoIndexedTriangleStripSet>(parent, index, shape, out);
+}
+
+void PoBase::deleteTransparencyParts(const PbDataMapping* mapping, const SoMaterial* material,
+                                     SoMaterialBinding* binding, SoIndexedTriangleStripSet* shape,
+                                     SoGroup* parent, int index)
+{
+  index = checkedIndex(mapping, material, binding, shape, parent, index);
+  if (index < 0)
+    return;
+  const int bindingValue = binding->value.getValue();
+  if (isPerVertex(bindingValue))
+    replaceByVisibleRuns(parent, index, shape, Visibility(mapping, material), bindingValue, 3);
+}
+
+void PoBase::deleteTransparencyParts(const PbDataMapping* mapping, const SoMaterial* material,
+                                     SoMaterialBinding* binding, SoIndexedFaceSet* shape,
+                                     SoGroup* parent, int index)
+{
+  index = checkedIndex(mapping, material, binding, shape, parent, index);
+  if (index < 0)
+    return;
+  const int bindingValue = binding->value.getValue();
+  if (bindingValue == SoMaterialBinding::OVERALL || material->transparency.getNum() == 0)
+    return;
+  const Visibility visibility(mapping, material);
+  if (isPerVertex(bindingValue)) {
+    replaceByVisibleRuns(parent, index, shape, visibility, bindingValue, 3);
+    return;
+  }
+  if (bindingValue != SoMaterialBinding::PER_PART && bindingValue != SoMaterialBinding::PER_PART_INDEXED &&
+      bindingValue != SoMaterialBinding::PER_FACE && bindingValue != SoMaterialBinding::PER_FACE_INDEXED)
+    return;
+  // Face f takes material f, or the f-th explicit material index of an indexed binding.
+  const bool indexed = bindingValue == SoMaterialBinding::PER_PART_INDEXED ||
+                       bindingValue == SoMaterialBinding::PER_FACE_INDEXED;
+  const int numExplicit = indexed && !(shape->materialIndex.getNum() == 1 && shape->materialIndex[0] < 0)
+                            ? shape->materialIndex.getNum() : 0;
+  IndexWriter out(shape, false);
+  const int n = shape->coordIndex.getNum();
+  const int32_t* coords = shape->coordIndex.getValues(0);
+  int face = 0, start = 0;
+  for (int i = 0; i <= n; ++i) {
+    if (i < n && coords[i] >= 0)
+      continue;
+    if (i > start) {
+      const int materialOfFace = face < numExplicit ? shape->materialIndex[face] : face;
+      if (visibility.isVisible(materialOfFace)) {
+        for (int k = start; k < i; ++k)
+          out.copy(k);
+        out.endPart();
+        out.addMaterial(materialOfFace);
+      }
+      ++face;
+    }
+    start = i + 1;
+  }
+  binding->value = SoMaterialBinding::PER_FACE_INDEXED;
+  replaceShape<SoIndexedFaceSet>(parent, index, shape, out);
+}
+
+void PoBase::deleteTransparencyParts(const PbDataMapping* mapping, const SoMaterial* material,
+                                     SoMaterialBinding* binding, SoIndexedLineSet* shape,
+                                     SoGroup* parent, int index)
+{
+  index = checkedIndex(mapping, material, binding, shape, parent, index);
+  if (index < 0)
+    return;
+  const int bindingValue = binding->value.getValue();
+  const Visibility visibility(mapping, material);
+  if (isPerVertex(bindingValue)) {
+    replaceByVisibleRuns(parent, index, shape, visibility, bindingValue, 2);
+    return;
+  }
+  if (bindingValue != SoMaterialBinding::PER_PART && bindingValue != SoMaterialBinding::PER_PART_INDEXED)
+    return;
+
+  // One transparency per vertex entry, counted over the whole list. A run closed by a hidden
+  // vertex keeps that vertex as the end of its last segment.
+  IndexWriter out(shape, false);
+  const int n = shape->coordIndex.getNum();
+  const int32_t* coords = shape->coordIndex.getValues(0);
+  std::vector<int> run, runCounters;
+  auto flush = [&](int closingEntry) {
+    if (run.size() >= 2) {
+      for (size_t r = 0; r < run.size(); ++r) {
+        out.copy(run[r]);
+        out.addMaterial(runCounters[r]);
+      }
+      if (closingEntry >= 0)
+        out.copy(closingEntry);
+      out.endPart();
+    }
+    run.clear();
+    runCounters.clear();
+  };
+  int counter = 0;
+  for (int i = 0; i < n; ++i) {
+    if (coords[i] < 0) {
+      flush(-1);
+      continue;
+    }
+    if (visibility.isVisible(counter)) {
+      run.push_back(i);
+      runCounters.push_back(counter);
+    } else {
+      flush(i);
+    }
+    ++counter;
+  }
+  flush(-1);
+  binding->value = SoMaterialBinding::PER_PART_INDEXED;
+  replaceShape<SoIndexedLineSet>(parent, index, shape, out);
+}
+
+void PoBase::deleteTransparencyParts(const PbDataMapping*, const SoMaterial*, SoMaterialBinding*,
+                                     SoLineSet*, SoGroup*, int)
+{
+}

@@ -1,9 +1,6 @@
 #include <Tessaro/mesh/PbCellFilterIterator.h>
 #include <Tessaro/mesh/PbMesh.h>
-#if __has_include(<Tessaro/properties/PoCellFilter.h>)
 #include <Tessaro/properties/PoCellFilter.h>
-#define TESSARO_HAVE_CELL_FILTER 1
-#endif
 
 PbCellFilterIterator::PbCellFilterIterator()
   : m_filter(nullptr), m_values(nullptr), m_numValues(0)
@@ -27,14 +24,9 @@ int PbCellFilterIterator::isAccepted(int cellIndex) const
 {
   if (!m_filter)
     return 1;
-#ifdef TESSARO_HAVE_CELL_FILTER
   // The set is read at the cell index whatever its binding, but never past its end.
   const float value = m_values && cellIndex < m_numValues ? m_values[cellIndex] : 0.0f;
   return m_filter->acceptCell(cellIndex, value) ? 1 : 0;
-#else
-  (void)cellIndex;
-  return 1;
-#endif
 }
 
 void PbCellFilterIterator::moveAtBegin()

@@ -1,16 +1,40 @@
 #include <Tessaro/properties/PoNode.h>
 #include <Tessaro/properties/PoBevelEdge.h>
+#include <Tessaro/properties/PoCartesianGrid2D.h>
+#include <Tessaro/properties/PoCartesianGrid3D.h>
 #include <Tessaro/properties/PoCircularProfile.h>
 #include <Tessaro/properties/PoCoordinateListFilter.h>
+#include <Tessaro/properties/PoDateFormatMapping.h>
+#include <Tessaro/properties/PoDomain.h>
 #include <Tessaro/properties/PoEllipticProfile.h>
+#include <Tessaro/properties/PoHexahedronMesh3D.h>
 #include <Tessaro/properties/PoIndexListFilter.h>
+#include <Tessaro/properties/PoIndexedMesh2D.h>
+#include <Tessaro/properties/PoIndexedMesh3D.h>
 #include <Tessaro/properties/PoIntervalCellFilter.h>
+#include <Tessaro/properties/PoIrregularMesh1D.h>
+#include <Tessaro/properties/PoIsovaluesList.h>
 #include <Tessaro/properties/PoLabelHints.h>
+#include <Tessaro/properties/PoLinearDataMapping.h>
 #include <Tessaro/properties/PoMesh1DHints.h>
+#include <Tessaro/properties/PoMeshProperty.h>
+#include <Tessaro/properties/PoMiscTextAttr.h>
+#include <Tessaro/properties/PoNonLinearDataMapping.h>
+#include <Tessaro/properties/PoNonLinearDataMapping2.h>
+#include <Tessaro/properties/PoNumericDisplayFormat.h>
+#include <Tessaro/properties/PoParalCartesianGrid2D.h>
+#include <Tessaro/properties/PoParalCartesianGrid3D.h>
 #include <Tessaro/properties/PoPeriodFilter.h>
 #include <Tessaro/properties/PoPeriodIndexFilter.h>
+#include <Tessaro/properties/PoPolarGrid2D.h>
 #include <Tessaro/properties/PoProfileCoordinate2.h>
+#include <Tessaro/properties/PoQuadrangleMesh2D.h>
+#include <Tessaro/properties/PoRegularCartesianGrid2D.h>
+#include <Tessaro/properties/PoRegularCartesianGrid3D.h>
+#include <Tessaro/properties/PoRegularMesh1D.h>
 #include <Tessaro/properties/PoSquareProfile.h>
+#include <Tessaro/properties/PoTetrahedronMesh3D.h>
+#include <Tessaro/properties/PoTriangleMesh2D.h>
 #include <Tessaro/base/PoBase.h>
 
 #include <Inventor/actions/SoCallbackAction.h>
@@ -36,6 +60,31 @@ void PoNode::initClass()
 void PoNode::initClasses()
 {
   PoNode::initClass();
+  PoDomain::initClass();
+  PoNumericDisplayFormat::initClass();
+  PoIsovaluesList::initClass();
+  PoDateFormatMapping::initClass();
+  PoMiscTextAttr::initClass();
+  PoDataMapping::initClass();
+  PoLinearDataMapping::initClass();
+  PoNonLinearDataMapping::initClass();
+  PoNonLinearDataMapping2::initClass();
+  PoMeshProperty::initClass();
+  PoCartesianGrid3D::initClass();
+  PoParalCartesianGrid3D::initClass();
+  PoRegularCartesianGrid3D::initClass();
+  PoIndexedMesh3D::initClass();
+  PoHexahedronMesh3D::initClass();
+  PoTetrahedronMesh3D::initClass();
+  PoCartesianGrid2D::initClass();
+  PoParalCartesianGrid2D::initClass();
+  PoRegularCartesianGrid2D::initClass();
+  PoPolarGrid2D::initClass();
+  PoIndexedMesh2D::initClass();
+  PoTriangleMesh2D::initClass();
+  PoQuadrangleMesh2D::initClass();
+  PoIrregularMesh1D::initClass();
+  PoRegularMesh1D::initClass();
   PoBevelEdge::initClass();
   PoMesh1DFilter::initClass();
   PoPeriodIndexFilter::initClass();

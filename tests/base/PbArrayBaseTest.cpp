@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "MessageCapture.h"
+
 #include <Tessaro/base/PbArrayBase.h>
 #include <Tessaro/base/PbArrayOfFloat.h>
 #include <Tessaro/base/PbArrayOfInt.h>
@@ -85,7 +87,9 @@ TEST(PbArrayBase, LongRunsOfAppendsStayLinear)
 
 // The library's callers index within the capacity; writing beyond it must grow the storage, and a
 // negative index must never reach the storage.
-TEST(PbArrayBase, IndexingBeyondTheStorageGrowsItAndNegativeIndicesAreRefused)
+class PbArrayIndexing : public MessageCapture {};
+
+TEST_F(PbArrayIndexing, BeyondTheStorageGrowsItAndNegativeIndicesAreRefused)
 {
   PbArrayOfInt a(2, 1);
   a[50] = 7;
@@ -109,6 +113,9 @@ TEST(PbArrayBase, IndexingBeyondTheStorageGrowsItAndNegativeIndicesAreRefused)
   l.set(-1, 5);
   EXPECT_EQ(l.getNum(), 21);
   EXPECT_EQ(l.get()[20], 4);
+  ASSERT_EQ(messages.size(), 3u) << "each refused index is reported";
+  EXPECT_TRUE(contains("PbArrayBase::operator[](): index -1 is negative; must be 0 or more"));
+  EXPECT_TRUE(contains("PbArrayBase::set(): index -1 is negative"));
 }
 
 // ---------------------------------------------------------------------------------------------

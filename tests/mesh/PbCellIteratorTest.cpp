@@ -5,6 +5,7 @@
 #include <Tessaro/mesh/PbCell.h>
 #include <Tessaro/mesh/PbCellFilterIterator.h>
 #include <Tessaro/mesh/PbCellIterator.h>
+#include <Tessaro/properties/PoIntervalCellFilter.h>
 
 #include <vector>
 
@@ -82,6 +83,74 @@ TEST(PbCellFilterIterator, WithoutAFilterVisitsEveryCell)
   copy.moveAtBegin();
   ++copy;
   EXPECT_EQ((*copy)->getIndex(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// An interval filter over (min, max), in or out; the node is kept alive by its reference.
+struct Interval {
+  Interval(float min, float max, bool in = true)
+  {
+    tessaroTestInit();
+    filter = new PoIntervalCellFilter;
+    filter->ref();
+    filter->min = min;
+    filter->max = max;
+    filter->in = in;
+  }
+  ~Interval() { filter->unref(); }
+  PoIntervalCellFilter* filter;
+};
+
+TEST(PbCellFilterIterator, SkipsTheCellsTheFilterRefuses)
+{
+  TestTriangleMesh mesh = strip(5);
+  const float perCell[5] = {0, 1, 0, 1, 0};
+  mesh.addValuesSet(3, perCell, PbMesh::PER_CELL, "odd");
+  Interval ones(0.5f, 1.5f);
+  PbCellFilterIterator it(&mesh, ones.filter, 3);
+  EXPECT_EQ(visit(it), (std::vector<int>{1, 3}));
+  ++it;
+  EXPECT_EQ(*it, nullptr);
+
+  Interval zeros(0.5f, 1.5f, false);
+  PbCellFilterIterator complement(&mesh, zeros.filter, 3);
+  EXPECT_EQ(visit(complement), (std::vector<int>{0, 2, 4})) << "the first cell itself may be accepted";
+
+  Interval none(2, 3);
+  PbCellFilterIterator nothing(&mesh, none.filter, 3);
+  EXPECT_TRUE(visit(nothing).empty());
+}
+
+TEST(PbCellFilterIterator, WithoutAValuesSetEveryCellIsJudgedByZero)
+{
+  TestTriangleMesh mesh = strip(4);
+  const float ones[6] = {1, 1, 1, 1, 1, 1};
+  mesh.addValuesSet(0, ones, "ones");
+  Interval aroundZero(-0.5f, 0.5f);
+  for (int index : {-1, 7}) {
+    PbCellFilterIterator it(&mesh, aroundZero.filter, index);
+    EXPECT_EQ(visit(it), (std::vector<int>{0, 1, 2, 3})) << "values index " << index;
+  }
+  PbCellFilterIterator withSet(&mesh, aroundZero.filter, 0);
+  EXPECT_TRUE(visit(withSet).empty());
+  Interval defaults(0, 1);
+  PbCellFilterIterator refused(&mesh, defaults.filter, -1);
+  EXPECT_TRUE(visit(refused).empty()) << "the default interval refuses 0";
+}
+
+// A per-node set on a mesh with more cells than nodes is read at the cell index only as far as it
+// goes; the cells past its end are judged by 0.
+TEST(PbCellFilterIterator, APerNodeSetIsNeverReadPastItsEnd)
+{
+  TestTriangleMesh mesh({0, 1, 0}, {0, 0, 1}, {{0, 1, 2}, {0, 1, 2}, {0, 1, 2}, {0, 1, 2}, {0, 1, 2}});
+  const float perNode[3] = {1, 1, 1};
+  mesh.addValuesSet(0, perNode, "nodes");
+  Interval ones(0.5f, 1.5f);
+  PbCellFilterIterator it(&mesh, ones.filter, 0);
+  EXPECT_EQ(visit(it), (std::vector<int>{0, 1, 2}));
 }
 
 } // namespace

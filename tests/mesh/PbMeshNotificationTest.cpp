@@ -125,7 +125,7 @@ TEST(PbMeshNotification, KitsSeeTheNewSetWhenTold)
 
 class PbMeshDiagnostics : public MessageCapture {};
 
-TEST_F(PbMeshDiagnostics, DISABLED_BadInputIsReported)
+TEST_F(PbMeshDiagnostics, BadInputIsReported)
 {
   TestTriangleMesh mesh = square();
   mesh.addValuesSet(0, nullptr, "none");

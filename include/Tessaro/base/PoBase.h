@@ -18,6 +18,16 @@ class SoCache;
 class SoFieldSensor;
 class SoSensor;
 class SoState;
+// Shapes and attributes of the pruning of invisible parts.
+class PbDataMapping;
+class SoGroup;
+class SoIndexedFaceSet;
+class SoIndexedLineSet;
+class SoIndexedTriangleStripSet;
+class SoLineSet;
+class SoMaterial;
+class SoMaterialBinding;
+class SoQuadMesh;
 
 /// Rebuildable nodekit: the base of every chart and mesh-representation nodekit.
 ///
@@ -86,6 +96,34 @@ public:
   static int isVRML2Mode() { return m_isVRML2Mode; }
   /// While on, no traversal rebuilds any kit; changes still mark kits modified.
   static void blockRebuild(int onOff) { m_isRebuildBlocked = onOff; }
+
+  // Pruning of invisible parts. A part (face, strip piece, polyline piece) is kept when its
+  // transparency in `material` is below mapping->getTransparencyValueDeletedParts().
+  /// Replaces every quad mesh, indexed triangle strip set, indexed face set and indexed line set
+  /// under `group` by an indexed shape holding only its visible parts, adjusting `binding`;
+  /// empties the material's transparencies when every part kept is opaque. Does nothing without
+  /// a mapping, a material or a binding, when the material has fewer transparencies than diffuse
+  /// colours, or when the threshold is above 1.
+  static void deleteTransparencyParts(const PbDataMapping* mapping, const SoMaterial* material,
+                                      SoMaterialBinding* binding, SoGroup* group);
+  /// One shape, child `index` of `parent`. Quad meshes become triangle strip sets; the other
+  /// kinds stay of their kind; a line set is left as it is. Coordinates are shared with the old
+  /// shape; normal and texture indices running parallel to the coordinate indices go along.
+  static void deleteTransparencyParts(const PbDataMapping* mapping, const SoMaterial* material,
+                                      SoMaterialBinding* binding, SoQuadMesh* shape,
+                                      SoGroup* parent, int index);
+  static void deleteTransparencyParts(const PbDataMapping* mapping, const SoMaterial* material,
+                                      SoMaterialBinding* binding, SoIndexedTriangleStripSet* shape,
+                                      SoGroup* parent, int index);
+  static void deleteTransparencyParts(const PbDataMapping* mapping, const SoMaterial* material,
+                                      SoMaterialBinding* binding, SoIndexedFaceSet* shape,
+                                      SoGroup* parent, int index);
+  static void deleteTransparencyParts(const PbDataMapping* mapping, const SoMaterial* material,
+                                      SoMaterialBinding* binding, SoIndexedLineSet* shape,
+                                      SoGroup* parent, int index);
+  static void deleteTransparencyParts(const PbDataMapping* mapping, const SoMaterial* material,
+                                      SoMaterialBinding* binding, SoLineSet* shape,
+                                      SoGroup* parent, int index);
 
   // Update control.
   void setUpdateMethod(UpdateMethodType method) { m_updateMethod = method; }

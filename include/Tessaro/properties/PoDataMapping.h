@@ -1,0 +1,71 @@
+#ifndef TESSARO_PODATAMAPPING_H
+#define TESSARO_PODATAMAPPING_H
+
+#include <Tessaro/properties/PoNode.h>
+
+#include <Inventor/fields/SoSFBool.h>
+#include <Inventor/fields/SoSFColor.h>
+#include <Inventor/fields/SoSFFloat.h>
+
+class PbDataMapping;
+class SoFieldSensor;
+
+/// Abstract property node of a data mapping: the threshold and transparency fields shared by
+/// PoLinearDataMapping, PoNonLinearDataMapping and PoNonLinearDataMapping2.
+///
+/// Each concrete node owns a mapping object of the matching class. Field sensors only mark the
+/// changed groups of fields (minimum threshold, maximum threshold, transparency); the node copies
+/// them into its mapping when it is traversed or asked for the mapping or a colour, then
+/// (traversal) sets PoDataMappingElement to it. Until a field changes, the mapping keeps its
+/// class defaults, which equal the field defaults.
+///
+/// Fields:
+///   minThresholdEnabled FALSE, minThreshold 0, minThresholdColor 0 0 0, minThresholdTransparency 0,
+///   maxThresholdEnabled FALSE, maxThreshold 1, maxThresholdColor 0 0 0, maxThresholdTransparency 0,
+///   transparencyEnabled FALSE, transparencyValueDeletedParts 0.95
+class PoDataMapping : public PoNode {
+  typedef PoNode inherited;
+  PO_NODE_ABSTRACT_HEADER(PoDataMapping);
+
+public:
+  static void initClass();
+
+  SoSFBool minThresholdEnabled;
+  SoSFFloat minThreshold;
+  SoSFColor minThresholdColor;
+  SoSFFloat minThresholdTransparency;
+  SoSFBool maxThresholdEnabled;
+  SoSFFloat maxThreshold;
+  SoSFColor maxThresholdColor;
+  SoSFFloat maxThresholdTransparency;
+  SoSFBool transparencyEnabled;
+  SoSFFloat transparencyValueDeletedParts;
+
+  /// The colour of a value by the node's current fields (thresholds, then the mapping's rule),
+  /// or null.
+  virtual const SbColor* getColor(float value, float& transparency) = 0;
+  virtual const SbColor* getColor(float value) = 0;
+
+  /// The owned mapping, brought up to date with the fields first; no traversal needed.
+  const PbDataMapping* getDataMapping();
+
+protected:
+  PoDataMapping();
+  virtual ~PoDataMapping();
+
+  /// Copies the changed groups of fields into the mapping (through its setters, which notify
+  /// the kits connected to it).
+  virtual void updateDataMapping();
+  /// Sets the element to the mapping, after the update; the concrete classes' doAction.
+  void setElement(SoAction* action);
+
+  PbDataMapping* m_dataMapping = nullptr;
+
+private:
+  int m_minChanged = FALSE;
+  int m_maxChanged = FALSE;
+  int m_transparencyChanged = FALSE;
+  SoFieldSensor* m_sensors[10] = {};
+};
+
+#endif

@@ -1,0 +1,237 @@
+#include "PiMeshFileReader.h"
+
+#include <Tessaro/mesh/PbGrid2D.h>
+
+#include <Inventor/SoInput.h>
+#include <Inventor/errors/SoReadError.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
+
+namespace {
+
+// Lists are reserved up to this many entries at first and grow as values arrive.
+const int c_initialReserve = 1 << 16;
+
+} // namespace
+
+PiMeshFileReader::PiMeshFileReader(SoInput* in, const char* fieldName)
+    : m_in(in), m_fieldName(fieldName ? fieldName : "mesh field")
+{
+}
+
+SbBool PiMeshFileReader::isBinary() const
+{
+  return m_in->isBinary();
+}
+
+SbBool PiMeshFileReader::fail(const char* format, ...)
+{
+  va_list args;
+  va_start(args, format);
+  SbString text;
+  text.vsprintf(format, args);
+  va_end(args);
+  SoReadError::post(m_in, "%s: %s", m_fieldName, text.getString());
+  return FALSE;
+}
+
+SbBool PiMeshFileReader::readInt(int& value, const char* item)
+{
+  if (!m_in->read(value))
+    return fail("cannot read %s", item);
+  return TRUE;
+}
+
+SbBool PiMeshFileReader::readCoordinate(float& value, const char* item)
+{
+  if (!m_in->read(value))
+    return fail("cannot read %s", item);
+  if (!std::isfinite(value))
+    return fail("%s is not a finite number", item);
+  return TRUE;
+}
+
+SbBool PiMeshFileReader::readCount(int& count, const char* item)
+{
+  if (!readInt(count, item))
+    return FALSE;
+  if (count < 0)
+    return fail("%s is %d; must not be negative", item, count);
+  if (count > c_maxCount)
+    return fail("%s is %d; must be at most %d", item, count, c_maxCount);
+  return TRUE;
+}
+
+SbBool PiMeshFileReader::product(int& result, const char* item, int a, int b, int c)
+{
+  const int64_t total = int64_t(a) * int64_t(b) * int64_t(c);
+  if (total > c_maxCount)
+    return fail("%s is %lld; must be at most %d", item, (long long)total, c_maxCount);
+  result = int(total);
+  return TRUE;
+}
+
+SbBool PiMeshFileReader::readFloats(int count, std::vector<float>& values, const char* item, bool finiteOnly)
+{
+  values.clear();
+  values.reserve(size_t(std::min(count, c_initialReserve)));
+  for (int i = 0; i < count; ++i) {
+    float value = 0.0f;
+    if (!m_in->read(value))
+      return fail("cannot read value %d of %d of the %s", i, count, item);
+    if (finiteOnly && !std::isfinite(value))
+      return fail("value %d of the %s is not a finite number", i, item);
+    values.push_back(value);
+  }
+  return TRUE;
+}
+
+SbBool PiMeshFileReader::readInts(int count, std::vector<int>& values, const char* item)
+{
+  values.clear();
+  values.reserve(size_t(std::min(count, c_initialReserve)));
+  for (int i = 0; i < count; ++i) {
+    int value = 0;
+    if (!m_in->read(value))
+      return fail("cannot read value %d of %d of the %s", i, count, item);
+    values.push_back(value);
+  }
+  return TRUE;
+}
+
+SbBool PiMeshFileReader::readNodeIndices(int count, int numNodes, std::vector<int>& indices, const char* item)
+{
+  if (!readInts(count, indices, item))
+    return FALSE;
+  for (int i = 0; i < count; ++i)
+    if (indices[size_t(i)] < 0 || indices[size_t(i)] >= numNodes)
+      return fail("entry %d of the %s is node %d; must be in [0, %d)", i, item, indices[size_t(i)], numNodes);
+  return TRUE;
+}
+
+SbBool PiMeshFileReader::readCellSizes(int numCells, const int* allowed, int numAllowed, std::vector<int>& sizes,
+                                       int& total)
+{
+  if (!readInts(numCells, sizes, "cell types"))
+    return FALSE;
+  int64_t sum = 0;
+  for (int i = 0; i < numCells; ++i) {
+    const int size = sizes[size_t(i)];
+    if (allowed) {
+      if (std::find(allowed, allowed + numAllowed, size) == allowed + numAllowed) {
+        SbString list;
+        for (int k = 0; k < numAllowed; ++k) {
+          if (k)
+            list += k + 1 == numAllowed ? " or " : ", ";
+          list.addIntString(allowed[k]);
+        }
+        return fail("cell %d has %d nodes; must have %s", i, size, list.getString());
+      }
+    } else if (size < 1) {
+      return fail("cell %d has %d nodes; must have at least 1", i, size);
+    }
+    sum += size;
+    if (sum > c_maxCount)
+      return fail("the cells hold more than %d node indices", c_maxCount);
+  }
+  total = int(sum);
+  return TRUE;
+}
+
+SbBool PiMeshFileReader::readVectors(int count, std::vector<SbVec3f>& vectors, const char* item)
+{
+  vectors.clear();
+  vectors.reserve(size_t(std::min(count, c_initialReserve)));
+  for (int i = 0; i < count; ++i) {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    if (!m_in->read(x) || !m_in->read(y) || !m_in->read(z))
+      return fail("cannot read vector %d of %d of the %s", i, count, item);
+    vectors.push_back(SbVec3f(x, y, z));
+  }
+  return TRUE;
+}
+
+SbBool PiMeshFileReader::readStrings(int count, std::vector<SbString>& strings, const char* item)
+{
+  strings.clear();
+  strings.reserve(size_t(std::min(count, c_initialReserve)));
+  for (int i = 0; i < count; ++i) {
+    SbString value;
+    if (!m_in->read(value))
+      return fail("cannot read string %d of %d of the %s", i, count, item);
+    strings.push_back(value);
+  }
+  return TRUE;
+}
+
+SbBool PiMeshFileReader::readString(SbString& value, const char* item)
+{
+  if (!m_in->read(value))
+    return fail("cannot read %s", item);
+  return TRUE;
+}
+
+SbBool PiMeshFileReader::readComment(SbString& comment)
+{
+  comment.makeEmpty();
+  if (m_in->isBinary())
+    return FALSE;
+  char c = 0;
+  do {
+    if (!m_in->get(c))
+      return FALSE;
+  } while (c == ' ' || c == '\t' || c == '\n' || c == '\r');
+  if (c != '#') {
+    m_in->putBack(c);
+    return FALSE;
+  }
+  comment += c;
+  while (m_in->get(c) && c != '\n')
+    comment += c;
+  return TRUE;
+}
+
+SbBool readNodes2D(PiMeshFileReader& reader, PiMeshFileNodes& nodes)
+{
+  int flag = 0;
+  if (!reader.readCount(nodes.numNodes, "num nodes") ||
+      !reader.readFloats(nodes.numNodes, nodes.x, "x coordinates", true) ||
+      !reader.readFloats(nodes.numNodes, nodes.y, "y coordinates", true) || !reader.readInt(flag, "dimension flag"))
+    return FALSE;
+  nodes.hasZ = flag != 0;
+  return !nodes.hasZ || reader.readFloats(nodes.numNodes, nodes.z, "z coordinates", true);
+}
+
+SbBool readNodes3D(PiMeshFileReader& reader, PiMeshFileNodes& nodes)
+{
+  nodes.hasZ = true;
+  return reader.readCount(nodes.numNodes, "num nodes") &&
+         reader.readFloats(nodes.numNodes, nodes.x, "x coordinates", true) &&
+         reader.readFloats(nodes.numNodes, nodes.y, "y coordinates", true) &&
+         reader.readFloats(nodes.numNodes, nodes.z, "z coordinates", true);
+}
+
+SbBool readAxesGrid2D(SoInput* in, const char* fieldName, char first, char second, PbGrid2D& mesh)
+{
+  PiMeshFileReader reader(in, fieldName);
+  int numFirst = 0, numSecond = 0, numNodes = 0, flag = 0;
+  std::vector<float> firstAxis, secondAxis, z;
+  SbString numFirstName, numSecondName, productName, firstName, secondName;
+  numFirstName.sprintf("num_%c", first);
+  numSecondName.sprintf("num_%c", second);
+  productName.sprintf("num_%c * num_%c", first, second);
+  firstName.sprintf("%c coordinates", first);
+  secondName.sprintf("%c coordinates", second);
+  if (!reader.readCount(numFirst, numFirstName.getString()) ||
+      !reader.readCount(numSecond, numSecondName.getString()) ||
+      !reader.product(numNodes, productName.getString(), numFirst, numSecond) ||
+      !reader.readFloats(numFirst, firstAxis, firstName.getString(), true) ||
+      !reader.readFloats(numSecond, secondAxis, secondName.getString(), true) ||
+      !reader.readInt(flag, "dimension flag") || (flag && !reader.readFloats(numNodes, z, "z coordinates", true)))
+    return FALSE;
+  mesh.setGeometry(numFirst, numSecond, firstAxis.data(), secondAxis.data(), flag ? z.data() : nullptr);
+  return TRUE;
+}

@@ -1,0 +1,83 @@
+#ifndef TESSARO_PIMESHFILEREADER_H
+#define TESSARO_PIMESHFILEREADER_H
+
+// Checked reads of the mesh file form, shared by the mesh fields.
+//
+// A scene file is outside input: every count is checked before anything is sized by it, lists
+// grow as their values arrive (so a count larger than the file cannot reserve memory the file
+// does not hold), node indices are checked against the node count and coordinates must be
+// finite. Each failed check posts one SoReadError naming the field and the item, and returns
+// FALSE; the caller then drops what it read.
+
+#include <Inventor/SbString.h>
+#include <Inventor/SbVec3f.h>
+
+#include <vector>
+
+class PbGrid2D;
+class SoInput;
+
+class PiMeshFileReader {
+public:
+  /// Largest node, cell or list count the reader accepts. Every product and sum of counts is
+  /// formed in 64 bits and checked against it, so 8 indices per cell still fit an int.
+  static const int c_maxCount = 1 << 28;
+  /// Largest number of sets of one kind in a data-set block.
+  static const int c_maxSetCount = 1 << 20;
+
+  PiMeshFileReader(SoInput* in, const char* fieldName);
+
+  SoInput* input() const { return m_in; }
+  SbBool isBinary() const;
+
+  /// Posts "<field>: <text>" as a read error and returns FALSE.
+  SbBool fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+  SbBool readInt(int& value, const char* item);
+  /// A finite float.
+  SbBool readCoordinate(float& value, const char* item);
+  /// An int from 0 to c_maxCount.
+  SbBool readCount(int& count, const char* item);
+  /// The product of the counts, when it is at most c_maxCount.
+  SbBool product(int& result, const char* item, int a, int b, int c = 1);
+
+  /// `count` floats; with `finiteOnly`, NaN and infinities are refused.
+  SbBool readFloats(int count, std::vector<float>& values, const char* item, bool finiteOnly);
+  SbBool readInts(int count, std::vector<int>& values, const char* item);
+  /// `count` node indices, each in [0, numNodes).
+  SbBool readNodeIndices(int count, int numNodes, std::vector<int>& indices, const char* item);
+  /// `numCells` cell sizes, each one of the `allowed` sizes (or at least 1 when `allowed` is
+  /// null), and their sum, at most c_maxCount, in `total`.
+  SbBool readCellSizes(int numCells, const int* allowed, int numAllowed, std::vector<int>& sizes,
+                       int& total);
+  SbBool readVectors(int count, std::vector<SbVec3f>& vectors, const char* item);
+  SbBool readStrings(int count, std::vector<SbString>& strings, const char* item);
+  SbBool readString(SbString& value, const char* item);
+
+  /// The `#` comment that comes next, after white space, without its line break; FALSE, with
+  /// nothing consumed but white space, when the next item is not a comment. Always FALSE in
+  /// binary.
+  SbBool readComment(SbString& comment);
+
+private:
+  SoInput* m_in;
+  const char* m_fieldName;
+};
+
+/// The nodes of an unstructured mesh as read: count, x, y and, when present, z.
+struct PiMeshFileNodes {
+  int numNodes = 0;
+  bool hasZ = false;
+  std::vector<float> x, y, z;
+};
+
+/// Node count ("num nodes"), x and y lists, dimension flag, z list when the flag is not 0.
+SbBool readNodes2D(PiMeshFileReader& reader, PiMeshFileNodes& nodes);
+/// Node count, x, y and z lists.
+SbBool readNodes3D(PiMeshFileReader& reader, PiMeshFileNodes& nodes);
+/// The grid form shared by the rectilinear and polar grids: two counts, a list of each, the
+/// dimension flag and, when it is not 0, a z per node; then the grid's setGeometry. The axes
+/// are named by their letters in the messages ("num_r", "t coordinates").
+SbBool readAxesGrid2D(SoInput* in, const char* fieldName, char first, char second, PbGrid2D& mesh);
+
+#endif

@@ -1,0 +1,37 @@
+#ifndef TESSARO_PIMESHFILEWRITER_H
+#define TESSARO_PIMESHFILEWRITER_H
+
+// The line kinds of the mesh file form, shared by the mesh fields. In binary each writes only
+// its numbers, strings and lists, one after another.
+
+#include <initializer_list>
+
+class SoOutput;
+
+class PiMeshFileWriter {
+public:
+  /// The indentation of the current level (text only).
+  static void indent(SoOutput* out);
+  /// Indentation, the ints (each followed by a space when `spaced`), `comment`, line break.
+  static void countLine(SoOutput* out, std::initializer_list<int> values, bool spaced,
+                        const char* comment);
+  /// The same with floats.
+  static void floatLine(SoOutput* out, std::initializer_list<float> values, bool spaced,
+                        const char* comment);
+  /// Indentation, `comment`, line break.
+  static void commentLine(SoOutput* out, const char* comment);
+  /// Indentation and a list of floats (nothing at all for an empty list).
+  static void floatList(SoOutput* out, int count, const float* values);
+  /// Indentation and a list of ints (nothing at all for an empty list).
+  static void intList(SoOutput* out, int count, const int* values);
+  /// The dimension flag of a 2D mesh: 1 and "   # 3D mesh" followed by `zComment` and the z
+  /// list when `z` is given, else 0 and "   # 2D mesh".
+  static void dimensionFlag(SoOutput* out, const float* z, int count, const char* zComment);
+};
+
+/// Node count ("   # num nodes"), the x and y lists and the dimension flag with z.
+void writeNodes2D(SoOutput* out, int numNodes, const float* x, const float* y, const float* z);
+/// Node count and the x, y and z lists.
+void writeNodes3D(SoOutput* out, int numNodes, const float* x, const float* y, const float* z);
+
+#endif

@@ -1,0 +1,208 @@
+// Every mesh field writes its mesh and reads it back, in text and in binary, with its sets; a
+// value cut short anywhere fails cleanly and leaves the mesh as it was.
+
+#include "MeshFieldKinds.h"
+#include "MeshFieldTestSupport.h"
+
+#include <Inventor/SoDB.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <memory>
+
+namespace {
+
+enum class SetLayout { NONE, PLAIN, INDEXED };
+
+const char* layoutName(SetLayout layout)
+{
+  switch (layout) {
+  case SetLayout::NONE: return "no sets";
+  case SetLayout::PLAIN: return "sets indexed 0..n-1, per node";
+  case SetLayout::INDEXED: return "sparse indices and a per-cell set";
+  }
+  return "?";
+}
+
+std::vector<SbString> sampleStrings(int count, const char* prefix)
+{
+  std::vector<SbString> strings(size_t(count > 0 ? count : 0));
+  for (int i = 0; i < count; ++i) {
+    strings[size_t(i)] = prefix;
+    strings[size_t(i)].addIntString(i);
+  }
+  if (count > 1)
+    strings[1] = ""; // an empty string is still one item
+  return strings;
+}
+
+std::vector<SbVec3f> sampleVectors(int count, float offset)
+{
+  std::vector<SbVec3f> vectors(size_t(count > 0 ? count : 0));
+  for (int i = 0; i < count; ++i)
+    vectors[size_t(i)].setValue(offset + float(i), -0.5f * float(i), 0.25f);
+  return vectors;
+}
+
+// The sample geometry of the kind, then the sets of the layout (names chosen to need quoting
+// and escaping in text).
+template <class Kind>
+void fillSample(typename Kind::Field& field, SetLayout layout)
+{
+  Kind::setSample(field);
+  const int numNodes = field.getValue().getNumNodes();
+  const int numCells = field.getValue().getNumCells();
+  switch (layout) {
+  case SetLayout::NONE: break;
+  case SetLayout::PLAIN:
+    field.addValuesSet(0, sampleValues(numNodes, 0.0f).data(), "a");
+    field.addValuesSet(1, sampleValues(numNodes, 3.0f).data(), "b c");
+    field.addStringsSet(0, sampleStrings(numNodes, "s").data(), "names");
+    field.addVecsSet(0, sampleVectors(numNodes, 1.0f).data(), "v");
+    field.addVecsSet(1, sampleVectors(numNodes, -4.0f).data(), "");
+    break;
+  case SetLayout::INDEXED:
+    field.addValuesSet(5, sampleValues(numCells, 1.0f).data(), PoMeshProperty::PER_CELL, "per cell");
+    field.addValuesSet(2, sampleValues(numNodes, 2.0f).data(), "say \"hi\"");
+    field.addStringsSet(3, sampleStrings(numNodes, "#label ").data(), "s#1");
+    field.addVecsSet(9, sampleVectors(numNodes, 0.5f).data(), "w");
+    break;
+  }
+}
+
+size_t headerLength(const std::string& bytes)
+{
+  const size_t lineEnd = bytes.find('\n');
+  if (bytes.compare(0, 21, "#Inventor V2.1 binary") == 0)
+    return lineEnd + 1;
+  return bytes.find("\n\n") + 2;
+}
+
+} // namespace
+
+template <class Kind>
+class MeshFieldRoundTrip : public ::testing::Test {
+protected:
+  using Field = OpenField<typename Kind::Field>;
+  void SetUp() override { tessaroTestInit(); }
+};
+
+using MeshFieldKinds = ::testing::Types<TESSARO_MESH_FIELD_KINDS>;
+TYPED_TEST_SUITE(MeshFieldRoundTrip, MeshFieldKinds);
+
+TYPED_TEST(MeshFieldRoundTrip, TextAndBinaryKeepGeometryAndSets)
+{
+  using Field = typename TestFixture::Field;
+  for (bool binary : {false, true}) {
+    for (SetLayout layout : {SetLayout::NONE, SetLayout::PLAIN, SetLayout::INDEXED}) {
+      SCOPED_TRACE(std::string(binary ? "binary, " : "text, ") + layoutName(layout));
+      Field source;
+      fillSample<TypeParam>(source, layout);
+      const std::string bytes = writeValueBytes(source, binary);
+      Field target;
+      ReadErrorCapture errors;
+      ASSERT_TRUE(readValueBytes(target, bytes)) << errors.all();
+      expectSameMesh(target.getValue(), source.getValue());
+    }
+  }
+}
+
+TYPED_TEST(MeshFieldRoundTrip, EmptyMeshWritesCountsOnlyAndReadsBackEmpty)
+{
+  using Field = typename TestFixture::Field;
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    Field empty;
+    const std::string bytes = writeValueBytes(empty, binary);
+    Field target;
+    fillSample<TypeParam>(target, SetLayout::PLAIN);
+    ReadErrorCapture errors;
+    ASSERT_TRUE(readValueBytes(target, bytes)) << errors.all();
+    EXPECT_EQ(target.getValue().getNumNodes(), 0);
+    EXPECT_EQ(target.getValue().getNumValuesSet(), 0);
+    EXPECT_EQ(target.getValue().getNumStringsSet(), 0);
+    EXPECT_EQ(target.getValue().getNumVecsSet(), 0);
+  }
+}
+
+// A read replaces the mesh: sets the file does not hold are gone, even at indices beyond those
+// read.
+TYPED_TEST(MeshFieldRoundTrip, ReadReplacesSetsAlreadyThere)
+{
+  using Field = typename TestFixture::Field;
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    Field source;
+    fillSample<TypeParam>(source, SetLayout::PLAIN);
+    Field target;
+    fillSample<TypeParam>(target, SetLayout::INDEXED);
+    ReadErrorCapture errors;
+    ASSERT_TRUE(readValueBytes(target, writeValueBytes(source, binary))) << errors.all();
+    expectSameMesh(target.getValue(), source.getValue());
+  }
+}
+
+TYPED_TEST(MeshFieldRoundTrip, EveryTruncationFailsCleanly)
+{
+  using Field = typename TestFixture::Field;
+  for (bool binary : {false, true}) {
+    Field source;
+    fillSample<TypeParam>(source, SetLayout::INDEXED);
+    const std::string bytes = writeValueBytes(source, binary);
+    Field reference;
+    fillSample<TypeParam>(reference, SetLayout::PLAIN);
+    for (size_t cut = headerLength(bytes); cut < bytes.size(); ++cut) {
+      SCOPED_TRACE(std::string(binary ? "binary" : "text") + " value cut after " + std::to_string(cut) + " of " +
+                   std::to_string(bytes.size()) + " bytes");
+      Field target;
+      fillSample<TypeParam>(target, SetLayout::PLAIN);
+      ReadErrorCapture errors;
+      const bool read = readValueBytes(target, bytes.substr(0, cut));
+      // A text value cut inside its last number can still read, as a shorter number.
+      if (binary) {
+        EXPECT_FALSE(read);
+      }
+      if (read)
+        continue;
+      EXPECT_FALSE(errors.messages.empty());
+      expectSameMesh(target.getValue(), reference.getValue());
+      if (::testing::Test::HasFailure())
+        return;
+    }
+  }
+}
+
+TYPED_TEST(MeshFieldRoundTrip, SceneFileThroughPropertyNode)
+{
+  using Node = typename TypeParam::Node;
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary scene" : "text scene");
+    SoSeparator* root = new SoSeparator;
+    root->ref();
+    Node* node = new Node;
+    root->addChild(node);
+    fillSample<TypeParam>(node->mesh, SetLayout::INDEXED);
+
+    SoOutput out;
+    openBuffer(out, binary);
+    SoWriteAction write(&out);
+    write.apply(root);
+    const std::string bytes = takeBuffer(out);
+
+    SoInput in;
+    in.setBuffer(bytes.data(), bytes.size());
+    ReadErrorCapture errors;
+    SoSeparator* readRoot = SoDB::readAll(&in);
+    ASSERT_NE(readRoot, nullptr) << errors.all();
+    readRoot->ref();
+    SoSearchAction search;
+    search.setType(Node::getClassTypeId());
+    search.apply(readRoot);
+    ASSERT_NE(search.getPath(), nullptr);
+    const Node* readNode = static_cast<const Node*>(search.getPath()->getTail());
+    expectSameMesh(readNode->mesh.getValue(), node->mesh.getValue());
+    readRoot->unref();
+    root->unref();
+  }
+}

@@ -1,0 +1,557 @@
+// The mesh file form: list layout, comments, the data-set block in its current, older and
+// indexed forms, refusal of malformed values, and the field's own semantics.
+
+#include "MeshFieldKinds.h"
+#include "MeshFieldTestSupport.h"
+
+#include <Tessaro/mesh/PbIrregularMesh1D.h>
+#include <Tessaro/mesh/PbRegularMesh1D.h>
+
+#include <Inventor/SoDB.h>
+#include <Inventor/engines/SoEngineOutput.h>
+#include <Inventor/sensors/SoNodeSensor.h>
+
+#include <functional>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> split(const std::string& line)
+{
+  std::istringstream stream(line);
+  std::vector<std::string> words;
+  std::string word;
+  while (stream >> word)
+    words.push_back(word);
+  return words;
+}
+
+// The bytes after the file header.
+std::string body(const std::string& bytes)
+{
+  if (bytes.compare(0, 21, "#Inventor V2.1 binary") == 0)
+    return bytes.substr(bytes.find('\n') + 1);
+  const size_t end = bytes.find("\n\n");
+  return end == std::string::npos ? bytes : bytes.substr(end + 2);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// List writers
+
+struct ListRow {
+  const char* name;
+  char kind; // i, f, v (vectors), s
+  int count;
+  std::vector<int> wordsPerLine; // in text
+  int binaryBytes;
+};
+
+class ListLayout : public ::testing::TestWithParam<ListRow> {};
+
+void writeList(SoOutput* out, const ListRow& row)
+{
+  std::vector<int> ints(size_t(row.count > 0 ? row.count : 0), 7);
+  std::vector<float> floats(ints.size(), 1.5f);
+  std::vector<SbVec3f> vectors(ints.size(), SbVec3f(1, 2, 3));
+  std::vector<SbString> strings(ints.size(), SbString("ab"));
+  switch (row.kind) {
+  case 'i': writeListOfInts(out, row.count, ints.data()); break;
+  case 'f': writeListOfFloats(out, row.count, floats.data()); break;
+  case 'v': writeListOfSbVec3f(out, row.count, vectors.data()); break;
+  case 's': writeListOfSbString(out, row.count, strings.data()); break;
+  }
+}
+
+TEST_P(ListLayout, FullLinesAndOneClosingLineBreak)
+{
+  tessaroTestInit();
+  const ListRow& row = GetParam();
+  SoOutput text;
+  openBuffer(text, false);
+  text.incrementIndent();
+  text.write(""); // the header, so that the list starts a fresh buffer
+  writeList(&text, row);
+  const std::string written = body(takeBuffer(text));
+  if (row.wordsPerLine.empty()) {
+    EXPECT_EQ(written, "");
+  } else {
+    ASSERT_EQ(written.back(), '\n');
+    EXPECT_EQ(written.find("\n\n"), std::string::npos) << "no empty line: [" << written << "]";
+    const std::vector<std::string> lines = valueLines(written);
+    ASSERT_EQ(lines.size(), row.wordsPerLine.size()) << written;
+    for (size_t l = 0; l < lines.size(); ++l) {
+      EXPECT_EQ(int(split(lines[l]).size()), row.wordsPerLine[l]) << "line " << l << ": " << lines[l];
+      EXPECT_EQ(lines[l].back(), ' ') << "every value is followed by a space";
+    }
+  }
+
+  SoOutput binary;
+  openBuffer(binary, true);
+  writeList(&binary, row);
+  EXPECT_EQ(int(body(takeBuffer(binary)).size()), row.binaryBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  MeshFileForm, ListLayout,
+  ::testing::Values(ListRow{"15 floats", 'f', 15, {15}, 60}, ListRow{"16 floats", 'f', 16, {15, 1}, 64},
+                    ListRow{"30 ints", 'i', 30, {30}, 120}, ListRow{"31 ints", 'i', 31, {30, 1}, 124},
+                    ListRow{"60 ints", 'i', 60, {30, 30}, 240}, ListRow{"5 vectors", 'v', 5, {15}, 60},
+                    ListRow{"6 vectors", 'v', 6, {15, 3}, 72}, ListRow{"8 strings", 's', 8, {8}, 64},
+                    ListRow{"9 strings", 's', 9, {8, 1}, 72}, ListRow{"no floats", 'f', 0, {}, 0},
+                    ListRow{"negative count", 'i', -3, {}, 0}),
+  [](const ::testing::TestParamInfo<ListRow>& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+      if (!isalnum(static_cast<unsigned char>(c)))
+        c = '_';
+    return name;
+  });
+
+TEST(MeshFileForm, SpaceLineBreakAndCommentWriteNothingInBinary)
+{
+  tessaroTestInit();
+  for (bool binary : {false, true}) {
+    SoOutput out;
+    openBuffer(out, binary);
+    out.write(1);
+    writeSpace(&out);
+    writeEndLine(&out);
+    writeComment(&out, "   # label");
+    const std::string written = body(takeBuffer(out));
+    if (binary)
+      EXPECT_EQ(written.size(), 4u);
+    else
+      EXPECT_EQ(written, "1 \n   # label\n");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Comments
+
+struct CommentRow {
+  const char* name;
+  const char* input;
+  const char* comment;
+  const char* next; // the item read after the comment, or "" at the end
+};
+
+class CommentReading : public ::testing::TestWithParam<CommentRow> {};
+
+TEST_P(CommentReading, KeepsFirstCharacterAndTheCommentLine)
+{
+  tessaroTestInit();
+  const CommentRow& row = GetParam();
+  SoInput in;
+  in.setBuffer(row.input, strlen(row.input));
+  EXPECT_STREQ(readCommentString(&in).getString(), row.comment);
+  SbString next;
+  if (*row.next) {
+    ASSERT_TRUE(in.read(next));
+    EXPECT_STREQ(next.getString(), row.next);
+  } else {
+    EXPECT_FALSE(in.read(next));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  MeshFileForm, CommentReading,
+  ::testing::Values(CommentRow{"after_spaces", "   # number of scalar data-set\n7", " # number of scalar data-set",
+                               "7"},
+                    CommentRow{"after_indent", "\n  # set of scalars\n\"t\"", "\n# set of scalars", "t"},
+                    // A comment at column 0 starts at once; the name after it is not swallowed.
+                    CommentRow{"at_column_0", "# set name\n\"t\" # x\n5", "# set name", "t"},
+                    CommentRow{"no_comment_left", "ab", "a", ""}, CommentRow{"empty_input", "", "", ""},
+                    CommentRow{"comment_at_end", "  # last", " # last", ""}),
+  [](const ::testing::TestParamInfo<CommentRow>& info) { return std::string(info.param.name); });
+
+TEST(MeshFileForm, CommentReadingInBinaryReadsNothing)
+{
+  const std::string bytes = binaryBytes({binInt(42)});
+  SoInput in;
+  in.setBuffer(bytes.data(), bytes.size());
+  ASSERT_TRUE(in.isBinary());
+  EXPECT_STREQ(readCommentString(&in).getString(), "");
+  int value = 0;
+  ASSERT_TRUE(in.read(value));
+  EXPECT_EQ(value, 42);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The written form
+
+class DataSetBlock : public ::testing::Test {
+protected:
+  void SetUp() override { tessaroTestInit(); }
+};
+
+TEST_F(DataSetBlock, ExampleTextAndBinaryForm)
+{
+  OpenField<PoSFRegularMesh1D> field;
+  field.setGeometry(3, 0.0f, 2.0f);
+  const float values[] = {1.0f, 2.0f, 3.0f};
+  field.addValuesSet(0, values, "t");
+
+  const std::vector<std::string> expected = {"",
+                                             "3    # size",
+                                             "0 2 # xmin and xmax coordinates of mesh nodes",
+                                             "0   # number of string data-set",
+                                             "1   # number of scalar data-set",
+                                             "0   # number of vector data-set",
+                                             "# set of scalars, index 0, binding per node",
+                                             "\"t\"   # set name",
+                                             "1 2 3 "};
+  EXPECT_EQ(valueLines(writeValueBytes(field, false)), expected);
+
+  const std::string binary = binaryBytes({binInt(3), binFloat(0), binFloat(2), binInt(0), binInt(1), binInt(0),
+                                          binString("t"), binFloat(1), binFloat(2), binFloat(3)});
+  EXPECT_EQ(writeValueBytes(field, true), binary);
+}
+
+TEST_F(DataSetBlock, SetCommentsCarryIndexAndBinding)
+{
+  OpenField<PoSFIrregularMesh1D> field;
+  const float x[] = {0, 1};
+  field.setGeometry(2, x);
+  field.addValuesSet(5, x, PoMeshProperty::PER_CELL, "b");
+  field.addValuesSet(2, x, "a");
+  const SbString strings[] = {"p", "q"};
+  field.addStringsSet(4, strings, "s");
+  const SbVec3f vectors[] = {SbVec3f(1, 0, 0), SbVec3f(0, 1, 0)};
+  field.addVecsSet(7, vectors, "v");
+
+  const std::vector<std::string> lines = valueLines(writeValueBytes(field, false));
+  const std::vector<std::string> expected = {"",
+                                             "2    # size",
+                                             "# x coordinates of mesh nodes",
+                                             "0 1 ",
+                                             "1   # number of string data-set",
+                                             "2   # number of scalar data-set",
+                                             "1   # number of vector data-set",
+                                             "# set of scalars, index 2, binding per node",
+                                             "\"a\"   # set name",
+                                             "0 1 ",
+                                             "# set of scalars, index 5, binding per cell",
+                                             "\"b\"   # set name",
+                                             "# set of strings, index 4",
+                                             "\"s\"   # set name",
+                                             "\"p\" \"q\" ",
+                                             "# set of vectors, index 7",
+                                             "\"v\"   # set name",
+                                             "1 0 0 0 1 0 "};
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(DataSetBlock, BinaryFormCarriesIndicesOnlyWhenNeeded)
+{
+  OpenField<PoSFRegularMesh1D> field;
+  field.setGeometry(1, 0.0f, 0.0f);
+  const float value = 4.0f;
+  field.addValuesSet(0, &value, "a");
+  EXPECT_EQ(writeValueBytes(field, true), binaryBytes({binInt(1), binFloat(0), binFloat(0), binInt(0), binInt(1),
+                                                       binInt(0), binString("a"), binFloat(4)}));
+
+  field.addValuesSet(3, &value, "c");
+  EXPECT_EQ(writeValueBytes(field, true),
+            binaryBytes({binInt(1), binFloat(0), binFloat(0), binInt(-1), binInt(0), binInt(2), binInt(0), binInt(0),
+                         binInt(1), binString("a"), binFloat(4), binInt(3), binInt(1), binString("c"), binFloat(4)}));
+}
+
+TEST_F(DataSetBlock, OlderBlockHasNoStringsSetsAndNoNames)
+{
+  const std::string text = "3    # size\n"
+                           "# x coordinates of mesh nodes\n"
+                           "0 1 2\n"
+                           "2   # number of scalar data-set\n"
+                           "1   # number of vector data-set\n"
+                           "# set of scalars, index 0, binding per node\n"
+                           "1 2 3\n"
+                           "# set of scalars, index 1, binding per node\n"
+                           "4 5 6\n"
+                           "# set of vectors, index 0\n"
+                           "1 0 0 0 1 0 0 0 1\n";
+  OpenField<PoSFIrregularMesh1D> field;
+  ReadErrorCapture errors;
+  ASSERT_TRUE(readValueBytes(field, text)) << errors.all();
+  const PbMesh& mesh = field.getValue();
+  EXPECT_EQ(mesh.getNumStringsSet(), 0);
+  ASSERT_EQ(mesh.getNumValuesSet(), 2);
+  ASSERT_EQ(mesh.getNumVecsSet(), 1);
+  EXPECT_STREQ(mesh.getValuesSetName(0)->getString(), "");
+  EXPECT_STREQ(mesh.getVecsSetName(0)->getString(), "");
+  EXPECT_EQ(mesh.getValuesSet(1)[2], 6.0f);
+  EXPECT_EQ(mesh.getVecsSet(0)[2], SbVec3f(0, 0, 1));
+}
+
+TEST_F(DataSetBlock, HandWrittenCommentsAtColumnZeroOrMissing)
+{
+  // The set comment of the first set stands at column 0; the second set has none: neither may
+  // swallow the names and values after it.
+  const std::string text = "2 0 1\n"
+                           "0 # number of string data-set\n"
+                           "2 # number of scalar data-set\n"
+                           "0 # number of vector data-set\n"
+                           "# set of scalars, index 0, binding per cell\n"
+                           "\"first\" # set name\n"
+                           "\"second\"\n"
+                           "8 9\n";
+  OpenField<PoSFIrregularMesh1D> field;
+  ReadErrorCapture errors;
+  ASSERT_TRUE(readValueBytes(field, text)) << errors.all();
+  const PbMesh& mesh = field.getValue();
+  ASSERT_EQ(mesh.getNumValuesSet(), 2);
+  EXPECT_EQ(mesh.getValuesBinding(0), PbMesh::PER_CELL);
+  EXPECT_STREQ(mesh.getValuesSetName(0)->getString(), "first");
+  EXPECT_EQ(mesh.getValuesBinding(1), PbMesh::PER_NODE);
+  EXPECT_STREQ(mesh.getValuesSetName(1)->getString(), "second");
+  EXPECT_EQ(mesh.getValuesSet(1)[1], 9.0f);
+}
+
+TEST_F(DataSetBlock, BinaryPlainBlockIsNeverTakenForTheOlderForm)
+{
+  const std::string bytes = binaryBytes(
+    {binInt(2), binFloat(0), binFloat(1), binInt(0), binInt(1), binInt(0), binString("t"), binFloat(5), binFloat(6)});
+  OpenField<PoSFRegularMesh1D> field;
+  ReadErrorCapture errors;
+  ASSERT_TRUE(readValueBytes(field, bytes)) << errors.all();
+  ASSERT_EQ(field.getValue().getNumValuesSet(), 1);
+  EXPECT_STREQ(field.getValue().getValuesSetName(0)->getString(), "t");
+  EXPECT_EQ(field.getValue().getValuesSet(0)[1], 6.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Malformed values
+
+struct MalformedRow {
+  const char* name;
+  bool regular; // PoSFRegularMesh1D, else PoSFIrregularMesh1D
+  std::function<std::string()> bytes;
+  const char* message;
+};
+
+std::string textOf(const char* text)
+{
+  return text;
+}
+
+class MalformedValue : public ::testing::TestWithParam<MalformedRow> {};
+
+template <class F>
+void expectRefused(const MalformedRow& row)
+{
+  OpenField<F> field;
+  field.setGeometry(1, 0.0f, 1.0f);
+  field.addValuesSet(0, sampleValues(field.getValue().getNumNodes(), 1.0f).data(), "kept");
+  OpenField<F> reference;
+  reference.setValue(field.getValue());
+  ReadErrorCapture errors;
+  EXPECT_FALSE(readValueBytes(field, row.bytes()));
+  EXPECT_TRUE(errors.contains(row.message)) << "expected \"" << row.message << "\" in:\n" << errors.all();
+  expectSameMesh(field.getValue(), reference.getValue());
+}
+
+// PoSFIrregularMesh1D::setGeometry takes an array; give the irregular field the same shape.
+class IrregularWithRegularSetter : public PoSFIrregularMesh1D {
+public:
+  void setGeometry(int n, float xmin, float)
+  {
+    std::vector<float> x(size_t(n), xmin);
+    PoSFIrregularMesh1D::setGeometry(n, x.data());
+  }
+};
+
+TEST_P(MalformedValue, FailsWithReadErrorAndLeavesMeshUnchanged)
+{
+  tessaroTestInit();
+  if (GetParam().regular)
+    expectRefused<PoSFRegularMesh1D>(GetParam());
+  else
+    expectRefused<IrregularWithRegularSetter>(GetParam());
+}
+
+const char* const c_block = "0 # number of string data-set\n";
+
+INSTANTIATE_TEST_SUITE_P(
+  MeshFileForm, MalformedValue,
+  ::testing::Values(
+    MalformedRow{"negative_size", false, [] { return textOf("-1"); }, "size is -1; must not be negative"},
+    MalformedRow{"size_over_the_limit", true, [] { return textOf("2147483647 0 1"); }, "must be at most"},
+    MalformedRow{"int_overflow_wraps_negative", false, [] { return textOf("2147483648 0 1"); }, "must not be negative"},
+    MalformedRow{"list_shorter_than_size", false, [] { return textOf("3 0 1"); },
+                 "cannot read value 2 of 3 of the x coordinates"},
+    MalformedRow{"missing_extent", true, [] { return textOf("3 0"); }, "cannot read xmax"},
+    MalformedRow{"no_block", true, [] { return textOf("3 0 1"); }, "cannot read number of string data-set"},
+    MalformedRow{"block_cut_after_first_count", true, [] { return std::string("3 0 1 ") + c_block; },
+                 "cannot read number of scalar data-set"},
+    MalformedRow{"negative_set_count", true, [] { return std::string("3 0 1 ") + c_block + "-2 # n\n0 # n\n"; },
+                 "number of scalar data-set is -2; must not be negative"},
+    MalformedRow{"huge_set_count", true, [] { return std::string("3 0 1 ") + c_block + "2000000000 # n\n0 # n\n"; },
+                 "number of scalar data-set is 2000000000; must be at most"},
+    MalformedRow{"fewer_sets_than_counted", true,
+                 [] {
+                   return std::string("2 0 1 ") + c_block +
+                          "2 # n\n0 # n\n# set of scalars, index 0, binding per node\n\"a\" 1 2\n";
+                 },
+                 "cannot read name of scalar set 1"},
+    MalformedRow{"values_set_cut_short", true,
+                 [] { return std::string("3 0 1 ") + c_block + "1 # n\n0 # n\n\"a\" 1 2"; },
+                 "cannot read value 2 of 3 of the scalar set 0"},
+    MalformedRow{"strings_set_cut_short", true,
+                 [] { return std::string("2 0 1 1 # number of string data-set\n0 # n\n0 # n\n\"s\" \"a\""); },
+                 "cannot read string 1 of 2 of the string set 0"},
+    MalformedRow{"vectors_set_cut_short", true,
+                 [] { return std::string("1 0 1 ") + c_block + "0 # n\n1 # n\n\"v\" 1 2"; },
+                 "cannot read vector 0 of 1 of the vector set 0"},
+    // Sets of an empty mesh hold no values: an older block must still hold each set it counts.
+    MalformedRow{"older_block_counting_absent_sets", true,
+                 [] { return textOf("0 0 1 1000000 # number of scalar data-set\n0 # n\n"); },
+                 "the block announces 1000000 scalar sets; scalar set 0 is missing"},
+    MalformedRow{"binary_huge_set_count_of_empty_sets", true,
+                 [] {
+                   return binaryBytes({binInt(0), binFloat(0), binFloat(1), binInt(0), binInt(1 << 30), binInt(0)});
+                 },
+                 "must be at most 1048576"},
+    MalformedRow{"binary_sets_beyond_the_end", true,
+                 [] {
+                   return binaryBytes({binInt(0), binFloat(0), binFloat(1), binInt(0), binInt(1000), binInt(0)});
+                 },
+                 "cannot read name of scalar set 0"},
+    MalformedRow{"binary_negative_strings_count", true,
+                 [] {
+                   return binaryBytes({binInt(0), binFloat(0), binFloat(1), binInt(-7), binInt(0), binInt(0)});
+                 },
+                 "number of string data-set is -7"},
+    MalformedRow{"binary_indexed_negative_index", true,
+                 [] {
+                   return binaryBytes({binInt(1), binFloat(0), binFloat(1), binInt(-1), binInt(0), binInt(1), binInt(0),
+                                       binInt(-4), binInt(1), binString("a"), binFloat(1)});
+                 },
+                 "index of scalar set 0 is -4"},
+    MalformedRow{"binary_indexed_bad_binding", true,
+                 [] {
+                   return binaryBytes({binInt(1), binFloat(0), binFloat(1), binInt(-1), binInt(0), binInt(1), binInt(0),
+                                       binInt(0), binInt(7), binString("a"), binFloat(1)});
+                 },
+                 "binding of scalar set 0 is 7"},
+    MalformedRow{"binary_string_length_beyond_the_end", true,
+                 [] {
+                   std::string bytes = binaryBytes(
+                     {binInt(1), binFloat(0), binFloat(1), binInt(0), binInt(1), binInt(0), binString("abcd")});
+                   bytes[bytes.size() - 8] = '\x7f'; // the length word of the name
+                   return bytes;
+                 },
+                 "cannot read name of scalar set 0"}),
+  [](const ::testing::TestParamInfo<MalformedRow>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Field semantics
+
+class MeshFieldSemantics : public ::testing::Test {
+protected:
+  void SetUp() override { tessaroTestInit(); }
+};
+
+TEST_F(MeshFieldSemantics, NeverSameNorEqual)
+{
+  PoSFIrregularMesh1D a, b;
+  PoSFRegularMesh1D other;
+  EXPECT_FALSE(a.isSame(a));
+  EXPECT_FALSE(a.isSame(b));
+  EXPECT_FALSE(a.isSame(other));
+  EXPECT_EQ(a == b, 0);
+  EXPECT_TRUE(a != a);
+}
+
+TEST_F(MeshFieldSemantics, EveryChangeNotifiesTheNodeAndClearsTheDefault)
+{
+  struct Change {
+    const char* name;
+    std::function<void(PoIrregularMesh1D*)> apply;
+  };
+  const float x[] = {0, 1, 2};
+  const SbString strings[] = {"a", "b", "c"};
+  const SbVec3f vectors[] = {SbVec3f(0, 0, 1), SbVec3f(0, 1, 0), SbVec3f(1, 0, 0)};
+  const Change changes[] = {
+    {"setGeometry", [&](PoIrregularMesh1D* n) { n->mesh.setGeometry(3, x); }},
+    {"setValue", [&](PoIrregularMesh1D* n) { n->mesh.setValue(PbIrregularMesh1D(3, x)); }},
+    {"operator=",
+     [&](PoIrregularMesh1D* n) {
+       PoSFIrregularMesh1D other;
+       other.setGeometry(3, x);
+       n->mesh = other;
+     }},
+    {"copyFrom",
+     [&](PoIrregularMesh1D* n) {
+       PoSFIrregularMesh1D other;
+       other.setGeometry(3, x);
+       n->mesh.copyFrom(other);
+     }},
+    {"field addValuesSet", [&](PoIrregularMesh1D* n) { n->mesh.addValuesSet(0, x, "v"); }},
+    {"node addValuesSet per cell", [&](PoIrregularMesh1D* n) { n->addValuesSet(0, x, PoMeshProperty::PER_CELL, "v"); }},
+    {"node addStringsSet", [&](PoIrregularMesh1D* n) { n->addStringsSet(0, strings, "s"); }},
+    {"node addVecsSet", [&](PoIrregularMesh1D* n) { n->addVecsSet(0, vectors, "w"); }},
+    {"read",
+     [&](PoIrregularMesh1D* n) { EXPECT_TRUE(n->mesh.set("1 5 0 # number of string data-set\n0 # n\n0 # n")); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    PoIrregularMesh1D* node = new PoIrregularMesh1D;
+    node->ref();
+    EXPECT_TRUE(node->mesh.isDefault());
+    const SbUniqueId before = node->getNodeId();
+    change.apply(node);
+    EXPECT_NE(node->getNodeId(), before);
+    EXPECT_FALSE(node->mesh.isDefault());
+    node->unref();
+  }
+}
+
+TEST_F(MeshFieldSemantics, AddersCopyTheCallersArrays)
+{
+  PoIrregularMesh1D* node = new PoIrregularMesh1D;
+  node->ref();
+  std::vector<float> x = {0, 1, 2};
+  node->mesh.setGeometry(3, x.data());
+  std::vector<float> values = {4, 5, 6};
+  node->addValuesSet(1, values.data(), "v");
+  x.assign(3, -1.0f);
+  values.assign(3, -1.0f);
+  EXPECT_EQ(node->getMesh()->getNodeCoord(2)[0], 2.0f);
+  EXPECT_EQ(node->getMesh()->getValuesSet(1)[2], 6.0f);
+  node->unref();
+}
+
+TEST_F(MeshFieldSemantics, CopyFromAnotherFieldTypeChangesNothing)
+{
+  PoSFIrregularMesh1D field;
+  const float x[] = {3};
+  field.setGeometry(1, x);
+  PoSFRegularMesh1D other;
+  other.setGeometry(4, 0, 1);
+  field.copyFrom(other);
+  EXPECT_EQ(field.getValue().getNumNodes(), 1);
+}
+
+TEST_F(MeshFieldSemantics, NodeCopyAndConnectionCarryTheMesh)
+{
+  PoRegularMesh1D* source = new PoRegularMesh1D;
+  source->ref();
+  source->mesh.setGeometry(4, 1.0f, 2.0f);
+  const float values[] = {1, 2, 3, 4};
+  source->addValuesSet(0, values, "v");
+
+  PoRegularMesh1D* copy = static_cast<PoRegularMesh1D*>(source->copy());
+  copy->ref();
+  expectSameMesh(*copy->getMesh(), *source->getMesh());
+
+  PoRegularMesh1D* connected = new PoRegularMesh1D;
+  connected->ref();
+  ASSERT_TRUE(connected->mesh.connectFrom(&source->mesh));
+  source->mesh.setGeometry(4, 5.0f, 6.0f);
+  EXPECT_EQ(connected->getMesh()->getNodeCoord(0)[0], 5.0f);
+
+  connected->unref();
+  copy->unref();
+  source->unref();
+}
