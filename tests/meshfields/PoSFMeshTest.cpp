@@ -452,6 +452,9 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return textOf("4 -4 0 0 1 1 0"); }, "num_y is -4; must not be negative"},
     MalformedRow{"grid3d_node_count_overflow", &expectRefused<RegularCartesianGrid3DKind>,
                  [] { return textOf("2000 2000 2000 0 0 0 1 1 1"); }, "num_x * num_y * num_z is 8000000000"},
+    // The node count is 0, but the grid forms num_x * num_y first.
+    MalformedRow{"grid3d_zero_count_beside_huge_ones", &expectRefused<RegularCartesianGrid3DKind>,
+                 [] { return textOf("65283 196608 0 0 0 0 1 1 1"); }, "num_x * num_y * num_z is 12835160064"},
     MalformedRow{"curvilinear_grid3d_list_cut_short", &expectRefused<CartesianGrid3DKind>,
                  [] { return textOf("2 1 1 0 1 0 0"); }, "cannot read value 0 of 2 of the z coordinates"},
     MalformedRow{"rectilinear_grid3d_huge_axis", &expectRefused<ParalCartesianGrid3DKind>,
