@@ -3,6 +3,7 @@
 // Small stand-in meshes for the tests of the mesh bases: the concrete mesh classes live
 // elsewhere, these implement only the pure operations, over plain node and cell lists.
 
+#include "PrintedText.h"
 #include "TessaroTest.h"
 
 #include <Tessaro/base/PoBase.h>
@@ -14,7 +15,6 @@
 #include <Inventor/fields/SoMFVec3f.h>
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -228,20 +228,6 @@ inline std::vector<SbVec3f> cubeNodes()
 inline std::vector<std::array<int, 4>> cubeTetrahedra()
 {
   return {{0, 1, 3, 4}, {1, 2, 3, 6}, {1, 4, 5, 6}, {3, 4, 6, 7}, {1, 3, 4, 6}};
-}
-
-// What print writes to a stream, as a string.
-template <typename Printable>
-std::string printed(const Printable& object)
-{
-  FILE* file = std::tmpfile();
-  object.print(file);
-  std::string text(size_t(std::ftell(file)), '\0');
-  std::rewind(file);
-  const size_t read = std::fread(&text[0], 1, text.size(), file);
-  text.resize(read);
-  std::fclose(file);
-  return text;
 }
 
 #endif
