@@ -1,6 +1,7 @@
 #include "UnstructuredSupport.h"
 
 #include <Tessaro/base/PoDebugError.h>
+#include <Tessaro/mesh/PbMesh.h>
 
 namespace tessaro_unstructured {
 
@@ -124,6 +125,22 @@ void ownersOfAllNodes(const std::vector<int>& start, const std::vector<int>& own
     if (hasAll)
       cells.add(cell);
   }
+}
+
+CellBoxExtremes indexedCellBoxes(const PbMesh& mesh, int numCells, const int* elemIndex, const int* elemType,
+                                 int cellSize)
+{
+  CellBoxExtremes extremes;
+  size_t start = 0;
+  for (int i = 0; i < numCells; ++i) {
+    const int size = cellSize ? cellSize : elemType[i];
+    SbBox3f box;
+    for (int k = 0; k < size; ++k)
+      box.extendBy(mesh.getNodeCoord(elemIndex[start + size_t(k)]));
+    start += size_t(size);
+    extremes.consider(i, box);
+  }
+  return extremes;
 }
 
 } // namespace tessaro_unstructured

@@ -2,12 +2,16 @@
 #define TESSARO_UNSTRUCTUREDSUPPORT_H
 // Storage, validation and owner lists shared by the unstructured 2D and 3D meshes.
 
+#include "CellBoxExtremes.h"
+
 #include <Tessaro/base/PbArrayOfInt.h>
 
 #include <climits>
 #include <cstring>
 #include <new>
 #include <vector>
+
+class PbMesh;
 
 namespace tessaro_unstructured {
 
@@ -124,6 +128,11 @@ void getOwners(const std::vector<int>& start, const std::vector<int>& owners, in
 /// list gives none.
 void ownersOfAllNodes(const std::vector<int>& start, const std::vector<int>& owners, const int* elemIndex,
                       int cellSize, const PbArrayOfInt& nodes, PbArrayOfInt& cells);
+
+/// The smallest and biggest boxes of the cells' nodes, the cells read from `elemIndex` in turn,
+/// of `cellSize` nodes each, or of `elemType[i]` nodes when `cellSize` is 0.
+CellBoxExtremes indexedCellBoxes(const PbMesh& mesh, int numCells, const int* elemIndex, const int* elemType,
+                                 int cellSize);
 
 } // namespace tessaro_unstructured
 
