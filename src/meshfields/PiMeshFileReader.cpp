@@ -67,10 +67,15 @@ SbBool PiMeshFileReader::readCount(int& count, const char* item)
 
 SbBool PiMeshFileReader::product(int& result, const char* item, int a, int b, int c)
 {
-  const int64_t total = int64_t(a) * int64_t(b) * int64_t(c);
-  if (total > c_maxCount)
-    return fail("%s is %lld; must be at most %d", item, (long long)total, c_maxCount);
-  result = int(total);
+  // A zero count makes the product 0, but the meshes multiply their counts in other orders
+  // too (a 3D grid forms numX * numY before numZ): the non-zero counts must fit together.
+  int64_t nonZero = 1;
+  for (int count : {a, b, c})
+    if (count != 0)
+      nonZero *= int64_t(count);
+  if (nonZero > c_maxCount)
+    return fail("%s is %lld; must be at most %d", item, (long long)nonZero, c_maxCount);
+  result = int(int64_t(a) * int64_t(b) * int64_t(c));
   return TRUE;
 }
 

@@ -38,7 +38,8 @@ public:
   SbBool readCoordinate(float& value, const char* item);
   /// An int from 0 to c_maxCount.
   SbBool readCount(int& count, const char* item);
-  /// The product of the counts, when it is at most c_maxCount.
+  /// The product of the counts (each at most c_maxCount), when the product of those that are
+  /// not 0 is at most c_maxCount.
   SbBool product(int& result, const char* item, int a, int b, int c = 1);
 
   /// `count` floats; with `finiteOnly`, NaN and infinities are refused.

@@ -7,6 +7,7 @@
 #include <Tessaro/meshfields/PoSFMesh.h>
 #include <Tessaro/properties/PoIrregularMesh1D.h>
 #include <Tessaro/properties/PoMeshProperty.h>
+#include <Tessaro/properties/PoQuadrangleMesh2D.h>
 #include <Tessaro/properties/PoRegularMesh1D.h>
 
 #include <Inventor/misc/SoState.h>
@@ -22,9 +23,13 @@ struct NodeKind {
   int dimension;
 };
 
+// In the order of their registration.
 const NodeKind c_nodeKinds[] = {
-  {"PoIrregularMesh1D", 0},
-  {"PoRegularMesh1D", 0},
+  {"PoCartesianGrid3D", 2},  {"PoParalCartesianGrid3D", 2}, {"PoRegularCartesianGrid3D", 2},
+  {"PoIndexedMesh3D", 2},    {"PoHexahedronMesh3D", 2},     {"PoTetrahedronMesh3D", 2},
+  {"PoCartesianGrid2D", 1},  {"PoParalCartesianGrid2D", 1}, {"PoRegularCartesianGrid2D", 1},
+  {"PoPolarGrid2D", 1},      {"PoIndexedMesh2D", 1},        {"PoTriangleMesh2D", 1},
+  {"PoQuadrangleMesh2D", 1}, {"PoIrregularMesh1D", 0},      {"PoRegularMesh1D", 0},
 };
 
 PoMeshProperty* newNode(const char* name)
@@ -73,18 +78,21 @@ bool stillMatches(SoNode* node, const SoElement* recorded)
 
 } // namespace
 
-TEST(PoMeshProperty, IsAbstractAndParentOfEveryMeshNode)
+TEST(PoMeshProperty, IsAbstractAndParentOfEveryMeshNodeRegisteredInOrder)
 {
   tessaroTestInit();
   const SoType base = SoType::fromName("PoMeshProperty");
   ASSERT_FALSE(base.isBad());
   EXPECT_EQ(base.getParent(), PoNode::getClassTypeId());
   EXPECT_FALSE(base.canCreateInstance());
+  SoType previous = base;
   for (const NodeKind& kind : c_nodeKinds) {
     SCOPED_TRACE(kind.name);
     const SoType type = SoType::fromName(kind.name);
     ASSERT_FALSE(type.isBad());
     EXPECT_EQ(type.getParent(), base);
+    EXPECT_LT(previous.getKey(), type.getKey()) << "registered after " << previous.getName().getString();
+    previous = type;
     PoMeshProperty* node = newNode(kind.name);
     ASSERT_TRUE(node);
     node->ref();
@@ -196,6 +204,26 @@ TEST(PoMeshProperty, ChangedFieldGivesTheElementANewIdentity)
 }
 
 TEST(PoMeshProperty, AddersCopyOneValuePerNodeOrPerCell)
+{
+  tessaroTestInit();
+  PoQuadrangleMesh2D* quad = new PoQuadrangleMesh2D;
+  quad->ref();
+  const float x[] = {0, 1, 1, 0}, y[] = {0, 0, 1, 1};
+  const int index[] = {0, 1, 2, 3};
+  quad->mesh.setGeometry(4, x, y, 1, index);
+  // Only the first value is smaller than 10: the per-cell set takes that one alone.
+  const float values[] = {1, 20, 30, 40};
+  quad->addValuesSet(0, values, "per node");
+  quad->addValuesSet(1, values, PoMeshProperty::PER_CELL, "per cell");
+  float max = 0;
+  ASSERT_TRUE(quad->getMesh()->getMaxValuesSet(0, max));
+  EXPECT_EQ(max, 40.0f);
+  ASSERT_TRUE(quad->getMesh()->getMaxValuesSet(1, max));
+  EXPECT_EQ(max, 1.0f);
+  quad->unref();
+}
+
+TEST(PoMeshProperty, OneDimensionalMeshHasNoCellValues)
 {
   tessaroTestInit();
   PoIrregularMesh1D* node = new PoIrregularMesh1D;

@@ -27,6 +27,8 @@ public:
   void meshContouring(PiContouring* engine, const float* z) const override;
 
   void print(FILE* stream) const override;
+  /// Calls back the filled builder of this class.
+  void meshFilled(PoMeshFilled* rep) const override;
 
 protected:
   void setXYGeometry(int numX, int numY, const float* r, const float* t) override;

@@ -58,6 +58,8 @@ public:
   void meshContouring(PiContouring* engine, const float* z) const override;
 
   void print(FILE* stream) const override;
+  /// Calls back the filled builder of this class.
+  void meshFilled(PoMeshFilled* rep) const override;
 
 protected:
   /// x and y are samples: their extremes become the extents (an axis without values keeps its).
