@@ -9,14 +9,13 @@
 #include <Tessaro/elements/PoNumericDisplayFormatElement.h>
 #include <Tessaro/properties/PoDomain.h>
 
+#include "SceneText.h"
 #include "TessaroTest.h"
 
-#include <Inventor/SoOutput.h>
 #include <Inventor/SoPrimitiveVertex.h>
 #include <Inventor/actions/SoCallbackAction.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoSearchAction.h>
-#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodes/SoAsciiText.h>
 #include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -561,16 +560,7 @@ TEST_F(LinearAxisTest, TextAttributesAndFormatFromTheState)
 // fields until they change again, so each format writes its own axis.
 TEST_F(LinearAxisTest, WriteFormats)
 {
-  auto written = [](PoLinearAxis *axis) {
-    SoOutput out;
-    out.setBuffer(malloc(1024), 1024, realloc);
-    SoWriteAction write(&out);
-    write.apply(axis);
-    void *buf;
-    size_t size;
-    out.getBuffer(buf, size);
-    return std::string(static_cast<char *>(buf), size);
-  };
+  auto written = [](PoLinearAxis *axis) { return writtenText(axis); };
   PoLinearAxis *fieldsAxis = addAxis(SbVec3f(0, 0, 0), 10, PoLinearAxis::XY);
   PoLinearAxis *partsAxis = addAxis(SbVec3f(0, 0, 0), 10, PoLinearAxis::XY);
   fieldsAxis->titleString = "Depth";
