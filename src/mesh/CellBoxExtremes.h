@@ -1,7 +1,7 @@
 #ifndef TESSARO_CELLBOXEXTREMES_H
 #define TESSARO_CELLBOXEXTREMES_H
-// The smallest and biggest cell bounding boxes of a mesh, shared by the meshes that compute
-// their cell boxes without building cell objects.
+// The smallest and biggest cell bounding boxes of a mesh, kept alike by every mesh: by the
+// generic search over cell objects and by the meshes that compute their cell boxes directly.
 
 #include <Inventor/SbBox3f.h>
 

@@ -2,6 +2,8 @@
 #include <Tessaro/mesh/PbCell.h>
 #include <Tessaro/base/PoDebugError.h>
 
+#include "CellBoxExtremes.h"
+
 #include <algorithm>
 
 namespace {
@@ -666,29 +668,13 @@ SbBox3f PbMesh::getBiggestCellBox(int& cellIndex) const
 
 void PbMesh::updateCellBoundingBox() const
 {
-  float smallest = 3.4028235e38f;
-  float biggest = -1.0f;
-  m_smallestCellBox.makeEmpty();
-  m_biggestCellBox.makeEmpty();
-  m_smallestCellIndex = -1;
-  m_biggestCellIndex = -1;
+  CellBoxExtremes extremes;
   for (int i = 0; i < m_numMeshCells; ++i) {
     const PbCell* cell = getCell(i);
-    if (!cell)
-      continue;
-    const SbBox3f box = cell->getBoundingBox();
-    const float volume = box.getVolume();
-    if (volume < smallest) {
-      smallest = volume;
-      m_smallestCellBox = box;
-      m_smallestCellIndex = i;
-    }
-    if (volume > biggest) {
-      biggest = volume;
-      m_biggestCellBox = box;
-      m_biggestCellIndex = i;
-    }
+    if (cell)
+      extremes.consider(i, cell->getBoundingBox());
   }
+  extremes.store(m_smallestCellBox, m_smallestCellIndex, m_biggestCellBox, m_biggestCellIndex);
   m_isCellBoxValid = 1;
 }
 
