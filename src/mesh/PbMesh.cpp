@@ -463,48 +463,67 @@ void PbMesh::getVecsSetIndices(PbArrayOfInt& indices) const
   collectIndices(m_vecsSets, indices);
 }
 
+namespace {
+
+// Of the `count` entries `entry(i)`, the one that `pick` keeps of two at a time (std::min or
+// std::max); false when there is none.
+template <typename Entry, typename Pick>
+int pickEntry(int count, Entry entry, Pick pick, float& result)
+{
+  if (count <= 0)
+    return 0;
+  float picked = entry(0);
+  for (int i = 1; i < count; ++i)
+    picked = pick(picked, entry(i));
+  result = picked;
+  return 1;
+}
+
+// Of the values of a values set, or of the lengths of a vectors set, the one that `pick` keeps.
+template <typename Set, typename Pick>
+int pickValue(const Set* set, Pick pick, float& result)
+{
+  return set && set->values ? pickEntry(set->numValues, [set](int i) { return set->values[i]; }, pick, result) : 0;
+}
+
+template <typename Set, typename Pick>
+int pickLength(const Set* set, Pick pick, float& result)
+{
+  return set && set->vectors
+           ? pickEntry(set->numVectors, [set](int i) { return set->vectors[i].length(); }, pick, result)
+           : 0;
+}
+
+float smaller(float a, float b)
+{
+  return std::min(a, b);
+}
+
+float bigger(float a, float b)
+{
+  return std::max(a, b);
+}
+
+} // namespace
+
 int PbMesh::getMinValuesSet(int index, float& min) const
 {
-  const ValuesSet* set = findValuesSet(index);
-  const int count = set ? set->numValues : 0;
-  if (count <= 0 || !set->values)
-    return 0;
-  min = *std::min_element(set->values, set->values + count);
-  return 1;
+  return pickValue(findValuesSet(index), smaller, min);
 }
 
 int PbMesh::getMaxValuesSet(int index, float& max) const
 {
-  const ValuesSet* set = findValuesSet(index);
-  const int count = set ? set->numValues : 0;
-  if (count <= 0 || !set->values)
-    return 0;
-  max = *std::max_element(set->values, set->values + count);
-  return 1;
+  return pickValue(findValuesSet(index), bigger, max);
 }
 
 int PbMesh::getMinVecsSet(int index, float& min) const
 {
-  const VecsSet* set = findVecsSet(index);
-  if (!set || !set->vectors || set->numVectors <= 0)
-    return 0;
-  float result = set->vectors[0].length();
-  for (int i = 1; i < set->numVectors; ++i)
-    result = std::min(result, set->vectors[i].length());
-  min = result;
-  return 1;
+  return pickLength(findVecsSet(index), smaller, min);
 }
 
 int PbMesh::getMaxVecsSet(int index, float& max) const
 {
-  const VecsSet* set = findVecsSet(index);
-  if (!set || !set->vectors || set->numVectors <= 0)
-    return 0;
-  float result = set->vectors[0].length();
-  for (int i = 1; i < set->numVectors; ++i)
-    result = std::max(result, set->vectors[i].length());
-  max = result;
-  return 1;
+  return pickLength(findVecsSet(index), bigger, max);
 }
 
 // ---------------------------------------------------------------------------------------------
