@@ -33,7 +33,7 @@ void PbCellFilterIterator::moveAtBegin()
 {
   m_index = 0;
   const int numCells = m_mesh ? m_mesh->getNumCells() : 0;
-  if (numCells > 0 && !isAccepted(0))
+  if (numCells > 0 && !(isAccepted(0) && isVisitable(0)))
     moveForward();
   clampToEnd();
 }
@@ -42,6 +42,6 @@ void PbCellFilterIterator::moveForward()
 {
   const int numCells = m_mesh ? m_mesh->getNumCells() : 0;
   ++m_index;
-  while (m_index < numCells && !isAccepted(m_index))
+  while (m_index < numCells && !(isAccepted(m_index) && isVisitable(m_index)))
     ++m_index;
 }

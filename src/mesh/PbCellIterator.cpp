@@ -16,6 +16,9 @@ PbCellIterator::~PbCellIterator() = default;
 void PbCellIterator::moveAtBegin()
 {
   m_index = 0;
+  if (!isVisitable(0))
+    moveForward();
+  clampToEnd();
 }
 
 void PbCellIterator::moveAtEnd()
@@ -41,6 +44,15 @@ PbCellIterator& PbCellIterator::operator++()
 void PbCellIterator::moveForward()
 {
   ++m_index;
+  while (m_mesh && m_index < m_mesh->getNumCells() && !isVisitable(m_index))
+    ++m_index;
+}
+
+int PbCellIterator::isVisitable(int cellIndex) const
+{
+  // A cell the mesh refuses (a flat cell) has no cell object; handing out its null would end the
+  // caller's loop before the cells after it.
+  return m_mesh && cellIndex < m_mesh->getNumCells() && m_mesh->getCell(cellIndex) ? 1 : 0;
 }
 
 void PbCellIterator::clampToEnd()

@@ -73,6 +73,43 @@ TEST(PbCellIterator, EmptyMeshesAndMissingMeshesGiveNoCell)
   EXPECT_TRUE(filterEmpty == end) << "at its end after moveAtBegin";
 }
 
+// A cell the mesh refuses (getCell gives null: a flat cell) is stepped over rather than ending
+// the loop, with and without a filter, wherever it lies.
+TEST(PbCellIterator, CellsTheMeshRefusesAreSteppedOver)
+{
+  struct Row {
+    const char* name;
+    std::vector<int> refused;
+    std::vector<int> visited;
+  } rows[] = {
+    {"first", {0}, {1, 2, 3, 4}},
+    {"middle", {2}, {0, 1, 3, 4}},
+    {"last", {4}, {0, 1, 2, 3}},
+    {"two in a row", {1, 2}, {0, 3, 4}},
+    {"all", {0, 1, 2, 3, 4}, {}},
+  };
+  for (const Row& row : rows) {
+    TestTriangleMesh mesh = strip(5);
+    mesh.refused = row.refused;
+    PbCellIterator plain(&mesh);
+    EXPECT_EQ(visit(plain), row.visited) << row.name << ", plain";
+    PbCellFilterIterator unfiltered(&mesh, nullptr, -1);
+    EXPECT_EQ(visit(unfiltered), row.visited) << row.name << ", no filter";
+  }
+  TestTriangleMesh mesh = strip(5);
+  mesh.refused = {1};
+  const float perCell[5] = {0, 1, 0, 1, 0};
+  mesh.addValuesSet(0, perCell, PbMesh::PER_CELL, "odd");
+  tessaroTestInit();
+  PoIntervalCellFilter* odd = new PoIntervalCellFilter;
+  odd->ref();
+  odd->min = 0.5f;
+  odd->max = 1.5f;
+  PbCellFilterIterator filtered(&mesh, odd, 0);
+  EXPECT_EQ(visit(filtered), (std::vector<int>{3})) << "accepted by the filter but refused by the mesh";
+  odd->unref();
+}
+
 TEST(PbCellFilterIterator, WithoutAFilterVisitsEveryCell)
 {
   TestTriangleMesh mesh = strip(4);

@@ -10,7 +10,8 @@ class PoCellFilter;
 /// Each cell i is offered to `filter->acceptCell(i, v)`, v being the value of the filter's values
 /// set at index i, or 0 when no set is given (index -1), the mesh has no such set, or i lies past
 /// the set's values (a per-node set on a mesh with more cells than nodes). Without a filter every
-/// cell is visited. The iterator owns neither the mesh, the filter nor the values.
+/// cell is visited. Cells the mesh refuses are stepped over, as by the plain iterator. The
+/// iterator owns neither the mesh, the filter nor the values.
 class PbCellFilterIterator : public PbCellIterator {
 public:
   PbCellFilterIterator();

@@ -8,7 +8,8 @@ class PbMesh;
 ///
 ///     for (it.moveAtBegin(); *it; ++it) use(*it);
 ///
-/// Index -1 marks the end. The cell handed out is the mesh's reusable cell object, valid until the
+/// Index -1 marks the end. Cells the mesh refuses (getCell gives null, as for a flat cell) are
+/// stepped over, so a null cell means the end. The cell handed out is the mesh's reusable cell object, valid until the
 /// next `getCell` on that mesh. The iterator owns nothing and must not outlive the mesh.
 class PbCellIterator {
 public:
@@ -18,7 +19,7 @@ public:
   PbCellIterator& operator=(const PbCellIterator& other) = default;
   virtual ~PbCellIterator();
 
-  /// To the first cell.
+  /// To the first cell (the end when there is none).
   virtual void moveAtBegin();
   /// To the end (index -1).
   virtual void moveAtEnd();
@@ -36,6 +37,8 @@ protected:
   virtual void moveForward();
   /// Sets an index past the last cell to -1.
   void clampToEnd();
+  /// Whether the mesh gives a cell object for this index.
+  int isVisitable(int cellIndex) const;
 
   const PbMesh* m_mesh;
   int m_index;
