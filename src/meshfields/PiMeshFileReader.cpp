@@ -69,13 +69,22 @@ SbBool PiMeshFileReader::product(int& result, const char* item, int a, int b, in
 {
   // A zero count makes the product 0, but the meshes multiply their counts in other orders
   // too (a 3D grid forms numX * numY before numZ): the non-zero counts must fit together.
+  // The counts are at most c_maxCount each, so every step below stays within 64 bits.
   int64_t nonZero = 1;
-  for (int count : {a, b, c})
-    if (count != 0)
+  double wanted = 1.0;
+  bool tooLarge = false;
+  for (int count : {a, b, c}) {
+    if (count == 0)
+      continue;
+    wanted *= double(count);
+    if (!tooLarge) {
       nonZero *= int64_t(count);
-  if (nonZero > c_maxCount)
-    return fail("%s is %lld; must be at most %d", item, (long long)nonZero, c_maxCount);
-  result = int(int64_t(a) * int64_t(b) * int64_t(c));
+      tooLarge = nonZero > c_maxCount;
+    }
+  }
+  if (tooLarge)
+    return fail("%s is %.0f; must be at most %d", item, wanted, c_maxCount);
+  result = (a == 0 || b == 0 || c == 0) ? 0 : int(nonZero);
   return TRUE;
 }
 

@@ -455,6 +455,9 @@ INSTANTIATE_TEST_SUITE_P(
     // The node count is 0, but the grid forms num_x * num_y first.
     MalformedRow{"grid3d_zero_count_beside_huge_ones", &expectRefused<RegularCartesianGrid3DKind>,
                  [] { return textOf("65283 196608 0 0 0 0 1 1 1"); }, "num_x * num_y * num_z is 12835160064"},
+    MalformedRow{"grid3d_counts_at_the_limit_each", &expectRefused<CartesianGrid3DKind>,
+                 [] { return textOf("268435456 268435456 268435456"); },
+                 "num_x * num_y * num_z is 19342813113834066795298816"},
     MalformedRow{"curvilinear_grid3d_list_cut_short", &expectRefused<CartesianGrid3DKind>,
                  [] { return textOf("2 1 1 0 1 0 0"); }, "cannot read value 0 of 2 of the z coordinates"},
     MalformedRow{"rectilinear_grid3d_huge_axis", &expectRefused<ParalCartesianGrid3DKind>,
@@ -667,6 +670,14 @@ TEST_F(DataSetBlock, DimensionFlagOfTwoAnnouncesZ)
   OpenField<PoSFCartesianGrid2D> flat;
   const float x[] = {0, 0}, y[] = {0, 1};
   flat.setGeometry(1, 2, x, y, nullptr);
-  const std::vector<std::string> lines = valueLines(writeValueBytes(flat, false));
+  const std::string written = writeValueBytes(flat, false);
+  const std::vector<std::string> lines = valueLines(written);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "0   # 2D mesh"), lines.end());
+  OpenField<PoSFCartesianGrid2D> readBack;
+  readBack.setGeometry(1, 2, x, y, x); // z before the read
+  ASSERT_TRUE(readValueBytes(readBack, written)) << errors.all();
+  int numX = 0, numY = 0;
+  const float *xs = nullptr, *ys = nullptr, *zs = x;
+  readBack.getValue().getGeometry(numX, numY, xs, ys, zs);
+  EXPECT_EQ(zs, nullptr) << "a flat grid reads back without z";
 }
