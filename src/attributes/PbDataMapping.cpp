@@ -46,23 +46,7 @@ PbDataMapping::PbDataMapping()
 {
 }
 
-PbDataMapping::PbDataMapping(const PbDataMapping& other)
-  : PbBase(other),
-    m_transparencyValueDeletedParts(other.m_transparencyValueDeletedParts),
-    m_resultColor(other.m_resultColor),
-    m_transparencyEnabled(other.m_transparencyEnabled),
-    m_minThresholdValue(other.m_minThresholdValue),
-    m_maxThresholdValue(other.m_maxThresholdValue),
-    m_minThresholdTransparency(other.m_minThresholdTransparency),
-    m_maxThresholdTransparency(other.m_maxThresholdTransparency),
-    m_minThresholdColor(other.m_minThresholdColor),
-    m_maxThresholdColor(other.m_maxThresholdColor),
-    m_minThresholdEnabled(other.m_minThresholdEnabled),
-    m_maxThresholdEnabled(other.m_maxThresholdEnabled),
-    m_minColorSet(other.m_minColorSet),
-    m_maxColorSet(other.m_maxColorSet)
-{
-}
+PbDataMapping::PbDataMapping(const PbDataMapping&) = default;
 
 PbDataMapping::~PbDataMapping() = default;
 

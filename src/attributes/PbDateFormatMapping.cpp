@@ -47,17 +47,7 @@ PbDateFormatMapping::PbDateFormatMapping(const char* date1, const char* date2, f
   setDateMapping(date1, date2, coord1, coord2);
 }
 
-PbDateFormatMapping::PbDateFormatMapping(const PbDateFormatMapping& other)
-  : PbBase(other),
-    m_origin(other.m_origin),
-    m_coord1(other.m_coord1),
-    m_coord2(other.m_coord2),
-    m_span(other.m_span),
-    m_format(other.m_format),
-    m_date1(other.m_date1),
-    m_date2(other.m_date2)
-{
-}
+PbDateFormatMapping::PbDateFormatMapping(const PbDateFormatMapping&) = default;
 
 PbDateFormatMapping::~PbDateFormatMapping() = default;
 

@@ -58,14 +58,7 @@ PbDomain::PbDomain(const SbBox3f& box, BoundingBoxType type)
 {
 }
 
-PbDomain::PbDomain(const PbDomain& other)
-  : PbBase(other),
-    m_xMin(other.m_xMin), m_yMin(other.m_yMin), m_zMin(other.m_zMin),
-    m_xMax(other.m_xMax), m_yMax(other.m_yMax), m_zMax(other.m_zMax),
-    m_xSize(other.m_xSize), m_ySize(other.m_ySize), m_zSize(other.m_zSize),
-    m_transformType(other.m_transformType)
-{
-}
+PbDomain::PbDomain(const PbDomain&) = default;
 
 PbDomain::~PbDomain() = default;
 

@@ -23,12 +23,7 @@ PbIsovaluesList::PbIsovaluesList(float bound1, float bound2, int count)
   setEvenlySpaced(bound1, bound2, count);
 }
 
-PbIsovaluesList::PbIsovaluesList(const PbIsovaluesList& other)
-  : PbBase(other),
-    m_min(other.m_min), m_max(other.m_max), m_values(other.m_values),
-    m_step(other.m_step), m_minDelta(other.m_minDelta), m_regular(other.m_regular)
-{
-}
+PbIsovaluesList::PbIsovaluesList(const PbIsovaluesList&) = default;
 
 PbIsovaluesList::~PbIsovaluesList() = default;
 

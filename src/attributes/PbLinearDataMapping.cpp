@@ -7,13 +7,7 @@ PbLinearDataMapping::PbLinearDataMapping()
 {
 }
 
-PbLinearDataMapping::PbLinearDataMapping(const PbLinearDataMapping& other)
-  : PbDataMapping(other),
-    m_value1(other.m_value1), m_value2(other.m_value2),
-    m_transparency1(other.m_transparency1), m_transparency2(other.m_transparency2),
-    m_color1(other.m_color1), m_color2(other.m_color2)
-{
-}
+PbLinearDataMapping::PbLinearDataMapping(const PbLinearDataMapping&) = default;
 
 PbLinearDataMapping::~PbLinearDataMapping() = default;
 

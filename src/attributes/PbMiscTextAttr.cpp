@@ -10,16 +10,7 @@ PbMiscTextAttr::PbMiscTextAttr()
 {
 }
 
-PbMiscTextAttr::PbMiscTextAttr(const PbMiscTextAttr& other)
-  : PbBase(other),
-    m_endLineChar(other.m_endLineChar),
-    m_lineLength(other.m_lineLength),
-    m_fontName(other.m_fontName),
-    m_profileEnabled(other.m_profileEnabled),
-    m_predefinedProfileEnabled(other.m_predefinedProfileEnabled),
-    m_outliningEnabled(other.m_outliningEnabled)
-{
-}
+PbMiscTextAttr::PbMiscTextAttr(const PbMiscTextAttr&) = default;
 
 PbMiscTextAttr::~PbMiscTextAttr() = default;
 

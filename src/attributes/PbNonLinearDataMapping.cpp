@@ -7,12 +7,7 @@ PbNonLinearDataMapping::PbNonLinearDataMapping()
 {
 }
 
-PbNonLinearDataMapping::PbNonLinearDataMapping(const PbNonLinearDataMapping& other)
-  : PbDataMapping(other),
-    m_rgbFunction(other.m_rgbFunction), m_hlsFunction(other.m_hlsFunction),
-    m_transparencyFunction(other.m_transparencyFunction)
-{
-}
+PbNonLinearDataMapping::PbNonLinearDataMapping(const PbNonLinearDataMapping&) = default;
 
 PbNonLinearDataMapping::~PbNonLinearDataMapping() = default;
 

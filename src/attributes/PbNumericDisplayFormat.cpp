@@ -5,13 +5,7 @@ PbNumericDisplayFormat::PbNumericDisplayFormat(FormatType type, int tenPower, in
 {
 }
 
-PbNumericDisplayFormat::PbNumericDisplayFormat(const PbNumericDisplayFormat& other)
-  : PbBase(other),
-    m_formatType(other.m_formatType),
-    m_tenPower(other.m_tenPower),
-    m_numDecimals(other.m_numDecimals)
-{
-}
+PbNumericDisplayFormat::PbNumericDisplayFormat(const PbNumericDisplayFormat&) = default;
 
 PbNumericDisplayFormat::~PbNumericDisplayFormat() = default;
 

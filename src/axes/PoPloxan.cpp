@@ -3,6 +3,8 @@
 #include <Tessaro/axes/PoBaseAxis.h>
 #include <Tessaro/axes/PoCartesianAxis.h>
 #include <Tessaro/axes/PoLinearAxis.h>
+#include <Tessaro/charts/PoChart.h>
+#include <Tessaro/charts/PoCurveLine.h>
 
 PO_KIT_SOURCE(PoPloxan);
 
@@ -22,6 +24,8 @@ void PoPloxan::initClasses()
   PoAxis::initClass();
   PoCartesianAxis::initClass();
   PoLinearAxis::initClass();
+  PoChart::initClass();
+  PoCurveLine::initClass();
 }
 
 PoPloxan::PoPloxan(void (*catchActionCallback)(void*, SoAction*))

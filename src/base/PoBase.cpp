@@ -797,12 +797,27 @@ void keepVisibleRuns(const SoIndexedShape* old, const Visibility& visibility, bo
   }
 }
 
-// Puts the new shape in the old one's place; the old one may go with it, so it comes last.
+// Puts a new shape with the written index lists in the old one's place; the old one may go
+// with it, so that comes last.
 template <class NewShape, class OldShape>
-void replaceShape(SoGroup* parent, int index, OldShape* old, NewShape* shape)
+void replaceShape(SoGroup* parent, int index, OldShape* old, const IndexWriter& out)
 {
+  auto* shape = new NewShape;
+  out.fill(shape);
   shape->vertexProperty.setValue(old->vertexProperty.getValue());
   parent->replaceChild(index, shape);
+}
+
+// Per-vertex binding: replaces the shape by one of its type that keeps its runs of visible
+// vertices of at least minLength entries.
+template <class Shape>
+void replaceByVisibleRuns(SoGroup* parent, int index, Shape* shape, const Visibility& visibility, int binding,
+                          int minLength)
+{
+  const bool byMaterialIndex = usesMaterialIndices(shape, binding);
+  IndexWriter out(shape, byMaterialIndex);
+  keepVisibleRuns(shape, visibility, byMaterialIndex, minLength, out);
+  replaceShape<Shape>(parent, index, shape, out);
 }
 
 // The position of `shape` in `parent`, or -1 when the arguments do not fit together.
@@ -921,9 +936,7 @@ void PoBase::deleteTransparencyParts(const PbDataMapping* mapping, const SoMater
     }
   }
   binding->value = perFace ? SoMaterialBinding::PER_PART_INDEXED : SoMaterialBinding::PER_VERTEX_INDEXED;
-  auto* strips = new SoIndexedTriangleStripSet;
-  out.fill(strips);
-  replaceShape(parent, index, shape, strips);
+  replaceShape<SoIndexedTriangleStripSet>(parent, index, shape, out);
 }
 
 void PoBase::deleteTransparencyParts(const PbDataMapping* mapping, const SoMaterial* material,
@@ -934,14 +947,8 @@ void PoBase::deleteTransparencyParts(const PbDataMapping* mapping, const SoMater
   if (index < 0)
     return;
   const int bindingValue = binding->value.getValue();
-  if (!isPerVertex(bindingValue))
-    return;
-  const bool byMaterialIndex = usesMaterialIndices(shape, bindingValue);
-  IndexWriter out(shape, byMaterialIndex);
-  keepVisibleRuns(shape, Visibility(mapping, material), byMaterialIndex, 3, out);
-  auto* strips = new SoIndexedTriangleStripSet;
-  out.fill(strips);
-  replaceShape(parent, index, shape, strips);
+  if (isPerVertex(bindingValue))
+    replaceByVisibleRuns(parent, index, shape, Visibility(mapping, material), bindingValue, 3);
 }
 
 void PoBase::deleteTransparencyParts(const PbDataMapping* mapping, const SoMaterial* material,
@@ -956,12 +963,7 @@ void PoBase::deleteTransparencyParts(const PbDataMapping* mapping, const SoMater
     return;
   const Visibility visibility(mapping, material);
   if (isPerVertex(bindingValue)) {
-    const bool byMaterialIndex = usesMaterialIndices(shape, bindingValue);
-    IndexWriter out(shape, byMaterialIndex);
-    keepVisibleRuns(shape, visibility, byMaterialIndex, 3, out);
-    auto* faces = new SoIndexedFaceSet;
-    out.fill(faces);
-    replaceShape(parent, index, shape, faces);
+    replaceByVisibleRuns(parent, index, shape, visibility, bindingValue, 3);
     return;
   }
   if (bindingValue != SoMaterialBinding::PER_PART && bindingValue != SoMaterialBinding::PER_PART_INDEXED &&
@@ -992,9 +994,7 @@ void PoBase::deleteTransparencyParts(const PbDataMapping* mapping, const SoMater
     start = i + 1;
   }
   binding->value = SoMaterialBinding::PER_FACE_INDEXED;
-  auto* faces = new SoIndexedFaceSet;
-  out.fill(faces);
-  replaceShape(parent, index, shape, faces);
+  replaceShape<SoIndexedFaceSet>(parent, index, shape, out);
 }
 
 void PoBase::deleteTransparencyParts(const PbDataMapping* mapping, const SoMaterial* material,
@@ -1007,12 +1007,7 @@ void PoBase::deleteTransparencyParts(const PbDataMapping* mapping, const SoMater
   const int bindingValue = binding->value.getValue();
   const Visibility visibility(mapping, material);
   if (isPerVertex(bindingValue)) {
-    const bool byMaterialIndex = usesMaterialIndices(shape, bindingValue);
-    IndexWriter out(shape, byMaterialIndex);
-    keepVisibleRuns(shape, visibility, byMaterialIndex, 2, out);
-    auto* lines = new SoIndexedLineSet;
-    out.fill(lines);
-    replaceShape(parent, index, shape, lines);
+    replaceByVisibleRuns(parent, index, shape, visibility, bindingValue, 2);
     return;
   }
   if (bindingValue != SoMaterialBinding::PER_PART && bindingValue != SoMaterialBinding::PER_PART_INDEXED)
@@ -1053,9 +1048,7 @@ void PoBase::deleteTransparencyParts(const PbDataMapping* mapping, const SoMater
   }
   flush(-1);
   binding->value = SoMaterialBinding::PER_PART_INDEXED;
-  auto* lines = new SoIndexedLineSet;
-  out.fill(lines);
-  replaceShape(parent, index, shape, lines);
+  replaceShape<SoIndexedLineSet>(parent, index, shape, out);
 }
 
 void PoBase::deleteTransparencyParts(const PbDataMapping*, const SoMaterial*, SoMaterialBinding*,

@@ -1,7 +1,7 @@
 #ifndef TESSARO_CELLMATH_H
 #define TESSARO_CELLMATH_H
 
-// Internal: small geometry shared by the cell classes.
+// Internal: small geometry and reference shapes shared by the cell classes.
 
 #include <Tessaro/mesh/PiMatrix3.h>
 #include <Inventor/SbVec3f.h>
@@ -15,6 +15,49 @@ namespace tessaro_cells {
 inline bool inBounds(float v, float tolerance)
 {
   return v >= -tolerance && v <= 1.0f + tolerance;
+}
+
+// A point whose three local coordinates are each within [-tolerance, 1 + tolerance].
+inline bool inUnitCube(const SbVec3f& pcoord, float tolerance)
+{
+  return inBounds(pcoord[0], tolerance) && inBounds(pcoord[1], tolerance) && inBounds(pcoord[2], tolerance);
+}
+
+// The unit square, nodes 0 (0,0) 1 (1,0) 2 (1,1) 3 (0,1): the reference shape of the
+// quadrangle and the pixel, one facet made of all four nodes.
+const float c_squareReference[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+const int c_squareFacetNodes[4] = {0, 1, 2, 3};
+const int c_squareFacetStart[2] = {0, 4};
+
+// The unit cube in the hexahedron's node order (the square at t = 0, then at t = 1): the
+// reference shape of the hexahedron and the voxel, six facets of four nodes.
+const float c_cubeReference[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                     {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+const int c_cubeFacetStart[7] = {0, 4, 8, 12, 16, 20, 24};
+
+// Bilinear weights over the unit square.
+inline void bilinearWeights(const SbVec3f& pcoord, float* weights)
+{
+  const float r = pcoord[0], s = pcoord[1];
+  weights[0] = (1.0f - r) * (1.0f - s);
+  weights[1] = r * (1.0f - s);
+  weights[2] = r * s;
+  weights[3] = (1.0f - r) * s;
+}
+
+// Trilinear weights over the unit cube.
+inline void trilinearWeights(const SbVec3f& pcoord, float* weights)
+{
+  const float r = pcoord[0], s = pcoord[1], t = pcoord[2];
+  const float r0 = 1.0f - r, s0 = 1.0f - s, t0 = 1.0f - t;
+  weights[0] = r0 * s0 * t0;
+  weights[1] = r * s0 * t0;
+  weights[2] = r * s * t0;
+  weights[3] = r0 * s * t0;
+  weights[4] = r0 * s0 * t;
+  weights[5] = r * s0 * t;
+  weights[6] = r * s * t;
+  weights[7] = r0 * s * t;
 }
 
 // Absolute volume of the tetrahedron ABCD.
@@ -122,6 +165,17 @@ int newtonLocate(const SbVec3f* nodes, int numNodes, const SbVec3f& point, SbVec
     previous = pcoord;
   }
   return 0;
+}
+
+// The same for a cell class that gives its weights (getWeight) and their derivatives
+// (getDerivs) itself.
+template <class Cell>
+int newtonLocateCell(const Cell& cell, const SbVec3f* nodes, int numNodes, const SbVec3f& point, SbVec3f& pcoord)
+{
+  return newtonLocate(nodes, numNodes, point, pcoord, [&cell](const SbVec3f& p, float* weights, float* derivs) {
+    cell.getWeight(p, weights);
+    cell.getDerivs(p, derivs);
+  });
 }
 
 } // namespace tessaro_cells

@@ -4,9 +4,42 @@
 // Internal: the load-time build of a marching-case table from its base cases.
 
 #include <Tessaro/mesh/PiMarchingCase.h>
+#include <cstdio>
 #include <vector>
 
 namespace tessaro_marching {
+
+// Empties a cell class's lookup table and its count of registrations.
+template <int Size>
+void resetTable(PiMarchingCase* (&lookup)[Size], int& count)
+{
+  for (PiMarchingCase*& entry : lookup)
+    entry = nullptr;
+  count = 0;
+}
+
+// Stores `entry` at its case id and counts the attempt. A slot already set (or an id beyond the
+// table) keeps what it holds, and `duplicate` is printed with the count before this attempt and
+// the id.
+template <int Size>
+PiMarchingCase* addCase(PiMarchingCase* (&lookup)[Size], int& count, const char* duplicate, PiMarchingCase* entry)
+{
+  const int id = entry->getId();
+  if (id >= Size || lookup[id])
+    printf(duplicate, count, id);
+  else
+    lookup[id] = entry;
+  ++count;
+  return entry;
+}
+
+// Registers `entry`, then its complement, through `addOne`.
+inline PiMarchingCase* addWithComplement(PiMarchingCase* entry, PiMarchingCase* (*addOne)(PiMarchingCase*))
+{
+  addOne(entry);
+  addOne(entry->getReverse());
+  return entry;
+}
 
 // One base case: its surface in strip order, its optional quadrangles and the turned versions
 // registered with it, as space-separated words of X, Y and Z (one quarter turn each, applied

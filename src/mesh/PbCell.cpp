@@ -151,6 +151,15 @@ float PbCell::longestEdge(const int (*edges)[2], int numEdges) const
   return longest;
 }
 
+void PbCell::setNodes(int cellIndex, const int* nodes, const float* x, const float* y, const float* z)
+{
+  for (int k = 0; k < m_numNodes; ++k) {
+    m_nodeIndex[k] = nodes[k];
+    m_nodeCoord[k].setValue(x[nodes[k]], y[nodes[k]], z ? z[nodes[k]] : 0.0f);
+  }
+  m_index = cellIndex;
+}
+
 SbVec3f PbCell::weightedPoint(const float* weights) const
 {
   SbVec3f sum(0.0f, 0.0f, 0.0f);

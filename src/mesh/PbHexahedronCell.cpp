@@ -3,17 +3,6 @@
 #include <Tessaro/base/PbArrayOfInt.h>
 #include "CellMath.h"
 #include "MarchingTableBuild.h"
-#include <cstdio>
-
-using tessaro_cells::inBounds;
-
-namespace {
-
-const float c_reference[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                                 {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-const int c_facetStart[7] = {0, 4, 8, 12, 16, 20, 24};
-
-} // namespace
 
 const int PbHexahedronCell::c_edgeNodes[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                                                   {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
@@ -27,18 +16,14 @@ int PbHexahedronCell::c_isInit = PbHexahedronCell::init();
 
 PbHexahedronCell::PbHexahedronCell(const PbMesh*)
 {
-  initShape(8, 12, 6, c_reference);
+  initShape(8, 12, 6, tessaro_cells::c_cubeReference);
 }
 
 int PbHexahedronCell::set(int cellIndex, const float* x, const float* y, const float* z, int node0, int node1,
                           int node2, int node3, int node4, int node5, int node6, int node7)
 {
   const int nodes[8] = {node0, node1, node2, node3, node4, node5, node6, node7};
-  for (int k = 0; k < 8; ++k) {
-    m_nodeIndex[k] = nodes[k];
-    m_nodeCoord[k].setValue(x[nodes[k]], y[nodes[k]], z[nodes[k]]);
-  }
-  m_index = cellIndex;
+  setNodes(cellIndex, nodes, x, y, z);
   return 1;
 }
 
@@ -63,7 +48,7 @@ void PbHexahedronCell::getNodesIndexOfEdge(int edge, PbArrayOfInt& nodes) const
 
 void PbHexahedronCell::getNodesIndexOfFacet(int facet, PbArrayOfInt& nodes) const
 {
-  facetNodes(&c_facetNodes[0][0], c_facetStart, 6, facet, true, nodes);
+  facetNodes(&c_facetNodes[0][0], tessaro_cells::c_cubeFacetStart, 6, facet, true, nodes);
 }
 
 const int* PbHexahedronCell::getNodesLocalIndexOfEdge(int edge) const
@@ -78,32 +63,19 @@ void PbHexahedronCell::getNodesLocalIndexOfEdge(int edge, PbArrayOfInt& nodes) c
 
 void PbHexahedronCell::getNodesLocalIndexOfFacet(int facet, PbArrayOfInt& nodes) const
 {
-  facetNodes(&c_facetNodes[0][0], c_facetStart, 6, facet, false, nodes);
+  facetNodes(&c_facetNodes[0][0], tessaro_cells::c_cubeFacetStart, 6, facet, false, nodes);
 }
 
 int PbHexahedronCell::locatePoint(const SbVec3f& point, float tolerance, SbVec3f& pcoord) const
 {
-  const auto weightsAndDerivs = [this](const SbVec3f& p, float* w, float* d) {
-    getWeight(p, w);
-    getDerivs(p, d);
-  };
-  if (!tessaro_cells::newtonLocate(m_nodeCoord, 8, point, pcoord, weightsAndDerivs))
+  if (!tessaro_cells::newtonLocateCell(*this, m_nodeCoord, 8, point, pcoord))
     return 0;
-  return inBounds(pcoord[0], tolerance) && inBounds(pcoord[1], tolerance) && inBounds(pcoord[2], tolerance) ? 1 : 0;
+  return tessaro_cells::inUnitCube(pcoord, tolerance) ? 1 : 0;
 }
 
 void PbHexahedronCell::getWeight(const SbVec3f& pcoord, float* weights) const
 {
-  const float r = pcoord[0], s = pcoord[1], t = pcoord[2];
-  const float r0 = 1.0f - r, s0 = 1.0f - s, t0 = 1.0f - t;
-  weights[0] = r0 * s0 * t0;
-  weights[1] = r * s0 * t0;
-  weights[2] = r * s * t0;
-  weights[3] = r0 * s * t0;
-  weights[4] = r0 * s0 * t;
-  weights[5] = r * s0 * t;
-  weights[6] = r * s * t;
-  weights[7] = r0 * s * t;
+  tessaro_cells::trilinearWeights(pcoord, weights);
 }
 
 void PbHexahedronCell::getDerivs(const SbVec3f& pcoord, float* derivs) const
@@ -135,27 +107,18 @@ PiMarchingCase* PbHexahedronCell::getMCcase(unsigned char caseId)
 
 PiMarchingCase* PbHexahedronCell::addMC(PiMarchingCase* entry)
 {
-  const unsigned char id = entry->getId();
-  if (c_MarchingLookup[id])
-    printf("%3d : error caseId %3d already set !!!\n", c_count, id);
-  else
-    c_MarchingLookup[id] = entry;
-  ++c_count;
-  return entry;
+  return tessaro_marching::addCase(c_MarchingLookup, c_count,
+                                   "%3d : error caseId %3d already set !!!\n", entry);
 }
 
 PiMarchingCase* PbHexahedronCell::addMCBoth(PiMarchingCase* entry)
 {
-  addMC(entry);
-  addMC(entry->getReverse());
-  return entry;
+  return tessaro_marching::addWithComplement(entry, &addMC);
 }
 
 int PbHexahedronCell::init()
 {
-  for (PiMarchingCase*& entry : c_MarchingLookup)
-    entry = nullptr;
-  c_count = 0;
+  tessaro_marching::resetTable(c_MarchingLookup, c_count);
   // Base cases; every other entry is a turn of one of them or a complement.
   const std::vector<tessaro_marching::BaseCase> bases = {
     {0, 0, {}, {}, "-"},

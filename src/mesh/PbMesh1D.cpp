@@ -32,41 +32,7 @@ void PbMesh1D::setSize(int size)
   numMeshNodes = size;
 }
 
-// The chart geometry belongs to the charts; until they provide it a 1D mesh yields no polyline.
-void PbMesh1D::getXYGeometry(const PoChart*, const SoState*, int& numPoints, float*& x, float*& y,
-                             SoMaterial*& material, int, int*& nodeIndices) const
-{
-  numPoints = 0;
-  x = y = nullptr;
-  material = nullptr;
-  nodeIndices = nullptr;
-}
-
-void PbMesh1D::getFilteredXYGeometry(const PoChart*, const SoState*, int& numPoints, float*& x, float*& y,
-                                     SoMaterial*& material, float*& extra1, float*& extra2) const
-{
-  numPoints = 0;
-  x = y = extra1 = extra2 = nullptr;
-  material = nullptr;
-}
-
-void PbMesh1D::getFilteredXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x,
-                                     float*& y, SoMaterial*& material, float*& extra1) const
-{
-  float* discarded = nullptr;
-  getFilteredXYGeometry(chart, state, numPoints, x, y, material, extra1, discarded);
-  delete[] discarded;
-}
-
-void PbMesh1D::getFilteredXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x,
-                                     float*& y, SoMaterial*& material) const
-{
-  float* discarded1 = nullptr;
-  float* discarded2 = nullptr;
-  getFilteredXYGeometry(chart, state, numPoints, x, y, material, discarded1, discarded2);
-  delete[] discarded1;
-  delete[] discarded2;
-}
+// The chart geometry operations are defined with the charts (src/charts).
 
 void PbMesh1D::getNodeOwnerCellsInd(int, PbArrayOfInt& cells) const
 {

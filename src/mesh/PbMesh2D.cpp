@@ -83,6 +83,7 @@ void PbMesh2D::setZCoord(int numZ, const float* z)
     if (isDataDuplicate) {
       if (!m_ownedZ || m_numZCoord != numZ) {
         delete[] m_ownedZ;
+        m_ownedZ = nullptr; // never left dangling should the allocation fail
         m_ownedZ = new float[numZ];
       }
       std::copy(z, z + numZ, m_ownedZ);

@@ -4,20 +4,14 @@
 #include "CellMath.h"
 #include <algorithm>
 
-namespace {
-
-const float c_reference[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-const int c_facetNodes[4] = {0, 1, 2, 3};
-const int c_facetStart[2] = {0, 4};
-
-} // namespace
-
+using tessaro_cells::c_squareFacetNodes;
+using tessaro_cells::c_squareFacetStart;
 using tessaro_cells::inBounds;
 
 PbPixelCell::PbPixelCell(const PbMesh*)
   : m_xmin(0.0f), m_ymin(0.0f), m_xmax(1.0f), m_ymax(1.0f), m_dx(1.0f), m_dy(1.0f)
 {
-  initShape(4, 4, 1, c_reference);
+  initShape(4, 4, 1, tessaro_cells::c_squareReference);
 }
 
 int PbPixelCell::set(const float* x, const float* y, int numX, int numY, int i, int j)
@@ -72,7 +66,7 @@ void PbPixelCell::getNodesIndexOfEdge(int edge, PbArrayOfInt& nodes) const
 
 void PbPixelCell::getNodesIndexOfFacet(int facet, PbArrayOfInt& nodes) const
 {
-  facetNodes(c_facetNodes, c_facetStart, 1, facet, true, nodes);
+  facetNodes(c_squareFacetNodes, c_squareFacetStart, 1, facet, true, nodes);
 }
 
 const int* PbPixelCell::getNodesLocalIndexOfEdge(int edge) const
@@ -87,7 +81,7 @@ void PbPixelCell::getNodesLocalIndexOfEdge(int edge, PbArrayOfInt& nodes) const
 
 void PbPixelCell::getNodesLocalIndexOfFacet(int facet, PbArrayOfInt& nodes) const
 {
-  facetNodes(c_facetNodes, c_facetStart, 1, facet, false, nodes);
+  facetNodes(c_squareFacetNodes, c_squareFacetStart, 1, facet, false, nodes);
 }
 
 int PbPixelCell::locatePoint(const SbVec3f& point, float tolerance, SbVec3f& pcoord) const
@@ -100,11 +94,7 @@ int PbPixelCell::locatePoint(const SbVec3f& point, float tolerance, SbVec3f& pco
 
 void PbPixelCell::getWeight(const SbVec3f& pcoord, float* weights) const
 {
-  const float r = pcoord[0], s = pcoord[1];
-  weights[0] = (1.0f - r) * (1.0f - s);
-  weights[1] = r * (1.0f - s);
-  weights[2] = r * s;
-  weights[3] = (1.0f - r) * s;
+  tessaro_cells::bilinearWeights(pcoord, weights);
 }
 
 SbVec3f PbPixelCell::getValue(const SbVec3f& pcoord, const SbVec3f* vectors) const

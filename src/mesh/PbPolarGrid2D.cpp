@@ -1,5 +1,7 @@
 #include <Tessaro/mesh/PbPolarGrid2D.h>
 
+#include <Tessaro/meshalgo/PiContouring.h>
+
 #include "GridSupport.h"
 
 #include <Inventor/fields/SoMFVec3f.h>
@@ -147,4 +149,10 @@ void PbPolarGrid2D::print(FILE* stream) const
 int operator==(const PbPolarGrid2D&, const PbPolarGrid2D&)
 {
   return 0;
+}
+
+void PbPolarGrid2D::meshContouring(PiContouring* engine, const float* z) const
+{
+  if (engine)
+    engine->setMesh(this, z);
 }

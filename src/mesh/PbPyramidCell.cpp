@@ -3,9 +3,6 @@
 #include <Tessaro/base/PbArrayOfInt.h>
 #include "CellMath.h"
 #include "MarchingTableBuild.h"
-#include <cstdio>
-
-using tessaro_cells::inBounds;
 
 namespace {
 
@@ -31,11 +28,7 @@ int PbPyramidCell::set(int cellIndex, const float* x, const float* y, const floa
                        int node2, int node3, int node4)
 {
   const int nodes[5] = {node0, node1, node2, node3, node4};
-  for (int k = 0; k < 5; ++k) {
-    m_nodeIndex[k] = nodes[k];
-    m_nodeCoord[k].setValue(x[nodes[k]], y[nodes[k]], z[nodes[k]]);
-  }
-  m_index = cellIndex;
+  setNodes(cellIndex, nodes, x, y, z);
   return 1;
 }
 
@@ -78,13 +71,9 @@ void PbPyramidCell::getNodesLocalIndexOfFacet(int facet, PbArrayOfInt& nodes) co
 
 int PbPyramidCell::locatePoint(const SbVec3f& point, float tolerance, SbVec3f& pcoord) const
 {
-  const auto weightsAndDerivs = [this](const SbVec3f& p, float* w, float* d) {
-    getWeight(p, w);
-    getDerivs(p, d);
-  };
-  if (!tessaro_cells::newtonLocate(m_nodeCoord, 5, point, pcoord, weightsAndDerivs))
+  if (!tessaro_cells::newtonLocateCell(*this, m_nodeCoord, 5, point, pcoord))
     return 0;
-  return inBounds(pcoord[0], tolerance) && inBounds(pcoord[1], tolerance) && inBounds(pcoord[2], tolerance) ? 1 : 0;
+  return tessaro_cells::inUnitCube(pcoord, tolerance) ? 1 : 0;
 }
 
 void PbPyramidCell::getWeight(const SbVec3f& pcoord, float* weights) const
@@ -133,27 +122,18 @@ PiMarchingCase* PbPyramidCell::getMCcase(unsigned char caseId)
 
 PiMarchingCase* PbPyramidCell::addMC(PiMarchingCase* entry)
 {
-  const unsigned char id = entry->getId();
-  if (id >= 32 || c_MarchingLookup[id])
-    printf("PbPyramidCell::addMC %3d : error caseId %3d already set !!!\n", c_count, id);
-  else
-    c_MarchingLookup[id] = entry;
-  ++c_count;
-  return entry;
+  return tessaro_marching::addCase(c_MarchingLookup, c_count,
+                                   "PbPyramidCell::addMC %3d : error caseId %3d already set !!!\n", entry);
 }
 
 PiMarchingCase* PbPyramidCell::addMCBoth(PiMarchingCase* entry)
 {
-  addMC(entry);
-  addMC(entry->getReverse());
-  return entry;
+  return tessaro_marching::addWithComplement(entry, &addMC);
 }
 
 int PbPyramidCell::init()
 {
-  for (PiMarchingCase*& entry : c_MarchingLookup)
-    entry = nullptr;
-  c_count = 0;
+  tessaro_marching::resetTable(c_MarchingLookup, c_count);
   // Base cases; every other entry is a turn of one of them or a complement.
   const std::vector<tessaro_marching::BaseCase> bases = {
     {0, 0, {}, {}, "-"},

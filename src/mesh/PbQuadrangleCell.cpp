@@ -5,10 +5,6 @@
 
 namespace {
 
-const float c_reference[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-const int c_facetNodes[4] = {0, 1, 2, 3};
-const int c_facetStart[2] = {0, 4};
-
 // Distance from the plane beyond which a point is off a quadrangle given with z (world units).
 const float c_planeTolerance = 0.0001f;
 
@@ -16,6 +12,8 @@ const float c_planeTolerance = 0.0001f;
 
 using tessaro_cells::c_maxNewtonIterations;
 using tessaro_cells::c_newtonStep;
+using tessaro_cells::c_squareFacetNodes;
+using tessaro_cells::c_squareFacetStart;
 using tessaro_cells::inBounds;
 
 const int PbQuadrangleCell::c_edgeNodes[4][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
@@ -23,18 +21,14 @@ const int PbQuadrangleCell::c_edgeNodes[4][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}}
 PbQuadrangleCell::PbQuadrangleCell(const PbMesh*)
   : m_normal(0.0f, 0.0f, 1.0f), m_isXY(1)
 {
-  initShape(4, 4, 1, c_reference);
+  initShape(4, 4, 1, tessaro_cells::c_squareReference);
 }
 
 int PbQuadrangleCell::set(int cellIndex, const float* x, const float* y, int node0, int node1, int node2,
                           int node3)
 {
   const int nodes[4] = {node0, node1, node2, node3};
-  for (int k = 0; k < 4; ++k) {
-    m_nodeIndex[k] = nodes[k];
-    m_nodeCoord[k].setValue(x[nodes[k]], y[nodes[k]], 0.0f);
-  }
-  m_index = cellIndex;
+  setNodes(cellIndex, nodes, x, y, nullptr);
   m_isXY = 1;
   m_normal.setValue(0.0f, 0.0f, 1.0f);
   return 1;
@@ -46,11 +40,7 @@ int PbQuadrangleCell::set(int cellIndex, const float* x, const float* y, const f
   if (!z)
     return set(cellIndex, x, y, node0, node1, node2, node3);
   const int nodes[4] = {node0, node1, node2, node3};
-  for (int k = 0; k < 4; ++k) {
-    m_nodeIndex[k] = nodes[k];
-    m_nodeCoord[k].setValue(x[nodes[k]], y[nodes[k]], z[nodes[k]]);
-  }
-  m_index = cellIndex;
+  setNodes(cellIndex, nodes, x, y, z);
   m_isXY = 0;
   setNormal();
   return 1;
@@ -102,7 +92,7 @@ void PbQuadrangleCell::getNodesIndexOfEdge(int edge, PbArrayOfInt& nodes) const
 
 void PbQuadrangleCell::getNodesIndexOfFacet(int facet, PbArrayOfInt& nodes) const
 {
-  facetNodes(c_facetNodes, c_facetStart, 1, facet, true, nodes);
+  facetNodes(c_squareFacetNodes, c_squareFacetStart, 1, facet, true, nodes);
 }
 
 const int* PbQuadrangleCell::getNodesLocalIndexOfEdge(int edge) const
@@ -117,7 +107,7 @@ void PbQuadrangleCell::getNodesLocalIndexOfEdge(int edge, PbArrayOfInt& nodes) c
 
 void PbQuadrangleCell::getNodesLocalIndexOfFacet(int facet, PbArrayOfInt& nodes) const
 {
-  facetNodes(c_facetNodes, c_facetStart, 1, facet, false, nodes);
+  facetNodes(c_squareFacetNodes, c_squareFacetStart, 1, facet, false, nodes);
 }
 
 int PbQuadrangleCell::locatePoint(const SbVec3f& point, float tolerance, SbVec3f& pcoord) const
@@ -193,11 +183,7 @@ int PbQuadrangleCell::locatePointOnXY(const SbVec3f& point, float tolerance, SbV
 
 void PbQuadrangleCell::getWeight(const SbVec3f& pcoord, float* weights) const
 {
-  const float r = pcoord[0], s = pcoord[1];
-  weights[0] = (1.0f - r) * (1.0f - s);
-  weights[1] = r * (1.0f - s);
-  weights[2] = r * s;
-  weights[3] = (1.0f - r) * s;
+  tessaro_cells::bilinearWeights(pcoord, weights);
 }
 
 void PbQuadrangleCell::getDerivs(const SbVec3f& pcoord, float* derivs) const

@@ -1,5 +1,7 @@
 #include <Tessaro/mesh/PbQuadrangleMesh2D.h>
 
+#include <Tessaro/meshalgo/PiContouring.h>
+
 namespace {
 
 // The cells kept by the owner query; one per thread.
@@ -138,4 +140,10 @@ void PbQuadrangleMesh2D::print(FILE* stream) const
 int operator==(const PbQuadrangleMesh2D&, const PbQuadrangleMesh2D&)
 {
   return 0;
+}
+
+void PbQuadrangleMesh2D::meshContouring(PiContouring* engine, const float* z) const
+{
+  if (engine)
+    engine->setMesh(this, z);
 }

@@ -137,27 +137,18 @@ PiMarchingCase* PbTetrahedronCell::getMCcase(unsigned char caseId)
 
 PiMarchingCase* PbTetrahedronCell::addMC(PiMarchingCase* entry)
 {
-  const unsigned char id = entry->getId();
-  if (id >= 16 || c_MarchingLookup[id])
-    printf("PbTetrahedronCell::addMC , %3d : error caseId %3d already set !!!\n", c_count, id);
-  else
-    c_MarchingLookup[id] = entry;
-  ++c_count;
-  return entry;
+  return tessaro_marching::addCase(c_MarchingLookup, c_count,
+                                   "PbTetrahedronCell::addMC , %3d : error caseId %3d already set !!!\n", entry);
 }
 
 PiMarchingCase* PbTetrahedronCell::addMCBoth(PiMarchingCase* entry)
 {
-  addMC(entry);
-  addMC(entry->getReverse());
-  return entry;
+  return tessaro_marching::addWithComplement(entry, &addMC);
 }
 
 int PbTetrahedronCell::init()
 {
-  for (PiMarchingCase*& entry : c_MarchingLookup)
-    entry = nullptr;
-  c_count = 0;
+  tessaro_marching::resetTable(c_MarchingLookup, c_count);
   // Base cases; every other entry is a turn of one of them or a complement.
   const std::vector<tessaro_marching::BaseCase> bases = {
     {0, 0, {}, {}, "-"},

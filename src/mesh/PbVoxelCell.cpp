@@ -5,13 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-using tessaro_cells::inBounds;
-
 namespace {
-
-const float c_reference[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                                 {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-const int c_facetStart[7] = {0, 4, 8, 12, 16, 20, 24};
 
 // Successive linear interpolation: along r on the four edges 0-1, 3-2, 4-5, 7-6, then along
 // s, then along t.
@@ -33,7 +27,7 @@ PbVoxelCell::PbVoxelCell(const PbMesh*)
   : m_xmin(0.0f), m_ymin(0.0f), m_zmin(0.0f), m_xmax(1.0f), m_ymax(1.0f), m_zmax(1.0f), m_dx(1.0f), m_dy(1.0f),
     m_dz(1.0f)
 {
-  initShape(8, 12, 6, c_reference);
+  initShape(8, 12, 6, tessaro_cells::c_cubeReference);
 }
 
 int PbVoxelCell::set(const float* x, const float* y, const float* z, int numX, int numY, int numZ, int i, int j,
@@ -96,7 +90,7 @@ void PbVoxelCell::getNodesIndexOfEdge(int edge, PbArrayOfInt& nodes) const
 
 void PbVoxelCell::getNodesIndexOfFacet(int facet, PbArrayOfInt& nodes) const
 {
-  facetNodes(&PbHexahedronCell::c_facetNodes[0][0], c_facetStart, 6, facet, true, nodes);
+  facetNodes(&PbHexahedronCell::c_facetNodes[0][0], tessaro_cells::c_cubeFacetStart, 6, facet, true, nodes);
 }
 
 const int* PbVoxelCell::getNodesLocalIndexOfEdge(int edge) const
@@ -111,7 +105,7 @@ void PbVoxelCell::getNodesLocalIndexOfEdge(int edge, PbArrayOfInt& nodes) const
 
 void PbVoxelCell::getNodesLocalIndexOfFacet(int facet, PbArrayOfInt& nodes) const
 {
-  facetNodes(&PbHexahedronCell::c_facetNodes[0][0], c_facetStart, 6, facet, false, nodes);
+  facetNodes(&PbHexahedronCell::c_facetNodes[0][0], tessaro_cells::c_cubeFacetStart, 6, facet, false, nodes);
 }
 
 int PbVoxelCell::locatePoint(const SbVec3f& point, float tolerance, SbVec3f& pcoord) const
@@ -120,21 +114,12 @@ int PbVoxelCell::locatePoint(const SbVec3f& point, float tolerance, SbVec3f& pco
   const float s = (point[1] - m_ymin) / m_dy;
   const float t = (point[2] - m_zmin) / m_dz;
   pcoord.setValue(r, s, t);
-  return inBounds(r, tolerance) && inBounds(s, tolerance) && inBounds(t, tolerance) ? 1 : 0;
+  return tessaro_cells::inUnitCube(pcoord, tolerance) ? 1 : 0;
 }
 
 void PbVoxelCell::getWeight(const SbVec3f& pcoord, float* weights) const
 {
-  const float r = pcoord[0], s = pcoord[1], t = pcoord[2];
-  const float r0 = 1.0f - r, s0 = 1.0f - s, t0 = 1.0f - t;
-  weights[0] = r0 * s0 * t0;
-  weights[1] = r * s0 * t0;
-  weights[2] = r * s * t0;
-  weights[3] = r0 * s * t0;
-  weights[4] = r0 * s0 * t;
-  weights[5] = r * s0 * t;
-  weights[6] = r * s * t;
-  weights[7] = r0 * s * t;
+  tessaro_cells::trilinearWeights(pcoord, weights);
 }
 
 SbVec3f PbVoxelCell::getValue(const SbVec3f& pcoord, const SbVec3f* vectors) const

@@ -3,7 +3,6 @@
 #include <Tessaro/base/PbArrayOfInt.h>
 #include "CellMath.h"
 #include "MarchingTableBuild.h"
-#include <cstdio>
 
 using tessaro_cells::inBounds;
 
@@ -32,11 +31,7 @@ int PbWedgeCell::set(int cellIndex, const float* x, const float* y, const float*
                      int node2, int node3, int node4, int node5)
 {
   const int nodes[6] = {node0, node1, node2, node3, node4, node5};
-  for (int k = 0; k < 6; ++k) {
-    m_nodeIndex[k] = nodes[k];
-    m_nodeCoord[k].setValue(x[nodes[k]], y[nodes[k]], z[nodes[k]]);
-  }
-  m_index = cellIndex;
+  setNodes(cellIndex, nodes, x, y, z);
   return 1;
 }
 
@@ -80,17 +75,9 @@ void PbWedgeCell::getNodesLocalIndexOfFacet(int facet, PbArrayOfInt& nodes) cons
 
 int PbWedgeCell::locatePoint(const SbVec3f& point, float tolerance, SbVec3f& pcoord) const
 {
-  const auto weightsAndDerivs = [this](const SbVec3f& p, float* w, float* d) {
-    getWeight(p, w);
-    getDerivs(p, d);
-  };
-  if (!tessaro_cells::newtonLocate(m_nodeCoord, 6, point, pcoord, weightsAndDerivs))
+  if (!tessaro_cells::newtonLocateCell(*this, m_nodeCoord, 6, point, pcoord))
     return 0;
-  const float r = pcoord[0], s = pcoord[1], t = pcoord[2];
-  return inBounds(r, tolerance) && inBounds(s, tolerance) && inBounds(t, tolerance) &&
-                 inBounds(1.0f - r - s, tolerance)
-           ? 1
-           : 0;
+  return tessaro_cells::inUnitCube(pcoord, tolerance) && inBounds(1.0f - pcoord[0] - pcoord[1], tolerance) ? 1 : 0;
 }
 
 void PbWedgeCell::getWeight(const SbVec3f& pcoord, float* weights) const
@@ -145,27 +132,18 @@ PiMarchingCase* PbWedgeCell::getMCcase(unsigned char caseId)
 
 PiMarchingCase* PbWedgeCell::addMC(PiMarchingCase* entry)
 {
-  const unsigned char id = entry->getId();
-  if (id >= 64 || c_MarchingLookup[id])
-    printf("PbWedgeCell::addMC %3d : error caseId %3d already set !!!\n", c_count, id);
-  else
-    c_MarchingLookup[id] = entry;
-  ++c_count;
-  return entry;
+  return tessaro_marching::addCase(c_MarchingLookup, c_count,
+                                   "PbWedgeCell::addMC %3d : error caseId %3d already set !!!\n", entry);
 }
 
 PiMarchingCase* PbWedgeCell::addMCBoth(PiMarchingCase* entry)
 {
-  addMC(entry);
-  addMC(entry->getReverse());
-  return entry;
+  return tessaro_marching::addWithComplement(entry, &addMC);
 }
 
 int PbWedgeCell::init()
 {
-  for (PiMarchingCase*& entry : c_MarchingLookup)
-    entry = nullptr;
-  c_count = 0;
+  tessaro_marching::resetTable(c_MarchingLookup, c_count);
   // Base cases; every other entry is a turn of one of them or a complement.
   const std::vector<tessaro_marching::BaseCase> bases = {
     {0, 0, {}, {}, "-"},

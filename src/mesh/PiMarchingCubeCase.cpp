@@ -12,30 +12,22 @@ const int PiMarchingCubeCase::c_EdgeRotZ[12] = {3, 0, 1, 2, 7, 4, 5, 6, 11, 8, 9
 
 PiMarchingCase* PiMarchingCubeCase::getRotX(int turns) const
 {
-  PiMarchingCubeCase* turned = new PiMarchingCubeCase(*this);
-  turned->rot(turns, c_NodeRotX, c_EdgeRotX);
-  return turned;
+  return turnedCopy(*this, turns, c_NodeRotX, c_EdgeRotX);
 }
 
 PiMarchingCase* PiMarchingCubeCase::getRotY(int turns) const
 {
-  PiMarchingCubeCase* turned = new PiMarchingCubeCase(*this);
-  turned->rot(turns, c_NodeRotY, c_EdgeRotY);
-  return turned;
+  return turnedCopy(*this, turns, c_NodeRotY, c_EdgeRotY);
 }
 
 PiMarchingCase* PiMarchingCubeCase::getRotZ(int turns) const
 {
-  PiMarchingCubeCase* turned = new PiMarchingCubeCase(*this);
-  turned->rot(turns, c_NodeRotZ, c_EdgeRotZ);
-  return turned;
+  return turnedCopy(*this, turns, c_NodeRotZ, c_EdgeRotZ);
 }
 
 PiMarchingCase* PiMarchingCubeCase::getReverse() const
 {
-  PiMarchingCubeCase* complement = new PiMarchingCubeCase(*this);
-  complement->revert();
-  return complement;
+  return complementCopy(*this);
 }
 
 int PiMarchingCubeCase::getEdgeNode0(int edge) const

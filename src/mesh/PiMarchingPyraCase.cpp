@@ -8,9 +8,7 @@ const int PiMarchingPyraCase::c_EdgeRot0[8] = {1, 2, 3, 0, 5, 6, 7, 4};
 
 PiMarchingCase* PiMarchingPyraCase::getRotX(int turns) const
 {
-  PiMarchingPyraCase* turned = new PiMarchingPyraCase(*this);
-  turned->rot(turns, c_NodeRot0, c_EdgeRot0);
-  return turned;
+  return turnedCopy(*this, turns, c_NodeRot0, c_EdgeRot0);
 }
 
 PiMarchingCase* PiMarchingPyraCase::getRotY(int) const
@@ -25,9 +23,7 @@ PiMarchingCase* PiMarchingPyraCase::getRotZ(int) const
 
 PiMarchingCase* PiMarchingPyraCase::getReverse() const
 {
-  PiMarchingPyraCase* complement = new PiMarchingPyraCase(*this);
-  complement->revert();
-  return complement;
+  return complementCopy(*this);
 }
 
 int PiMarchingPyraCase::getEdgeNode0(int edge) const

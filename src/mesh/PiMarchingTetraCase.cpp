@@ -13,30 +13,22 @@ const int PiMarchingTetraCase::c_EdgeRot2[6] = {3, 2, 5, 4, 0, 1};
 
 PiMarchingCase* PiMarchingTetraCase::getRotX(int turns) const
 {
-  PiMarchingTetraCase* turned = new PiMarchingTetraCase(*this);
-  turned->rot(turns, c_NodeRot0, c_EdgeRot0);
-  return turned;
+  return turnedCopy(*this, turns, c_NodeRot0, c_EdgeRot0);
 }
 
 PiMarchingCase* PiMarchingTetraCase::getRotY(int turns) const
 {
-  PiMarchingTetraCase* turned = new PiMarchingTetraCase(*this);
-  turned->rot(turns, c_NodeRot1, c_EdgeRot1);
-  return turned;
+  return turnedCopy(*this, turns, c_NodeRot1, c_EdgeRot1);
 }
 
 PiMarchingCase* PiMarchingTetraCase::getRotZ(int turns) const
 {
-  PiMarchingTetraCase* turned = new PiMarchingTetraCase(*this);
-  turned->rot(turns, c_NodeRot2, c_EdgeRot2);
-  return turned;
+  return turnedCopy(*this, turns, c_NodeRot2, c_EdgeRot2);
 }
 
 PiMarchingCase* PiMarchingTetraCase::getReverse() const
 {
-  PiMarchingTetraCase* complement = new PiMarchingTetraCase(*this);
-  complement->revert();
-  return complement;
+  return complementCopy(*this);
 }
 
 int PiMarchingTetraCase::getEdgeNode0(int edge) const

@@ -16,23 +16,17 @@ PiMarchingCase* PiMarchingWedgeCase::getRotX(int) const
 
 PiMarchingCase* PiMarchingWedgeCase::getRotY(int turns) const
 {
-  PiMarchingWedgeCase* turned = new PiMarchingWedgeCase(*this);
-  turned->rot(turns, c_NodeRotY, c_EdgeRotY);
-  return turned;
+  return turnedCopy(*this, turns, c_NodeRotY, c_EdgeRotY);
 }
 
 PiMarchingCase* PiMarchingWedgeCase::getRotZ(int turns) const
 {
-  PiMarchingWedgeCase* turned = new PiMarchingWedgeCase(*this);
-  turned->rot(turns, c_NodeRotZ, c_EdgeRotZ);
-  return turned;
+  return turnedCopy(*this, turns, c_NodeRotZ, c_EdgeRotZ);
 }
 
 PiMarchingCase* PiMarchingWedgeCase::getReverse() const
 {
-  PiMarchingWedgeCase* complement = new PiMarchingWedgeCase(*this);
-  complement->revert();
-  return complement;
+  return complementCopy(*this);
 }
 
 int PiMarchingWedgeCase::getEdgeNode0(int edge) const

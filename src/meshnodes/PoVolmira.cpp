@@ -1,5 +1,10 @@
 #include <Tessaro/meshnodes/PoVolmira.h>
 
+#include <Tessaro/meshnodes/PoMesh.h>
+#include <Tessaro/meshnodes/PoMesh2D.h>
+#include <Tessaro/meshnodes/PoMesh3D.h>
+#include <Tessaro/meshnodes/PoMeshFilled.h>
+
 PO_KIT_ABSTRACT_SOURCE(PoVolmira);
 
 int PoVolmira::m_isVolmiraInitialized = FALSE;
@@ -11,7 +16,16 @@ void PoVolmira::initClass()
 
 void PoVolmira::initClasses()
 {
+  // Every class after its parent, in the order of the library's class list: PoVolmira, PoMesh,
+  // the probe, cell shapes and stream classes, PoMesh2D and its representations (2D vectors,
+  // lines, filled, sides, limit, contouring), PoMesh3D and its representations (3D vectors,
+  // skin, level surface, cross section, cross contour, skeleton, vector cross sections). The
+  // classes take their places in this sequence as they are added.
   PoVolmira::initClass();
+  PoMesh::initClass();
+  PoMesh2D::initClass();
+  PoMeshFilled::initClass();
+  PoMesh3D::initClass();
 }
 
 PoVolmira::PoVolmira()

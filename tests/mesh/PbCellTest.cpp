@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CellTestShapes.h"
+#include "PrintedText.h"
 
 #include <Tessaro/base/PbArrayOfFloat.h>
 
@@ -406,11 +407,6 @@ TEST(PbCell, EdgesCrossingAPlane)
 TEST(PbCell, PrintWritesCountsIndexAndNodes)
 {
   PbTriangleCell cell(nullptr);
-  char* text = nullptr;
-  size_t size = 0;
-  FILE* stream = open_memstream(&text, &size);
-  cell.print(stream);
-  fclose(stream);
   const std::string expected = "=====================print cell informations ==================== \n"
                                "PbCell:: m_numFaces = 1\n"
                                "PbCell:: m_numEdges = 3\n"
@@ -421,8 +417,7 @@ TEST(PbCell, PrintWritesCountsIndexAndNodes)
                                "PbCell:: node -1 : 0.000000 1.000000 0.000000\n"
                                "m_coordToPcoordMatrix a,b,c,d 1.000000 0.000000 0.000000 1.000000\n"
                                "m_translatePcoord x,y 0.000000 0.000000\n";
-  EXPECT_EQ(std::string(text, size), expected);
-  free(text);
+  EXPECT_EQ(printedText(cell), expected);
 }
 
 } // namespace

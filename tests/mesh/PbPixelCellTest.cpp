@@ -2,8 +2,8 @@
 
 #include <Tessaro/mesh/PbPixelCell.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include "PrintedText.h"
+
 #include <string>
 
 namespace {
@@ -40,13 +40,7 @@ TEST(PbPixelCell, PrintAddsTheExtent)
 {
   PbPixelCell cell(nullptr);
   cell.set(1.0f, 2.0f, 3.0f, 4.0f, 2, 2, 0, 0);
-  char* text = nullptr;
-  size_t size = 0;
-  FILE* stream = open_memstream(&text, &size);
-  cell.print(stream);
-  fclose(stream);
-  const std::string dump(text, size);
-  free(text);
+  const std::string dump = printedText(cell);
   EXPECT_NE(dump.find("PbCell:: node 3 : 3.000000 4.000000 0.000000\n"
                       "PbCell:: node 1 : 1.000000 4.000000 0.000000\n"
                       "PbPixelCell:: xmin xmax : 1.000000 3.000000\n"

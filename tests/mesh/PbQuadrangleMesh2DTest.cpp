@@ -12,7 +12,7 @@ namespace {
 
 std::unique_ptr<PbQuadrangleMesh2D> makeSquareWithHole(int copyMode)
 {
-  const SquareWithHole s;
+  static const SquareWithHole s; // outlives the meshes that keep its arrays
   return std::make_unique<PbQuadrangleMesh2D>(s.numNodes(), s.x.data(), s.y.data(), s.numCells(),
                                               s.quadrangles.data(), copyMode);
 }

@@ -2,8 +2,8 @@
 
 #include <Tessaro/mesh/PbTetrahedronCell.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include "PrintedText.h"
+
 #include <string>
 
 namespace {
@@ -91,13 +91,7 @@ TEST(PbTetrahedronCell, PrintAddsTheAffineMatrix)
   const float x[4] = {1, 3, 1, 1}, y[4] = {0, 0, 4, 0}, z[4] = {0, 0, 0, 8};
   PbTetrahedronCell cell(nullptr);
   ASSERT_EQ(cell.set(0, x, y, z, 0, 1, 2, 3), 1);
-  char* text = nullptr;
-  size_t size = 0;
-  FILE* stream = open_memstream(&text, &size);
-  cell.print(stream);
-  fclose(stream);
-  const std::string dump(text, size);
-  free(text);
+  const std::string dump = printedText(cell);
   EXPECT_NE(dump.find("PbTetrahedronCell:: affine transformation matrix ...\n"
                       "       0.5\t         0\t         0\n"
                       "         0\t      0.25\t         0\n"

@@ -157,7 +157,8 @@ TEST_F(TetrahedronMeshMessages, RefusesIndicesOutOfRange)
 
 TEST(PbTetrahedronMesh3D, PrintsItsTetrahedra)
 {
-  auto mesh = FiveTetrahedra().make(FALSE);
+  const FiveTetrahedra t;
+  auto mesh = t.make(FALSE);
   const std::string text = printedText(*mesh);
   EXPECT_TRUE(hasLine(text, "PbIndexedMesh3D:: allocElemIndex = 0\n"));
   EXPECT_TRUE(hasLine(text, "PbTetrahedronMesh3D:: tetrahedronIndex = (adress "));

@@ -3,23 +3,11 @@
 #include <Tessaro/base/PbArrayOfInt.h>
 #include <Tessaro/mesh/PbTriangleCell.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include "PrintedText.h"
+
 #include <string>
 
 namespace {
-
-std::string dump(const PbCell& cell)
-{
-  char* text = nullptr;
-  size_t size = 0;
-  FILE* stream = open_memstream(&text, &size);
-  cell.print(stream);
-  fclose(stream);
-  std::string result(text, size);
-  free(text);
-  return result;
-}
 
 // A triangle in the plane x + y = 0: its unit normal has |n.x| = |n.y| > |n.z|, so the tie goes
 // to the earlier axis and the triangle is projected onto (y, z). The dump shows the map built
@@ -29,9 +17,9 @@ TEST(PbTriangleCell, NormalTieProjectsOntoTheEarlierAxis)
   const float x[3] = {0, 0, 1}, y[3] = {0, 0, -1}, z[3] = {0, 1, 0};
   PbTriangleCell cell(nullptr);
   ASSERT_EQ(cell.set(4, x, y, z, 0, 1, 2), 1);
-  EXPECT_NE(dump(cell).find("m_coordToPcoordMatrix a,b,c,d 0.000000 1.000000 -1.000000 0.000000\n"),
+  EXPECT_NE(printedText(cell).find("m_coordToPcoordMatrix a,b,c,d 0.000000 1.000000 -1.000000 0.000000\n"),
             std::string::npos)
-    << dump(cell);
+    << printedText(cell);
 }
 
 // Cell with z: a point off its plane is outside from 1e-4 (world units) on, even when its

@@ -25,7 +25,7 @@ struct Fan {
 
 std::unique_ptr<PbTriangleMesh2D> makeFan(int copyMode)
 {
-  const Fan f;
+  static const Fan f; // outlives the meshes that keep its arrays
   return std::make_unique<PbTriangleMesh2D>(5, f.x.data(), f.y.data(), 4, f.triangles.data(), copyMode);
 }
 

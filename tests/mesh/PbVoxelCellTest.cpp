@@ -2,8 +2,8 @@
 
 #include <Tessaro/mesh/PbVoxelCell.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include "PrintedText.h"
+
 #include <string>
 
 namespace {
@@ -39,13 +39,7 @@ TEST(PbVoxelCell, PrintAddsTheExtent)
 {
   PbVoxelCell cell(nullptr);
   cell.set(1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 2, 2, 2, 0, 0, 0);
-  char* text = nullptr;
-  size_t size = 0;
-  FILE* stream = open_memstream(&text, &size);
-  cell.print(stream);
-  fclose(stream);
-  const std::string dump(text, size);
-  free(text);
+  const std::string dump = printedText(cell);
   EXPECT_NE(dump.find("PbVoxelCell:: xmin xmax : 1.000000 4.000000\n"
                       "PbVoxelCell:: ymin ymax : 2.000000 5.000000\n"
                       "PbVoxelCell:: zmin zmax : 3.000000 6.000000\n"),

@@ -2,9 +2,9 @@
 
 #include <Tessaro/mesh/PiMatrix3.h>
 
+#include "PrintedText.h"
+
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -70,15 +70,9 @@ TEST(PiMatrix3, RowVectorTimesMatrixAndDeterminants)
 TEST(PiMatrix3, PrintWritesThreeRows)
 {
   const float m[3][3] = {{1, 2.5f, -3}, {0, 1e-7f, 123456}, {7, 8, 9}};
-  char* text = nullptr;
-  size_t size = 0;
-  FILE* stream = open_memstream(&text, &size);
-  matrix(m).print(stream);
-  fclose(stream);
-  EXPECT_EQ(std::string(text, size), "         1\t       2.5\t        -3\n"
-                                     "         0\t     1e-07\t1.2346e+05\n"
-                                     "         7\t         8\t         9\n");
-  free(text);
+  EXPECT_EQ(printedText(matrix(m)), "         1\t       2.5\t        -3\n"
+                                    "         0\t     1e-07\t1.2346e+05\n"
+                                    "         7\t         8\t         9\n");
 }
 
 } // namespace

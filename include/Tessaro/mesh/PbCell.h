@@ -112,6 +112,9 @@ protected:
   float longestEdge(const int (*edges)[2], int numEdges) const;
   /// Sum of the weights times the node coordinates (the world point of local coordinates).
   SbVec3f weightedPoint(const float* weights) const;
+  /// Takes the cell index and the `m_numNodes` global node indices, each node's coordinates
+  /// read from the arrays at its index; a null `z` puts every node at z = 0.
+  void setNodes(int cellIndex, const int* nodes, const float* x, const float* y, const float* z);
 
   int m_numFaces;
   int m_numEdges;

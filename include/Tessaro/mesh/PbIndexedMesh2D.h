@@ -82,6 +82,10 @@ public:
   /// TRUE when the mesh has no node or no cell.
   int isEmpty() const override;
   void print(FILE* stream) const override;
+  /// Calls back the filled builder of this class.
+  void meshFilled(PoMeshFilled* rep) const override;
+  /// Hands the mesh to the contouring engine's form for this class.
+  void meshContouring(PiContouring* engine, const float* z) const override;
 
 protected:
   /// For the derived meshes: the PbMesh2D part with its z, no geometry, and cells of

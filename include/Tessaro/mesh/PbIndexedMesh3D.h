@@ -71,7 +71,8 @@ public:
   /// Fills the skin collector when needed: triangles in the 3-node table, quadrangles in the
   /// 4-node table; both iterations restart.
   void updateSkin() const override;
-  /// The skin of the cells a filter accepts is built by the skin representation.
+  /// Double dispatch of the skin of the cells a filter accepts, shared by the three indexed
+  /// meshes.
   void meshSkinFilter(PoMeshSkin* rep, const PoCellFilter* filter) const override;
 
 protected:

@@ -4,6 +4,8 @@
 #include <Tessaro/mesh/PbMesh.h>
 
 class PoChart;
+class PoMesh1DFilter;
+class SbBox2f;
 class SoMaterial;
 class SoState;
 
@@ -20,14 +22,23 @@ public:
   /// The polyline of the chart's values over the abscissas, shaped by the 1D-mesh hints; new
   /// x and y arrays, an optional new material, and with a non-zero int a new int array.
   virtual void getXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x,
-                             float*& y, SoMaterial*& material, int wantNodeIndices, int*& nodeIndices) const;
-  /// The same polyline restricted by the current 1D-mesh filter, with two more float arrays.
+                             float*& y, SoMaterial*& material, int withNodeVertices, int*& nodeVertex) const;
+  /// The same polyline restricted by the current 1D-mesh filter. `z` and `w` are in-out: per-node
+  /// arrays of the caller on entry (or null), new per-point arrays on return (null stays null).
   virtual void getFilteredXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x,
-                                     float*& y, SoMaterial*& material, float*& extra1, float*& extra2) const;
+                                     float*& y, SoMaterial*& material, float*& z, float*& w) const;
   virtual void getFilteredXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x,
-                                     float*& y, SoMaterial*& material, float*& extra1) const;
+                                     float*& y, SoMaterial*& material, float*& z) const;
   virtual void getFilteredXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x,
                                      float*& y, SoMaterial*& material) const;
+
+  /// The chart polyline with a vertex inserted wherever it crosses the line x = threshold
+  /// (orientation 0) or y = threshold (any other orientation); the inserted vertices are listed
+  /// in `crossingVertex` (new array, or null when the line misses the curve's box).
+  void getGeometryInterThreshold(const PoChart* chart, const SoState* state, int orientation, float threshold,
+                                 int& numPoints, float*& x, float*& y, SoMaterial*& material,
+                                 int withNodeVertices, int*& nodeVertex, int& numCrossings,
+                                 int*& crossingVertex) const;
 
   void getNodeOwnerCellsInd(int nodeIndex, PbArrayOfInt& cells) const override;
   void getNodesOwnerCellsInd(const PbArrayOfInt& nodes, PbArrayOfInt& cells) const override;
@@ -59,6 +70,20 @@ protected:
   void setSize(int size);
 
   int m_size;
+
+private:
+  // Colour rules of the chart geometry; they read the colour source, binding and data mapping
+  // that the running chart-geometry call recorded.
+  static void setMaterialAtVertex(const SoMaterial* source, const float* colorValues, int node, int vertex,
+                                  SoMaterial* result);
+  static void setMaterialInterVertex(const float* x, const float* y, int start, int count, SoMaterial* material);
+  static void interpolateMaterial(SoMaterial* source, int a, int b, float t, SoMaterial* result, int index);
+  static int isBBoxCurveThresholdInter(const SbBox2f& box, int orientation, float threshold);
+
+  void sampleXYGeometry(const PoChart* chart, const SoState* state, const PoMesh1DFilter* filter, int& numPoints,
+                        float*& x, float*& y, SoMaterial*& material, float*& z, float*& w) const;
+  void selectXYGeometry(const PoChart* chart, const SoState* state, const PoMesh1DFilter* filter, int& numPoints,
+                        float*& x, float*& y, SoMaterial*& material, float*& z, float*& w) const;
 };
 
 #endif

@@ -11,6 +11,7 @@ class PoMeshLines;
 class PoMeshFilled;
 class PoMesh2DVec;
 class PiContouring;
+class PbDefinedValue;
 
 /// Abstract base of the surface meshes: optional z per node, 2D vectors, area, boundary lines.
 ///
@@ -22,6 +23,10 @@ class PiContouring;
 /// build; they change only the z pointer and do not nest.
 class PbMesh2D : public PbMesh {
 public:
+  /// How `getFaultMesh` gives values to the nodes it adds: 1 plain inverse squared distance
+  /// weighting of the neighbours, any other value with extrapolation through their triangles.
+  enum ExtrapolationMethod { EXTRAPOLATE_WITH_DERIVS = 0, INVERSE_DISTANCE = 1 };
+
   explicit PbMesh2D(int isDataDuplicate);
   PbMesh2D(const PbMesh2D& other);
   PbMesh2D& operator=(const PbMesh2D& other);
@@ -63,6 +68,22 @@ public:
   void pushZCoord(int index) const;
   /// Restores the z coordinates kept by `pushZCoord`.
   void popZCoord() const;
+
+  /// Re-triangulates the mesh along fault polylines into a new flat triangle mesh (copy mode,
+  /// owned by the caller) in which the data are discontinuous across the faults.
+  ///
+  /// `points` holds the polylines one after another, polyline i with `numPointsPerLine[i]` points
+  /// (at least 1); only x and y are read. The mesh nodes not too close to a fault, the fault
+  /// points and the points Triangle adds are triangulated, every node on an inner fault segment
+  /// is split into one copy per side, and the nodes without values (fault points and copies) are
+  /// given values from the usable mesh nodes around them; `definedValue` tells which nodes are
+  /// usable (by their value of the first values set and their index in the result) and what to
+  /// give where none is. The values sets bound per node are carried over under their indices,
+  /// named with the empty string; holes of the mesh stay holes. Null, with a message, when a
+  /// count is below 1 or Triangle fails; the process goes on and every array of the call is freed.
+  /// Uses Triangle's and the fault lines' process-wide state: one call at a time.
+  PbMesh2D* getFaultMesh(int numFaultLines, const int* numPointsPerLine, const SbVec3f* points,
+                         ExtrapolationMethod method, PbDefinedValue& definedValue) const;
 
 protected:
   PbMesh2D(int numZ, const float* z, int isDataDuplicate);

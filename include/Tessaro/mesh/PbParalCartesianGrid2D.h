@@ -42,7 +42,12 @@ public:
   /// delete[], limitSizes[0] long.
   void getSidesNormals(SbVec3f*& normals, const PbArrayOfInt& limitSizes) const override;
 
+  /// Hands the grid to the contouring engine's form for this class.
+  void meshContouring(PiContouring* engine, const float* z) const override;
+
   void print(FILE* stream) const override;
+  /// Calls back the filled builder of this class.
+  void meshFilled(PoMeshFilled* rep) const override;
 
 protected:
   void setXYGeometry(int numX, int numY, const float* x, const float* y) override;

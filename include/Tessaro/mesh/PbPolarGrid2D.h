@@ -23,7 +23,12 @@ public:
   /// Always null: the grid has no cell objects.
   const PbCell* getCell(int cellIndex) const override;
 
+  /// Hands the grid to the contouring engine's form for this class.
+  void meshContouring(PiContouring* engine, const float* z) const override;
+
   void print(FILE* stream) const override;
+  /// Calls back the filled builder of this class.
+  void meshFilled(PoMeshFilled* rep) const override;
 
 protected:
   void setXYGeometry(int numX, int numY, const float* r, const float* t) override;

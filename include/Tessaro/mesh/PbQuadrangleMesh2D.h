@@ -41,6 +41,10 @@ public:
   /// The quadrangle object set to the cell, null out of range.
   const PbCell* getCell(int cellIndex) const override;
   void print(FILE* stream) const override;
+  /// Calls back the filled builder of this class.
+  void meshFilled(PoMeshFilled* rep) const override;
+  /// Hands the mesh to the contouring engine's form for this class.
+  void meshContouring(PiContouring* engine, const float* z) const override;
 
 private:
   mutable PbQuadrangleCell m_cell;

@@ -54,7 +54,12 @@ public:
   /// As PbParalCartesianGrid2D::getSidesNormals.
   void getSidesNormals(SbVec3f*& normals, const PbArrayOfInt& limitSizes) const override;
 
+  /// Hands the grid to the contouring engine's form for this class.
+  void meshContouring(PiContouring* engine, const float* z) const override;
+
   void print(FILE* stream) const override;
+  /// Calls back the filled builder of this class.
+  void meshFilled(PoMeshFilled* rep) const override;
 
 protected:
   /// x and y are samples: their extremes become the extents (an axis without values keeps its).

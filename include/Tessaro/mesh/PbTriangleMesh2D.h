@@ -56,12 +56,27 @@ public:
   /// boundary (or the arguments name no such edge). Repeated calls turn around node a.
   virtual int getAdjacentCellAround(int cellIndex, PbArrayOfInt& edge) const;
 
+  /// Fault-node evaluation of the fault re-triangulation (`PbMesh2D::getFaultMesh`): sets
+  /// `values[s][node]` for every set s below `numSets` by inverse squared distance weighting of the
+  /// listed neighbours' values. A neighbour at the node's own position gives its values as they are.
+  void evaluateFaultNode(int node, const PbArrayOfInt& neighbours, int numMeshPoints, int numSets,
+                         float** values) const;
+  /// The same weighting, each neighbour's value first extrapolated linearly to the node through
+  /// the neighbour's triangle lying beyond it, when that triangle's nodes are all below
+  /// `numMeshPoints` (the nodes whose values are known); otherwise the plain value is used.
+  void evaluateFaultNodeWithDerivs(int node, const PbArrayOfInt& neighbours, int numMeshPoints, int numSets,
+                                   float** values) const;
+
   /// The triangles using every given node, in the order of the first node's owners; none for an
   /// empty list.
   void getNodesOwnerCellsInd(const PbArrayOfInt& nodes, PbArrayOfInt& cells) const override;
   /// The triangle object set to the cell, null out of range.
   const PbCell* getCell(int cellIndex) const override;
   void print(FILE* stream) const override;
+  /// Calls back the filled builder of this class.
+  void meshFilled(PoMeshFilled* rep) const override;
+  /// Hands the mesh to the contouring engine's form for this class.
+  void meshContouring(PiContouring* engine, const float* z) const override;
 
 private:
   mutable PbTriangleCell m_cell;

@@ -65,6 +65,23 @@ protected:
   /// Turns this case into its complement.
   void revert();
 
+  /// A new copy of `from` turned by `rot`, or complemented; what the getRot and getReverse
+  /// forms of a shape return.
+  template <class Case>
+  static PiMarchingCase* turnedCopy(const Case& from, int turns, const int* nodePerm, const int* edgePerm)
+  {
+    PiMarchingCase* copy = new Case(from);
+    copy->rot(turns, nodePerm, edgePerm);
+    return copy;
+  }
+  template <class Case>
+  static PiMarchingCase* complementCopy(const Case& from)
+  {
+    PiMarchingCase* copy = new Case(from);
+    copy->revert();
+    return copy;
+  }
+
 private:
   /// Renumbers and reverses the optional quadrangles for the complement.
   virtual void revertOptQuad();

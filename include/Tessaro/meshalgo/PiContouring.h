@@ -1,0 +1,181 @@
+#ifndef TESSARO_PICONTOURING_H
+#define TESSARO_PICONTOURING_H
+
+#include <Tessaro/meshalgo/PiVolmira.h>
+
+#include <Inventor/SbVec3f.h>
+
+#include <cstdint>
+#include <vector>
+
+class PbDataMapping;
+class PbMesh2D;
+class PbCartesianGrid2D;
+class PbParalCartesianGrid2D;
+class PbRegularCartesianGrid2D;
+class PbPolarGrid2D;
+class PbIndexedMesh2D;
+class PbTriangleMesh2D;
+class PbQuadrangleMesh2D;
+class SoCoordinate3;
+class SoGroup;
+class SoMaterial;
+class SoMaterialBinding;
+
+/// 2D contouring engine: finds where the element sides of a 2D mesh cross the isovalues and
+/// links those crossings through the elements into contour chains.
+///
+/// The engine works on triangles and quadrangles ("elements"). A grid becomes one quadrangle per
+/// cell; the unstructured meshes and the polygons given with `addElems` become fans of
+/// quadrangles and triangles. Its two subclasses turn the chains into output:
+/// PiContouringFilled (filled iso-bands) and PiContouringLines (polylines).
+///
+/// Calling order: `setMesh` (or `initGeometry`, `addElems`/`addStripElems` and `setPoints`),
+/// `setDataMapping`, `setIsovaluesList`, then one output call. Each output call works on the
+/// geometry last given; it may be repeated with other values.
+///
+/// Crossing rule, written once: the side from a to b is crossed by the isovalue v when exactly
+/// one end value is above v (min(a, b) <= v < max(a, b)). An end equal to v counts as below.
+/// Isovalues equal to node values are first moved off them (PiVolmira), so this tie is rare.
+///
+/// Heights: the grids take the z of a contour point from the z array of the output call; the
+/// element forms (unstructured meshes, `setPoints`) interpolate the z of the engine's points
+/// when that array is not null and give z = 0 when it is null, whatever z the points have.
+///
+/// The engine keeps all its tables, including the side hash of the unstructured forms, to
+/// itself and reuses them from one call to the next: engines do not share state, but one engine
+/// serves one thread at a time.
+class PiContouring : public PiVolmira {
+public:
+  /// Selects the tracing routine.
+  enum MeshKind {
+    INDEXED_ELEMENTS = 0, ///< elements traced one by one, sides shared through the side hash
+    CARTESIAN_GRID = 1,
+    PARAL_CARTESIAN_GRID = 2,
+    REGULAR_GRID = 3,
+    POLAR_GRID = 4
+  };
+
+  PiContouring();
+  ~PiContouring();
+  PiContouring(const PiContouring&) = delete;
+  PiContouring& operator=(const PiContouring&) = delete;
+
+  /// The mapping whose thresholds remove elements and which colours filled bands (not owned;
+  /// null: no threshold removal).
+  void setDataMapping(const PbDataMapping* mapping);
+
+  /// Hands the mesh over: the mesh calls back the form below for its own class. `z` gives one
+  /// height per node in the mesh's node order, or null for 0. A null mesh does nothing.
+  void setMesh(const PbMesh2D* mesh, const float* z);
+  void setMesh(const PbCartesianGrid2D* grid, const float* z);
+  void setMesh(const PbParalCartesianGrid2D* grid, const float* z);
+  void setMesh(const PbRegularCartesianGrid2D* grid, const float* z);
+  void setMesh(const PbPolarGrid2D* grid, const float* z);
+  /// The unstructured meshes: every cell in mesh order. When the mesh asks for orientation, a
+  /// cell whose flag is not 1 is turned round (triangle a, c, b; quadrangle a, d, c, b; a cell of
+  /// the indexed mesh from its last node back to its first).
+  void setMesh(const PbIndexedMesh2D* mesh, const float* z);
+  void setMesh(const PbTriangleMesh2D* mesh, const float* z);
+  void setMesh(const PbQuadrangleMesh2D* mesh, const float* z);
+
+  /// Starts an arbitrary set of polygons: no element, element forms.
+  void initGeometry();
+  /// Adds the polygon of n point indices as a fan of quadrangles (and one last triangle when
+  /// the node count is odd) around nodes[0]; fewer than three nodes add nothing.
+  void addElems(int n, const int* nodes);
+  /// Adds a triangle strip of n point indices as the polygon of its outline.
+  void addStripElems(int n, const int* nodes);
+  /// Takes the first n points of `coords` (at most as many as it has) as the engine's points.
+  void setPoints(int n, const SoCoordinate3* coords);
+
+protected:
+  /// One mesh element (triangle or quadrangle). Side k joins node k and node (k+1) mod count.
+  struct Element {
+    int nodes[4];
+    int edges[4];            ///< crossing edge per side, 0 when the side carries none
+    std::uint8_t state;      ///< 0 removed, 3 triangle, 4 quadrangle
+    std::uint8_t numCrossed; ///< sides carrying at least one crossing
+  };
+  /// An element side that carries at least one crossing.
+  struct CrossEdge {
+    int lo, hi;        ///< mesh nodes of the side, smaller first
+    int firstNode;     ///< its contour nodes are firstNode .. firstNode + numCrossings - 1
+    int numCrossings;  ///< isovalues crossing the side, ascending
+    int firstRank;     ///< rank (in ascending adjusted order) of the first crossing isovalue
+    int elems[2];      ///< first and second element, -1 when missing
+  };
+  /// One crossing of a side by one isovalue.
+  struct IsoNode {
+    int isoIndex;    ///< position in the adjusted isovalues (list order)
+    int point;       ///< index in the point table
+    int partners[2]; ///< partner through the edge's first / second element, 0 for none
+    int edge;        ///< its crossing edge; cleared by PiContouringLines when taken
+    int scratch;     ///< position used by PiContouringFilled while splitting an element
+  };
+
+  /// Removes, or trims to triangles, the elements whose colour the mapping's thresholds would
+  /// delete; the mesh kind then becomes INDEXED_ELEMENTS.
+  void removeThresholdElements(const float* values);
+  /// Moves the isovalues off the node values, finds every crossing and links the crossings.
+  /// `values` holds one value per point of the geometry.
+  void traceContours(const float* values, const float* z);
+
+  /// The contour node of `edge` for the isovalue of ascending rank `rank`, or 0.
+  int nodeOnEdge(int edge, int rank) const;
+  /// Ascending rank of an adjusted isovalue.
+  int rankOf(int isoIndex) const { return m_isoRank[isoIndex]; }
+  /// The adjusted isovalue of a contour node.
+  float isovalueOf(const IsoNode& node) const { return m_adjustedIsovalues[node.isoIndex]; }
+  /// The partner slot of a contour node that belongs to element `elem`.
+  int slotIn(const IsoNode& node, int elem) const;
+
+  const PbDataMapping* m_dataMapping;
+  const PbMesh2D* m_mesh;
+  SoMaterial* m_material;
+  SoMaterialBinding* m_materialBinding;
+  SoGroup* m_group;
+  MeshKind m_meshKind;
+
+  std::vector<Element> m_elements;
+  std::vector<CrossEdge> m_edges; ///< entry 0 is the null entry
+  std::vector<IsoNode> m_nodes;   ///< entry 0 is the null entry
+  std::vector<SbVec3f> m_points;  ///< geometry points, then the contour points of the last trace
+  int m_numGeometryPoints;        ///< points given by the geometry (setMesh / setPoints)
+  std::vector<int> m_boundary;    ///< contour nodes whose edge has one element only
+  int m_nx, m_ny;
+
+  /// The adjusted isovalues in ascending order, and the maps between list order and that order
+  /// (identity unless moving an isovalue changed the order).
+  std::vector<float> m_sortedIso;
+  std::vector<int> m_isoByRank;
+  std::vector<int> m_isoRank;
+
+private:
+  class SideHash;
+
+  void addElement(int a, int b, int c, int d, int count);
+  void setGridGeometry(MeshKind kind, int nx, int ny);
+  void setNodes(const PbMesh2D* mesh, int numNodes, const float* x, const float* y, const float* z);
+  void resetElementEdges();
+  void prepareIsovalues(const float* values);
+  void sortIsovalues();
+  bool computeBands(const float* values);
+  int newEdge(int lo, int hi, int lowBand, int highBand, int first, int second);
+  void addCrossings(int edge, int nodeL, int nodeH, const float* values, const float* z, int polar, int radial);
+  void traceIndexed(const float* values, const float* z);
+  void traceGrid(const float* values, const float* z);
+  void linkContourNodes();
+  void findPartner(int node, int slot, int elem);
+  void link(int node, int slot, int partner, int elem);
+
+  std::vector<int> m_band;  ///< per point: number of adjusted isovalues below its value
+  std::vector<char> m_tiedRank; ///< per rank: the isovalue equals some point value
+  std::vector<int> m_strip; ///< outline scratch of addStripElems
+  std::vector<int> m_crossedAlongJ, m_numCrossedAtJ, m_sidesByJ; ///< grid sides along j, reordered
+  std::vector<float> m_polarR, m_polarT;
+  SideHash* m_sideHash;
+  bool m_elementsClean;     ///< no element holds edges of an earlier trace
+};
+
+#endif

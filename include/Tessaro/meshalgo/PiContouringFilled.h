@@ -1,0 +1,71 @@
+#ifndef TESSARO_PICONTOURINGFILLED_H
+#define TESSARO_PICONTOURINGFILLED_H
+
+#include <Tessaro/meshalgo/PiContouring.h>
+
+#include <Inventor/SbColor.h>
+
+#include <vector>
+
+/// Filled iso-bands: cuts every element along its contour segments and colours each piece by
+/// the band it lies in.
+///
+/// `fillSurf` adds to the caller's group a material binding (per face), a coordinate node with
+/// every point (mesh nodes, then contour points) and an indexed face set, and fills the diffuse
+/// colours (and, when the mapping's transparency is on, the transparencies) of the caller's
+/// material with one entry per face. The caller places the material itself.
+///
+/// An element without crossings is one face of its own nodes, valued by the mean of its node
+/// values. A crossed element is split into pieces by walking its outline: from each crossing the
+/// walk jumps to the crossing its contour segment leads to. The piece that holds the element's
+/// first node lists that node at both ends. A piece's value is the mean of its corner values
+/// and isovalues.
+///
+/// Face colour: the mapping's colour of the lower isovalue of the band the face's value lies in,
+/// the bands being those the drawn contours separate (the isovalues after they were moved off
+/// equal node values), each band named by the list's own isovalue at its lower end. When no
+/// isovalue had to be moved this is `PbIsovaluesList::getLowerIsovalue` of the face's value;
+/// otherwise a thin piece next to a moved contour takes the colour of the side of that contour
+/// it lies on. Values below the first isovalue take the colour of -1e20. Where the mapping gives
+/// no colour (a threshold without one) the face gets the default material grey (0.8, 0.8, 0.8).
+class PiContouringFilled : public PiContouring {
+public:
+  PiContouringFilled();
+  ~PiContouringFilled();
+
+  /// `values`: one per point of the geometry (required); `z`: one per point or null. The mesh
+  /// (or element geometry), a data mapping and an isovalues list should be set; without a
+  /// mapping every face gets the default grey, without a list one band covers everything.
+  void fillSurf(const float* values, const float* z, SoGroup* group, SoMaterial* material,
+                SoMaterialBinding* binding);
+
+protected:
+  /// One position on the outline of the element being split.
+  struct Position {
+    int point;   ///< index in the point table
+    int link;    ///< position of the partner crossing, 0 for none
+    int visited;
+    int node;    ///< contour node, 0 for a mesh node
+    float value; ///< node value or isovalue
+  };
+
+  void buildBandFaces(const float* values);
+  void splitElement(int elem, const float* values);
+  void addFace(float value, int n, const int* points);
+  void buildFaceSet();
+
+private:
+  void prepareBandColors();
+  int bandOf(float value) const;
+
+  std::vector<int> m_faceIndex;
+  std::vector<Position> m_work;
+  std::vector<int> m_piece;
+  std::vector<SbColor> m_bandColors;
+  std::vector<float> m_bandTransparencies;
+  std::vector<SbColor> m_faceColors;
+  std::vector<float> m_faceTransparencies;
+  int m_isTransparency;
+};
+
+#endif

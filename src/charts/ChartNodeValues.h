@@ -1,0 +1,19 @@
+#ifndef TESSARO_CHARTNODEVALUES_H
+#define TESSARO_CHARTNODEVALUES_H
+
+#include <Tessaro/mesh/PbMesh.h>
+
+// The values set `index` of a chart's mesh when it holds one value per node, else null. A set
+// bound per cell holds no value on a 1D mesh (which has no cell), so reading it per node would
+// run past its end: the charts treat it as missing.
+inline const float* chartNodeValues(const PbMesh* mesh, int index)
+{
+  if (!mesh)
+    return nullptr;
+  const float* values = mesh->getValuesSet(index);
+  if (!values || mesh->getValuesBinding(index) != PbMesh::PER_NODE)
+    return nullptr;
+  return values;
+}
+
+#endif

@@ -1,0 +1,792 @@
+// The chart geometry of 1D meshes: the polylines that the chart nodekits draw from the current
+// 1D mesh (PbMesh1D::getXYGeometry, its filtered and threshold-cut variants) and the colour
+// rules they share. Members of PbMesh1D because they read the protected abscissas.
+#include <Tessaro/mesh/PbMesh1D.h>
+
+#include "ChartNodeValues.h"
+
+#include <Tessaro/attributes/PbDataMapping.h>
+#include <Tessaro/base/PoDebugError.h>
+#include <Tessaro/charts/PoChart.h>
+#include <Tessaro/elements/PoDataMappingElement.h>
+#include <Tessaro/elements/PoMesh1DFilterElement.h>
+#include <Tessaro/elements/PoMesh1DHintsElement.h>
+#include <Tessaro/helpers/PiCubicSpline.h>
+#include <Tessaro/helpers/PiNumericFormat.h>
+#include <Tessaro/properties/PoCoordinateListFilter.h>
+#include <Tessaro/properties/PoIndexListFilter.h>
+#include <Tessaro/properties/PoPeriodFilter.h>
+#include <Tessaro/properties/PoPeriodIndexFilter.h>
+
+#include <Inventor/SbBox2f.h>
+#include <Inventor/nodes/SoMaterial.h>
+
+#include <climits>
+#include <cmath>
+#include <new>
+#include <vector>
+
+namespace {
+
+// What the running chart-geometry call colours with. Written at the start of every call and read
+// by the colour rules during it; calls run one at a time (chart rebuilds are serialised).
+struct CallContext {
+  PoChart::ColorSource source = PoChart::COLOR_SOURCE_INHERITED;
+  int binding = PoChart::INHERITED;
+  const PbDataMapping* mapping = nullptr;
+};
+thread_local CallContext t_call;
+
+// Spline points per interval of a SMOOTH curve.
+const int kPointsPerInterval = 10;
+
+// A period filter making more lines than this is cut short (and reported): a tiny period over a
+// wide curve would otherwise exhaust time and memory.
+const long long kMaxSampleLines = 100000;
+
+// The six fields of a material, as bits of a mask.
+enum FieldBit : unsigned {
+  AMBIENT = 1u,
+  DIFFUSE = 2u,
+  SPECULAR = 4u,
+  EMISSIVE = 8u,
+  SHININESS = 16u,
+  TRANSPARENCY = 32u
+};
+
+// Calls f(field of a, same field of b, its bit) for the six fields.
+template <class A, class B, class F>
+void forEachField(A* a, B* b, F f)
+{
+  f(a->ambientColor, b->ambientColor, AMBIENT);
+  f(a->diffuseColor, b->diffuseColor, DIFFUSE);
+  f(a->specularColor, b->specularColor, SPECULAR);
+  f(a->emissiveColor, b->emissiveColor, EMISSIVE);
+  f(a->shininess, b->shininess, SHININESS);
+  f(a->transparency, b->transparency, TRANSPARENCY);
+}
+
+// Value i of a non-empty field; an index past the end reads the last value.
+template <class Field>
+auto valueAt(const Field& field, int i)
+{
+  const int n = field.getNum();
+  return field[i < n ? i : n - 1];
+}
+
+// Writes value i; values skipped on the way (a colour the mapping did not give) repeat the last
+// one, so that no value is ever left undefined.
+template <class Field, class Value>
+void writeValue(Field& field, int i, const Value& value)
+{
+  const int n = field.getNum();
+  if (i > n) {
+    const Value fill = n > 0 ? Value(field[n - 1]) : value;
+    for (int k = n; k < i; ++k)
+      field.set1Value(k, fill);
+  }
+  field.set1Value(i, value);
+}
+
+// Exactly `count` values: the last one repeated, or the surplus dropped.
+template <class Field>
+void resizeField(Field& field, int count)
+{
+  const int n = field.getNum();
+  if (count < n)
+    field.setNum(count);
+  else if (count > n && n > 0) {
+    const auto last = valueAt(field, n - 1); // a copy: writing may move the field's values
+    writeValue(field, count - 1, last);
+  }
+}
+
+SbColor mix(const SbColor& a, const SbColor& b, float t)
+{
+  return pinterpolateColors(a, b, t);
+}
+
+float mix(float a, float b, float t)
+{
+  return a + (b - a) * t;
+}
+
+// The fields of a material that hold one value per vertex.
+unsigned perVertexFields(const SoMaterial* material)
+{
+  unsigned mask = 0;
+  if (material)
+    forEachField(material, material, [&](const auto& field, const auto&, unsigned bit) {
+      if (field.getNum() > 1)
+        mask |= bit;
+    });
+  return mask;
+}
+
+// Copies vertex `from` of `source` to vertex `to` of `result`, for every field of `source` that
+// holds more than one value.
+void copyVertexColors(const SoMaterial* source, int from, SoMaterial* result, int to)
+{
+  if (!source || !result)
+    return;
+  forEachField(result, source, [&](auto& out, const auto& in, unsigned) {
+    if (in.getNum() > 1)
+      writeValue(out, to, valueAt(in, from));
+  });
+}
+
+// Gives the per-vertex fields exactly one value per point; a material of no point is dropped.
+void finishMaterial(SoMaterial*& material, unsigned perVertex, int numPoints)
+{
+  if (!material)
+    return;
+  if (numPoints <= 0) {
+    material->ref();
+    material->unref();
+    material = nullptr;
+    return;
+  }
+  forEachField(material, material, [&](auto& field, const auto&, unsigned bit) {
+    if (perVertex & bit)
+      resizeField(field, numPoints);
+  });
+}
+
+// The node's name when it has one, its type otherwise.
+const char* nodeLabel(const SoNode* node)
+{
+  const SbName name = node->getName();
+  return name.getLength() > 0 ? name.getString() : node->getTypeId().getName().getString();
+}
+
+// Colour set-up of every chart-geometry call: records the call context and makes the result
+// material, null when the chart takes the inherited material. `source` is the chart's material
+// (COLOR_SOURCE_MATERIAL), `colorValues` the colour set (COLOR_SOURCE_VALUES); `perVertex` names
+// the fields of the result that will hold one value per vertex.
+SoMaterial* setUpColors(const PoChart* chart, SoState* state, const PbMesh* mesh, const SoMaterial*& source,
+                        const float*& colorValues, unsigned& perVertex)
+{
+  source = nullptr;
+  colorValues = nullptr;
+  perVertex = 0;
+  t_call = CallContext();
+  t_call.source = chart->getColorSource();
+  t_call.binding = chart->colorBinding.getValue();
+  if (t_call.source == PoChart::COLOR_SOURCE_INHERITED || t_call.binding == PoChart::INHERITED)
+    return nullptr;
+
+  if (t_call.source == PoChart::COLOR_SOURCE_MATERIAL) {
+    const SoNode* node = chart->material.getValue();
+    if (!node || !node->isOfType(SoMaterial::getClassTypeId()))
+      return nullptr;
+    source = static_cast<const SoMaterial*>(node);
+    auto* result = new SoMaterial;
+    forEachField(result, source, [&](auto& out, const auto& in, unsigned bit) {
+      if (in.getNum() > 0) // an empty field leaves the default
+        out.setValue(in[0]);
+      if (in.getNum() > 1)
+        perVertex |= bit;
+    });
+    return result;
+  }
+
+  t_call.mapping = state ? PoDataMappingElement::get(state) : nullptr;
+  colorValues = chartNodeValues(mesh, chart->colorValuesIndex.getValue());
+  if (!t_call.mapping || !colorValues)
+    return nullptr;
+  perVertex = DIFFUSE | (t_call.mapping->isTransparencyEnabled() ? TRANSPARENCY : 0u);
+  return new SoMaterial;
+}
+
+// Vertices the polyline of an interpretation can have, for n nodes.
+long long polylineCapacity(int interpretation, long long n)
+{
+  if (n <= 0)
+    return 0;
+  switch (interpretation) {
+  case PoMesh1DHints::SMOOTH:
+    return (n - 1) * kPointsPerInterval + 1;
+  case PoMesh1DHints::STAIRS_X:
+  case PoMesh1DHints::STAIRS_Y:
+    return 2 * n - 1;
+  case PoMesh1DHints::STAIRS_2X:
+  case PoMesh1DHints::STAIRS_2Y:
+    return 4 * n - 3;
+  case PoMesh1DHints::HISTO_X:
+  case PoMesh1DHints::HISTO_Y:
+    return 2 * n;
+  default:
+    return n;
+  }
+}
+
+// A new array of `count` entries, never an exception; null reported when memory runs out.
+template <class T>
+T* newArray(long long count, const char* method)
+{
+  T* array = count >= 0 && count <= INT_MAX ? new (std::nothrow) T[size_t(count)]() : nullptr;
+  if (!array)
+    PoDebugError::post(method, "no memory for %lld vertices; the chart is left empty", count);
+  return array;
+}
+
+template <class T>
+T* copyArray(const std::vector<T>& values)
+{
+  T* array = new (std::nothrow) T[values.size()];
+  if (array)
+    std::copy(values.begin(), values.end(), array);
+  return array;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Colour rules
+
+void PbMesh1D::setMaterialAtVertex(const SoMaterial* source, const float* colorValues, int node, int vertex,
+                                   SoMaterial* result)
+{
+  if (!result)
+    return;
+  if (t_call.source == PoChart::COLOR_SOURCE_VALUES) {
+    const PbDataMapping* mapping = t_call.mapping;
+    if (!mapping || !colorValues)
+      return;
+    // A threshold without a colour gives none: the vertex keeps the colour it has.
+    if (mapping->isTransparencyEnabled()) {
+      float transparency = 0.0f;
+      const SbColor* color = mapping->getRGBColor(colorValues[node], transparency);
+      if (!color)
+        return;
+      writeValue(result->diffuseColor, vertex, *color);
+      writeValue(result->transparency, vertex, transparency);
+    } else {
+      const SbColor* color = mapping->getRGBColor(colorValues[node]);
+      if (!color)
+        return;
+      writeValue(result->diffuseColor, vertex, *color);
+    }
+  } else if (t_call.source == PoChart::COLOR_SOURCE_MATERIAL && source) {
+    // Several values in a field of the chart's material cycle over the nodes.
+    forEachField(result, source, [&](auto& out, const auto& in, unsigned) {
+      if (in.getNum() > 1)
+        writeValue(out, vertex, in[node % in.getNum()]);
+    });
+  }
+}
+
+void PbMesh1D::setMaterialInterVertex(const float* x, const float* y, int start, int count, SoMaterial* material)
+{
+  if (!material || count < 3)
+    return;
+  const int end = start + count - 1;
+  if (t_call.binding == PoChart::PER_PART) {
+    forEachField(material, material, [&](auto& field, const auto&, unsigned) {
+      if (field.getNum() > 1) {
+        const auto first = valueAt(field, start);
+        for (int k = start + 1; k < end; ++k)
+          writeValue(field, k, first);
+      }
+    });
+    return;
+  }
+  std::vector<float> length(size_t(count - 1));
+  float total = 0.0f;
+  for (int j = start; j < end; ++j) {
+    length[size_t(j - start)] = std::hypot(x[j + 1] - x[j], y[j + 1] - y[j]);
+    total += length[size_t(j - start)];
+  }
+  // A stretch of no length has no arc-length fraction: its inner vertices take the start colours.
+  float run = 0.0f;
+  for (int k = start + 1; k < end; ++k) {
+    run += length[size_t(k - 1 - start)];
+    const float t = total > 0.0f ? run / total : 0.0f;
+    interpolateMaterial(material, start, end, t, material, k);
+  }
+}
+
+void PbMesh1D::interpolateMaterial(SoMaterial* source, int a, int b, float t, SoMaterial* result, int index)
+{
+  if (!source || !result)
+    return;
+  forEachField(result, source, [&](auto& out, const auto& in, unsigned) {
+    if (in.getNum() > 1)
+      writeValue(out, index, mix(valueAt(in, a), valueAt(in, b), t));
+  });
+}
+
+int PbMesh1D::isBBoxCurveThresholdInter(const SbBox2f& box, int orientation, float threshold)
+{
+  if (box.isEmpty())
+    return FALSE;
+  const SbVec2f& lo = box.getMin();
+  const SbVec2f& hi = box.getMax();
+  const int axis = orientation == 0 ? 0 : 1;
+  return lo[axis] < threshold && threshold < hi[axis];
+}
+
+// ---------------------------------------------------------------------------------------------
+// The polyline
+
+void PbMesh1D::getXYGeometry(const PoChart* chart, const SoState* constState, int& numPoints, float*& x,
+                             float*& y, SoMaterial*& material, int withNodeVertices, int*& nodeVertex) const
+{
+  static const char* const kMethod = "PbMesh1D::getXYGeometry";
+  SoState* state = const_cast<SoState*>(constState);
+  const int n = getNumNodes() > 0 ? getNumNodes() : 0;
+  const float* ordinates = chart ? chartNodeValues(this, chart->yValuesIndex.getValue()) : nullptr;
+  const int interpretation = state ? int(PoMesh1DHintsElement::get(state)) : int(PoMesh1DHints::AS_IS);
+
+  numPoints = 0;
+  material = nullptr;
+  nodeVertex = withNodeVertices ? newArray<int>(n, kMethod) : nullptr;
+  const long long capacity = ordinates ? polylineCapacity(interpretation, n) : 0;
+  x = newArray<float>(capacity, kMethod);
+  y = newArray<float>(capacity, kMethod);
+  if (!ordinates || n == 0 || !x || !y || (withNodeVertices && !nodeVertex))
+    return;
+
+  const SoMaterial* source = nullptr;
+  const float* colorValues = nullptr;
+  unsigned perVertex = 0;
+  material = setUpColors(chart, state, this, source, colorValues, perVertex);
+
+  int count = 0;
+  auto colorNode = [&](int node, int vertex) { setMaterialAtVertex(source, colorValues, node, vertex, material); };
+  auto setNodeVertex = [&](int node, int vertex) {
+    if (nodeVertex)
+      nodeVertex[node] = vertex;
+  };
+  // Appends a point unless it repeats the last one exactly.
+  auto appendNew = [&](float px, float py) {
+    if (count > 0 && x[count - 1] == px && y[count - 1] == py)
+      return;
+    x[count] = px;
+    y[count] = py;
+    ++count;
+  };
+  auto asIs = [&]() {
+    for (int i = 0; i < n; ++i) {
+      x[i] = getXCoord(i);
+      y[i] = ordinates[i];
+      colorNode(i, i);
+      setNodeVertex(i, i);
+    }
+    count = n;
+  };
+
+  switch (interpretation) {
+  case PoMesh1DHints::SMOOTH: {
+    std::vector<SbVec2f> points(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+      points[size_t(i)].setValue(getXCoord(i), ordinates[i]);
+    PiCubicSpline spline;
+    spline.setValues(n, points.data(), kPointsPerInterval);
+    int splineCount = 0;
+    const SbVec3f* spline3 = spline.getPoints(splineCount);
+    // The spline gives its input back for degenerate closed input: nodes then stay as they are.
+    if (!spline3 || splineCount != capacity) {
+      asIs();
+      break;
+    }
+    for (int v = 0; v < splineCount; ++v) {
+      x[v] = spline3[v][0];
+      y[v] = spline3[v][1];
+    }
+    count = splineCount;
+    for (int i = 0; i < n; ++i) {
+      const int vertex = kPointsPerInterval * i;
+      colorNode(i, vertex);
+      setNodeVertex(i, vertex);
+      if (i > 0)
+        setMaterialInterVertex(x, y, vertex - kPointsPerInterval, kPointsPerInterval + 1, material);
+    }
+    break;
+  }
+  case PoMesh1DHints::STAIRS_X:
+  case PoMesh1DHints::STAIRS_Y:
+  case PoMesh1DHints::STAIRS_2X:
+  case PoMesh1DHints::STAIRS_2Y:
+  case PoMesh1DHints::HISTO_X:
+  case PoMesh1DHints::HISTO_Y: {
+    const bool histogram = interpretation == PoMesh1DHints::HISTO_X || interpretation == PoMesh1DHints::HISTO_Y;
+    appendNew(getXCoord(0), ordinates[0]);
+    colorNode(0, 0);
+    setNodeVertex(0, 0);
+    // One step per node from node 1 (stairs) or per interval (histograms).
+    const int firstStep = histogram ? 0 : 1;
+    const int endStep = histogram ? n - 1 : n;
+    for (int i = firstStep; i < endStep; ++i) {
+      const int before = count - 1;
+      // The step's two nodes: i - 1 and i for the stairs, i and i + 1 for the histograms.
+      const int p = histogram ? i : i - 1;
+      const int q = p + 1;
+      const float x0 = getXCoord(p), y0 = ordinates[p];
+      const float x1 = getXCoord(q), y1 = ordinates[q];
+      const float xm = (x0 + x1) / 2, ym = (y0 + y1) / 2;
+      switch (interpretation) {
+      case PoMesh1DHints::STAIRS_X:
+        appendNew(x1, y0);
+        appendNew(x1, y1);
+        break;
+      case PoMesh1DHints::STAIRS_Y:
+        appendNew(x0, y1);
+        appendNew(x1, y1);
+        break;
+      case PoMesh1DHints::STAIRS_2X:
+        appendNew(x0, ym);
+        appendNew(xm, ym);
+        appendNew(xm, y1);
+        appendNew(x1, y1);
+        break;
+      case PoMesh1DHints::STAIRS_2Y:
+        appendNew(xm, y0);
+        appendNew(xm, ym);
+        appendNew(x1, ym);
+        appendNew(x1, y1);
+        break;
+      case PoMesh1DHints::HISTO_X:
+        appendNew(x0, ym);
+        appendNew(x1, ym);
+        break;
+      default: // HISTO_Y
+        appendNew(xm, y0);
+        appendNew(xm, y1);
+        break;
+      }
+      // The node of the step gets the last vertex and its colour first: the interpolation
+      // below needs that colour at the end of its stretch.
+      const int last = count - 1;
+      setNodeVertex(i, last);
+      colorNode(i, last);
+      if (last - before > 1)
+        setMaterialInterVertex(x, y, before, last - before + 1, material);
+    }
+    if (histogram) {
+      appendNew(getXCoord(n - 1), ordinates[n - 1]);
+      setNodeVertex(n - 1, count - 1);
+      colorNode(n - 1, count - 1);
+    }
+    break;
+  }
+  default:
+    asIs();
+    break;
+  }
+
+  numPoints = count;
+  finishMaterial(material, perVertex, numPoints);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filtered polyline
+
+void PbMesh1D::getFilteredXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x,
+                                     float*& y, SoMaterial*& material, float*& z, float*& w) const
+{
+  SoState* writableState = const_cast<SoState*>(state);
+  const PoMesh1DFilter* filter = writableState ? PoMesh1DFilterElement::get(writableState) : nullptr;
+  if (filter && (filter->isOfType(PoPeriodFilter::getClassTypeId()) ||
+                 filter->isOfType(PoCoordinateListFilter::getClassTypeId())))
+    sampleXYGeometry(chart, state, filter, numPoints, x, y, material, z, w);
+  else
+    selectXYGeometry(chart, state, filter, numPoints, x, y, material, z, w);
+}
+
+void PbMesh1D::getFilteredXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x,
+                                     float*& y, SoMaterial*& material, float*& z) const
+{
+  float* w = nullptr;
+  getFilteredXYGeometry(chart, state, numPoints, x, y, material, z, w);
+}
+
+void PbMesh1D::getFilteredXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x,
+                                     float*& y, SoMaterial*& material) const
+{
+  float* z = nullptr;
+  float* w = nullptr;
+  getFilteredXYGeometry(chart, state, numPoints, x, y, material, z, w);
+}
+
+// Node selections (no filter, or a filter that keeps nodes): the hints do not apply.
+void PbMesh1D::selectXYGeometry(const PoChart* chart, const SoState* constState, const PoMesh1DFilter* filter,
+                                int& numPoints, float*& x, float*& y, SoMaterial*& material, float*& z,
+                                float*& w) const
+{
+  static const char* const kMethod = "PbMesh1D::getFilteredXYGeometry";
+  SoState* state = const_cast<SoState*>(constState);
+  const float* zNodes = z;
+  const float* wNodes = w;
+  const int n = getNumNodes() > 0 ? getNumNodes() : 0;
+  const float* ordinates = chart ? chartNodeValues(this, chart->yValuesIndex.getValue()) : nullptr;
+
+  std::vector<int> nodes;
+  if (ordinates && n > 0) {
+    if (filter && filter->isOfType(PoPeriodIndexFilter::getClassTypeId())) {
+      const int period = static_cast<const PoPeriodIndexFilter*>(filter)->period.getValue();
+      if (period < 1)
+        PoDebugError::postWarning(kMethod, "period %d of %s selects no node; it must be 1 or more", period,
+                                  nodeLabel(filter));
+      else
+        for (long long k = 0; k < n; k += period)
+          nodes.push_back(int(k));
+    } else if (filter && filter->isOfType(PoIndexListFilter::getClassTypeId())) {
+      const SoMFInt32& index = static_cast<const PoIndexListFilter*>(filter)->index;
+      for (int i = 0; i < index.getNum(); ++i)
+        if (index[i] >= 0 && index[i] < n)
+          nodes.push_back(index[i]);
+    } else {
+      for (int k = 0; k < n; ++k)
+        nodes.push_back(k);
+    }
+  }
+
+  const int count = int(nodes.size());
+  numPoints = 0;
+  material = nullptr;
+  x = newArray<float>(count, kMethod);
+  y = newArray<float>(count, kMethod);
+  z = zNodes ? newArray<float>(count, kMethod) : nullptr;
+  w = wNodes ? newArray<float>(count, kMethod) : nullptr;
+  if (count == 0 || !x || !y || (zNodes && !z) || (wNodes && !w))
+    return;
+
+  const SoMaterial* source = nullptr;
+  const float* colorValues = nullptr;
+  unsigned perVertex = 0;
+  material = setUpColors(chart, state, this, source, colorValues, perVertex);
+  for (int j = 0; j < count; ++j) {
+    const int k = nodes[size_t(j)];
+    x[j] = getXCoord(k);
+    y[j] = ordinates[k];
+    setMaterialAtVertex(source, colorValues, k, j, material);
+    if (zNodes)
+      z[j] = zNodes[k];
+    if (wNodes)
+      w[j] = wNodes[k];
+  }
+  numPoints = count;
+  finishMaterial(material, perVertex, numPoints);
+}
+
+// Line samplings: the points where lines across one axis cross the reshaped polyline.
+void PbMesh1D::sampleXYGeometry(const PoChart* chart, const SoState* constState, const PoMesh1DFilter* filter,
+                                int& numPoints, float*& x, float*& y, SoMaterial*& material, float*& z,
+                                float*& w) const
+{
+  static const char* const kMethod = "PbMesh1D::getFilteredXYGeometry";
+  SoState* state = const_cast<SoState*>(constState);
+  const float* zNodes = z;
+  const float* wNodes = w;
+  const int n = getNumNodes();
+  numPoints = 0;
+  material = nullptr;
+
+  int m = 0;
+  float* px = nullptr;
+  float* py = nullptr;
+  SoMaterial* polylineMaterial = nullptr;
+  int* nodeVertex = nullptr;
+  getXYGeometry(chart, state, m, px, py, polylineMaterial, zNodes || wNodes, nodeVertex);
+  if (polylineMaterial)
+    polylineMaterial->ref();
+
+  const bool isPeriod = filter->isOfType(PoPeriodFilter::getClassTypeId());
+  const int axis = isPeriod ? static_cast<const PoPeriodFilter*>(filter)->axis.getValue()
+                            : static_cast<const PoCoordinateListFilter*>(filter)->axis.getValue();
+  const float* along = axis == PoPeriodFilter::Y ? py : px;
+
+  // The lines, in the order they are examined.
+  std::vector<float> lines;
+  if (m >= 2) {
+    float lo = along[0], hi = along[0];
+    for (int i = 1; i < m; ++i) {
+      lo = std::min(lo, along[i]);
+      hi = std::max(hi, along[i]);
+    }
+    if (isPeriod) {
+      const float period = static_cast<const PoPeriodFilter*>(filter)->period.getValue();
+      if (!(period > 0.0f) || !std::isfinite(period)) {
+        PoDebugError::postWarning(kMethod, "period %g of %s selects no point; it must be above 0", period,
+                                  nodeLabel(filter));
+      } else {
+        for (float c = lo; c <= hi;) {
+          if (static_cast<long long>(lines.size()) >= kMaxSampleLines) {
+            PoDebugError::postWarning(kMethod, "period %g of %s makes more than %lld lines; the rest are left out",
+                                      period, nodeLabel(filter), kMaxSampleLines);
+            break;
+          }
+          lines.push_back(c);
+          const float next = c + period;
+          if (!(next > c)) {
+            PoDebugError::postWarning(kMethod, "period %g of %s is too small to advance from %g; sampling stops",
+                                      period, nodeLabel(filter), c);
+            break;
+          }
+          c = next;
+        }
+      }
+    } else {
+      const SoMFFloat& coord = static_cast<const PoCoordinateListFilter*>(filter)->coord;
+      for (int i = 0; i < coord.getNum(); ++i)
+        if (coord[i] >= lo && coord[i] <= hi)
+          lines.push_back(coord[i]);
+    }
+  }
+
+  const SoMaterial* unusedSource = nullptr;
+  const float* unusedValues = nullptr;
+  unsigned unusedMask = 0;
+  if (!lines.empty() && polylineMaterial)
+    material = setUpColors(chart, state, this, unusedSource, unusedValues, unusedMask);
+  const unsigned perVertex = perVertexFields(polylineMaterial);
+  const bool perPart = t_call.binding == PoChart::PER_PART;
+  const bool needFraction = zNodes || wNodes || (material && !perPart);
+
+  std::vector<float> outX, outY, outZ, outW;
+  for (const float c : lines) {
+    int k = 0; // the node whose stretch holds the segment
+    for (int s = 0; s + 1 < m; ++s) {
+      if (nodeVertex)
+        while (k + 2 < n && nodeVertex[k + 1] <= s)
+          ++k;
+      const float a0 = along[s], a1 = along[s + 1];
+      // A line through a vertex counts once, at the segment that starts there.
+      if (!((c - a0) * (c - a1) <= 0.0f) || c == a1)
+        continue;
+      float cx = c, cy = c;
+      if (axis == PoPeriodFilter::Y)
+        pcalculateXInterpolation(px[s], py[s], px[s + 1], py[s + 1], c, cx);
+      else
+        pcalculateYInterpolation(px[s], py[s], px[s + 1], py[s + 1], c, cy);
+      float t = 0.0f;
+      if (needFraction) {
+        const float length = std::hypot(px[s + 1] - px[s], py[s + 1] - py[s]);
+        t = length > 0.0f ? std::hypot(cx - px[s], cy - py[s]) / length : 0.0f;
+      }
+      const int j = int(outX.size());
+      outX.push_back(cx);
+      outY.push_back(cy);
+      if (zNodes)
+        outZ.push_back(zNodes[k] + (zNodes[k + 1] - zNodes[k]) * t);
+      if (wNodes)
+        outW.push_back(wNodes[k] + (wNodes[k + 1] - wNodes[k]) * t);
+      if (perPart)
+        copyVertexColors(polylineMaterial, s, material, j);
+      else
+        interpolateMaterial(polylineMaterial, s, s + 1, t, material, j);
+    }
+  }
+
+  delete[] px;
+  delete[] py;
+  delete[] nodeVertex;
+  if (polylineMaterial)
+    polylineMaterial->unref();
+
+  x = copyArray(outX);
+  y = copyArray(outY);
+  z = zNodes ? copyArray(outZ) : nullptr;
+  w = wNodes ? copyArray(outW) : nullptr;
+  const bool complete = x && y && (!zNodes || z) && (!wNodes || w);
+  if (!complete)
+    PoDebugError::post(kMethod, "no memory for %d points; the chart is left empty", int(outX.size()));
+  numPoints = complete ? int(outX.size()) : 0;
+  finishMaterial(material, perVertex, numPoints);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Threshold cut
+
+void PbMesh1D::getGeometryInterThreshold(const PoChart* chart, const SoState* state, int orientation,
+                                         float threshold, int& numPoints, float*& x, float*& y,
+                                         SoMaterial*& material, int withNodeVertices, int*& nodeVertex,
+                                         int& numCrossings, int*& crossingVertex) const
+{
+  static const char* const kMethod = "PbMesh1D::getGeometryInterThreshold";
+  numCrossings = 0;
+  crossingVertex = nullptr;
+  getXYGeometry(chart, state, numPoints, x, y, material, withNodeVertices, nodeVertex);
+  const int m = numPoints;
+  SbBox2f box;
+  for (int i = 0; i < m; ++i)
+    box.extendBy(SbVec2f(x[i], y[i]));
+  if (!isBBoxCurveThresholdInter(box, orientation, threshold))
+    return;
+
+  float* cutX = newArray<float>(2LL * m, kMethod);
+  float* cutY = newArray<float>(2LL * m, kMethod);
+  int* crossings = newArray<int>(m, kMethod);
+  if (!cutX || !cutY || !crossings) {
+    delete[] cutX;
+    delete[] cutY;
+    delete[] crossings;
+    return; // the polyline stays uncut
+  }
+
+  SoMaterial* cut = nullptr;
+  unsigned perVertex = 0;
+  if (material) {
+    material->ref();
+    cut = new SoMaterial;
+    forEachField(cut, material, [&](auto& out, const auto& in, unsigned bit) {
+      if (in.getNum() > 0)
+        out.setValue(in[0]);
+      if (in.getNum() > 1)
+        perVertex |= bit;
+    });
+  }
+
+  // A crossing's colours: those of the vertex after it (per part) or interpolated from it.
+  const bool perPart = t_call.binding == PoChart::PER_PART;
+  std::vector<int> newIndex(size_t(m), 0);
+  int count = 0;
+  auto copyVertex = [&](int v) {
+    cutX[count] = x[v];
+    cutY[count] = y[v];
+    copyVertexColors(material, v, cut, count);
+    newIndex[size_t(v)] = count;
+    ++count;
+  };
+  const float* across = orientation == 0 ? x : y;
+  copyVertex(0);
+  for (int v = 1; v < m; ++v) {
+    if ((across[v - 1] - threshold) * (across[v] - threshold) < 0.0f) {
+      float cx = threshold, cy = threshold;
+      if (orientation != 0)
+        pcalculateXInterpolation(x[v], y[v], x[v - 1], y[v - 1], threshold, cx);
+      else
+        pcalculateYInterpolation(x[v], y[v], x[v - 1], y[v - 1], threshold, cy);
+      cutX[count] = cx;
+      cutY[count] = cy;
+      if (perPart) {
+        copyVertexColors(material, v, cut, count);
+      } else if (cut) {
+        const float length = std::hypot(x[v] - x[v - 1], y[v] - y[v - 1]);
+        const float t = length > 0.0f ? std::hypot(x[v] - cx, y[v] - cy) / length : 0.0f;
+        interpolateMaterial(material, v, v - 1, t, cut, count);
+      }
+      crossings[numCrossings++] = count;
+      ++count;
+    }
+    copyVertex(v);
+  }
+
+  delete[] x;
+  delete[] y;
+  x = cutX;
+  y = cutY;
+  numPoints = count;
+  if (material)
+    material->unref();
+  material = cut;
+  finishMaterial(material, perVertex, numPoints);
+  crossingVertex = crossings;
+  if (nodeVertex) {
+    const int n = getNumNodes();
+    for (int i = 0; i < n; ++i)
+      if (nodeVertex[i] >= 0 && nodeVertex[i] < m)
+        nodeVertex[i] = newIndex[size_t(nodeVertex[i])];
+  }
+}

@@ -1,0 +1,228 @@
+#include <Tessaro/charts/PoCurveLine.h>
+
+#include "ChartNodeValues.h"
+
+#include <Tessaro/elements/PoMesh1DHintsElement.h>
+#include <Tessaro/elements/PoMeshElement.h>
+#include <Tessaro/mesh/PbMesh1D.h>
+
+#include <Inventor/lists/SoFieldList.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoDrawStyle.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoIndexedLineSet.h>
+#include <Inventor/nodes/SoLineSet.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoMaterialBinding.h>
+
+#include <cmath>
+#include <vector>
+
+PO_KIT_SOURCE(PoCurveLine);
+
+namespace {
+
+void curveLineFields(PoCurveLine* curve, SoFieldList& list)
+{
+  list.append(&curve->thicknessIndex);
+  list.append(&curve->thicknessBinding);
+  list.append(&curve->thicknessFactor);
+}
+
+} // namespace
+
+void PoCurveLine::initClass()
+{
+  PO_KIT_INIT_CLASS(PoCurveLine, PoChart, "PoChart");
+}
+
+PoCurveLine::PoCurveLine()
+{
+  PO_KIT_CONSTRUCTOR(PoCurveLine);
+  PO_ADD_FIELD(thicknessIndex, (-1));
+  PO_ADD_FIELD(thicknessBinding, (PER_VERTEX_THICKNESS));
+  PO_ADD_FIELD(thicknessFactor, (1.0f));
+  PO_DEFINE_ENUM_VALUE(ThicknessBinding, PER_PART_THICKNESS);
+  PO_DEFINE_ENUM_VALUE(ThicknessBinding, PER_VERTEX_THICKNESS);
+  PO_SET_ENUM_TYPE(thicknessBinding, ThicknessBinding);
+  PO_ADD_PART(curve, SoGroup, "alternateRep", "");
+  PO_KIT_INIT_INSTANCE();
+
+  createFieldSensorList(3, &m_curveSensors);
+  setLightModel(SoLightModel::BASE_COLOR);
+  setUpConnections(TRUE, TRUE);
+}
+
+PoCurveLine::~PoCurveLine()
+{
+  detachFieldSensorList(m_curveSensors);
+  deleteFieldSensorList(&m_curveSensors);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dependencies and connections
+
+void PoCurveLine::preRebuild()
+{
+  PoChart::preRebuild();
+  addElementCache(PoMesh1DHintsElement::getClassStackIndex());
+}
+
+void PoCurveLine::addElementsAllCaches()
+{
+  PoChart::addElementsAllCaches();
+  if (getState())
+    PoMesh1DHintsElement::get(getState());
+}
+
+SbBool PoCurveLine::setUpConnections(SbBool onOff, SbBool doItAlways)
+{
+  if (!doItAlways && connectionsSetUp == onOff)
+    return onOff;
+  SoFieldList fields;
+  curveLineFields(this, fields);
+  if (onOff) {
+    PoChart::setUpConnections(onOff, doItAlways);
+    attachFieldSensorList(m_curveSensors, fields);
+  } else {
+    detachFieldSensorList(m_curveSensors);
+    PoChart::setUpConnections(onOff, doItAlways);
+  }
+  return !(connectionsSetUp = onOff);
+}
+
+void PoCurveLine::setDefaultOnNonWritingFields()
+{
+  PoChart::setDefaultOnNonWritingFields();
+  SoFieldList list;
+  if (getNodeWriteFormat() == PARTS_WRITE_FORMAT)
+    curveLineFields(this, list);
+  else
+    list.append(&curve);
+  setListFieldsDefault(list);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rebuild
+
+void PoCurveLine::rebuild()
+{
+  preRebuild();
+  // A rebuild made at once on a change has no traversal state: it finds no mesh, and the next
+  // traversal rebuilds with one.
+  SoState* state = isStateValid() ? getState() : nullptr;
+  const PbMesh1D* mesh = state ? PoMeshElement::getMesh1D(state) : nullptr;
+  if (!mesh || !chartNodeValues(mesh, yValuesIndex.getValue())) {
+    setAnyPart("curve", nullptr);
+    return;
+  }
+
+  const float* thickness = thicknessIndex.getValue() >= 0 ? chartNodeValues(mesh, thicknessIndex.getValue()) : nullptr;
+  int numPoints = 0;
+  float* x = nullptr;
+  float* y = nullptr;
+  SoMaterial* material = nullptr;
+  int* nodeVertex = nullptr;
+  mesh->getXYGeometry(this, state, numPoints, x, y, material, thickness != nullptr, nodeVertex);
+
+  // Fewer than two points draw no line.
+  SoGroup* group = nullptr;
+  if (numPoints >= 2)
+    group = buildCurve(numPoints, x, y, material, thickness, nodeVertex, mesh->getNumNodes());
+  else if (material) {
+    material->ref();
+    material->unref();
+    material = nullptr;
+  }
+  setAnyPart("appearance.material", material);
+  setAnyPart("curve", group);
+  delete[] x;
+  delete[] y;
+  delete[] nodeVertex;
+  postRebuild();
+}
+
+SoGroup* PoCurveLine::buildCurve(int numPoints, const float* x, const float* y, const SoMaterial* material,
+                                 const float* thickness, const int* nodeVertex, int numNodes) const
+{
+  auto* group = new SoGroup;
+  // A binding makes the line set read one colour per vertex (or segment) by index. Without
+  // colours of the chart's own (no mapping or no colour set), or with a single colour (a chart
+  // material holding one diffuse colour), there is no such list: the material applies to the
+  // curve as a whole, rather than indices reading past the colours.
+  SoMaterialBinding* binding = nullptr;
+  if (material && material->diffuseColor.getNum() >= numPoints && colorBinding.getValue() != INHERITED &&
+      getColorSource() != COLOR_SOURCE_INHERITED) {
+    binding = new SoMaterialBinding;
+    group->addChild(binding);
+  }
+  const bool perPart = colorBinding.getValue() == PER_PART;
+
+  auto* coords = new SoCoordinate3;
+  coords->point.setNum(numPoints);
+  SbVec3f* points = coords->point.startEditing();
+  for (int i = 0; i < numPoints; ++i)
+    points[i].setValue(x[i], y[i], 0.0f);
+  coords->point.finishEditing();
+  group->addChild(coords);
+
+  if (!thickness || !nodeVertex) {
+    if (binding)
+      binding->value = perPart ? SoMaterialBinding::PER_PART : SoMaterialBinding::PER_VERTEX;
+    auto* lines = new SoLineSet;
+    lines->numVertices.setValue(numPoints);
+    group->addChild(lines);
+    return group;
+  }
+
+  if (binding)
+    binding->value = perPart ? SoMaterialBinding::PER_PART_INDEXED : SoMaterialBinding::PER_VERTEX_INDEXED;
+  // Runs of equal width: a segment takes the width of the node at its start. Nodes that share a
+  // vertex (a stair or histogram step that added nothing) are passed together.
+  int node = 0;
+  int vertex = 0;
+  std::vector<int32_t> indices;
+  while (vertex < numPoints - 1) {
+    const float width = thickness[node];
+    indices.assign(1, vertex);
+    while (vertex < numPoints - 1) {
+      ++vertex;
+      indices.push_back(vertex);
+      bool reachedNode = false;
+      while (node + 1 < numNodes && nodeVertex[node + 1] <= vertex) {
+        ++node;
+        reachedNode = true;
+      }
+      if (reachedNode && thickness[node] != width)
+        break;
+    }
+    auto* style = new SoDrawStyle;
+    style->lineWidth = thicknessFactor.getValue() * width;
+    group->addChild(style);
+    auto* lines = new SoIndexedLineSet;
+    lines->coordIndex.setValues(0, int(indices.size()), indices.data());
+    if (binding)
+      lines->materialIndex.setValues(0, int(indices.size()), indices.data());
+    group->addChild(lines);
+  }
+  return group;
+}
+
+void PoCurveLine::computeCurveDistances(const float* x, const float* y, int numPoints, const int* partStart,
+                                        float*& segmentLength, float*& partLength)
+{
+  const int count = numPoints > 0 ? numPoints : 0;
+  segmentLength = new float[count]();
+  partLength = new float[count]();
+  int part = 0;
+  int next = 1; // the next entry of partStart
+  for (int i = 0; i + 1 < count; ++i) {
+    if (partStart && partStart[next] == i) {
+      ++part;
+      ++next;
+      partLength[part] = 0.0f;
+    }
+    segmentLength[i] = std::hypot(x[i + 1] - x[i], y[i + 1] - y[i]);
+    partLength[part] += segmentLength[i];
+  }
+}

@@ -1,0 +1,3 @@
+#include <Tessaro/mesh/PbDefinedValue.h>
+
+PbDefinedValue::~PbDefinedValue() = default;

@@ -1,0 +1,806 @@
+#include <Tessaro/meshalgo/PiContouring.h>
+
+#include <Tessaro/attributes/PbDataMapping.h>
+#include <Tessaro/attributes/PbIsovaluesList.h>
+#include <Tessaro/mesh/PbCartesianGrid2D.h>
+#include <Tessaro/mesh/PbIndexedMesh2D.h>
+#include <Tessaro/mesh/PbMesh2D.h>
+#include <Tessaro/mesh/PbParalCartesianGrid2D.h>
+#include <Tessaro/mesh/PbPolarGrid2D.h>
+#include <Tessaro/mesh/PbQuadrangleMesh2D.h>
+#include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
+#include <Tessaro/mesh/PbTriangleMesh2D.h>
+
+#include <Inventor/nodes/SoCoordinate3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+// Open-addressing table from an unordered node pair to its crossing edge. Only the sides that
+// carry a crossing enter it, so it is sized by them and grows by doubling; edge numbers do not
+// depend on it, only on the order in which the elements meet their sides.
+class PiContouring::SideHash {
+public:
+  void reset(std::size_t expected)
+  {
+    std::size_t capacity = 1024;
+    while (capacity < 2 * expected)
+      capacity *= 2;
+    if (m_slots.size() != capacity)
+      m_slots.assign(capacity, Slot{0, 0});
+    else
+      std::fill(m_slots.begin(), m_slots.end(), Slot{0, 0});
+    m_count = 0;
+  }
+
+  /// The edge of the pair, or 0 when the pair is not there yet.
+  int find(int lo, int hi) const
+  {
+    const std::uint64_t key = makeKey(lo, hi);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash(key) & mask;; i = (i + 1) & mask) {
+      if (m_slots[i].edge == 0)
+        return 0;
+      if (m_slots[i].key == key)
+        return m_slots[i].edge;
+    }
+  }
+
+  void insert(int lo, int hi, int edge)
+  {
+    if (2 * (m_count + 1) > m_slots.size())
+      grow();
+    place(makeKey(lo, hi), edge);
+    ++m_count;
+  }
+
+private:
+  struct Slot {
+    std::uint64_t key;
+    int edge; // 0: empty
+  };
+
+  static std::uint64_t makeKey(int lo, int hi)
+  {
+    return (std::uint64_t(std::uint32_t(lo)) << 32) | std::uint32_t(hi);
+  }
+  static std::size_t hash(std::uint64_t key)
+  {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    return std::size_t(key);
+  }
+  void place(std::uint64_t key, int edge)
+  {
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = hash(key) & mask;
+    while (m_slots[i].edge != 0)
+      i = (i + 1) & mask;
+    m_slots[i] = Slot{key, edge};
+  }
+  void grow()
+  {
+    std::vector<Slot> old(m_slots.size() * 2, Slot{0, 0});
+    old.swap(m_slots);
+    for (const Slot& s : old)
+      if (s.edge != 0)
+        place(s.key, s.edge);
+  }
+
+  std::vector<Slot> m_slots;
+  std::size_t m_count = 0;
+};
+
+namespace {
+
+/// Where the isovalue v crosses the side from the lower-valued end L to the higher-valued end H.
+inline float crossingParameter(float v, float vL, float vH)
+{
+  return (v - vL) / (vH - vL);
+}
+
+inline float lerp(float a, float b, float t)
+{
+  return a + t * (b - a);
+}
+
+} // namespace
+
+PiContouring::PiContouring()
+  : m_dataMapping(nullptr), m_mesh(nullptr), m_material(nullptr), m_materialBinding(nullptr), m_group(nullptr),
+    m_meshKind(INDEXED_ELEMENTS), m_numGeometryPoints(0), m_nx(0), m_ny(0), m_sideHash(new SideHash),
+    m_elementsClean(true)
+{
+  m_elements.reserve(200);
+  m_edges.reserve(200);
+  m_nodes.reserve(200);
+  m_points.reserve(200);
+  m_edges.push_back(CrossEdge{0, 0, 0, 0, 0, {-1, -1}});
+  m_nodes.push_back(IsoNode{0, 0, {0, 0}, 0, 0});
+}
+
+PiContouring::~PiContouring()
+{
+  delete m_sideHash;
+}
+
+void PiContouring::setDataMapping(const PbDataMapping* mapping)
+{
+  m_dataMapping = mapping;
+}
+
+void PiContouring::setMesh(const PbMesh2D* mesh, const float* z)
+{
+  if (mesh)
+    mesh->meshContouring(this, z);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry
+
+void PiContouring::setGridGeometry(MeshKind kind, int nx, int ny)
+{
+  m_meshKind = kind;
+  m_nx = nx;
+  m_ny = ny;
+  m_elements.clear();
+  if (nx >= 2 && ny >= 2) {
+    m_elements.resize(std::size_t(nx - 1) * std::size_t(ny - 1));
+    Element* e = m_elements.data();
+    for (int i = 0; i < nx - 1; ++i)
+      for (int j = 0; j < ny - 1; ++j, ++e) {
+        const int n = i * ny + j;
+        *e = Element{{n, n + ny, n + ny + 1, n + 1}, {0, 0, 0, 0}, 4, 0};
+      }
+  }
+  m_elementsClean = true;
+  m_numGeometryPoints = nx * ny;
+  m_points.resize(std::size_t(m_numGeometryPoints));
+}
+
+void PiContouring::setMesh(const PbCartesianGrid2D* grid, const float* z)
+{
+  if (!grid)
+    return;
+  int nx, ny;
+  const float *x, *y;
+  grid->getGeometry(nx, ny, x, y);
+  m_mesh = grid;
+  setGridGeometry(CARTESIAN_GRID, nx, ny);
+  for (int n = 0; n < nx * ny; ++n)
+    m_points[n].setValue(x[n], y[n], z ? z[n] : 0.0f);
+}
+
+void PiContouring::setMesh(const PbParalCartesianGrid2D* grid, const float* z)
+{
+  if (!grid)
+    return;
+  int nx, ny;
+  const float *x, *y;
+  grid->getGeometry(nx, ny, x, y);
+  m_mesh = grid;
+  setGridGeometry(PARAL_CARTESIAN_GRID, nx, ny);
+  for (int i = 0, n = 0; i < nx; ++i)
+    for (int j = 0; j < ny; ++j, ++n)
+      m_points[n].setValue(x[i], y[j], z ? z[n] : 0.0f);
+}
+
+void PiContouring::setMesh(const PbRegularCartesianGrid2D* grid, const float* z)
+{
+  if (!grid)
+    return;
+  int nx, ny;
+  float xmin, ymin, xmax, ymax;
+  grid->getGeometry(nx, ny, xmin, ymin, xmax, ymax);
+  m_mesh = grid;
+  setGridGeometry(REGULAR_GRID, nx, ny);
+  // Repeated addition, as the grid places its own nodes.
+  const float dx = nx > 1 ? (xmax - xmin) / float(nx - 1) : 0.0f;
+  const float dy = ny > 1 ? (ymax - ymin) / float(ny - 1) : 0.0f;
+  float px = xmin;
+  for (int i = 0, n = 0; i < nx; ++i, px += dx) {
+    float py = ymin;
+    for (int j = 0; j < ny; ++j, ++n, py += dy)
+      m_points[n].setValue(px, py, z ? z[n] : 0.0f);
+  }
+}
+
+void PiContouring::setMesh(const PbPolarGrid2D* grid, const float* z)
+{
+  if (!grid)
+    return;
+  int nx, ny;
+  const float *r, *t;
+  grid->getGeometry(nx, ny, r, t);
+  m_mesh = grid;
+  setGridGeometry(POLAR_GRID, nx, ny);
+  m_polarR.assign(r, r + nx);
+  m_polarT.assign(t, t + ny);
+  for (int i = 0, n = 0; i < nx; ++i)
+    for (int j = 0; j < ny; ++j, ++n)
+      m_points[n].setValue(r[i] * std::cos(t[j]), r[i] * std::sin(t[j]), z ? z[n] : 0.0f);
+}
+
+void PiContouring::setNodes(const PbMesh2D* mesh, int numNodes, const float* x, const float* y, const float* z)
+{
+  m_mesh = mesh;
+  m_meshKind = INDEXED_ELEMENTS;
+  m_elements.clear();
+  m_elementsClean = true;
+  if (!x || !y || numNodes < 0)
+    numNodes = 0;
+  m_numGeometryPoints = numNodes;
+  m_points.resize(std::size_t(numNodes));
+  for (int n = 0; n < numNodes; ++n)
+    m_points[n].setValue(x[n], y[n], z ? z[n] : 0.0f);
+}
+
+void PiContouring::setMesh(const PbIndexedMesh2D* mesh, const float* z)
+{
+  if (!mesh)
+    return;
+  int numNodes, numCells;
+  const float *x, *y;
+  const int *cellNodes, *cellSizes;
+  mesh->getGeometry(numNodes, x, y, numCells, cellNodes, cellSizes);
+  setNodes(mesh, numNodes, x, y, z);
+  if (!cellNodes || !cellSizes)
+    return;
+  const int* flags = mesh->getElemOrientation() != PbIndexedMesh2D::NO_ORIENTATION ? mesh->getOrientFlags() : nullptr;
+  std::vector<int>& reversed = m_strip;
+  for (int c = 0, start = 0; c < numCells; start += cellSizes[c], ++c) {
+    const int* nodes = cellNodes + start;
+    const int m = cellSizes[c];
+    if (flags && flags[c] != 1) {
+      reversed.assign(std::reverse_iterator<const int*>(nodes + m), std::reverse_iterator<const int*>(nodes));
+      addElems(m, reversed.data());
+    } else {
+      addElems(m, nodes);
+    }
+  }
+}
+
+void PiContouring::setMesh(const PbTriangleMesh2D* mesh, const float* z)
+{
+  if (!mesh)
+    return;
+  int numNodes, numCells;
+  const float *x, *y;
+  const int* const* rows;
+  mesh->getGeometry(numNodes, x, y, numCells, rows);
+  setNodes(mesh, numNodes, x, y, z);
+  if (!rows)
+    return;
+  const int* flags = mesh->getElemOrientation() != PbIndexedMesh2D::NO_ORIENTATION ? mesh->getOrientFlags() : nullptr;
+  m_elements.reserve(std::size_t(numCells));
+  for (int c = 0; c < numCells; ++c) {
+    const int* t = rows[c];
+    if (flags && flags[c] != 1)
+      addElement(t[0], t[2], t[1], 0, 3);
+    else
+      addElement(t[0], t[1], t[2], 0, 3);
+  }
+}
+
+void PiContouring::setMesh(const PbQuadrangleMesh2D* mesh, const float* z)
+{
+  if (!mesh)
+    return;
+  int numNodes, numCells;
+  const float *x, *y;
+  const int* const* rows;
+  mesh->getGeometry(numNodes, x, y, numCells, rows);
+  setNodes(mesh, numNodes, x, y, z);
+  if (!rows)
+    return;
+  const int* flags = mesh->getElemOrientation() != PbIndexedMesh2D::NO_ORIENTATION ? mesh->getOrientFlags() : nullptr;
+  m_elements.reserve(std::size_t(numCells));
+  for (int c = 0; c < numCells; ++c) {
+    const int* q = rows[c];
+    if (flags && flags[c] != 1)
+      addElement(q[0], q[3], q[2], q[1], 4);
+    else
+      addElement(q[0], q[1], q[2], q[3], 4);
+  }
+}
+
+void PiContouring::initGeometry()
+{
+  m_elements.clear();
+  m_elementsClean = true;
+  m_meshKind = INDEXED_ELEMENTS;
+}
+
+void PiContouring::addElement(int a, int b, int c, int d, int count)
+{
+  m_elements.push_back(Element{{a, b, c, count == 4 ? d : 0}, {0, 0, 0, 0}, std::uint8_t(count), 0});
+}
+
+void PiContouring::addElems(int n, const int* nodes)
+{
+  if (n < 3 || !nodes)
+    return;
+  for (int k = 1; k + 1 < n; k += 2) {
+    if (k + 2 <= n - 1)
+      addElement(nodes[0], nodes[k], nodes[k + 1], nodes[k + 2], 4);
+    else
+      addElement(nodes[0], nodes[k], nodes[k + 1], 0, 3);
+  }
+}
+
+void PiContouring::addStripElems(int n, const int* nodes)
+{
+  if (n < 3 || !nodes)
+    return;
+  m_strip.clear();
+  for (int k = 1; k < n; k += 2)
+    m_strip.push_back(nodes[k]);
+  for (int k = (n - 1) & ~1; k >= 0; k -= 2)
+    m_strip.push_back(nodes[k]);
+  addElems(n, m_strip.data());
+}
+
+void PiContouring::setPoints(int n, const SoCoordinate3* coords)
+{
+  if (!coords || n < 0)
+    n = 0;
+  else
+    n = std::min(n, coords->point.getNum());
+  m_points.resize(std::size_t(n));
+  if (n > 0)
+    std::copy(coords->point.getValues(0), coords->point.getValues(0) + n, m_points.begin());
+  m_numGeometryPoints = n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Threshold removal
+
+void PiContouring::removeThresholdElements(const float* values)
+{
+  if (!m_dataMapping || !m_dataMapping->isTransparencyEnabled() || !values)
+    return;
+  int minEnabled = 0, maxEnabled = 0;
+  m_dataMapping->thresholdsEnabled(minEnabled, maxEnabled);
+  float minValue, minTransparency, maxValue, maxTransparency;
+  m_dataMapping->getMinRGBThreshold(minValue, minTransparency);
+  m_dataMapping->getMaxRGBThreshold(maxValue, maxTransparency);
+  const float deleted = m_dataMapping->getTransparencyValueDeletedParts();
+  const bool useMin = minEnabled && minTransparency >= deleted;
+  const bool useMax = maxEnabled && maxTransparency >= deleted;
+  if (!useMin && !useMax)
+    return;
+
+  m_meshKind = INDEXED_ELEMENTS;
+  const int numPoints = m_numGeometryPoints;
+  auto inside = [&](int node) {
+    if (node < 0 || node >= numPoints)
+      return false;
+    const float v = values[node];
+    return (!useMin || v > minValue) && (!useMax || v < maxValue);
+  };
+  for (Element& e : m_elements) {
+    if (e.state == 0)
+      continue;
+    int kept[4];
+    int numInside = 0;
+    for (int k = 0; k < e.state; ++k)
+      if (inside(e.nodes[k]))
+        kept[numInside++] = e.nodes[k];
+    if (numInside < 3) {
+      e.state = 0;
+    } else if (numInside == 3 && e.state == 4) {
+      // The triangle of the three inside nodes, in their order around the quadrangle.
+      e.nodes[0] = kept[0];
+      e.nodes[1] = kept[1];
+      e.nodes[2] = kept[2];
+      e.nodes[3] = 0;
+      e.state = 3;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tracing
+
+void PiContouring::resetElementEdges()
+{
+  if (m_elementsClean)
+    return;
+  for (Element& e : m_elements) {
+    e.edges[0] = e.edges[1] = e.edges[2] = e.edges[3] = 0;
+    e.numCrossed = 0;
+  }
+  m_elementsClean = true;
+}
+
+// Band of every point: the number of isovalues strictly below its value. A side is crossed by
+// the isovalues of ranks band(lower end) .. band(higher end) - 1. Marks in m_tiedRank the ranks
+// of the isovalues that equal some value, and returns whether there is any.
+bool PiContouring::computeBands(const float* values)
+{
+  const int count = int(m_sortedIso.size());
+  const float* sorted = m_sortedIso.data();
+  m_band.resize(std::size_t(m_numGeometryPoints));
+  m_tiedRank.assign(std::size_t(count), 0);
+  bool tie = false;
+  int band = 0;
+  for (int n = 0; n < m_numGeometryPoints; ++n) {
+    const float v = values[n];
+    // Neighbouring points mostly share a band: try the previous one first.
+    if (!((band == 0 || sorted[band - 1] < v) && (band == count || !(sorted[band] < v))))
+      band = int(std::lower_bound(sorted, sorted + count, v) - sorted);
+    m_band[n] = band;
+    if (band < count && sorted[band] == v) {
+      // Equal isovalues share the tie.
+      for (int r = band; r < count && sorted[r] == v; ++r)
+        m_tiedRank[r] = 1;
+      tie = true;
+    }
+  }
+  return tie;
+}
+
+void PiContouring::sortIsovalues()
+{
+  // Crossings are found per side from a run of the ascending isovalues. Moving isovalues may
+  // (very rarely) swap two neighbours, so runs are taken in ascending adjusted order and mapped
+  // back to list positions.
+  const int count = int(m_adjustedIsovalues.size());
+  m_isoByRank.resize(std::size_t(count));
+  for (int k = 0; k < count; ++k)
+    m_isoByRank[k] = k;
+  if (!std::is_sorted(m_adjustedIsovalues.begin(), m_adjustedIsovalues.end()))
+    std::stable_sort(m_isoByRank.begin(), m_isoByRank.end(),
+                     [this](int a, int b) { return m_adjustedIsovalues[a] < m_adjustedIsovalues[b]; });
+  m_isoRank.resize(std::size_t(count));
+  m_sortedIso.resize(std::size_t(count));
+  for (int r = 0; r < count; ++r) {
+    m_isoRank[m_isoByRank[r]] = r;
+    m_sortedIso[r] = m_adjustedIsovalues[m_isoByRank[r]];
+  }
+}
+
+void PiContouring::prepareIsovalues(const float* values)
+{
+  // Only an isovalue equal to a node value can move (PiVolmira); the bands of the list as it is
+  // show which ones do, so the others are not scanned against every value again.
+  m_adjustedIsovalues.clear();
+  m_isAdjusted = 0;
+  int count = 0;
+  float min, max, step;
+  int regular;
+  const float* list = m_isovaluesList ? m_isovaluesList->getIsoList(count, min, max, step, regular) : nullptr;
+  if (list && count > 0)
+    m_adjustedIsovalues.assign(list, list + count);
+  sortIsovalues();
+  if (!computeBands(values))
+    return;
+  for (int rank = 0; rank < count; ++rank) {
+    if (!m_tiedRank[rank])
+      continue;
+    float& v = m_adjustedIsovalues[m_isoByRank[rank]];
+    float moved = v;
+    if (adjustIsovalMultiple(m_numGeometryPoints, values, 0, nullptr, 0, nullptr, moved) && moved != v) {
+      v = moved;
+      m_isAdjusted = 1;
+    }
+  }
+  sortIsovalues();
+  computeBands(values);
+}
+
+void PiContouring::traceContours(const float* values, const float* z)
+{
+  // Contour points follow the geometry's own points; those of an earlier trace go.
+  m_points.resize(std::size_t(m_numGeometryPoints));
+  m_edges.resize(1);
+  m_nodes.resize(1);
+  m_boundary.clear();
+  resetElementEdges();
+  if (!values) {
+    m_adjustedIsovalues.clear();
+    m_isoByRank.clear();
+    m_isoRank.clear();
+    m_sortedIso.clear();
+    return;
+  }
+  prepareIsovalues(values);
+  m_elementsClean = false;
+  if (!m_sortedIso.empty()) {
+    if (m_meshKind == INDEXED_ELEMENTS)
+      traceIndexed(values, z);
+    else
+      traceGrid(values, z);
+  }
+  linkContourNodes();
+}
+
+int PiContouring::newEdge(int lo, int hi, int lowBand, int highBand, int first, int second)
+{
+  const int index = int(m_edges.size());
+  m_edges.push_back(CrossEdge{lo, hi, int(m_nodes.size()), highBand - lowBand, lowBand, {first, second}});
+  return index;
+}
+
+// Creates the contour nodes and points of a new edge, in ascending isovalue order. nodeL is the
+// lower-valued end. On a polar grid the radius is interpolated along a radial side and the angle
+// along an angular one, so that points on a side of constant radius lie on its circle.
+void PiContouring::addCrossings(int edge, int nodeL, int nodeH, const float* values, const float* z, int polar,
+                                int radial)
+{
+  const CrossEdge& e = m_edges[edge];
+  const float vL = values[nodeL];
+  const float vH = values[nodeH];
+  const SbVec3f pL = m_points[nodeL];
+  const SbVec3f pH = m_points[nodeH];
+  // Grids read the heights of the output call; the element forms interpolate their points.
+  float zL = 0.0f, zH = 0.0f;
+  if (z) {
+    if (m_meshKind == INDEXED_ELEMENTS) {
+      zL = pL[2];
+      zH = pH[2];
+    } else {
+      zL = z[nodeL];
+      zH = z[nodeH];
+    }
+  }
+  float rL = 0.0f, rH = 0.0f, aL = 0.0f, aH = 0.0f;
+  if (polar) {
+    rL = m_polarR[nodeL / m_ny];
+    rH = m_polarR[nodeH / m_ny];
+    aL = m_polarT[nodeL % m_ny];
+    aH = m_polarT[nodeH % m_ny];
+  }
+  for (int k = 0; k < e.numCrossings; ++k) {
+    const int isoIndex = m_isoByRank[e.firstRank + k];
+    const float t = crossingParameter(m_adjustedIsovalues[isoIndex], vL, vH);
+    SbVec3f p;
+    if (polar) {
+      const float r = radial ? lerp(rL, rH, t) : rL;
+      const float a = radial ? aL : lerp(aL, aH, t);
+      p.setValue(r * std::cos(a), r * std::sin(a), 0.0f);
+    } else {
+      p.setValue(lerp(pL[0], pH[0], t), lerp(pL[1], pH[1], t), 0.0f);
+    }
+    p[2] = z ? lerp(zL, zH, t) : 0.0f;
+    const int point = int(m_points.size());
+    m_points.push_back(p);
+    m_nodes.push_back(IsoNode{isoIndex, point, {0, 0}, edge, 0});
+  }
+}
+
+void PiContouring::traceIndexed(const float* values, const float* z)
+{
+  const int numPoints = m_numGeometryPoints;
+  m_sideHash->reset(m_elements.size() / 4);
+  const int numElements = int(m_elements.size());
+  for (int ei = 0; ei < numElements; ++ei) {
+    Element& el = m_elements[ei];
+    if (el.state == 0)
+      continue;
+    const int count = el.state;
+    // An element naming a point the geometry does not have cannot be traced.
+    bool valid = true;
+    for (int k = 0; k < count; ++k)
+      valid = valid && el.nodes[k] >= 0 && el.nodes[k] < numPoints;
+    if (!valid) {
+      el.state = 0;
+      continue;
+    }
+    for (int k = 0; k < count; ++k) {
+      const int a = el.nodes[k];
+      const int b = el.nodes[k + 1 < count ? k + 1 : 0];
+      const int ba = m_band[a];
+      const int bb = m_band[b];
+      if (ba == bb)
+        continue;
+      const int lo = std::min(a, b);
+      const int hi = std::max(a, b);
+      int edge = m_sideHash->find(lo, hi);
+      if (edge) {
+        m_edges[edge].elems[1] = ei;
+      } else {
+        edge = newEdge(lo, hi, std::min(ba, bb), std::max(ba, bb), ei, -1);
+        m_sideHash->insert(lo, hi, edge);
+        const bool aLower = values[a] < values[b];
+        addCrossings(edge, aLower ? a : b, aLower ? b : a, values, z, 0, 0);
+      }
+      el.edges[k] = edge;
+      ++el.numCrossed;
+    }
+  }
+}
+
+void PiContouring::traceGrid(const float* values, const float* z)
+{
+  const int nx = m_nx;
+  const int ny = m_ny;
+  // Without cells there are no sides to contour (a row of nodes is not a surface).
+  if (nx < 2 || ny < 2)
+    return;
+  const int polar = m_meshKind == POLAR_GRID;
+  const int* band = m_band.data();
+  auto cell = [ny](int i, int j) { return i * (ny - 1) + j; };
+  auto enter = [this](int elem, int side, int edge) {
+    if (elem >= 0) {
+      m_elements[elem].edges[side] = edge;
+      ++m_elements[elem].numCrossed;
+    }
+  };
+  auto create = [&](int a, int b, int first, int second, int radial) {
+    const int edge = newEdge(a, b, std::min(band[a], band[b]), std::max(band[a], band[b]), first, second);
+    const bool aLower = values[a] < values[b];
+    addCrossings(edge, aLower ? a : b, aLower ? b : a, values, z, polar, radial);
+    return edge;
+  };
+
+  // Sides along i: first element below (cell (i, j-1), its side 2), second above (cell (i, j),
+  // its side 0).
+  for (int i = 0; i + 1 < nx; ++i)
+    for (int j = 0; j < ny; ++j) {
+      const int a = i * ny + j;
+      const int b = a + ny;
+      if (band[a] != band[b]) {
+        const int first = j > 0 ? cell(i, j - 1) : -1;
+        const int second = j < ny - 1 ? cell(i, j) : -1;
+        const int edge = create(a, b, first, second, 1);
+        enter(first, 2, edge);
+        enter(second, 0, edge);
+      }
+    }
+  // Sides along j: first element on the left (cell (i-1, j), its side 1), second on the right
+  // (cell (i, j), its side 3). They are numbered j by j, but found in memory order and then
+  // sorted by j (stable, so i stays ascending), which keeps the scan sequential.
+  m_crossedAlongJ.clear();
+  m_numCrossedAtJ.assign(std::size_t(ny), 0);
+  for (int i = 0; i < nx; ++i) {
+    const int* row = band + std::size_t(i) * ny;
+    for (int j = 0; j + 1 < ny; ++j)
+      if (row[j] != row[j + 1]) {
+        m_crossedAlongJ.push_back(i * ny + j);
+        ++m_numCrossedAtJ[j];
+      }
+  }
+  int start = 0;
+  for (int j = 0; j < ny; ++j) {
+    const int count = m_numCrossedAtJ[j];
+    m_numCrossedAtJ[j] = start;
+    start += count;
+  }
+  // Edge numbers are known from the sorted positions: enter them in the cells while still in
+  // memory order, then create the edges in number order.
+  const int firstEdge = int(m_edges.size());
+  m_sidesByJ.resize(m_crossedAlongJ.size());
+  for (int a : m_crossedAlongJ) {
+    const int i = a / ny;
+    const int j = a % ny;
+    const int position = m_numCrossedAtJ[j]++;
+    m_sidesByJ[position] = a;
+    enter(i > 0 ? cell(i - 1, j) : -1, 1, firstEdge + position);
+    enter(i < nx - 1 ? cell(i, j) : -1, 3, firstEdge + position);
+  }
+  for (int a : m_sidesByJ) {
+    const int i = a / ny;
+    const int j = a % ny;
+    create(a, a + 1, i > 0 ? cell(i - 1, j) : -1, i < nx - 1 ? cell(i, j) : -1, 0);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Linking
+
+int PiContouring::nodeOnEdge(int edge, int rank) const
+{
+  if (edge <= 0)
+    return 0;
+  const CrossEdge& e = m_edges[edge];
+  const int k = rank - e.firstRank;
+  return k >= 0 && k < e.numCrossings ? e.firstNode + k : 0;
+}
+
+int PiContouring::slotIn(const IsoNode& node, int elem) const
+{
+  const CrossEdge& e = m_edges[node.edge];
+  return e.elems[0] == elem ? 0 : 1;
+}
+
+// Links node and partner through elem in both directions. A partner already linked through that
+// element to another node is left alone, so every link stays reciprocal.
+void PiContouring::link(int node, int slot, int partner, int elem)
+{
+  IsoNode& p = m_nodes[partner];
+  const int partnerSlot = slotIn(p, elem);
+  if (p.partners[partnerSlot] != 0 && p.partners[partnerSlot] != node)
+    return;
+  m_nodes[node].partners[slot] = partner;
+  p.partners[partnerSlot] = node;
+}
+
+void PiContouring::findPartner(int node, int slot, int elem)
+{
+  const Element& el = m_elements[elem];
+  if (el.state == 0)
+    return;
+  const int rank = rankOf(m_nodes[node].isoIndex);
+
+  if (el.state == 3) {
+    for (int s = 0; s < 3; ++s) {
+      const int other = nodeOnEdge(el.edges[s], rank);
+      if (other && other != node) {
+        link(node, slot, other, elem);
+        return;
+      }
+    }
+    return;
+  }
+
+  // Quadrangle: the crossings of the same isovalue on the four sides.
+  int onSide[4];
+  int others[3];
+  int numOthers = 0;
+  int ownSide = -1;
+  for (int s = 0; s < 4; ++s) {
+    onSide[s] = nodeOnEdge(el.edges[s], rank);
+    if (onSide[s] == node) {
+      if (ownSide < 0)
+        ownSide = s;
+    } else if (onSide[s] && numOthers < 3 && std::find(others, others + numOthers, onSide[s]) == others + numOthers) {
+      others[numOthers++] = onSide[s];
+    }
+  }
+  if (numOthers == 1) {
+    link(node, slot, others[0], elem);
+    return;
+  }
+  if (numOthers == 3 && ownSide >= 0 && onSide[0] && onSide[1] && onSide[2] && onSide[3]) {
+    // Saddle: the isovalue crosses all four sides. The pairing holding the shortest of the four
+    // corner-cutting segments wins. It is decided from the cell alone, always as seen from the
+    // crossing on side 0, so that every crossing of the cell agrees on it even when two
+    // segments tie.
+    auto d2 = [this](int a, int b) {
+      const SbVec3f& p = m_points[m_nodes[a].point];
+      const SbVec3f& q = m_points[m_nodes[b].point];
+      const float dx = p[0] - q[0];
+      const float dy = p[1] - q[1];
+      return dx * dx + dy * dy;
+    };
+    const float d01 = d2(onSide[0], onSide[1]);
+    const float d03 = d2(onSide[0], onSide[3]);
+    const float d12 = d2(onSide[1], onSide[2]);
+    const float d32 = d2(onSide[3], onSide[2]);
+    bool pairs01 = true; // sides 0-1 and 2-3; else 0-3 and 1-2
+    if (d01 <= d03 && d01 <= d12 && d01 <= d32)
+      pairs01 = true;
+    else if (d03 <= d01 && d03 <= d12 && d03 <= d32)
+      pairs01 = false;
+    else if (d12 <= d01 && d12 <= d03 && d12 <= d32)
+      pairs01 = false;
+    static const int pairedSide[2][4] = {{3, 2, 1, 0}, {1, 0, 3, 2}};
+    link(node, slot, onSide[pairedSide[pairs01 ? 1 : 0][ownSide]], elem);
+    return;
+  }
+  // Degenerate quadrangle (a node repeated): the first crossing not yet linked here.
+  for (int k = 0; k < numOthers; ++k) {
+    const IsoNode& o = m_nodes[others[k]];
+    if (o.partners[slotIn(o, elem)] == 0) {
+      link(node, slot, others[k], elem);
+      return;
+    }
+  }
+}
+
+void PiContouring::linkContourNodes()
+{
+  m_boundary.clear();
+  const int numNodes = int(m_nodes.size());
+  for (int n = 1; n < numNodes; ++n) {
+    const CrossEdge& e = m_edges[m_nodes[n].edge];
+    for (int slot = 0; slot < 2; ++slot)
+      if (m_nodes[n].partners[slot] == 0 && e.elems[slot] >= 0)
+        findPartner(n, slot, e.elems[slot]);
+    if (e.elems[0] < 0 || e.elems[1] < 0)
+      m_boundary.push_back(n);
+  }
+}

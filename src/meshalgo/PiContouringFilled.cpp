@@ -1,0 +1,235 @@
+#include <Tessaro/meshalgo/PiContouringFilled.h>
+
+#include <Tessaro/attributes/PbDataMapping.h>
+#include <Tessaro/attributes/PbIsovaluesList.h>
+
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoMaterialBinding.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Colour of a face for which the mapping gives none: the default diffuse colour of a material.
+const SbColor kNoColor(0.8f, 0.8f, 0.8f);
+
+// A piece that grows this long comes from links that do not pair up; its element is dropped.
+const int kMaxPieceVertices = 10;
+
+} // namespace
+
+PiContouringFilled::PiContouringFilled() : m_isTransparency(0)
+{
+  m_faceIndex.reserve(1000);
+}
+
+PiContouringFilled::~PiContouringFilled() = default;
+
+void PiContouringFilled::fillSurf(const float* values, const float* z, SoGroup* group, SoMaterial* material,
+                                  SoMaterialBinding* binding)
+{
+  if (!values)
+    return;
+  removeThresholdElements(values);
+  m_material = material;
+  m_materialBinding = binding;
+  m_group = group;
+  traceContours(values, z);
+  buildBandFaces(values);
+  buildFaceSet();
+}
+
+// The colour of every band once: a face's colour depends only on its band.
+void PiContouringFilled::prepareBandColors()
+{
+  m_isTransparency = m_dataMapping && m_dataMapping->isTransparencyEnabled();
+  const int numIso = int(m_sortedIso.size());
+  int count = 0;
+  float min, max, step;
+  int regular;
+  const float* list = m_isovaluesList ? m_isovaluesList->getIsoList(count, min, max, step, regular) : nullptr;
+  m_bandColors.assign(std::size_t(numIso) + 1, kNoColor);
+  m_bandTransparencies.assign(std::size_t(numIso) + 1, 0.0f);
+  for (int band = 0; band <= numIso; ++band) {
+    const int isoIndex = band > 0 ? m_isoByRank[band - 1] : -1;
+    const float lower = (band > 0 && list && isoIndex < count) ? list[isoIndex] : -1e20f;
+    if (!m_dataMapping)
+      continue;
+    const SbColor* color = nullptr;
+    float transparency = 0.0f;
+    if (m_isTransparency)
+      color = m_dataMapping->getRGBColor(lower, transparency);
+    else
+      color = m_dataMapping->getRGBColor(lower);
+    if (color)
+      m_bandColors[band] = *color;
+    m_bandTransparencies[band] = transparency;
+  }
+}
+
+// Number of drawn contour levels at or below the value.
+int PiContouringFilled::bandOf(float value) const
+{
+  if (std::isnan(value))
+    return 0;
+  return int(std::upper_bound(m_sortedIso.begin(), m_sortedIso.end(), value) - m_sortedIso.begin());
+}
+
+void PiContouringFilled::buildBandFaces(const float* values)
+{
+  prepareBandColors();
+  std::size_t numFaces = 0;
+  for (const Element& e : m_elements) {
+    if (e.state == 0)
+      continue;
+    int crossings = 0;
+    for (int k = 0; k < e.state; ++k)
+      crossings += e.edges[k] ? m_edges[e.edges[k]].numCrossings : 0;
+    numFaces += std::size_t(crossings / 2 + 1);
+  }
+  m_faceColors.clear();
+  m_faceTransparencies.clear();
+  m_faceColors.reserve(numFaces);
+  if (m_isTransparency)
+    m_faceTransparencies.reserve(numFaces);
+  m_faceIndex.clear();
+
+  const int numElements = int(m_elements.size());
+  for (int ei = 0; ei < numElements; ++ei) {
+    const Element& e = m_elements[ei];
+    if (e.state == 0)
+      continue;
+    if (e.numCrossed == 0) {
+      if (e.state == 3)
+        addFace((values[e.nodes[0]] + values[e.nodes[1]] + values[e.nodes[2]]) * (1.0f / 3.0f), 3, e.nodes);
+      else
+        addFace((values[e.nodes[0]] + values[e.nodes[1]] + values[e.nodes[2]] + values[e.nodes[3]]) * 0.25f, 4,
+                e.nodes);
+    } else {
+      splitElement(ei, values);
+    }
+  }
+}
+
+void PiContouringFilled::splitElement(int elem, const float* values)
+{
+  const Element& el = m_elements[elem];
+  const int count = el.state;
+  int crossings = 0;
+  for (int k = 0; k < count; ++k)
+    crossings += el.edges[k] ? m_edges[el.edges[k]].numCrossings : 0;
+  const std::size_t needed = std::size_t(crossings + count + 2);
+  if (m_work.size() < needed)
+    m_work.resize(std::max<std::size_t>(needed, 500));
+
+  // Positions 1..N around the element: each corner, then the crossings of the side it starts,
+  // in the order met going along that side.
+  int n = 0;
+  for (int k = 0; k < count; ++k) {
+    const int a = el.nodes[k];
+    const int b = el.nodes[k + 1 < count ? k + 1 : 0];
+    m_work[++n] = Position{a, 0, 0, 0, values[a]};
+    const int edge = el.edges[k];
+    if (!edge)
+      continue;
+    const CrossEdge& e = m_edges[edge];
+    const int slot = e.elems[1] == elem ? 1 : 0;
+    const bool ascending = values[a] < values[b];
+    for (int c = 0; c < e.numCrossings; ++c) {
+      const int node = e.firstNode + (ascending ? c : e.numCrossings - 1 - c);
+      IsoNode& iso = m_nodes[node];
+      m_work[++n] = Position{iso.point, iso.partners[slot], 0, node, isovalueOf(iso)};
+      iso.scratch = n;
+    }
+  }
+  m_work[n + 1] = m_work[1];
+  // Partner node -> its position here; a partner that is not on this element's outline (links
+  // that do not pair up) gives no jump.
+  for (int p = 1; p <= n + 1; ++p) {
+    const int partner = m_work[p].link;
+    int target = 0;
+    if (partner) {
+      const int q = m_nodes[partner].scratch;
+      if (q >= 1 && q <= n && m_work[q].node == partner)
+        target = q;
+    }
+    m_work[p].link = target;
+  }
+
+  int start = 1;
+  for (;;) {
+    while (start <= n + 1 && m_work[start].visited)
+      ++start;
+    if (start > n + 1)
+      break;
+    m_piece.clear();
+    float sum = 0.0f;
+    auto append = [&](int p) {
+      m_piece.push_back(m_work[p].point);
+      sum += m_work[p].value;
+    };
+    int p = start;
+    m_work[p].visited = 1;
+    do {
+      append(p);
+      if (m_work[p].link) {
+        p = m_work[p].link;
+        m_work[p].visited = 1;
+        append(p);
+      }
+      p = p == n + 1 ? 1 : p + 1;
+      m_work[p].visited = 1;
+      if (int(m_piece.size()) >= kMaxPieceVertices)
+        return;
+    } while (p != start);
+    addFace(sum / float(m_piece.size()), int(m_piece.size()), m_piece.data());
+  }
+}
+
+void PiContouringFilled::addFace(float value, int n, const int* points)
+{
+  m_faceIndex.insert(m_faceIndex.end(), points, points + n);
+  m_faceIndex.push_back(-1);
+  const int band = bandOf(value);
+  m_faceColors.push_back(m_bandColors[band]);
+  if (m_isTransparency)
+    m_faceTransparencies.push_back(m_bandTransparencies[band]);
+}
+
+void PiContouringFilled::buildFaceSet()
+{
+  if (m_material) {
+    const int numFaces = int(m_faceColors.size());
+    m_material->diffuseColor.setNum(numFaces);
+    if (numFaces > 0) {
+      SbColor* colors = m_material->diffuseColor.startEditing();
+      std::copy(m_faceColors.begin(), m_faceColors.end(), colors);
+      m_material->diffuseColor.finishEditing();
+    }
+    if (m_isTransparency) {
+      m_material->transparency.setNum(numFaces);
+      if (numFaces > 0) {
+        float* transparencies = m_material->transparency.startEditing();
+        std::copy(m_faceTransparencies.begin(), m_faceTransparencies.end(), transparencies);
+        m_material->transparency.finishEditing();
+      }
+    }
+  }
+  if (!m_group)
+    return;
+  if (m_materialBinding) {
+    m_materialBinding->value = SoMaterialBinding::PER_FACE;
+    m_group->addChild(m_materialBinding);
+  }
+  SoCoordinate3* coords = new SoCoordinate3;
+  coords->point.setValues(0, int(m_points.size()), m_points.data());
+  m_group->addChild(coords);
+  SoIndexedFaceSet* faceSet = new SoIndexedFaceSet;
+  faceSet->coordIndex.setValues(0, int(m_faceIndex.size()), m_faceIndex.data());
+  m_group->addChild(faceSet);
+}

@@ -1,0 +1,92 @@
+// Builders of the mesh representations for PbCartesianGrid2D (curvilinear grid: one x and one y
+// per node, node (i, j) at index i*numY + j).
+
+#include <Tessaro/mesh/PbCartesianGrid2D.h>
+#include "PoMeshFilledColoring.h"
+
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoMaterialBinding.h>
+
+void PbCartesianGrid2D::meshFilled(PoMeshFilled* rep) const
+{
+  rep->cartGridFilled(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// PoMeshFilled
+
+void PoMeshFilled::cartGridFilled(const PbCartesianGrid2D* mesh)
+{
+  const float* values = nullptr;
+  const float* z = nullptr;
+  beginBuilder(mesh, values, z);
+  switch (m_effectiveColoring) {
+  case COLOR_AVERAGE:
+    cartGridFilledAvergColr(mesh, values, z);
+    break;
+  case COLOR_MAPPING:
+    cartGridFilledMapColr(mesh, values, z);
+    break;
+  case COLOR_CONTOURING:
+    cartGridFilledContColr(mesh, values, z);
+    break;
+  case COLOR_TEXTURE_CONTOURING:
+    cartGridFilledTexContColr(mesh, values, z);
+    break;
+  default:
+    cartGridFilledInhColr(mesh, z);
+    break;
+  }
+}
+
+void PoMeshFilled::cartGridFilledInhColr(const PbCartesianGrid2D* mesh, const float* z)
+{
+  int numX = 0;
+  int numY = 0;
+  const float** x = nullptr;
+  const float** y = nullptr;
+  mesh->getGeometry(numX, numY, x, y);
+  m_coordinate = new SoCoordinate3;
+  m_coordinate->point.setNum(numX * numY);
+  SbVec3f* points = m_coordinate->point.startEditing();
+  for (int i = 0, n = 0; i < numX; ++i)
+    for (int j = 0; j < numY; ++j, ++n)
+      points[n].setValue(x[i][j], y[i][j], z ? z[n] : 0.0f);
+  m_coordinate->point.finishEditing();
+  addGridQuadMesh(numX, numY);
+}
+
+void PoMeshFilled::cartGridFilledAvergColr(const PbCartesianGrid2D* mesh, const float* values, const float* z)
+{
+  if (values)
+    addMaterialBinding(SoMaterialBinding::PER_FACE);
+  cartGridFilledInhColr(mesh, z);
+  int numX = 0;
+  int numY = 0;
+  mesh->getDim(numX, numY);
+  colorGridCells(numX, numY, values);
+}
+
+void PoMeshFilled::cartGridFilledMapColr(const PbCartesianGrid2D* mesh, const float* values, const float* z)
+{
+  if (values)
+    addMaterialBinding(SoMaterialBinding::PER_VERTEX_INDEXED);
+  cartGridFilledInhColr(mesh, z);
+  if (values)
+    mapColor(mesh->getNumNodes(), values);
+}
+
+void PoMeshFilled::cartGridFilledContColr(const PbCartesianGrid2D* mesh, const float* values, const float* z)
+{
+  if (values)
+    fillContourBands(mesh, values, z);
+  else
+    cartGridFilledInhColr(mesh, z);
+}
+
+void PoMeshFilled::cartGridFilledTexContColr(const PbCartesianGrid2D* mesh, const float* values, const float* z)
+{
+  addTextureCoordinates(values);
+  cartGridFilledInhColr(mesh, z);
+  fillTextureCoordinates(mesh->getNumNodes(), values);
+}

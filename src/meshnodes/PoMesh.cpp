@@ -1,0 +1,493 @@
+#include <Tessaro/meshnodes/PoMesh.h>
+
+#include <Tessaro/attributes/PbDataMapping.h>
+#include <Tessaro/attributes/PbIsovaluesList.h>
+#include <Tessaro/base/PbArrayOfLong.h>
+#include <Tessaro/elements/PoCellFilterElement.h>
+#include <Tessaro/elements/PoDataMappingElement.h>
+#include <Tessaro/elements/PoIsovaluesListElement.h>
+#include <Tessaro/elements/PoMeshElement.h>
+#include <Tessaro/mesh/PbMesh.h>
+#include <Tessaro/meshalgo/PiContouringFilled.h>
+#include <Tessaro/meshalgo/PiContouringLines.h>
+#include <Tessaro/meshalgo/PiTextureContouring.h>
+#include <Tessaro/properties/PoCellFilter.h>
+
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/lists/SoFieldList.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/SoOutput.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+PO_KIT_ABSTRACT_SOURCE(PoMesh);
+
+SbVec3f* PoMesh::m_points = nullptr;
+int PoMesh::m_numPoints = 0;
+int PoMesh::m_allocPoints = 500;
+float* PoMesh::m_pointValues = nullptr;
+int PoMesh::m_numValues = 0;
+int PoMesh::m_allocPointValues = 500;
+PbArrayOfLong* PoMesh::m_coordIndexArray = nullptr;
+
+namespace {
+
+// The set indices the builders reach: signed 16-bit, negative meaning none.
+const int MAX_SET_INDEX = 32767;
+
+} // namespace
+
+void PoMesh::initClass()
+{
+  PO_KIT_INIT_ABSTRACT_CLASS(PoMesh, PoVolmira, "PoVolmira");
+  if (!m_points) {
+    m_points = static_cast<SbVec3f*>(std::malloc(sizeof(SbVec3f) * size_t(m_allocPoints)));
+    m_pointValues = static_cast<float*>(std::malloc(sizeof(float) * size_t(m_allocPointValues)));
+    m_coordIndexArray = new PbArrayOfLong(500, 500);
+  }
+}
+
+PoMesh::PoMesh()
+{
+  PO_KIT_CONSTRUCTOR(PoMesh);
+  PO_ADD_FIELD(valuesIndex, (-1));
+  PO_ADD_FIELD(valuesIndexForCellFilter, (-1));
+  PO_ADD_FIELD(vecsIndex, (-1));
+  PO_ADD_FIELD(coloringType, (COLOR_INHERITED));
+  PO_DEFINE_ENUM_VALUE(ColoringType, COLOR_INHERITED);
+  PO_DEFINE_ENUM_VALUE(ColoringType, COLOR_AVERAGE);
+  PO_DEFINE_ENUM_VALUE(ColoringType, COLOR_MAPPING);
+  PO_DEFINE_ENUM_VALUE(ColoringType, COLOR_CONTOURING);
+  PO_DEFINE_ENUM_VALUE(ColoringType, COLOR_TEXTURE_CONTOURING);
+  PO_SET_ENUM_TYPE(coloringType, ColoringType);
+  PO_KIT_INIT_INSTANCE();
+
+  createFieldSensorList(4, &m_sensors);
+  setUpConnections(TRUE, TRUE);
+}
+
+PoMesh::~PoMesh()
+{
+  detachFieldSensorList(m_sensors);
+  deleteFieldSensorList(&m_sensors);
+  delete[] m_vec3fArray;
+  changeConnection(m_dataMapping, nullptr);
+  changeConnection(m_moduleDataMapping, nullptr);
+  changeConnection(m_isovaluesList, nullptr);
+  if (m_adjustedIsovaluesCapacity != 0)
+    std::free(m_adjustedIsovalues);
+  delete m_textureContouring;
+  delete m_contouringFilled;
+  delete m_contouringLines;
+  changeConnection(m_mesh, nullptr);
+}
+
+void PoMesh::getWatchedFields(SoFieldList& fields)
+{
+  fields.append(&valuesIndex);
+  fields.append(&valuesIndexForCellFilter);
+  fields.append(&vecsIndex);
+  fields.append(&coloringType);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Attribute objects
+
+void PoMesh::setMesh(PbMesh* mesh)
+{
+  changeConnection(m_mesh, mesh);
+  m_mesh = mesh;
+  touchKit();
+}
+
+void PoMesh::setDataMapping(PbDataMapping* dataMapping)
+{
+  changeConnection(m_dataMapping, dataMapping);
+  m_dataMapping = dataMapping;
+  touchKit();
+}
+
+void PoMesh::setModuleDataMapping(PbDataMapping* dataMapping)
+{
+  changeConnection(m_moduleDataMapping, dataMapping);
+  m_moduleDataMapping = dataMapping;
+  touchKit();
+}
+
+void PoMesh::setIsovaluesList(PbIsovaluesList* isovaluesList)
+{
+  changeConnection(m_isovaluesList, isovaluesList);
+  m_isovaluesList = isovaluesList;
+  touchKit();
+}
+
+const PbMesh* PoMesh::getMesh() const
+{
+  if (m_mesh)
+    return m_mesh;
+  return isStateValid() && getState() ? PoMeshElement::getMesh(getState()) : nullptr;
+}
+
+const PbDataMapping* PoMesh::getDataMapping() const
+{
+  if (m_dataMapping)
+    return m_dataMapping;
+  return isStateValid() && getState() ? PoDataMappingElement::get(getState()) : nullptr;
+}
+
+const PbDataMapping* PoMesh::getModuleDataMapping() const
+{
+  if (m_moduleDataMapping)
+    return m_moduleDataMapping;
+  return isStateValid() && getState() ? PoDataMappingElement::get(getState()) : nullptr;
+}
+
+const PbIsovaluesList* PoMesh::getIsovaluesList() const
+{
+  if (m_isovaluesList)
+    return m_isovaluesList;
+  return isStateValid() && getState() ? PoIsovaluesListElement::get(getState()) : nullptr;
+}
+
+const PoCellFilter* PoMesh::getCellFilter() const
+{
+  return isStateValid() && getState() ? PoCellFilterElement::get(getState()) : nullptr;
+}
+
+void PoMesh::basicObjectChange(PbBase* obj)
+{
+  inherited::basicObjectChange(obj);
+  if (!obj)
+    return;
+  PbBase* held[4] = {m_dataMapping, m_moduleDataMapping, m_isovaluesList, m_mesh};
+  // A dying object leaves every pointer before any rebuild made at once could read it.
+  if (obj->getChangeType() == PbBase::OBJECT_DESTROYED) {
+    if (m_dataMapping == obj)
+      m_dataMapping = nullptr;
+    if (m_moduleDataMapping == obj)
+      m_moduleDataMapping = nullptr;
+    if (m_isovaluesList == obj)
+      m_isovaluesList = nullptr;
+    if (m_mesh == obj)
+      m_mesh = nullptr;
+  }
+  for (PbBase* pointer : held)
+    if (pointer == obj)
+      manageBasicObjectChange(obj, &pointer);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connections and writing
+
+SbBool PoMesh::setUpConnections(SbBool onOff, SbBool doItAlways)
+{
+  if (!doItAlways && connectionsSetUp == onOff)
+    return onOff;
+  SoFieldList fields;
+  getWatchedFields(fields);
+  if (onOff) {
+    inherited::setUpConnections(onOff, doItAlways);
+    attachFieldSensorList(m_sensors, fields);
+  } else {
+    detachFieldSensorList(m_sensors);
+    inherited::setUpConnections(onOff, doItAlways);
+  }
+  connectionsSetUp = onOff;
+  return !onOff;
+}
+
+void PoMesh::setDefaultOnNonWritingFields()
+{
+  inherited::setDefaultOnNonWritingFields();
+  if (getNodeWriteFormat() == PARTS_WRITE_FORMAT) {
+    SoFieldList fields;
+    getWatchedFields(fields);
+    setListFieldsDefault(fields);
+    return;
+  }
+  // The material is generated: the application's appearance settings are written, it is not.
+  if (!getAnyPart("appearance.material", FALSE))
+    return;
+  SoNode* appearanceKit = getAnyPart("appearance", FALSE);
+  SoField* material = appearanceKit ? appearanceKit->getField("material") : nullptr;
+  if (material && !material->isDefault()) {
+    material->setDefault(TRUE);
+    m_isMaterialWriteMarked = TRUE;
+  }
+}
+
+void PoMesh::write(SoWriteAction* action)
+{
+  inherited::write(action);
+  if (!m_isMaterialWriteMarked || action->getOutput()->getStage() != SoOutput::WRITE)
+    return;
+  m_isMaterialWriteMarked = FALSE;
+  SoNode* appearanceKit = getAnyPart("appearance", FALSE);
+  SoField* material = appearanceKit ? appearanceKit->getField("material") : nullptr;
+  if (material)
+    material->setDefault(FALSE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rebuild
+
+int PoMesh::getValuesIndex() const
+{
+  const int index = valuesIndex.getValue();
+  return index >= 0 && index <= MAX_SET_INDEX ? index : -1;
+}
+
+const PbMesh* PoMesh::getOwnMesh() const
+{
+  return m_mesh;
+}
+
+int PoMesh::deferRebuildWithoutState()
+{
+  if (isStateValid())
+    return FALSE;
+  const int requested = coloringType.getValue();
+  const int isContouring = requested == COLOR_CONTOURING || requested == COLOR_TEXTURE_CONTOURING;
+  const int needsState = !getOwnMesh() || (requested != COLOR_INHERITED && !m_dataMapping) ||
+                         (isContouring && !m_isovaluesList);
+  if (!needsState)
+    return FALSE;
+  // The change that asked for the rebuild may not have reached the viewers (a destroyed object
+  // is handled with notification off): tell them, so that the next traversal makes the geometry.
+  const SbBool notify = enableNotify(TRUE);
+  startNotify();
+  enableNotify(notify);
+  return TRUE;
+}
+
+void PoMesh::preRebuild()
+{
+  inherited::preRebuild();
+  addElementCache(PoMeshElement::getClassStackIndex());
+
+  m_resolvedDataMapping = getDataMapping();
+  m_resolvedModuleDataMapping = getModuleDataMapping();
+  m_resolvedIsovaluesList = getIsovaluesList();
+  m_resolvedMesh = getMesh();
+
+  int coloring = coloringType.getValue();
+  if (coloring < COLOR_INHERITED || coloring > COLOR_TEXTURE_CONTOURING)
+    coloring = COLOR_INHERITED;
+  if ((coloring == COLOR_CONTOURING || coloring == COLOR_TEXTURE_CONTOURING) && !m_resolvedIsovaluesList)
+    coloring = COLOR_MAPPING;
+
+  if (coloring == COLOR_TEXTURE_CONTOURING) {
+    set("appearance.complexity", "textureQuality 0.1");
+    if (!m_textureContouring)
+      m_textureContouring = new PiTextureContouring;
+    m_textureContouring->setDataMapping(m_resolvedDataMapping);
+    m_textureContouring->setIsovaluesList(m_resolvedIsovaluesList);
+    m_textureContouring->buildTexture();
+  } else {
+    set("appearance.complexity", "textureQuality 0.5");
+  }
+
+  const PbMesh* mesh = getOwnMesh() ? getOwnMesh() : m_resolvedMesh;
+  if (!m_resolvedDataMapping)
+    coloring = COLOR_INHERITED;
+  else if (mesh && (getValuesIndex() < 0 || !mesh->getValuesSet(getValuesIndex())))
+    coloring = COLOR_INHERITED;
+  m_effectiveColoring = ColoringType(coloring);
+}
+
+void PoMesh::postRebuild()
+{
+  inherited::postRebuild();
+  if (m_effectiveColoring == COLOR_TEXTURE_CONTOURING && !getAnyPart("appearance.material", FALSE))
+    set("appearance.material", "diffuseColor 1 1 1");
+}
+
+void PoMesh::addElementsAllCaches()
+{
+  inherited::addElementsAllCaches();
+  if (getState())
+    PoMeshElement::getMesh(getState());
+}
+
+void PoMesh::addDataMappingInCache()
+{
+  if (coloringType.getValue() != COLOR_INHERITED)
+    addElementCache(PoDataMappingElement::getClassStackIndex());
+}
+
+void PoMesh::addIsovaluesListInCache(int force)
+{
+  const int requested = coloringType.getValue();
+  if (force || requested == COLOR_CONTOURING || requested == COLOR_TEXTURE_CONTOURING)
+    addElementCache(PoIsovaluesListElement::getClassStackIndex());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Colours
+
+void PoMesh::getMappedColor(float value, SbColor& color, float* transparency) const
+{
+  const SbColor* mapped = transparency ? m_resolvedDataMapping->getRGBColor(value, *transparency)
+                                       : m_resolvedDataMapping->getRGBColor(value);
+  if (mapped) {
+    color = *mapped;
+    return;
+  }
+  color.setValue(0.0f, 0.0f, 0.0f);
+  if (transparency)
+    *transparency = 1.0f;
+}
+
+void PoMesh::mapColor(int count, const float* values)
+{
+  if (!values) {
+    values = m_pointValues;
+    count = m_numValues;
+  }
+  if (count <= 0 || !values || !m_resolvedDataMapping)
+    return;
+  m_material = new SoMaterial;
+  const int withTransparency = m_resolvedDataMapping->isTransparencyEnabled();
+  m_material->diffuseColor.setNum(count);
+  SbColor* colors = m_material->diffuseColor.startEditing();
+  float* transparencies = nullptr;
+  if (withTransparency) {
+    m_material->transparency.setNum(count);
+    transparencies = m_material->transparency.startEditing();
+  }
+  for (int i = 0; i < count; ++i)
+    getMappedColor(values[i], colors[i], transparencies ? transparencies + i : nullptr);
+  m_material->diffuseColor.finishEditing();
+  if (withTransparency)
+    m_material->transparency.finishEditing();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scratch
+
+SbVec3f* PoMesh::newSbVec3f(int n)
+{
+  if (n > m_vec3fArraySize) {
+    delete[] m_vec3fArray;
+    m_vec3fArray = new SbVec3f[size_t(n)];
+    m_vec3fArraySize = n;
+  }
+  return m_vec3fArray;
+}
+
+void PoMesh::appendPoint(const SbVec3f& point)
+{
+  if (m_numPoints >= m_allocPoints) {
+    const int capacity = 2 * m_allocPoints;
+    SbVec3f* grown = static_cast<SbVec3f*>(std::realloc(m_points, sizeof(SbVec3f) * size_t(capacity)));
+    if (!grown)
+      return;
+    m_points = grown;
+    m_allocPoints = capacity;
+  }
+  m_points[m_numPoints++] = point;
+}
+
+void PoMesh::appendPointValue(float value)
+{
+  if (m_numValues >= m_allocPointValues) {
+    const int capacity = 2 * m_allocPointValues;
+    float* grown = static_cast<float*>(std::realloc(m_pointValues, sizeof(float) * size_t(capacity)));
+    if (!grown)
+      return;
+    m_pointValues = grown;
+    m_allocPointValues = capacity;
+  }
+  m_pointValues[m_numValues++] = value;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Isovalue adjustment
+
+void PoMesh::adjustIsoval(int n, const float* values, float& iso)
+{
+  adjustIsovalMultiple(n, values, 0, nullptr, 0, nullptr, iso);
+}
+
+void PoMesh::adjustIsovalMultiple(int n1, const float* v1, int n2, const float* v2, int n3, const float* v3,
+                                  float& iso)
+{
+  m_isIsovalueAdjusted = FALSE;
+  struct Block {
+    int n;
+    const float* v;
+  };
+  const Block blocks[3] = {{v1 ? n1 : 0, v1}, {v2 ? n2 : 0, v2}, {v3 ? n3 : 0, v3}};
+  int total = 0;
+  int equal = 0;
+  int anyAbove = FALSE;
+  for (const Block& b : blocks)
+    for (int k = 0; k < b.n; ++k) {
+      ++total;
+      if (b.v[k] == iso)
+        ++equal;
+      else if (b.v[k] > iso)
+        anyAbove = TRUE;
+    }
+  if (total <= 0 || equal == 0 || equal == total)
+    return;
+
+  m_isIsovalueAdjusted = TRUE;
+  const float direction = anyAbove ? 1.0f : -1.0f;
+  // The distance to the nearest value that is not at the isovalue itself.
+  float nearest = 1e30f;
+  for (const Block& b : blocks)
+    for (int k = 0; k < b.n; ++k) {
+      const float d = std::fabs(b.v[k] - iso);
+      if (d > 0.0f && d < nearest)
+        nearest = d;
+    }
+
+  const float reference = iso;
+  // One percent of the gap, raised by a percent at a time while the step is lost in rounding.
+  double factor = 0.01;
+  iso = float(double(reference) + double(direction) * factor * double(nearest));
+  if (iso != reference)
+    return;
+  while (factor < 0.1) {
+    factor += 0.01;
+    iso = float(double(reference) + double(direction) * factor * double(nearest));
+    if (iso != reference)
+      return;
+  }
+  // A gap of a few float steps only: one step towards it, which cannot reach the other value
+  // (the gap is wider than one step, or it would have been crossed above).
+  const float step = std::nextafter(reference, direction > 0.0f ? HUGE_VALF : -HUGE_VALF);
+  iso = std::fabs(step - reference) < nearest ? step : reference;
+}
+
+void PoMesh::adjustIsovalList(int n1, const float* v1, int n2, const float* v2, int n3, const float* v3)
+{
+  if (!m_resolvedIsovaluesList)
+    return;
+  int count = 0;
+  float min = 0.0f;
+  float max = 0.0f;
+  float step = 0.0f;
+  int isRegular = 0;
+  const float* isovalues = m_resolvedIsovaluesList->getIsoList(count, min, max, step, isRegular);
+  if (!isovalues)
+    count = 0;
+  if (count > m_adjustedIsovaluesCapacity) {
+    float* grown = static_cast<float*>(std::realloc(m_adjustedIsovalues, sizeof(float) * size_t(2) * size_t(count)));
+    if (!grown)
+      return;
+    m_adjustedIsovalues = grown;
+    m_adjustedIsovaluesCapacity = 2 * count;
+  }
+  m_numAdjustedIsovalues = count;
+  int anyMoved = FALSE;
+  for (int i = 0; i < count; ++i) {
+    m_adjustedIsovalues[i] = isovalues[i];
+    adjustIsovalMultiple(n1, v1, n2, v2, n3, v3, m_adjustedIsovalues[i]);
+    anyMoved = anyMoved || m_isIsovalueAdjusted;
+  }
+  m_isIsovalueAdjusted = anyMoved;
+}

@@ -1,0 +1,115 @@
+#include <Tessaro/meshnodes/PoMesh2D.h>
+
+#include <Tessaro/elements/PoMeshElement.h>
+#include <Tessaro/mesh/PbMesh2D.h>
+
+#include <Inventor/lists/SoFieldList.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+
+PO_KIT_ABSTRACT_SOURCE(PoMesh2D);
+
+void PoMesh2D::initClass()
+{
+  PO_KIT_INIT_ABSTRACT_CLASS(PoMesh2D, PoMesh, "PoMesh");
+}
+
+PoMesh2D::PoMesh2D()
+{
+  PO_KIT_CONSTRUCTOR(PoMesh2D);
+  PO_ADD_FIELD(zValuesIndex, (-1));
+  PO_KIT_INIT_INSTANCE();
+
+  createFieldSensorList(1, &m_sensors);
+  setUpConnections(TRUE, TRUE);
+}
+
+PoMesh2D::~PoMesh2D()
+{
+  detachFieldSensorList(m_sensors);
+  deleteFieldSensorList(&m_sensors);
+  changeConnection(m_mesh2D, nullptr);
+}
+
+void PoMesh2D::setMesh(PbMesh2D* mesh)
+{
+  changeConnection(m_mesh2D, mesh);
+  m_mesh2D = mesh;
+  touchKit();
+}
+
+const PbMesh2D* PoMesh2D::getMesh() const
+{
+  if (m_mesh2D)
+    return m_mesh2D;
+  return isStateValid() && getState() ? PoMeshElement::getMesh2D(getState()) : nullptr;
+}
+
+const PbMesh* PoMesh2D::getOwnMesh() const
+{
+  return m_mesh2D;
+}
+
+void PoMesh2D::basicObjectChange(PbBase* obj)
+{
+  PbBase* held = m_mesh2D;
+  // Dropped first, so that no rebuild made at once on the way reads the dying mesh.
+  if (obj && obj == held && obj->getChangeType() == PbBase::OBJECT_DESTROYED)
+    m_mesh2D = nullptr;
+  inherited::basicObjectChange(obj);
+  if (obj && obj == held)
+    manageBasicObjectChange(obj, &held);
+}
+
+SbBool PoMesh2D::setUpConnections(SbBool onOff, SbBool doItAlways)
+{
+  if (!doItAlways && connectionsSetUp == onOff)
+    return onOff;
+  SoFieldList fields;
+  fields.append(&zValuesIndex);
+  if (onOff) {
+    inherited::setUpConnections(onOff, doItAlways);
+    attachFieldSensorList(m_sensors, fields);
+  } else {
+    detachFieldSensorList(m_sensors);
+    inherited::setUpConnections(onOff, doItAlways);
+  }
+  connectionsSetUp = onOff;
+  return !onOff;
+}
+
+void PoMesh2D::setDefaultOnNonWritingFields()
+{
+  inherited::setDefaultOnNonWritingFields();
+  if (getNodeWriteFormat() == PARTS_WRITE_FORMAT)
+    zValuesIndex.setDefault(TRUE);
+}
+
+void PoMesh2D::preRebuild()
+{
+  inherited::preRebuild();
+  m_resolvedMesh2D = getMesh();
+  if (m_effectiveColoring != COLOR_INHERITED && m_resolvedMesh2D &&
+      (getValuesIndex() < 0 || !m_resolvedMesh2D->getValuesSet(getValuesIndex())))
+    m_effectiveColoring = COLOR_INHERITED;
+}
+
+void PoMesh2D::makeSoCoordinate3(const float* z)
+{
+  m_coordinate = new SoCoordinate3;
+  // The mesh's own operation takes null as z = 0.
+  if (m_resolvedMesh2D)
+    m_resolvedMesh2D->getNodesCoord(z ? z : m_resolvedMesh2D->getZcoord(), m_coordinate->point);
+}
+
+const float* PoMesh2D::getNodesZ(const PbMesh2D* mesh) const
+{
+  if (!mesh)
+    return nullptr;
+  const int index = zValuesIndex.getValue();
+  if (index < 0)
+    return mesh->getZcoord();
+  // A set bound per cell holds too few values for the nodes.
+  if (mesh->getValuesBinding(index) != PbMesh::PER_NODE)
+    return nullptr;
+  return mesh->getValuesSet(index);
+}

@@ -1,0 +1,94 @@
+// Builders of the mesh representations for PbPolarGrid2D (radius per i, angle in radians per j,
+// node (i, j) at index i*numY + j).
+
+#include <Tessaro/mesh/PbPolarGrid2D.h>
+#include "PoMeshFilledColoring.h"
+
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoMaterialBinding.h>
+
+#include <cmath>
+
+void PbPolarGrid2D::meshFilled(PoMeshFilled* rep) const
+{
+  rep->polarGridFilled(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// PoMeshFilled
+
+void PoMeshFilled::polarGridFilled(const PbPolarGrid2D* mesh)
+{
+  const float* values = nullptr;
+  const float* z = nullptr;
+  beginBuilder(mesh, values, z);
+  switch (m_effectiveColoring) {
+  case COLOR_AVERAGE:
+    polarGridFilledAvergColr(mesh, values, z);
+    break;
+  case COLOR_MAPPING:
+    polarGridFilledMapColr(mesh, values, z);
+    break;
+  case COLOR_CONTOURING:
+    polarGridFilledContColr(mesh, values, z);
+    break;
+  case COLOR_TEXTURE_CONTOURING:
+    polarGridFilledTexContColr(mesh, values, z);
+    break;
+  default:
+    polarGridFilledInhColr(mesh, z);
+    break;
+  }
+}
+
+void PoMeshFilled::polarGridFilledInhColr(const PbPolarGrid2D* mesh, const float* z)
+{
+  int numR = 0;
+  int numA = 0;
+  const float* r = nullptr;
+  const float* a = nullptr;
+  mesh->getGeometry(numR, numA, r, a);
+  m_coordinate = new SoCoordinate3;
+  m_coordinate->point.setNum(numR * numA);
+  SbVec3f* points = m_coordinate->point.startEditing();
+  for (int i = 0, n = 0; i < numR; ++i)
+    for (int j = 0; j < numA; ++j, ++n)
+      points[n].setValue(r[i] * std::cos(a[j]), r[i] * std::sin(a[j]), z ? z[n] : 0.0f);
+  m_coordinate->point.finishEditing();
+  addGridQuadMesh(numR, numA);
+}
+
+void PoMeshFilled::polarGridFilledAvergColr(const PbPolarGrid2D* mesh, const float* values, const float* z)
+{
+  if (values)
+    addMaterialBinding(SoMaterialBinding::PER_FACE);
+  polarGridFilledInhColr(mesh, z);
+  int numX = 0;
+  int numY = 0;
+  mesh->getDim(numX, numY);
+  colorGridCells(numX, numY, values);
+}
+
+void PoMeshFilled::polarGridFilledMapColr(const PbPolarGrid2D* mesh, const float* values, const float* z)
+{
+  if (values)
+    addMaterialBinding(SoMaterialBinding::PER_VERTEX_INDEXED);
+  polarGridFilledInhColr(mesh, z);
+  if (values)
+    mapColor(mesh->getNumNodes(), values);
+}
+
+void PoMeshFilled::polarGridFilledContColr(const PbPolarGrid2D* mesh, const float* values, const float* z)
+{
+  if (values)
+    fillContourBands(mesh, values, z);
+  else
+    polarGridFilledInhColr(mesh, z);
+}
+
+void PoMeshFilled::polarGridFilledTexContColr(const PbPolarGrid2D* mesh, const float* values, const float* z)
+{
+  addTextureCoordinates(values);
+  polarGridFilledInhColr(mesh, z);
+  fillTextureCoordinates(mesh->getNumNodes(), values);
+}
