@@ -84,7 +84,13 @@ SbBool PiMeshFileReader::product(int& result, const char* item, int a, int b, in
   }
   if (tooLarge)
     return fail("%s is %.0f; must be at most %d", item, wanted, c_maxCount);
-  result = (a == 0 || b == 0 || c == 0) ? 0 : int(nonZero);
+  const bool empty = a == 0 || b == 0 || c == 0;
+  // A grid without nodes still sizes its row tables by its other counts, and no data in the
+  // file stands behind them.
+  if (empty && nonZero > c_maxEmptyExtent)
+    return fail("%s is 0, but its other counts make %lld; a mesh without nodes may have at most %d", item,
+                (long long)nonZero, c_maxEmptyExtent);
+  result = empty ? 0 : int(nonZero);
   return TRUE;
 }
 
@@ -118,11 +124,16 @@ SbBool PiMeshFileReader::readInts(int count, std::vector<int>& values, const cha
 
 SbBool PiMeshFileReader::readNodeIndices(int count, int numNodes, std::vector<int>& indices, const char* item)
 {
-  if (!readInts(count, indices, item))
-    return FALSE;
-  for (int i = 0; i < count; ++i)
-    if (indices[size_t(i)] < 0 || indices[size_t(i)] >= numNodes)
-      return fail("entry %d of the %s is node %d; must be in [0, %d)", i, item, indices[size_t(i)], numNodes);
+  indices.clear();
+  indices.reserve(size_t(std::min(count, c_initialReserve)));
+  for (int i = 0; i < count; ++i) {
+    int index = 0;
+    if (!m_in->read(index))
+      return fail("cannot read value %d of %d of the %s", i, count, item);
+    if (index < 0 || index >= numNodes)
+      return fail("entry %d of the %s is node %d; must be in [0, %d)", i, item, index, numNodes);
+    indices.push_back(index);
+  }
   return TRUE;
 }
 
