@@ -1,5 +1,6 @@
 #include <Tessaro/mesh/PbCartesianGrid3D.h>
 
+#include "CellBoxExtremes.h"
 #include "GridSupport.h"
 
 #include <algorithm>
@@ -172,30 +173,16 @@ void PbCartesianGrid3D::updateBoundingBox()
 
 void PbCartesianGrid3D::updateCellBoundingBox() const
 {
-  float smallest = 3.4028235e38f;
-  float biggest = -1.0f;
-  m_smallestCellBox.makeEmpty();
-  m_biggestCellBox.makeEmpty();
-  m_smallestCellIndex = -1;
-  m_biggestCellIndex = -1;
+  CellBoxExtremes extremes;
   for (int i = 0; i < m_numX - 1; ++i)
     for (int j = 0; j < m_numY - 1; ++j)
       for (int k = 0; k < m_numZ - 1; ++k) {
         SbBox3f box;
         for (int m = 0; m < 8; ++m)
           box.extendBy(getNodeCoord(i + (m & 1), j + ((m >> 1) & 1), k + ((m >> 2) & 1)));
-        const float volume = box.getVolume();
-        if (volume < smallest) {
-          smallest = volume;
-          m_smallestCellBox = box;
-          m_smallestCellIndex = cellIndex(i, j, k);
-        }
-        if (volume > biggest) {
-          biggest = volume;
-          m_biggestCellBox = box;
-          m_biggestCellIndex = cellIndex(i, j, k);
-        }
+        extremes.consider(cellIndex(i, j, k), box);
       }
+  extremes.store(m_smallestCellBox, m_smallestCellIndex, m_biggestCellBox, m_biggestCellIndex);
   m_isCellBoxValid = 1;
 }
 

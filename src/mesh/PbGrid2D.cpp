@@ -1,5 +1,6 @@
 #include <Tessaro/mesh/PbGrid2D.h>
 
+#include "CellBoxExtremes.h"
 #include "GridSupport.h"
 
 #include <Inventor/SbBox3f.h>
@@ -283,12 +284,7 @@ void PbGrid2D::axisAlignedSidesNormals(SbVec3f*& normals, const PbArrayOfInt& li
 
 void PbGrid2D::updateCellBoundingBox() const
 {
-  float smallest = 3.4028235e38f;
-  float biggest = -1.0f;
-  m_smallestCellBox.makeEmpty();
-  m_biggestCellBox.makeEmpty();
-  m_smallestCellIndex = -1;
-  m_biggestCellIndex = -1;
+  CellBoxExtremes extremes;
   for (int i = 0; i < m_numX - 1; ++i)
     for (int j = 0; j < m_numY - 1; ++j) {
       SbBox3f box;
@@ -296,19 +292,9 @@ void PbGrid2D::updateCellBoundingBox() const
       box.extendBy(getNodeCoord(i + 1, j));
       box.extendBy(getNodeCoord(i + 1, j + 1));
       box.extendBy(getNodeCoord(i, j + 1));
-      const float volume = box.getVolume();
-      const int c = i * (m_numY - 1) + j;
-      if (volume < smallest) {
-        smallest = volume;
-        m_smallestCellBox = box;
-        m_smallestCellIndex = c;
-      }
-      if (volume > biggest) {
-        biggest = volume;
-        m_biggestCellBox = box;
-        m_biggestCellIndex = c;
-      }
+      extremes.consider(i * (m_numY - 1) + j, box);
     }
+  extremes.store(m_smallestCellBox, m_smallestCellIndex, m_biggestCellBox, m_biggestCellIndex);
   m_isCellBoxValid = 1;
 }
 

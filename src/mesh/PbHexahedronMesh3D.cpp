@@ -1,15 +1,12 @@
 #include <Tessaro/mesh/PbHexahedronMesh3D.h>
 
+#include "UnstructuredSupport.h"
+
+using namespace tessaro_unstructured;
+
 namespace {
 
 const int c_faces[6][4] = {{0, 1, 2, 3}, {0, 3, 7, 4}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 7, 3}, {4, 7, 6, 5}};
-
-// The cells kept by the owner query; one per thread.
-PbArrayOfInt& keptScratch()
-{
-  thread_local PbArrayOfInt cells;
-  return cells;
-}
 
 } // namespace
 
@@ -66,23 +63,8 @@ void PbHexahedronMesh3D::getNodesOwnerCellsInd(const PbArrayOfInt& nodes, PbArra
 {
   const int* owners = nullptr;
   int count = 0;
-  // Read the nodes before `cells` is emptied: it may be the same array.
   ownerCells(nodes.getNum() > 0 ? nodes[0] : -1, owners, count);
-  PbArrayOfInt& kept = keptScratch();
-  kept.empty();
-  for (int i = 0; i < count; ++i) {
-    const int* hexahedron = elemIndex + 8 * size_t(owners[i]);
-    bool hasAll = true;
-    for (int k = 1; k < nodes.getNum() && hasAll; ++k) {
-      hasAll = false;
-      for (int j = 0; j < 8 && !hasAll; ++j)
-        hasAll = hexahedron[j] == nodes[k];
-    }
-    if (hasAll)
-      kept.add(owners[i]);
-  }
-  cells.empty();
-  cells += kept;
+  ownersOfAllNodes(owners, count, 8, [this](int c) { return elemIndex + 8 * size_t(c); }, nodes, cells);
 }
 
 const PbCell* PbHexahedronMesh3D::getCell(int cellIndex) const

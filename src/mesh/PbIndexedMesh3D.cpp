@@ -357,31 +357,8 @@ const PbCell* PbIndexedMesh3D::getCell(int cellIndex) const
 
 void PbIndexedMesh3D::updateCellBoundingBox() const
 {
-  float smallest = 3.4028235e38f;
-  float biggest = -1.0f;
-  m_smallestCellBox.makeEmpty();
-  m_biggestCellBox.makeEmpty();
-  m_smallestCellIndex = -1;
-  m_biggestCellIndex = -1;
-  size_t start = 0;
-  for (int i = 0; i < m_numMeshCells; ++i) {
-    const int size = nodeCountOf(i);
-    SbBox3f box;
-    for (int k = 0; k < size; ++k)
-      box.extendBy(getNodeCoord(elemIndex[start + size_t(k)]));
-    start += size_t(size);
-    const float volume = box.getVolume();
-    if (volume < smallest) {
-      smallest = volume;
-      m_smallestCellBox = box;
-      m_smallestCellIndex = i;
-    }
-    if (volume > biggest) {
-      biggest = volume;
-      m_biggestCellBox = box;
-      m_biggestCellIndex = i;
-    }
-  }
+  const CellBoxExtremes extremes = indexedCellBoxes(*this, m_numMeshCells, elemIndex, elemType, m_cellSize);
+  extremes.store(m_smallestCellBox, m_smallestCellIndex, m_biggestCellBox, m_biggestCellIndex);
   m_isCellBoxValid = 1;
 }
 

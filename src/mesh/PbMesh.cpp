@@ -2,6 +2,8 @@
 #include <Tessaro/mesh/PbCell.h>
 #include <Tessaro/base/PoDebugError.h>
 
+#include "CellBoxExtremes.h"
+
 #include <algorithm>
 
 namespace {
@@ -52,6 +54,77 @@ void appendNew(PbArrayOfInt& cells, const PbArrayOfInt& candidates, int skipped)
     if (c != skipped && cells.find(c) < 0)
       cells.add(c);
   }
+}
+
+// The values, strings and vectors sets are each a list of records sorted by index; these serve
+// all three.
+
+// The record with `index` in a list sorted by index, or null.
+template <typename Set>
+Set* findSet(Set* head, int index)
+{
+  Set* s = head;
+  while (s && s->index < index)
+    s = s->next;
+  return s && s->index == index ? s : nullptr;
+}
+
+// The link where the record `index` is or would be inserted.
+template <typename Set>
+Set** findLink(Set** head, int index)
+{
+  Set** link = head;
+  while (*link && (*link)->index < index)
+    link = &(*link)->next;
+  return link;
+}
+
+// The record `index`; when there is none, a new one holding only its index, linked in its place
+// and counted.
+template <typename Set>
+Set* findOrInsert(Set** head, int index, int& count)
+{
+  Set** link = findLink(head, index);
+  if (!*link || (*link)->index != index) {
+    Set* set = new Set();
+    set->index = index;
+    set->next = *link;
+    *link = set;
+    ++count;
+  }
+  return *link;
+}
+
+// Unlinks the record `index` and hands it to `free`; false when there is none.
+template <typename Set, typename Free>
+int unlinkSet(Set** head, int index, Free free)
+{
+  Set** link = findLink(head, index);
+  if (!*link || (*link)->index != index)
+    return 0;
+  Set* set = *link;
+  *link = set->next;
+  free(set);
+  return 1;
+}
+
+// Unlinks every record, handing each to `free`.
+template <typename Set, typename Free>
+void unlinkAll(Set*& head, Free free)
+{
+  while (head) {
+    Set* set = head;
+    head = set->next;
+    free(set);
+  }
+}
+
+template <typename Set>
+void collectIndices(const Set* head, PbArrayOfInt& indices)
+{
+  indices.empty();
+  for (const Set* s = head; s; s = s->next)
+    indices.add(s->index);
 }
 
 } // namespace
@@ -201,47 +274,11 @@ void PbMesh::freeVecsSet(VecsSet* set) const
 
 void PbMesh::freeAllSets()
 {
-  while (m_valuesSets) {
-    ValuesSet* set = m_valuesSets;
-    m_valuesSets = set->next;
-    freeValuesSet(set);
-  }
-  while (m_stringsSets) {
-    StringsSet* set = m_stringsSets;
-    m_stringsSets = set->next;
-    freeStringsSet(set);
-  }
-  while (m_vecsSets) {
-    VecsSet* set = m_vecsSets;
-    m_vecsSets = set->next;
-    freeVecsSet(set);
-  }
+  unlinkAll(m_valuesSets, [this](ValuesSet* set) { freeValuesSet(set); });
+  unlinkAll(m_stringsSets, [this](StringsSet* set) { freeStringsSet(set); });
+  unlinkAll(m_vecsSets, [this](VecsSet* set) { freeVecsSet(set); });
   numMeshValuesSet = numMeshStringsSet = numMeshVecsSet = 0;
 }
-
-namespace {
-
-// The record with `index` in a list sorted by index, or null.
-template <typename Set>
-Set* findSet(Set* head, int index)
-{
-  Set* s = head;
-  while (s && s->index < index)
-    s = s->next;
-  return s && s->index == index ? s : nullptr;
-}
-
-// The link where the record `index` is or would be inserted.
-template <typename Set>
-Set** findLink(Set** head, int index)
-{
-  Set** link = head;
-  while (*link && (*link)->index < index)
-    link = &(*link)->next;
-  return link;
-}
-
-} // namespace
 
 const PbMesh::ValuesSet* PbMesh::findValuesSet(int index) const
 {
@@ -269,13 +306,7 @@ void PbMesh::addValuesSet(int index, const float* values, const SbString& name)
 void PbMesh::addValuesSet(int index, const float* values, DataBinding binding, const SbString& name)
 {
   const int count = numValuesFor(binding);
-  ValuesSet** link = findLink(&m_valuesSets, index);
-  ValuesSet* set = *link;
-  if (!set || set->index != index) {
-    set = new ValuesSet{index, nullptr, 0, name, binding, *link};
-    *link = set;
-    ++numMeshValuesSet;
-  }
+  ValuesSet* set = findOrInsert(&m_valuesSets, index, numMeshValuesSet);
   set->name = name;
   set->binding = binding;
   if (isDataDuplicate) {
@@ -302,13 +333,7 @@ void PbMesh::addValuesSet(int index, const float* values, DataBinding binding, c
 void PbMesh::addStringsSet(int index, const SbString* strings, const SbString& name)
 {
   const int count = numMeshNodes;
-  StringsSet** link = findLink(&m_stringsSets, index);
-  StringsSet* set = *link;
-  if (!set || set->index != index) {
-    set = new StringsSet{index, nullptr, 0, name, *link};
-    *link = set;
-    ++numMeshStringsSet;
-  }
+  StringsSet* set = findOrInsert(&m_stringsSets, index, numMeshStringsSet);
   set->name = name;
   if (isDataDuplicate) {
     if (!set->strings || set->numStrings != count) {
@@ -331,13 +356,7 @@ SbVec3f** PbMesh::getNewVecsSet(int index, int forceOwned, const SbString& name)
 {
   const int count = numMeshNodes;
   const int mustOwn = isDataDuplicate || forceOwned;
-  VecsSet** link = findLink(&m_vecsSets, index);
-  VecsSet* set = *link;
-  if (!set || set->index != index) {
-    set = new VecsSet{index, 0, nullptr, 0, name, *link};
-    *link = set;
-    ++numMeshVecsSet;
-  }
+  VecsSet* set = findOrInsert(&m_vecsSets, index, numMeshVecsSet);
   set->name = name;
   if (!mustOwn) {
     if (set->owned)
@@ -431,67 +450,80 @@ int PbMesh::getNumVecsSet() const
 
 void PbMesh::getValuesSetIndices(PbArrayOfInt& indices) const
 {
-  indices.empty();
-  for (const ValuesSet* s = m_valuesSets; s; s = s->next)
-    indices.add(s->index);
+  collectIndices(m_valuesSets, indices);
 }
 
 void PbMesh::getStringsSetIndices(PbArrayOfInt& indices) const
 {
-  indices.empty();
-  for (const StringsSet* s = m_stringsSets; s; s = s->next)
-    indices.add(s->index);
+  collectIndices(m_stringsSets, indices);
 }
 
 void PbMesh::getVecsSetIndices(PbArrayOfInt& indices) const
 {
-  indices.empty();
-  for (const VecsSet* s = m_vecsSets; s; s = s->next)
-    indices.add(s->index);
+  collectIndices(m_vecsSets, indices);
 }
+
+namespace {
+
+// Of the `count` entries `entry(i)`, the one that `pick` keeps of two at a time (std::min or
+// std::max); false when there is none.
+template <typename Entry, typename Pick>
+int pickEntry(int count, Entry entry, Pick pick, float& result)
+{
+  if (count <= 0)
+    return 0;
+  float picked = entry(0);
+  for (int i = 1; i < count; ++i)
+    picked = pick(picked, entry(i));
+  result = picked;
+  return 1;
+}
+
+// Of the values of a values set, or of the lengths of a vectors set, the one that `pick` keeps.
+template <typename Set, typename Pick>
+int pickValue(const Set* set, Pick pick, float& result)
+{
+  return set && set->values ? pickEntry(set->numValues, [set](int i) { return set->values[i]; }, pick, result) : 0;
+}
+
+template <typename Set, typename Pick>
+int pickLength(const Set* set, Pick pick, float& result)
+{
+  return set && set->vectors
+           ? pickEntry(set->numVectors, [set](int i) { return set->vectors[i].length(); }, pick, result)
+           : 0;
+}
+
+float smaller(float a, float b)
+{
+  return std::min(a, b);
+}
+
+float bigger(float a, float b)
+{
+  return std::max(a, b);
+}
+
+} // namespace
 
 int PbMesh::getMinValuesSet(int index, float& min) const
 {
-  const ValuesSet* set = findValuesSet(index);
-  const int count = set ? set->numValues : 0;
-  if (count <= 0 || !set->values)
-    return 0;
-  min = *std::min_element(set->values, set->values + count);
-  return 1;
+  return pickValue(findValuesSet(index), smaller, min);
 }
 
 int PbMesh::getMaxValuesSet(int index, float& max) const
 {
-  const ValuesSet* set = findValuesSet(index);
-  const int count = set ? set->numValues : 0;
-  if (count <= 0 || !set->values)
-    return 0;
-  max = *std::max_element(set->values, set->values + count);
-  return 1;
+  return pickValue(findValuesSet(index), bigger, max);
 }
 
 int PbMesh::getMinVecsSet(int index, float& min) const
 {
-  const VecsSet* set = findVecsSet(index);
-  if (!set || !set->vectors || set->numVectors <= 0)
-    return 0;
-  float result = set->vectors[0].length();
-  for (int i = 1; i < set->numVectors; ++i)
-    result = std::min(result, set->vectors[i].length());
-  min = result;
-  return 1;
+  return pickLength(findVecsSet(index), smaller, min);
 }
 
 int PbMesh::getMaxVecsSet(int index, float& max) const
 {
-  const VecsSet* set = findVecsSet(index);
-  if (!set || !set->vectors || set->numVectors <= 0)
-    return 0;
-  float result = set->vectors[0].length();
-  for (int i = 1; i < set->numVectors; ++i)
-    result = std::max(result, set->vectors[i].length());
-  max = result;
-  return 1;
+  return pickLength(findVecsSet(index), bigger, max);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -499,12 +531,8 @@ int PbMesh::getMaxVecsSet(int index, float& max) const
 
 int PbMesh::removeValuesSet(int index)
 {
-  ValuesSet** link = findLink(&m_valuesSets, index);
-  if (!*link || (*link)->index != index)
+  if (!unlinkSet(&m_valuesSets, index, [this](ValuesSet* set) { freeValuesSet(set); }))
     return 0;
-  ValuesSet* set = *link;
-  *link = set->next;
-  freeValuesSet(set);
   --numMeshValuesSet;
   setChangeType(VALUES_SET_CHANGED);
   notifyChange();
@@ -513,12 +541,8 @@ int PbMesh::removeValuesSet(int index)
 
 int PbMesh::removeStringsSet(int index)
 {
-  StringsSet** link = findLink(&m_stringsSets, index);
-  if (!*link || (*link)->index != index)
+  if (!unlinkSet(&m_stringsSets, index, [this](StringsSet* set) { freeStringsSet(set); }))
     return 0;
-  StringsSet* set = *link;
-  *link = set->next;
-  freeStringsSet(set);
   --numMeshStringsSet;
   setChangeType(STRINGS_SET_CHANGED);
   notifyChange();
@@ -527,12 +551,8 @@ int PbMesh::removeStringsSet(int index)
 
 int PbMesh::removeVecsSet(int index)
 {
-  VecsSet** link = findLink(&m_vecsSets, index);
-  if (!*link || (*link)->index != index)
+  if (!unlinkSet(&m_vecsSets, index, [this](VecsSet* set) { freeVecsSet(set); }))
     return 0;
-  VecsSet* set = *link;
-  *link = set->next;
-  freeVecsSet(set);
   --numMeshVecsSet;
   setChangeType(VECS_SET_CHANGED);
   notifyChange();
@@ -541,11 +561,7 @@ int PbMesh::removeVecsSet(int index)
 
 void PbMesh::removeAllValuesSet()
 {
-  while (m_valuesSets) {
-    ValuesSet* set = m_valuesSets;
-    m_valuesSets = set->next;
-    freeValuesSet(set);
-  }
+  unlinkAll(m_valuesSets, [this](ValuesSet* set) { freeValuesSet(set); });
   numMeshValuesSet = 0;
   setChangeType(VALUES_SET_CHANGED);
   notifyChange();
@@ -553,11 +569,7 @@ void PbMesh::removeAllValuesSet()
 
 void PbMesh::removeAllStringsSet()
 {
-  while (m_stringsSets) {
-    StringsSet* set = m_stringsSets;
-    m_stringsSets = set->next;
-    freeStringsSet(set);
-  }
+  unlinkAll(m_stringsSets, [this](StringsSet* set) { freeStringsSet(set); });
   numMeshStringsSet = 0;
   setChangeType(STRINGS_SET_CHANGED);
   notifyChange();
@@ -565,11 +577,7 @@ void PbMesh::removeAllStringsSet()
 
 void PbMesh::removeAllVecsSet()
 {
-  while (m_vecsSets) {
-    VecsSet* set = m_vecsSets;
-    m_vecsSets = set->next;
-    freeVecsSet(set);
-  }
+  unlinkAll(m_vecsSets, [this](VecsSet* set) { freeVecsSet(set); });
   numMeshVecsSet = 0;
   setChangeType(VECS_SET_CHANGED);
   notifyChange();
@@ -679,29 +687,13 @@ SbBox3f PbMesh::getBiggestCellBox(int& cellIndex) const
 
 void PbMesh::updateCellBoundingBox() const
 {
-  float smallest = 3.4028235e38f;
-  float biggest = -1.0f;
-  m_smallestCellBox.makeEmpty();
-  m_biggestCellBox.makeEmpty();
-  m_smallestCellIndex = -1;
-  m_biggestCellIndex = -1;
+  CellBoxExtremes extremes;
   for (int i = 0; i < m_numMeshCells; ++i) {
     const PbCell* cell = getCell(i);
-    if (!cell)
-      continue;
-    const SbBox3f box = cell->getBoundingBox();
-    const float volume = box.getVolume();
-    if (volume < smallest) {
-      smallest = volume;
-      m_smallestCellBox = box;
-      m_smallestCellIndex = i;
-    }
-    if (volume > biggest) {
-      biggest = volume;
-      m_biggestCellBox = box;
-      m_biggestCellIndex = i;
-    }
+    if (cell)
+      extremes.consider(i, cell->getBoundingBox());
   }
+  extremes.store(m_smallestCellBox, m_smallestCellIndex, m_biggestCellBox, m_biggestCellIndex);
   m_isCellBoxValid = 1;
 }
 

@@ -1,5 +1,6 @@
 #include <Tessaro/mesh/PbParalCartesianGrid3D.h>
 
+#include "CellBoxExtremes.h"
 #include "GridSupport.h"
 
 #include <Tessaro/helpers/PiNumericFormat.h>
@@ -106,12 +107,7 @@ void PbParalCartesianGrid3D::updateBoundingBox()
 
 void PbParalCartesianGrid3D::updateCellBoundingBox() const
 {
-  float smallest = 3.4028235e38f;
-  float biggest = -1.0f;
-  m_smallestCellBox.makeEmpty();
-  m_biggestCellBox.makeEmpty();
-  m_smallestCellIndex = -1;
-  m_biggestCellIndex = -1;
+  CellBoxExtremes extremes;
   const float* x = m_axis[0];
   const float* y = m_axis[1];
   const float* z = m_axis[2];
@@ -121,18 +117,9 @@ void PbParalCartesianGrid3D::updateCellBoundingBox() const
         // Ordered, so that the box is valid whatever the direction of the axes.
         const SbBox3f box(std::min(x[i], x[i + 1]), std::min(y[j], y[j + 1]), std::min(z[k], z[k + 1]),
                           std::max(x[i], x[i + 1]), std::max(y[j], y[j + 1]), std::max(z[k], z[k + 1]));
-        const float volume = box.getVolume();
-        if (volume < smallest) {
-          smallest = volume;
-          m_smallestCellBox = box;
-          m_smallestCellIndex = cellIndex(i, j, k);
-        }
-        if (volume > biggest) {
-          biggest = volume;
-          m_biggestCellBox = box;
-          m_biggestCellIndex = cellIndex(i, j, k);
-        }
+        extremes.consider(cellIndex(i, j, k), box);
       }
+  extremes.store(m_smallestCellBox, m_smallestCellIndex, m_biggestCellBox, m_biggestCellIndex);
   m_isCellBoxValid = 1;
 }
 

@@ -2,16 +2,9 @@
 
 #include <Tessaro/meshalgo/PiContouring.h>
 
-namespace {
+#include "UnstructuredSupport.h"
 
-// The cells kept by the owner query; one per thread.
-PbArrayOfInt& keptScratch()
-{
-  thread_local PbArrayOfInt cells;
-  return cells;
-}
-
-} // namespace
+using namespace tessaro_unstructured;
 
 PbQuadrangleMesh2D::PbQuadrangleMesh2D(int isDataDuplicate)
   : PbIndexedMesh2D(0, nullptr, isDataDuplicate, 4), m_cell(this)
@@ -97,21 +90,8 @@ void PbQuadrangleMesh2D::getNodesOwnerCellsInd(const PbArrayOfInt& nodes, PbArra
 {
   const int* owners = nullptr;
   int count = 0;
-  // Read the first node before `cells` is emptied: it may be the same array.
   ownerCells(nodes.getNum() > 0 ? nodes[0] : -1, owners, count);
-  PbArrayOfInt& kept = keptScratch();
-  kept.empty();
-  for (int i = 0; i < count; ++i) {
-    const int* quadrangle = row(owners[i]);
-    bool hasAll = true;
-    for (int k = 1; k < nodes.getNum() && hasAll; ++k)
-      hasAll = quadrangle[0] == nodes[k] || quadrangle[1] == nodes[k] || quadrangle[2] == nodes[k] ||
-               quadrangle[3] == nodes[k];
-    if (hasAll)
-      kept.add(owners[i]);
-  }
-  cells.empty();
-  cells += kept;
+  ownersOfAllNodes(owners, count, 4, [this](int c) { return row(c); }, nodes, cells);
 }
 
 const PbCell* PbQuadrangleMesh2D::getCell(int cellIndex) const

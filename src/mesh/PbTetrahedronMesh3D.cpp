@@ -1,15 +1,12 @@
 #include <Tessaro/mesh/PbTetrahedronMesh3D.h>
 
+#include "UnstructuredSupport.h"
+
+using namespace tessaro_unstructured;
+
 namespace {
 
 const int c_faces[4][3] = {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}};
-
-// The cells kept by the owner query; one per thread.
-PbArrayOfInt& keptScratch()
-{
-  thread_local PbArrayOfInt cells;
-  return cells;
-}
 
 } // namespace
 
@@ -67,21 +64,8 @@ void PbTetrahedronMesh3D::getNodesOwnerCellsInd(const PbArrayOfInt& nodes, PbArr
 {
   const int* owners = nullptr;
   int count = 0;
-  // Read the nodes before `cells` is emptied: it may be the same array.
   ownerCells(nodes.getNum() > 0 ? nodes[0] : -1, owners, count);
-  PbArrayOfInt& kept = keptScratch();
-  kept.empty();
-  for (int i = 0; i < count; ++i) {
-    const int* tetrahedron = elemIndex + 4 * size_t(owners[i]);
-    bool hasAll = true;
-    for (int k = 1; k < nodes.getNum() && hasAll; ++k)
-      hasAll = tetrahedron[0] == nodes[k] || tetrahedron[1] == nodes[k] || tetrahedron[2] == nodes[k] ||
-               tetrahedron[3] == nodes[k];
-    if (hasAll)
-      kept.add(owners[i]);
-  }
-  cells.empty();
-  cells += kept;
+  ownersOfAllNodes(owners, count, 4, [this](int c) { return elemIndex + 4 * size_t(c); }, nodes, cells);
 }
 
 const PbCell* PbTetrahedronMesh3D::tetrahedron(int i) const

@@ -8,14 +8,7 @@ using namespace tessaro_unstructured;
 
 namespace {
 
-// Scratch lists, one per thread: the cells kept by the owner query, and the node pair and its
-// owners in getAdjacentCellAround.
-PbArrayOfInt& keptScratch()
-{
-  thread_local PbArrayOfInt cells;
-  return cells;
-}
-
+// Scratch lists, one per thread: the node pair and its owners in getAdjacentCellAround.
 PbArrayOfInt& edgeScratch()
 {
   thread_local PbArrayOfInt nodes;
@@ -118,20 +111,8 @@ void PbTriangleMesh2D::getNodesOwnerCellsInd(const PbArrayOfInt& nodes, PbArrayO
 {
   const int* owners = nullptr;
   int count = 0;
-  // Read the first node before `cells` is emptied: it may be the same array.
   ownerCells(nodes.getNum() > 0 ? nodes[0] : -1, owners, count);
-  PbArrayOfInt& kept = keptScratch();
-  kept.empty();
-  for (int i = 0; i < count; ++i) {
-    const int* triangle = row(owners[i]);
-    bool hasAll = true;
-    for (int k = 1; k < nodes.getNum() && hasAll; ++k)
-      hasAll = triangle[0] == nodes[k] || triangle[1] == nodes[k] || triangle[2] == nodes[k];
-    if (hasAll)
-      kept.add(owners[i]);
-  }
-  cells.empty();
-  cells += kept;
+  ownersOfAllNodes(owners, count, 3, [this](int c) { return row(c); }, nodes, cells);
 }
 
 const PbCell* PbTriangleMesh2D::getCell(int cellIndex) const

@@ -1,6 +1,7 @@
 #include "UnstructuredSupport.h"
 
 #include <Tessaro/base/PoDebugError.h>
+#include <Tessaro/mesh/PbMesh.h>
 
 namespace tessaro_unstructured {
 
@@ -99,31 +100,26 @@ void getOwners(const std::vector<int>& start, const std::vector<int>& owners, in
     cells.add(n, owners.data() + start[size_t(node)]);
 }
 
-void ownersOfAllNodes(const std::vector<int>& start, const std::vector<int>& owners, const int* elemIndex,
-                      int cellSize, const PbArrayOfInt& nodes, PbArrayOfInt& cells)
+PbArrayOfInt& keptOwnersScratch()
 {
-  // The given nodes are read first: `cells` may be the same array.
-  std::vector<int> wanted;
-  for (int i = 0; i < nodes.getNum(); ++i)
-    wanted.push_back(nodes[i]);
-  cells.empty();
-  if (wanted.empty() || wanted[0] < 0 || size_t(wanted[0]) + 1 >= start.size())
-    return;
-  for (int i = start[size_t(wanted[0])]; i < start[size_t(wanted[0]) + 1]; ++i) {
-    const int cell = owners[size_t(i)];
-    const int* cellNodes = elemIndex + size_t(cell) * size_t(cellSize);
-    bool hasAll = true;
-    for (size_t w = 1; w < wanted.size() && hasAll; ++w) {
-      hasAll = false;
-      for (int j = 0; j < cellSize; ++j)
-        if (cellNodes[j] == wanted[w]) {
-          hasAll = true;
-          break;
-        }
-    }
-    if (hasAll)
-      cells.add(cell);
+  thread_local PbArrayOfInt cells;
+  return cells;
+}
+
+CellBoxExtremes indexedCellBoxes(const PbMesh& mesh, int numCells, const int* elemIndex, const int* elemType,
+                                 int cellSize)
+{
+  CellBoxExtremes extremes;
+  size_t start = 0;
+  for (int i = 0; i < numCells; ++i) {
+    const int size = cellSize ? cellSize : elemType[i];
+    SbBox3f box;
+    for (int k = 0; k < size; ++k)
+      box.extendBy(mesh.getNodeCoord(elemIndex[start + size_t(k)]));
+    start += size_t(size);
+    extremes.consider(i, box);
   }
+  return extremes;
 }
 
 } // namespace tessaro_unstructured

@@ -2,12 +2,16 @@
 #define TESSARO_UNSTRUCTUREDSUPPORT_H
 // Storage, validation and owner lists shared by the unstructured 2D and 3D meshes.
 
+#include "CellBoxExtremes.h"
+
 #include <Tessaro/base/PbArrayOfInt.h>
 
 #include <climits>
 #include <cstring>
 #include <new>
 #include <vector>
+
+class PbMesh;
 
 namespace tessaro_unstructured {
 
@@ -119,11 +123,38 @@ void buildOwnerLists(std::vector<int>& start, std::vector<int>& cells, int numNo
 /// Empties `cells` and appends the owners of `node`; none for a node out of range.
 void getOwners(const std::vector<int>& start, const std::vector<int>& owners, int node, PbArrayOfInt& cells);
 
-/// The owner query of the meshes whose cells all have `cellSize` nodes: the cells of the first
-/// node's owner list (in its order) whose nodes include every other given node. An empty node
-/// list gives none.
-void ownersOfAllNodes(const std::vector<int>& start, const std::vector<int>& owners, const int* elemIndex,
-                      int cellSize, const PbArrayOfInt& nodes, PbArrayOfInt& cells);
+/// The cells kept by `ownersOfAllNodes`; one list per thread.
+PbArrayOfInt& keptOwnersScratch();
+
+/// The owner query of the meshes whose cells all have `cellSize` nodes: of the first node's
+/// owners (`count` cells from `owners`, in that order) the cells whose nodes (`rowOf(cell)`)
+/// include every other given node. `cells` may be `nodes`.
+template <class RowOf>
+void ownersOfAllNodes(const int* owners, int count, int cellSize, RowOf rowOf, const PbArrayOfInt& nodes,
+                      PbArrayOfInt& cells)
+{
+  PbArrayOfInt& kept = keptOwnersScratch();
+  kept.empty();
+  for (int i = 0; i < count; ++i) {
+    const int* cellNodes = rowOf(owners[i]);
+    bool hasAll = true;
+    for (int k = 1; k < nodes.getNum() && hasAll; ++k) {
+      hasAll = false;
+      for (int j = 0; j < cellSize && !hasAll; ++j)
+        hasAll = cellNodes[j] == nodes[k];
+    }
+    if (hasAll)
+      kept.add(owners[i]);
+  }
+  // Only now: `cells` may be the array of the given nodes.
+  cells.empty();
+  cells += kept;
+}
+
+/// The smallest and biggest boxes of the cells' nodes, the cells read from `elemIndex` in turn,
+/// of `cellSize` nodes each, or of `elemType[i]` nodes when `cellSize` is 0.
+CellBoxExtremes indexedCellBoxes(const PbMesh& mesh, int numCells, const int* elemIndex, const int* elemType,
+                                 int cellSize);
 
 } // namespace tessaro_unstructured
 

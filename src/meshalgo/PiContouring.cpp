@@ -270,18 +270,7 @@ void PiContouring::setMesh(const PbTriangleMesh2D* mesh, const float* z)
   const float *x, *y;
   const int* const* rows;
   mesh->getGeometry(numNodes, x, y, numCells, rows);
-  setNodes(mesh, numNodes, x, y, z);
-  if (!rows)
-    return;
-  const int* flags = mesh->getElemOrientation() != PbIndexedMesh2D::NO_ORIENTATION ? mesh->getOrientFlags() : nullptr;
-  m_elements.reserve(std::size_t(numCells));
-  for (int c = 0; c < numCells; ++c) {
-    const int* t = rows[c];
-    if (flags && flags[c] != 1)
-      addElement(t[0], t[2], t[1], 0, 3);
-    else
-      addElement(t[0], t[1], t[2], 0, 3);
-  }
+  setRowCells(mesh, numNodes, x, y, z, numCells, rows, 3);
 }
 
 void PiContouring::setMesh(const PbQuadrangleMesh2D* mesh, const float* z)
@@ -292,17 +281,25 @@ void PiContouring::setMesh(const PbQuadrangleMesh2D* mesh, const float* z)
   const float *x, *y;
   const int* const* rows;
   mesh->getGeometry(numNodes, x, y, numCells, rows);
+  setRowCells(mesh, numNodes, x, y, z, numCells, rows, 4);
+}
+
+void PiContouring::setRowCells(const PbIndexedMesh2D* mesh, int numNodes, const float* x, const float* y,
+                               const float* z, int numCells, const int* const* rows, int size)
+{
   setNodes(mesh, numNodes, x, y, z);
   if (!rows)
     return;
   const int* flags = mesh->getElemOrientation() != PbIndexedMesh2D::NO_ORIENTATION ? mesh->getOrientFlags() : nullptr;
   m_elements.reserve(std::size_t(numCells));
   for (int c = 0; c < numCells; ++c) {
-    const int* q = rows[c];
+    const int* n = rows[c];
+    const int last = size - 1;
+    // A clockwise cell is turned round about its first node.
     if (flags && flags[c] != 1)
-      addElement(q[0], q[3], q[2], q[1], 4);
+      addElement(n[0], n[last], n[last - 1], size == 4 ? n[1] : 0, size);
     else
-      addElement(q[0], q[1], q[2], q[3], 4);
+      addElement(n[0], n[1], n[2], size == 4 ? n[3] : 0, size);
   }
 }
 

@@ -5,7 +5,6 @@
 #include "PoMeshFilledColoring.h"
 
 #include <Inventor/nodes/SoCoordinate3.h>
-#include <Inventor/nodes/SoMaterialBinding.h>
 
 void PbCartesianGrid2D::meshFilled(PoMeshFilled* rep) const
 {
@@ -17,26 +16,9 @@ void PbCartesianGrid2D::meshFilled(PoMeshFilled* rep) const
 
 void PoMeshFilled::cartGridFilled(const PbCartesianGrid2D* mesh)
 {
-  const float* values = nullptr;
-  const float* z = nullptr;
-  beginBuilder(mesh, values, z);
-  switch (m_effectiveColoring) {
-  case COLOR_AVERAGE:
-    cartGridFilledAvergColr(mesh, values, z);
-    break;
-  case COLOR_MAPPING:
-    cartGridFilledMapColr(mesh, values, z);
-    break;
-  case COLOR_CONTOURING:
-    cartGridFilledContColr(mesh, values, z);
-    break;
-  case COLOR_TEXTURE_CONTOURING:
-    cartGridFilledTexContColr(mesh, values, z);
-    break;
-  default:
-    cartGridFilledInhColr(mesh, z);
-    break;
-  }
+  filledByColoring(mesh, {&PoMeshFilled::cartGridFilledInhColr, &PoMeshFilled::cartGridFilledAvergColr,
+                          &PoMeshFilled::cartGridFilledMapColr, &PoMeshFilled::cartGridFilledContColr,
+                          &PoMeshFilled::cartGridFilledTexContColr});
 }
 
 void PoMeshFilled::cartGridFilledInhColr(const PbCartesianGrid2D* mesh, const float* z)
@@ -58,35 +40,20 @@ void PoMeshFilled::cartGridFilledInhColr(const PbCartesianGrid2D* mesh, const fl
 
 void PoMeshFilled::cartGridFilledAvergColr(const PbCartesianGrid2D* mesh, const float* values, const float* z)
 {
-  if (values)
-    addMaterialBinding(SoMaterialBinding::PER_FACE);
-  cartGridFilledInhColr(mesh, z);
-  int numX = 0;
-  int numY = 0;
-  mesh->getDim(numX, numY);
-  colorGridCells(numX, numY, values);
+  gridFilledAvergColr(mesh, values, z, &PoMeshFilled::cartGridFilledInhColr);
 }
 
 void PoMeshFilled::cartGridFilledMapColr(const PbCartesianGrid2D* mesh, const float* values, const float* z)
 {
-  if (values)
-    addMaterialBinding(SoMaterialBinding::PER_VERTEX_INDEXED);
-  cartGridFilledInhColr(mesh, z);
-  if (values)
-    mapColor(mesh->getNumNodes(), values);
+  filledMapColr(mesh, values, z, &PoMeshFilled::cartGridFilledInhColr);
 }
 
 void PoMeshFilled::cartGridFilledContColr(const PbCartesianGrid2D* mesh, const float* values, const float* z)
 {
-  if (values)
-    fillContourBands(mesh, values, z);
-  else
-    cartGridFilledInhColr(mesh, z);
+  filledContColr(mesh, values, z, &PoMeshFilled::cartGridFilledInhColr);
 }
 
 void PoMeshFilled::cartGridFilledTexContColr(const PbCartesianGrid2D* mesh, const float* values, const float* z)
 {
-  addTextureCoordinates(values);
-  cartGridFilledInhColr(mesh, z);
-  fillTextureCoordinates(mesh->getNumNodes(), values);
+  filledTexContColr(mesh, values, z, &PoMeshFilled::cartGridFilledInhColr);
 }

@@ -17,26 +17,9 @@ void PbIndexedMesh2D::meshFilled(PoMeshFilled* rep) const
 
 void PoMeshFilled::indexedMeshFilled(const PbIndexedMesh2D* mesh)
 {
-  const float* values = nullptr;
-  const float* z = nullptr;
-  beginBuilder(mesh, values, z);
-  switch (m_effectiveColoring) {
-  case COLOR_AVERAGE:
-    indexedMeshFilledAvergColr(mesh, values, z);
-    break;
-  case COLOR_MAPPING:
-    indexedMeshFilledMapColr(mesh, values, z);
-    break;
-  case COLOR_CONTOURING:
-    indexedMeshFilledContColr(mesh, values, z);
-    break;
-  case COLOR_TEXTURE_CONTOURING:
-    indexedMeshFilledTexContColr(mesh, values, z);
-    break;
-  default:
-    indexedMeshFilledInhColr(mesh, z);
-    break;
-  }
+  filledByColoring(mesh, {&PoMeshFilled::indexedMeshFilledInhColr, &PoMeshFilled::indexedMeshFilledAvergColr,
+                          &PoMeshFilled::indexedMeshFilledMapColr, &PoMeshFilled::indexedMeshFilledContColr,
+                          &PoMeshFilled::indexedMeshFilledTexContColr});
 }
 
 void PoMeshFilled::indexedMeshFilledInhColr(const PbIndexedMesh2D* mesh, const float* z)
@@ -69,24 +52,15 @@ void PoMeshFilled::indexedMeshFilledAvergColr(const PbIndexedMesh2D* mesh, const
 
 void PoMeshFilled::indexedMeshFilledMapColr(const PbIndexedMesh2D* mesh, const float* values, const float* z)
 {
-  if (values)
-    addMaterialBinding(SoMaterialBinding::PER_VERTEX_INDEXED);
-  indexedMeshFilledInhColr(mesh, z);
-  if (values)
-    mapColor(mesh->getNumNodes(), values);
+  filledMapColr(mesh, values, z, &PoMeshFilled::indexedMeshFilledInhColr);
 }
 
 void PoMeshFilled::indexedMeshFilledContColr(const PbIndexedMesh2D* mesh, const float* values, const float* z)
 {
-  if (values)
-    fillContourBands(mesh, values, z);
-  else
-    indexedMeshFilledInhColr(mesh, z);
+  filledContColr(mesh, values, z, &PoMeshFilled::indexedMeshFilledInhColr);
 }
 
 void PoMeshFilled::indexedMeshFilledTexContColr(const PbIndexedMesh2D* mesh, const float* values, const float* z)
 {
-  addTextureCoordinates(values);
-  indexedMeshFilledInhColr(mesh, z);
-  fillTextureCoordinates(mesh->getNumNodes(), values);
+  filledTexContColr(mesh, values, z, &PoMeshFilled::indexedMeshFilledInhColr);
 }

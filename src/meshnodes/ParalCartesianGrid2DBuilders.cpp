@@ -5,7 +5,6 @@
 #include "PoMeshFilledColoring.h"
 
 #include <Inventor/nodes/SoCoordinate3.h>
-#include <Inventor/nodes/SoMaterialBinding.h>
 
 void PbParalCartesianGrid2D::meshFilled(PoMeshFilled* rep) const
 {
@@ -17,26 +16,9 @@ void PbParalCartesianGrid2D::meshFilled(PoMeshFilled* rep) const
 
 void PoMeshFilled::paralCartGridFilled(const PbParalCartesianGrid2D* mesh)
 {
-  const float* values = nullptr;
-  const float* z = nullptr;
-  beginBuilder(mesh, values, z);
-  switch (m_effectiveColoring) {
-  case COLOR_AVERAGE:
-    paralCartGridFilledAvergColr(mesh, values, z);
-    break;
-  case COLOR_MAPPING:
-    paralCartGridFilledMapColr(mesh, values, z);
-    break;
-  case COLOR_CONTOURING:
-    paralCartGridFilledContColr(mesh, values, z);
-    break;
-  case COLOR_TEXTURE_CONTOURING:
-    paralCartGridFilledTexContColr(mesh, values, z);
-    break;
-  default:
-    paralCartGridFilledInhColr(mesh, z);
-    break;
-  }
+  filledByColoring(mesh, {&PoMeshFilled::paralCartGridFilledInhColr, &PoMeshFilled::paralCartGridFilledAvergColr,
+                          &PoMeshFilled::paralCartGridFilledMapColr, &PoMeshFilled::paralCartGridFilledContColr,
+                          &PoMeshFilled::paralCartGridFilledTexContColr});
 }
 
 void PoMeshFilled::paralCartGridFilledInhColr(const PbParalCartesianGrid2D* mesh, const float* z)
@@ -58,35 +40,20 @@ void PoMeshFilled::paralCartGridFilledInhColr(const PbParalCartesianGrid2D* mesh
 
 void PoMeshFilled::paralCartGridFilledAvergColr(const PbParalCartesianGrid2D* mesh, const float* values, const float* z)
 {
-  if (values)
-    addMaterialBinding(SoMaterialBinding::PER_FACE);
-  paralCartGridFilledInhColr(mesh, z);
-  int numX = 0;
-  int numY = 0;
-  mesh->getDim(numX, numY);
-  colorGridCells(numX, numY, values);
+  gridFilledAvergColr(mesh, values, z, &PoMeshFilled::paralCartGridFilledInhColr);
 }
 
 void PoMeshFilled::paralCartGridFilledMapColr(const PbParalCartesianGrid2D* mesh, const float* values, const float* z)
 {
-  if (values)
-    addMaterialBinding(SoMaterialBinding::PER_VERTEX_INDEXED);
-  paralCartGridFilledInhColr(mesh, z);
-  if (values)
-    mapColor(mesh->getNumNodes(), values);
+  filledMapColr(mesh, values, z, &PoMeshFilled::paralCartGridFilledInhColr);
 }
 
 void PoMeshFilled::paralCartGridFilledContColr(const PbParalCartesianGrid2D* mesh, const float* values, const float* z)
 {
-  if (values)
-    fillContourBands(mesh, values, z);
-  else
-    paralCartGridFilledInhColr(mesh, z);
+  filledContColr(mesh, values, z, &PoMeshFilled::paralCartGridFilledInhColr);
 }
 
 void PoMeshFilled::paralCartGridFilledTexContColr(const PbParalCartesianGrid2D* mesh, const float* values, const float* z)
 {
-  addTextureCoordinates(values);
-  paralCartGridFilledInhColr(mesh, z);
-  fillTextureCoordinates(mesh->getNumNodes(), values);
+  filledTexContColr(mesh, values, z, &PoMeshFilled::paralCartGridFilledInhColr);
 }

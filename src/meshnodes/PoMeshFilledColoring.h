@@ -1,7 +1,8 @@
 #ifndef TESSARO_POMESHFILLEDCOLORING_H
 #define TESSARO_POMESHFILLEDCOLORING_H
 
-// The per-cell colouring of PoMeshFilled, shared by the builder files of every mesh type.
+// The per-cell colouring of PoMeshFilled and the builder steps that every mesh type takes alike,
+// shared by the builder files of the mesh types.
 
 #include <Tessaro/attributes/PbDataMapping.h>
 #include <Tessaro/meshalgo/PiContouringFilled.h>
@@ -125,6 +126,100 @@ void PoMeshFilled::fillContourBands(const Mesh* mesh, const float* values, const
   m_contouringFilled->setDataMapping(m_resolvedDataMapping);
   m_contouringFilled->setIsovaluesList(m_resolvedIsovaluesList);
   m_contouringFilled->fillSurf(values, z, m_group, m_material, m_materialBinding);
+}
+
+template <class Mesh>
+void PoMeshFilled::filledByColoring(const Mesh* mesh, const ColoringBuilders<Mesh>& builders)
+{
+  const float* values = nullptr;
+  const float* z = nullptr;
+  beginBuilder(mesh, values, z);
+  switch (m_effectiveColoring) {
+  case COLOR_AVERAGE:
+    (this->*builders.avergColr)(mesh, values, z);
+    break;
+  case COLOR_MAPPING:
+    (this->*builders.mapColr)(mesh, values, z);
+    break;
+  case COLOR_CONTOURING:
+    (this->*builders.contColr)(mesh, values, z);
+    break;
+  case COLOR_TEXTURE_CONTOURING:
+    (this->*builders.texContColr)(mesh, values, z);
+    break;
+  default:
+    (this->*builders.inhColr)(mesh, z);
+    break;
+  }
+}
+
+template <class Mesh>
+void PoMeshFilled::filledMapColr(const Mesh* mesh, const float* values, const float* z, GeometryBuilder<Mesh> inhColr)
+{
+  if (values)
+    addMaterialBinding(SoMaterialBinding::PER_VERTEX_INDEXED);
+  (this->*inhColr)(mesh, z);
+  if (values)
+    mapColor(mesh->getNumNodes(), values);
+}
+
+template <class Mesh>
+void PoMeshFilled::filledContColr(const Mesh* mesh, const float* values, const float* z, GeometryBuilder<Mesh> inhColr)
+{
+  if (values)
+    fillContourBands(mesh, values, z);
+  else
+    (this->*inhColr)(mesh, z);
+}
+
+template <class Mesh>
+void PoMeshFilled::filledTexContColr(const Mesh* mesh, const float* values, const float* z,
+                                     GeometryBuilder<Mesh> inhColr)
+{
+  addTextureCoordinates(values);
+  (this->*inhColr)(mesh, z);
+  fillTextureCoordinates(mesh->getNumNodes(), values);
+}
+
+template <class Mesh>
+void PoMeshFilled::gridFilledAvergColr(const Mesh* mesh, const float* values, const float* z,
+                                       GeometryBuilder<Mesh> inhColr)
+{
+  if (values)
+    addMaterialBinding(SoMaterialBinding::PER_FACE);
+  (this->*inhColr)(mesh, z);
+  int numX = 0;
+  int numY = 0;
+  mesh->getDim(numX, numY);
+  colorGridCells(numX, numY, values);
+}
+
+template <class Mesh>
+void PoMeshFilled::fixedCellsFilledInhColr(const Mesh* mesh, const float* z, int cellSize)
+{
+  int numNodes = 0;
+  int numCells = 0;
+  const float* x = nullptr;
+  const float* y = nullptr;
+  const int* cellNodes = nullptr;
+  mesh->getGeometry(numNodes, x, y, numCells, cellNodes);
+  addNodeCoordinates(numNodes, x, y, z);
+  addIndexedFaces(mesh, numCells, cellNodes, nullptr, cellSize);
+}
+
+template <class Mesh>
+void PoMeshFilled::fixedCellsFilledAvergColr(const Mesh* mesh, const float* values, const float* z, int cellSize)
+{
+  if (values)
+    addMaterialBinding(SoMaterialBinding::PER_PART);
+  fixedCellsFilledInhColr(mesh, z, cellSize);
+  int numNodes = 0;
+  int numCells = 0;
+  const float* x = nullptr;
+  const float* y = nullptr;
+  const int* cellNodes = nullptr;
+  mesh->getGeometry(numNodes, x, y, numCells, cellNodes);
+  colorIndexedCells(numCells, cellNodes, nullptr, cellSize, values, FALSE);
 }
 
 #endif

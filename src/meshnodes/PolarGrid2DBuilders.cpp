@@ -5,7 +5,6 @@
 #include "PoMeshFilledColoring.h"
 
 #include <Inventor/nodes/SoCoordinate3.h>
-#include <Inventor/nodes/SoMaterialBinding.h>
 
 #include <cmath>
 
@@ -19,26 +18,9 @@ void PbPolarGrid2D::meshFilled(PoMeshFilled* rep) const
 
 void PoMeshFilled::polarGridFilled(const PbPolarGrid2D* mesh)
 {
-  const float* values = nullptr;
-  const float* z = nullptr;
-  beginBuilder(mesh, values, z);
-  switch (m_effectiveColoring) {
-  case COLOR_AVERAGE:
-    polarGridFilledAvergColr(mesh, values, z);
-    break;
-  case COLOR_MAPPING:
-    polarGridFilledMapColr(mesh, values, z);
-    break;
-  case COLOR_CONTOURING:
-    polarGridFilledContColr(mesh, values, z);
-    break;
-  case COLOR_TEXTURE_CONTOURING:
-    polarGridFilledTexContColr(mesh, values, z);
-    break;
-  default:
-    polarGridFilledInhColr(mesh, z);
-    break;
-  }
+  filledByColoring(mesh, {&PoMeshFilled::polarGridFilledInhColr, &PoMeshFilled::polarGridFilledAvergColr,
+                          &PoMeshFilled::polarGridFilledMapColr, &PoMeshFilled::polarGridFilledContColr,
+                          &PoMeshFilled::polarGridFilledTexContColr});
 }
 
 void PoMeshFilled::polarGridFilledInhColr(const PbPolarGrid2D* mesh, const float* z)
@@ -60,35 +42,20 @@ void PoMeshFilled::polarGridFilledInhColr(const PbPolarGrid2D* mesh, const float
 
 void PoMeshFilled::polarGridFilledAvergColr(const PbPolarGrid2D* mesh, const float* values, const float* z)
 {
-  if (values)
-    addMaterialBinding(SoMaterialBinding::PER_FACE);
-  polarGridFilledInhColr(mesh, z);
-  int numX = 0;
-  int numY = 0;
-  mesh->getDim(numX, numY);
-  colorGridCells(numX, numY, values);
+  gridFilledAvergColr(mesh, values, z, &PoMeshFilled::polarGridFilledInhColr);
 }
 
 void PoMeshFilled::polarGridFilledMapColr(const PbPolarGrid2D* mesh, const float* values, const float* z)
 {
-  if (values)
-    addMaterialBinding(SoMaterialBinding::PER_VERTEX_INDEXED);
-  polarGridFilledInhColr(mesh, z);
-  if (values)
-    mapColor(mesh->getNumNodes(), values);
+  filledMapColr(mesh, values, z, &PoMeshFilled::polarGridFilledInhColr);
 }
 
 void PoMeshFilled::polarGridFilledContColr(const PbPolarGrid2D* mesh, const float* values, const float* z)
 {
-  if (values)
-    fillContourBands(mesh, values, z);
-  else
-    polarGridFilledInhColr(mesh, z);
+  filledContColr(mesh, values, z, &PoMeshFilled::polarGridFilledInhColr);
 }
 
 void PoMeshFilled::polarGridFilledTexContColr(const PbPolarGrid2D* mesh, const float* values, const float* z)
 {
-  addTextureCoordinates(values);
-  polarGridFilledInhColr(mesh, z);
-  fillTextureCoordinates(mesh->getNumNodes(), values);
+  filledTexContColr(mesh, values, z, &PoMeshFilled::polarGridFilledInhColr);
 }

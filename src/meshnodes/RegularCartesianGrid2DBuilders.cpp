@@ -5,7 +5,6 @@
 #include "PoMeshFilledColoring.h"
 
 #include <Inventor/nodes/SoCoordinate3.h>
-#include <Inventor/nodes/SoMaterialBinding.h>
 
 void PbRegularCartesianGrid2D::meshFilled(PoMeshFilled* rep) const
 {
@@ -17,26 +16,9 @@ void PbRegularCartesianGrid2D::meshFilled(PoMeshFilled* rep) const
 
 void PoMeshFilled::regularCartGridFilled(const PbRegularCartesianGrid2D* mesh)
 {
-  const float* values = nullptr;
-  const float* z = nullptr;
-  beginBuilder(mesh, values, z);
-  switch (m_effectiveColoring) {
-  case COLOR_AVERAGE:
-    regularCartGridFilledAvergColr(mesh, values, z);
-    break;
-  case COLOR_MAPPING:
-    regularCartGridFilledMapColr(mesh, values, z);
-    break;
-  case COLOR_CONTOURING:
-    regularCartGridFilledContColr(mesh, values, z);
-    break;
-  case COLOR_TEXTURE_CONTOURING:
-    regularCartGridFilledTexContColr(mesh, values, z);
-    break;
-  default:
-    regularCartGridFilledInhColr(mesh, z);
-    break;
-  }
+  filledByColoring(mesh, {&PoMeshFilled::regularCartGridFilledInhColr, &PoMeshFilled::regularCartGridFilledAvergColr,
+                          &PoMeshFilled::regularCartGridFilledMapColr, &PoMeshFilled::regularCartGridFilledContColr,
+                          &PoMeshFilled::regularCartGridFilledTexContColr});
 }
 
 void PoMeshFilled::regularCartGridFilledInhColr(const PbRegularCartesianGrid2D* mesh, const float* z)
@@ -66,35 +48,20 @@ void PoMeshFilled::regularCartGridFilledInhColr(const PbRegularCartesianGrid2D* 
 
 void PoMeshFilled::regularCartGridFilledAvergColr(const PbRegularCartesianGrid2D* mesh, const float* values, const float* z)
 {
-  if (values)
-    addMaterialBinding(SoMaterialBinding::PER_FACE);
-  regularCartGridFilledInhColr(mesh, z);
-  int numX = 0;
-  int numY = 0;
-  mesh->getDim(numX, numY);
-  colorGridCells(numX, numY, values);
+  gridFilledAvergColr(mesh, values, z, &PoMeshFilled::regularCartGridFilledInhColr);
 }
 
 void PoMeshFilled::regularCartGridFilledMapColr(const PbRegularCartesianGrid2D* mesh, const float* values, const float* z)
 {
-  if (values)
-    addMaterialBinding(SoMaterialBinding::PER_VERTEX_INDEXED);
-  regularCartGridFilledInhColr(mesh, z);
-  if (values)
-    mapColor(mesh->getNumNodes(), values);
+  filledMapColr(mesh, values, z, &PoMeshFilled::regularCartGridFilledInhColr);
 }
 
 void PoMeshFilled::regularCartGridFilledContColr(const PbRegularCartesianGrid2D* mesh, const float* values, const float* z)
 {
-  if (values)
-    fillContourBands(mesh, values, z);
-  else
-    regularCartGridFilledInhColr(mesh, z);
+  filledContColr(mesh, values, z, &PoMeshFilled::regularCartGridFilledInhColr);
 }
 
 void PoMeshFilled::regularCartGridFilledTexContColr(const PbRegularCartesianGrid2D* mesh, const float* values, const float* z)
 {
-  addTextureCoordinates(values);
-  regularCartGridFilledInhColr(mesh, z);
-  fillTextureCoordinates(mesh->getNumNodes(), values);
+  filledTexContColr(mesh, values, z, &PoMeshFilled::regularCartGridFilledInhColr);
 }

@@ -7,13 +7,15 @@
 #include <Tessaro/base/PoTessaro.h>
 #include <Tessaro/elements/PoMiscTextAttrElement.h>
 #include <Tessaro/elements/PoNumericDisplayFormatElement.h>
+#include <Tessaro/properties/PoDomain.h>
 
+#include "SceneText.h"
 #include "TessaroTest.h"
 
-#include <Inventor/SoOutput.h>
+#include <Inventor/SoPrimitiveVertex.h>
+#include <Inventor/actions/SoCallbackAction.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoSearchAction.h>
-#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodes/SoAsciiText.h>
 #include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -23,6 +25,7 @@
 #include <Inventor/nodes/SoLineSet.h>
 #include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoShape.h>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,37 @@ SbVec3f toScene(const SbMatrix &m, const SbVec3f &p)
 std::vector<std::string> strs(std::initializer_list<const char *> l)
 {
   return std::vector<std::string>(l.begin(), l.end());
+}
+
+// The box of every vertex a node draws (lines, faces, text glyphs), in scene coordinates.
+SbBox3f drawnBox(SoNode *node)
+{
+  struct Collect {
+    static void vertex(SbBox3f *box, SoCallbackAction *a, const SoPrimitiveVertex *v)
+    {
+      SbVec3f p;
+      a->getModelMatrix().multVecMatrix(v->getPoint(), p);
+      box->extendBy(p);
+    }
+    static void triangle(void *d, SoCallbackAction *a, const SoPrimitiveVertex *v1,
+                         const SoPrimitiveVertex *v2, const SoPrimitiveVertex *v3)
+    {
+      for (const SoPrimitiveVertex *v : {v1, v2, v3})
+        vertex(static_cast<SbBox3f *>(d), a, v);
+    }
+    static void segment(void *d, SoCallbackAction *a, const SoPrimitiveVertex *v1,
+                        const SoPrimitiveVertex *v2)
+    {
+      vertex(static_cast<SbBox3f *>(d), a, v1);
+      vertex(static_cast<SbBox3f *>(d), a, v2);
+    }
+  };
+  SbBox3f box;
+  SoCallbackAction action;
+  action.addTriangleCallback(SoShape::getClassTypeId(), Collect::triangle, &box);
+  action.addLineSegmentCallback(SoShape::getClassTypeId(), Collect::segment, &box);
+  action.apply(node);
+  return box;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -293,6 +327,47 @@ TEST_F(LinearAxisTest, SixPlanes)
     auto *font = dynamic_cast<SoFont *>(axis->getPart("titleApp.font", FALSE));
     ASSERT_NE(font, nullptr);
     EXPECT_FLOAT_EQ(font->size.getValue(), 0.055f);
+  }
+}
+
+// Under a domain whose sides differ a lot, the bounding box of an axis (line, arrow, ticks,
+// texts, title) is the box of what it draws: no part is measured in the wrong space.
+TEST_F(LinearAxisTest, BoundingBoxUnderADomainIsWhatIsDrawn)
+{
+  const struct {
+    PoLinearAxis::Type type;
+    const char *name;
+    float end;
+  } rows[] = {
+    {PoLinearAxis::XY, "XY", 10},  {PoLinearAxis::XZ, "XZ", 10}, {PoLinearAxis::YX, "YX", 1},
+    {PoLinearAxis::YZ, "YZ", 1},   {PoLinearAxis::ZX, "ZX", 200}, {PoLinearAxis::ZY, "ZY", 200},
+  };
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.name);
+    root->removeAllChildren();
+    auto *domain = new PoDomain;
+    domain->min.setValue(0, -1, 0);
+    domain->max.setValue(10, 1, 200);
+    root->addChild(domain);
+    PoLinearAxis *axis = addAxis(SbVec3f(0, -1, 0), r.end, r.type);
+    axis->titleVisibility = PoAxis::VISIBILITY_ON;
+    axis->titleString = "Title";
+
+    SoGetBoundingBoxAction bbox(SbViewportRegion(100, 100));
+    bbox.apply(root);
+    const SbBox3f box = bbox.getBoundingBox();
+    const SbBox3f drawn = drawnBox(root);
+    ASSERT_FALSE(drawn.isEmpty());
+    float dx, dy, dz;
+    drawn.getSize(dx, dy, dz);
+    // Text boxes take the font's whole line height, a little more than the glyphs drawn.
+    const float slack = 0.05f * std::max(dx, std::max(dy, dz));
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_LE(box.getMin()[i], drawn.getMin()[i] + 1e-4f) << "axis " << i;
+      EXPECT_GE(box.getMax()[i], drawn.getMax()[i] - 1e-4f) << "axis " << i;
+      EXPECT_GE(box.getMin()[i], drawn.getMin()[i] - slack) << "axis " << i;
+      EXPECT_LE(box.getMax()[i], drawn.getMax()[i] + slack) << "axis " << i;
+    }
   }
 }
 
@@ -485,16 +560,7 @@ TEST_F(LinearAxisTest, TextAttributesAndFormatFromTheState)
 // fields until they change again, so each format writes its own axis.
 TEST_F(LinearAxisTest, WriteFormats)
 {
-  auto written = [](PoLinearAxis *axis) {
-    SoOutput out;
-    out.setBuffer(malloc(1024), 1024, realloc);
-    SoWriteAction write(&out);
-    write.apply(axis);
-    void *buf;
-    size_t size;
-    out.getBuffer(buf, size);
-    return std::string(static_cast<char *>(buf), size);
-  };
+  auto written = [](PoLinearAxis *axis) { return writtenText(axis); };
   PoLinearAxis *fieldsAxis = addAxis(SbVec3f(0, 0, 0), 10, PoLinearAxis::XY);
   PoLinearAxis *partsAxis = addAxis(SbVec3f(0, 0, 0), 10, PoLinearAxis::XY);
   fieldsAxis->titleString = "Depth";

@@ -2,6 +2,7 @@
 
 #include "RebuildKit.h"
 #include "RenderHelper.h"
+#include "SceneText.h"
 #include "TestNodes.h"
 
 #include <Tessaro/attributes/PbDomain.h>
@@ -14,12 +15,10 @@
 #include <Tessaro/platform/SoGetView.h>
 
 #include <Inventor/SoDB.h>
-#include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoWriteAction.h>
-#include <Inventor/errors/SoReadError.h>
 #include <Inventor/misc/SoState.h>
 #include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoInfo.h>
@@ -48,35 +47,6 @@ void traverse(SoNode* root)
 {
   SoGetBoundingBoxAction action{SbViewportRegion()};
   action.apply(root);
-}
-
-std::string writeToString(SoNode* root, bool binary = false)
-{
-  SoOutput out;
-  out.setBinary(binary);
-  out.setBuffer(malloc(1024), 1024, realloc);
-  SoWriteAction write(&out);
-  write.apply(root);
-  void* buffer = nullptr;
-  size_t size = 0;
-  out.getBuffer(buffer, size);
-  std::string text(static_cast<char*>(buffer), size);
-  free(buffer);
-  return text;
-}
-
-void silentReadError(const SoError*, void*) {}
-
-SoSeparator* readFromString(const std::string& text)
-{
-  SoErrorCB* previous = SoReadError::getHandlerCallback();
-  void* previousData = SoReadError::getHandlerData();
-  SoReadError::setHandlerCallback(&silentReadError, nullptr);
-  SoInput in;
-  in.setBuffer(text.data(), text.size());
-  SoSeparator* root = SoDB::readAll(&in);
-  SoReadError::setHandlerCallback(previous, previousData);
-  return root;
 }
 
 // Whether the written text holds `part`, leaving out the "fields [ ... ]" lines that describe
@@ -415,7 +385,7 @@ TEST_F(PoBaseTest, WritingStageNeverRebuilds)
         static_cast<SoWriteAction*>(action)->getOutput()->getStage() == SoOutput::WRITE)
       rebuiltWhileWriting = true;
   };
-  writeToString(root);
+  writtenText(root);
   EXPECT_FALSE(rebuiltWhileWriting);
   EXPECT_FALSE(kit->isStateValid());
 }
@@ -427,7 +397,7 @@ TEST_F(PoBaseTest, NodeWriteFormats)
   kit->size = 3.0f;
   traverse(root);
 
-  const std::string fields = writeToString(root);
+  const std::string fields = writtenText(root);
   EXPECT_TRUE(contains(fields, "PoRebuildKit")) << fields;
   EXPECT_TRUE(contains(fields, "size 3")) << fields;
   EXPECT_TRUE(contains(fields, "PoTestProperty")) << fields;
@@ -437,7 +407,7 @@ TEST_F(PoBaseTest, NodeWriteFormats)
   EXPECT_FALSE(contains(fields, "Cube")) << fields;
 
   PoBase::setNodeWriteFormat(PoBase::PARTS_WRITE_FORMAT);
-  const std::string parts = writeToString(root);
+  const std::string parts = writtenText(root);
   EXPECT_TRUE(contains(parts, "Cube")) << parts;
   EXPECT_FALSE(contains(parts, "size 3")) << parts;
   EXPECT_FALSE(contains(parts, "PoTestProperty")) << parts;
@@ -445,7 +415,7 @@ TEST_F(PoBaseTest, NodeWriteFormats)
 
   // What one write leaves out stays with that write.
   PoBase::setNodeWriteFormat(PoBase::FIELDS_WRITE_FORMAT);
-  const std::string again = writeToString(root);
+  const std::string again = writtenText(root);
   EXPECT_TRUE(contains(again, "size 3")) << again;
   EXPECT_FALSE(contains(again, "Cube")) << again;
 }
@@ -462,8 +432,8 @@ TEST_F(PoBaseTest, BinaryFileInPartsFormatReadsBack)
   for (auto format : {PoBase::FIELDS_WRITE_FORMAT, PoBase::PARTS_WRITE_FORMAT}) {
     SCOPED_TRACE(format == PoBase::FIELDS_WRITE_FORMAT ? "fields format" : "parts format");
     PoBase::setNodeWriteFormat(format);
-    const std::string binary = writeToString(root, true);
-    SoSeparator* back = readFromString(binary);
+    const std::string binary = writtenText(root, true);
+    SoSeparator* back = readSceneText(binary);
     ASSERT_NE(back, nullptr);
     back->ref();
     // A file holding one separator reads back as that separator.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SceneText.h"
 #include "TessaroTest.h"
 
 #include <Tessaro/base/PoBase.h>
@@ -8,8 +9,6 @@
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
-#include <Inventor/SoOutput.h>
-#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/fields/SoSFEnum.h>
 #include <Inventor/fields/SoSFFloat.h>
 #include <Inventor/nodekits/SoNodekitCatalog.h>
@@ -184,15 +183,7 @@ TEST_F(ClassPattern, EnumFieldsWriteAndReadByName)
   PoPatternNode* node = new PoPatternNode;
   node->ref();
   node->style = PoPatternNode::FANCY;
-  SoOutput out;
-  out.setBuffer(malloc(1024), 1024, realloc);
-  SoWriteAction write(&out);
-  write.apply(node);
-  void* buffer = nullptr;
-  size_t size = 0;
-  out.getBuffer(buffer, size);
-  const std::string text(static_cast<char*>(buffer), size);
-  free(buffer);
+  const std::string text = writtenText(node);
   node->unref();
   EXPECT_NE(text.find("style FANCY"), std::string::npos) << text;
 

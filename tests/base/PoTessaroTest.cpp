@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SceneText.h"
 #include "TessaroTest.h"
 
 #include <Tessaro/axes/PoBaseAxis.h>
@@ -28,10 +29,8 @@
 #include <Tessaro/vrml/PoToVRML2Action.h>
 
 #include <Inventor/SoDB.h>
-#include <Inventor/SoInput.h>
 #include <Inventor/actions/SoToVRML2Action.h>
 #include <Inventor/elements/SoReplacedElement.h>
-#include <Inventor/errors/SoReadError.h>
 #include <Inventor/fields/SoSField.h>
 #include <Inventor/nodes/SoSeparator.h>
 
@@ -144,20 +143,6 @@ TEST_F(PoTessaroStartup, EveryNodeClassHasItsLock)
   EXPECT_NE(PoNode::classMutex, nullptr);
 }
 
-void silentReadError(const SoError*, void*) {}
-
-SoSeparator* readScene(const std::string& text)
-{
-  SoErrorCB* previous = SoReadError::getHandlerCallback();
-  void* previousData = SoReadError::getHandlerData();
-  SoReadError::setHandlerCallback(&silentReadError, nullptr);
-  SoInput in;
-  in.setBuffer(text.data(), text.size());
-  SoSeparator* root = SoDB::readAll(&in);
-  SoReadError::setHandlerCallback(previous, previousData);
-  return root;
-}
-
 struct SceneCase {
   const char* text;
   const char* expectedType; // null: the file must not read
@@ -175,7 +160,7 @@ TEST_F(PoTessaroStartup, SceneFilesNameLibraryClasses)
   };
   for (const SceneCase& c : cases) {
     SCOPED_TRACE(c.text);
-    SoSeparator* root = readScene(std::string("#Inventor V2.1 ascii\n") + c.text + "\n");
+    SoSeparator* root = readSceneText(std::string("#Inventor V2.1 ascii\n") + c.text + "\n");
     if (!c.expectedType) {
       EXPECT_EQ(root, nullptr);
       if (root)

@@ -3,6 +3,7 @@
 #include "ChartTestSupport.h"
 #include "MessageCapture.h"
 #include "RenderHelper.h"
+#include "SceneText.h"
 
 #include <Tessaro/charts/PoCurveLine.h>
 #include <Tessaro/properties/PoIrregularMesh1D.h>
@@ -11,9 +12,7 @@
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
-#include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
-#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoDrawStyle.h>
@@ -470,15 +469,7 @@ TEST_F(CurveLineTest, SceneFileKeepsFieldsNotGeneratedParts)
   traverse();
   ASSERT_NE(nullptr, curvePart());
 
-  SoOutput out;
-  out.setBuffer(malloc(1024), 1024, realloc);
-  SoWriteAction write(&out);
-  write.apply(curve);
-  void* buffer = nullptr;
-  size_t size = 0;
-  out.getBuffer(buffer, size);
-  const std::string text(static_cast<const char*>(buffer), size);
-  free(buffer);
+  const std::string text = writtenText(curve);
   EXPECT_NE(std::string::npos, text.find("colorBinding PER_PART")) << text;
   EXPECT_NE(std::string::npos, text.find("thicknessIndex 2")) << text;
   EXPECT_EQ(std::string::npos, text.find("curve ")) << text; // no value for the part (only its declaration)
@@ -499,14 +490,8 @@ TEST_F(CurveLineTest, SceneFileKeepsFieldsNotGeneratedParts)
 
   // Format 1 writes the generated parts instead of the fields.
   PoBase::setNodeWriteFormat(PoBase::PARTS_WRITE_FORMAT);
-  SoOutput partsOut;
-  partsOut.setBuffer(malloc(1024), 1024, realloc);
-  SoWriteAction partsWrite(&partsOut);
-  partsWrite.apply(curve);
+  const std::string parts = writtenText(curve);
   PoBase::setNodeWriteFormat(PoBase::FIELDS_WRITE_FORMAT);
-  partsOut.getBuffer(buffer, size);
-  const std::string parts(static_cast<const char*>(buffer), size);
-  free(buffer);
   EXPECT_NE(std::string::npos, parts.find("LineSet")) << parts;
   EXPECT_EQ(std::string::npos, parts.find("colorBinding PER_PART")) << parts;
   EXPECT_EQ(std::string::npos, parts.find("thicknessIndex 2")) << parts;

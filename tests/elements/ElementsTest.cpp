@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SceneText.h"
 #include "TestNodes.h"
 
 #include <Tessaro/attributes/PbDateFormatMapping.h>
@@ -22,7 +23,6 @@
 #include <Tessaro/mesh/PbIrregularMesh1D.h>
 #include <Tessaro/mesh/PbRegularMesh1D.h>
 
-#include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoCallbackAction.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
@@ -30,7 +30,6 @@
 #include <Inventor/actions/SoHandleEventAction.h>
 #include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/actions/SoSearchAction.h>
-#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/caches/SoCache.h>
 #include <Inventor/events/SoLocation2Event.h>
 #include <Inventor/misc/SoState.h>
@@ -288,16 +287,7 @@ TEST_P(ElementTest, PropertyNodeSetsItInEveryAction)
     {"ray pick", [&](SoNode* n) { SoRayPickAction a(viewport); a.setPoint(SbVec2s(50, 50)); a.apply(n); }},
     {"primitive count", [](SoNode* n) { SoGetPrimitiveCountAction a; a.apply(n); }},
     {"handle event", [&](SoNode* n) { SoHandleEventAction a(viewport); a.setEvent(&event); a.apply(n); }},
-    {"write", [](SoNode* n) {
-       SoOutput out;
-       out.setBuffer(malloc(256), 256, realloc);
-       SoWriteAction a(&out);
-       a.apply(n);
-       void* buffer;
-       size_t size;
-       out.getBuffer(buffer, size);
-       free(buffer);
-     }},
+    {"write", [](SoNode* n) { writtenText(n); }},
   };
   for (const Apply& a : actions) {
     SCOPED_TRACE(a.action);

@@ -4,7 +4,8 @@
 // and facet tables, a distorted cell set from mesh-like node arrays, and local coordinates that
 // lie inside and just outside the cell.
 
-#include <Tessaro/base/PbArrayOfInt.h>
+#include "IntArrays.h"
+
 #include <Tessaro/mesh/PbHexahedronCell.h>
 #include <Tessaro/mesh/PbPixelCell.h>
 #include <Tessaro/mesh/PbPyramidCell.h>
@@ -345,14 +346,6 @@ struct Voxel {
   }
   static bool derivs(const Cell&, const SbVec3f&, float*) { return false; }
 };
-
-inline std::vector<int> toVector(const PbArrayOfInt& a)
-{
-  std::vector<int> v;
-  for (int i = 0; i < a.getNum(); ++i)
-    v.push_back(a[i]);
-  return v;
-}
 
 } // namespace cell_shapes
 

@@ -2,7 +2,9 @@
 #define TESSARO_MESH_GRIDTESTSUPPORT_H
 // Makers of small structured grids for the grid tests, and a few helpers to read results.
 
-#include <Tessaro/base/PbArrayOfInt.h>
+#include "IntArrays.h"
+#include "PrintedText.h"
+
 #include <Tessaro/mesh/PbCartesianGrid2D.h>
 #include <Tessaro/mesh/PbCartesianGrid3D.h>
 #include <Tessaro/mesh/PbCell.h>
@@ -12,18 +14,9 @@
 #include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
 #include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
-
-inline std::vector<int> toVector(const PbArrayOfInt& a)
-{
-  std::vector<int> v;
-  for (int i = 0; i < a.getNum(); ++i)
-    v.push_back(a[i]);
-  return v;
-}
 
 inline std::vector<int> cellNodes(const PbCell* cell)
 {
@@ -37,20 +30,6 @@ inline std::vector<int> cellNodes(const PbCell* cell)
 inline SbBox3f box3(const PbMesh& mesh)
 {
   return mesh.getBoundingBox();
-}
-
-// The dump of a mesh as text.
-template <typename Mesh>
-std::string printed(const Mesh& mesh)
-{
-  char* buffer = nullptr;
-  size_t size = 0;
-  FILE* stream = open_memstream(&buffer, &size);
-  mesh.print(stream);
-  fclose(stream);
-  std::string text(buffer, size);
-  free(buffer);
-  return text;
 }
 
 // Node (i, j) of a curvilinear grid at (i + 0.25 j, j): a sheared grid with unit cells.

@@ -3,6 +3,7 @@
 // Small stand-in meshes for the tests of the mesh bases: the concrete mesh classes live
 // elsewhere, these implement only the pure operations, over plain node and cell lists.
 
+#include "PrintedText.h"
 #include "TessaroTest.h"
 
 #include <Tessaro/base/PoBase.h>
@@ -14,7 +15,6 @@
 #include <Inventor/fields/SoMFVec3f.h>
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -51,6 +51,19 @@ private:
   Kit* m_kit;
 };
 
+// The cells of a cell list that use the node, in cell order.
+template <class Cells>
+void ownerCells(const Cells& cellList, int node, PbArrayOfInt& cells)
+{
+  cells.empty();
+  for (int c = 0; c < int(cellList.size()); ++c)
+    for (int k : cellList[c])
+      if (k == node) {
+        cells.add(c);
+        break;
+      }
+}
+
 // A triangle mesh in the plane (optionally lifted by z); getCell gives null for the cells listed
 // in `refused`.
 class TestTriangleMesh : public PbMesh2D {
@@ -84,16 +97,7 @@ public:
   {
     return SbVec3f(m_x[n], m_y[n], m_zCoord ? m_zCoord[n] : 0.0f);
   }
-  void getNodeOwnerCellsInd(int node, PbArrayOfInt& cells) const override
-  {
-    cells.empty();
-    for (int c = 0; c < int(m_cells.size()); ++c)
-      for (int k : m_cells[c])
-        if (k == node) {
-          cells.add(c);
-          break;
-        }
-  }
+  void getNodeOwnerCellsInd(int node, PbArrayOfInt& cells) const override { ownerCells(m_cells, node, cells); }
   const PbCell* getCell(int i) const override
   {
     if (i < 0 || i >= m_numMeshCells)
@@ -164,16 +168,7 @@ public:
   }
 
   SbVec3f getNodeCoord(int n) const override { return SbVec3f(m_x[n], m_y[n], m_z[n]); }
-  void getNodeOwnerCellsInd(int node, PbArrayOfInt& cells) const override
-  {
-    cells.empty();
-    for (int c = 0; c < int(m_cells.size()); ++c)
-      for (int k : m_cells[c])
-        if (k == node) {
-          cells.add(c);
-          break;
-        }
-  }
+  void getNodeOwnerCellsInd(int node, PbArrayOfInt& cells) const override { ownerCells(m_cells, node, cells); }
   // Flat tetrahedra are refused, as the unstructured meshes do.
   const PbCell* getCell(int i) const override
   {
@@ -228,20 +223,6 @@ inline std::vector<SbVec3f> cubeNodes()
 inline std::vector<std::array<int, 4>> cubeTetrahedra()
 {
   return {{0, 1, 3, 4}, {1, 2, 3, 6}, {1, 4, 5, 6}, {3, 4, 6, 7}, {1, 3, 4, 6}};
-}
-
-// What print writes to a stream, as a string.
-template <typename Printable>
-std::string printed(const Printable& object)
-{
-  FILE* file = std::tmpfile();
-  object.print(file);
-  std::string text(size_t(std::ftell(file)), '\0');
-  std::rewind(file);
-  const size_t read = std::fread(&text[0], 1, text.size(), file);
-  text.resize(read);
-  std::fclose(file);
-  return text;
 }
 
 #endif

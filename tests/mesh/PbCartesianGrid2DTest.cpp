@@ -99,13 +99,13 @@ TEST(PbCartesianGrid2DTest, RowTablesPointIntoTheFlatArrays)
 
 TEST(PbCartesianGrid2DTest, PrintListsTheRows)
 {
-  const std::string text = printed(*makeCartesian2D(2, 2));
+  const std::string text = printedText(*makeCartesian2D(2, 2));
   EXPECT_NE(text.find("PbCartesianGrid2D:: numX, numY = 2 2\n"), std::string::npos) << text;
   EXPECT_NE(text.find("PbCartesianGrid2D:: x, x[0] = "), std::string::npos) << text;
   EXPECT_NE(text.find("\n0.000000 0.250000 \n1.000000 1.250000 \n"), std::string::npos) << text;
   EXPECT_NE(text.find("\n0.000000 1.000000 \n0.000000 1.000000 \n"), std::string::npos) << text;
 
-  const std::string empty = printed(PbCartesianGrid2D(TRUE));
+  const std::string empty = printedText(PbCartesianGrid2D(TRUE));
   EXPECT_NE(empty.find("PbCartesianGrid2D:: x = NULL\n"), std::string::npos) << empty;
   EXPECT_NE(empty.find("PbCartesianGrid2D:: y = NULL\n"), std::string::npos) << empty;
 }

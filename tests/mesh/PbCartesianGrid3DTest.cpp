@@ -132,11 +132,11 @@ TEST(PbCartesianGrid3DTest, TablesAddressEveryNode)
 
 TEST(PbCartesianGrid3DTest, PrintListsTheRows)
 {
-  const std::string text = printed(*makeCartesian3D(2, 2, 2));
+  const std::string text = printedText(*makeCartesian3D(2, 2, 2));
   EXPECT_NE(text.find("PbCartesianGrid3D:: x, x[0], x[0][0] = "), std::string::npos) << text;
   EXPECT_NE(text.find("\n0.000000 0.500000 \n0.000000 0.500000 \n1.000000 1.500000 \n"), std::string::npos) << text;
   EXPECT_NE(text.find("PbCartesianGrid3D:: z, z[0], z[0][0] = "), std::string::npos) << text;
-  const std::string empty = printed(PbCartesianGrid3D(TRUE));
+  const std::string empty = printedText(PbCartesianGrid3D(TRUE));
   EXPECT_NE(empty.find("PbCartesianGrid3D:: x = NULL\nPbCartesianGrid3D:: y = NULL\nPbCartesianGrid3D:: z = NULL\n"),
             std::string::npos)
     << empty;

@@ -368,7 +368,7 @@ TYPED_TEST(Grid2DTest, ZCoordinatesLiftTheNodes)
 TYPED_TEST(Grid2DTest, PrintShowsTheDimensions)
 {
   auto grid = TypeParam::make(3, 4);
-  const std::string text = printed(*grid);
+  const std::string text = printedText(*grid);
   EXPECT_NE(text.find("PbMesh:: numMeshNodes = 12\n"), std::string::npos) << text;
   EXPECT_NE(text.find("PbGrid2D:: numX,numY 3 4\n"), std::string::npos) << text;
 }

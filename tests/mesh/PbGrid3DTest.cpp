@@ -314,7 +314,7 @@ TYPED_TEST(Grid3DTest, CopiesTakeTheCopyFlag)
 
 TYPED_TEST(Grid3DTest, PrintShowsTheDimensions)
 {
-  const std::string text = printed(*TypeParam::make(2, 3, 4));
+  const std::string text = printedText(*TypeParam::make(2, 3, 4));
   EXPECT_NE(text.find("PbMesh:: numMeshNodes = 24\n"), std::string::npos) << text;
   EXPECT_NE(text.find("PbGrid3D:: numX,numY,numZ 2 3 4\n"), std::string::npos) << text;
 }

@@ -162,13 +162,13 @@ TEST(PbMesh1D, APerCellValuesSetHoldsNoValue)
   float min = 11;
   EXPECT_EQ(mesh.getMinValuesSet(4, min), 0);
   EXPECT_EQ(min, 11.0f);
-  EXPECT_NE(printed(mesh).find("index 4, name : cells, scalars ...\n\n"), std::string::npos);
+  EXPECT_NE(printedText(mesh).find("index 4, name : cells, scalars ...\n\n"), std::string::npos);
 }
 
 TEST(PbMesh1D, PrintAddsSizeAndGeometry)
 {
   PbRegularMesh1D regular(2, -1, 1);
-  const std::string r = printed(regular);
+  const std::string r = printedText(regular);
   EXPECT_NE(r.find("isDataDuplicate = TRUE\n"), std::string::npos) << "1D meshes always copy";
   EXPECT_NE(r.find("PbMesh1D:: size = 2\nPbRegularMesh1D:: m_xMin : -1.000000, m_xMax : 1.000000\n"), std::string::npos)
     << r;
@@ -180,7 +180,7 @@ TEST(PbMesh1D, PrintAddsSizeAndGeometry)
   char tail[96];
   snprintf(tail, sizeof tail, "PbIrregularMesh1D:: m_x (adress %p)\n0.500000 \n2.000000 \n",
            static_cast<const void*>(array));
-  EXPECT_NE(printed(irregular).find(tail), std::string::npos);
+  EXPECT_NE(printedText(irregular).find(tail), std::string::npos);
 }
 
 } // namespace

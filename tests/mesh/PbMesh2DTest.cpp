@@ -145,7 +145,7 @@ TEST(PbMesh2D, PrintAddsTheZCoordinates)
   TestTriangleMesh mesh({0, 1, 0}, {0, 0, 1}, {{0, 1, 2}});
   const float z[3] = {0.5f, 1, 2};
   mesh.setZCoord(3, z);
-  const std::string dump = printed(mesh);
+  const std::string dump = printedText(mesh);
   char line[128];
   snprintf(line, sizeof line, "PbMesh2D:: m_numZCoord = 3 , m_zCoord (adress %p) \n0.500000 \n1.000000 \n2.000000 \n",
            static_cast<const void*>(mesh.getZcoord()));

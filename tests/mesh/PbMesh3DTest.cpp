@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "IntArrays.h"
 #include "MeshTestMeshes.h"
 
 #include <Tessaro/mesh/PbCell.h>
@@ -7,14 +8,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<int> indices(const PbArrayOfInt& a)
-{
-  std::vector<int> v;
-  for (int i = 0; i < a.getNum(); ++i)
-    v.push_back(a[i]);
-  return v;
-}
 
 TEST(PbMesh3D, VolumeIsTheSumOfTheCells)
 {
@@ -78,13 +71,13 @@ TEST(PbMesh3D, AdjacentCellsByFacetAndByNode)
   TestTetraMesh cube(cubeNodes(), cubeTetrahedra());
   PbArrayOfInt cells;
   cube.getAdjacentCellsIndByFacet(4, cells);
-  std::vector<int> facet = indices(cells);
+  std::vector<int> facet = toVector(cells);
   std::sort(facet.begin(), facet.end());
   EXPECT_EQ(facet, (std::vector<int>{0, 1, 2, 3}));
   cube.getAdjacentCellsIndByFacet(0, cells);
-  EXPECT_EQ(indices(cells), (std::vector<int>{4}));
+  EXPECT_EQ(toVector(cells), (std::vector<int>{4}));
   cube.getAdjacentCellsIndByNode(0, cells);
-  std::vector<int> byNode = indices(cells);
+  std::vector<int> byNode = toVector(cells);
   std::sort(byNode.begin(), byNode.end());
   EXPECT_EQ(byNode, (std::vector<int>{1, 2, 3, 4}));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "IntArrays.h"
 #include "MeshTestMeshes.h"
 
 #include <Tessaro/mesh/PbCell.h>
@@ -15,14 +16,6 @@ std::unique_ptr<TestTriangleMesh> squareMesh(int isDataDuplicate = TRUE)
   return std::make_unique<TestTriangleMesh>(std::vector<float>{0, 1, 1, 0}, std::vector<float>{0, 0, 1, 1},
                                             std::vector<std::array<int, 3>>{{0, 1, 2}, {0, 2, 3}},
                                             isDataDuplicate);
-}
-
-std::vector<int> indices(const PbArrayOfInt& a)
-{
-  std::vector<int> v;
-  for (int i = 0; i < a.getNum(); ++i)
-    v.push_back(a[i]);
-  return v;
 }
 
 // The three set lists behave alike: one row per kind, driven through the same steps.
@@ -98,7 +91,7 @@ TEST_P(SetLists, KeptSortedByIndex)
   kind().add(*mesh, 9, 3, "nine");
   PbArrayOfInt list;
   kind().listIndices(*mesh, list);
-  EXPECT_EQ(indices(list), (std::vector<int>{2, 5, 9}));
+  EXPECT_EQ(toVector(list), (std::vector<int>{2, 5, 9}));
   EXPECT_EQ(kind().count(*mesh), 3);
   EXPECT_STREQ(kind().getName(*mesh, 5)->getString(), "five");
   EXPECT_EQ(kind().get(*mesh, 3), nullptr);
@@ -145,7 +138,7 @@ TEST_P(SetLists, CopyRebuildsTheListWithNamesAndTheSourceMode)
   TestTriangleMesh copy(*mesh);
   PbArrayOfInt list;
   kind().listIndices(copy, list);
-  EXPECT_EQ(indices(list), (std::vector<int>{0, 7}));
+  EXPECT_EQ(toVector(list), (std::vector<int>{0, 7}));
   EXPECT_STREQ(kind().getName(copy, 0)->getString(), "a");
   EXPECT_STREQ(kind().getName(copy, 7)->getString(), "b");
   if (copyMode())
@@ -198,7 +191,7 @@ TEST(PbMesh, BindingDecidesTheLengthOfAValuesSet)
   EXPECT_EQ(mesh.getMaxValuesSet(2, max), 1);
   EXPECT_EQ(min, 7.0f);
   EXPECT_EQ(max, 7.0f);
-  const std::string dump = printed(mesh);
+  const std::string dump = printedText(mesh);
   EXPECT_NE(dump.find("index 2, name : c, scalars ...\n7.000000 \n"), std::string::npos) << dump;
 
   // Re-added per node on the same index: the array must now hold four values.
@@ -267,7 +260,7 @@ TEST(PbMesh, AssignmentReplacesTheSetsAndTakesTheCopyFlag)
   EXPECT_EQ(target->getValuesSet(1), nullptr);
   EXPECT_EQ(target->getValuesSet(6), values.data());
   EXPECT_EQ(target->getChangeType(), PbBase::ATTRIBUTE_CHANGED) << "the assignment notifies last";
-  const std::string dump = printed(*target);
+  const std::string dump = printedText(*target);
   EXPECT_NE(dump.find("isDataDuplicate = FALSE"), std::string::npos);
 }
 
@@ -282,7 +275,7 @@ TEST(PbMesh, PrintListsTheSetsInIndexOrder)
   mesh.addValuesSet(2, v2, "two");
   mesh.addStringsSet(0, s, "letters");
   mesh.addVecsSet(3, w, "axes");
-  EXPECT_EQ(printed(mesh),
+  EXPECT_EQ(printedText(mesh),
             "=====================print mesh informations ==================== \n"
             "PbMesh:: isDataDuplicate = TRUE\n"
             "PbMesh:: numMeshNodes = 3\n"
@@ -327,16 +320,16 @@ TEST(PbMesh, OwnerAndAdjacentCellsFromTheNodeOwners)
   EXPECT_EQ(cells.getNum(), 0) << "no node, no cell";
   nodes.add(0);
   mesh.getNodesOwnerCellsInd(nodes, cells);
-  EXPECT_EQ(indices(cells), (std::vector<int>{0, 1}));
+  EXPECT_EQ(toVector(cells), (std::vector<int>{0, 1}));
   nodes.add(2);
   mesh.getNodesOwnerCellsInd(nodes, cells);
-  EXPECT_EQ(indices(cells), (std::vector<int>{0, 1}));
+  EXPECT_EQ(toVector(cells), (std::vector<int>{0, 1}));
   nodes.add(3);
   mesh.getNodesOwnerCellsInd(nodes, cells);
-  EXPECT_EQ(indices(cells), (std::vector<int>{1}));
+  EXPECT_EQ(toVector(cells), (std::vector<int>{1}));
 
   mesh.getAdjacentCellsIndByNode(0, cells);
-  EXPECT_EQ(indices(cells), (std::vector<int>{1, 2}));
+  EXPECT_EQ(toVector(cells), (std::vector<int>{1, 2}));
   mesh.getAdjacentCellsIndByFacet(0, cells);
   EXPECT_EQ(cells.getNum(), 0) << "the one facet of a triangle is the whole cell";
 }

@@ -134,13 +134,13 @@ TEST(PbParalCartesianGrid2DTest, SideNormalsPointOutwards)
 
 TEST(PbParalCartesianGrid2DTest, PrintListsTheAxes)
 {
-  const std::string text = printed(*makeParal2D(3, 2));
+  const std::string text = printedText(*makeParal2D(3, 2));
   EXPECT_NE(text.find("PbCartesianGrid2D:: x = NULL\n"), std::string::npos) << text;
   EXPECT_NE(text.find("PbParalCartesianGrid2D:: x = "), std::string::npos) << text;
   EXPECT_NE(text.find("\n0.000000 1.000000 2.000000 \n"), std::string::npos) << text;
   EXPECT_NE(text.find("PbParalCartesianGrid2D:: y = "), std::string::npos) << text;
   EXPECT_NE(text.find("\n0.000000 2.000000 \n"), std::string::npos) << text;
-  const std::string empty = printed(PbParalCartesianGrid2D(TRUE));
+  const std::string empty = printedText(PbParalCartesianGrid2D(TRUE));
   EXPECT_NE(empty.find("PbParalCartesianGrid2D:: y = NULL\n"), std::string::npos) << empty;
 }
 

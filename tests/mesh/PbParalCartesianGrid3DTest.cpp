@@ -81,11 +81,11 @@ TEST(PbParalCartesianGrid3DTest, Measures)
 
 TEST(PbParalCartesianGrid3DTest, PrintListsTheAxes)
 {
-  const std::string text = printed(*makeParal3D(2, 2, 3));
+  const std::string text = printedText(*makeParal3D(2, 2, 3));
   EXPECT_NE(text.find("PbCartesianGrid3D:: x = NULL\n"), std::string::npos) << text;
   EXPECT_NE(text.find("PbParalCartesianGrid3D:: z = (adress "), std::string::npos) << text;
   EXPECT_NE(text.find("\n0.000000 3.000000 6.000000 \n"), std::string::npos) << text;
-  const std::string empty = printed(PbParalCartesianGrid3D(TRUE));
+  const std::string empty = printedText(PbParalCartesianGrid3D(TRUE));
   EXPECT_NE(empty.find("PbParalCartesianGrid3D:: y = NULL\n"), std::string::npos) << empty;
 }
 

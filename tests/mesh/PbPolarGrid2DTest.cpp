@@ -37,12 +37,12 @@ TEST(PbPolarGrid2DTest, NodesLieOnCirclesAndNoCellIsHandedOut)
 
 TEST(PbPolarGrid2DTest, PrintListsRadiiAndAngles)
 {
-  const std::string text = printed(*makePolar2D(2, 3));
+  const std::string text = printedText(*makePolar2D(2, 3));
   EXPECT_NE(text.find("PbPolarGrid2D:: r = "), std::string::npos) << text;
   EXPECT_NE(text.find("\n1.000000 2.000000 \n"), std::string::npos) << text;
   EXPECT_NE(text.find("PbPolarGrid2D:: t = "), std::string::npos) << text;
   EXPECT_NE(text.find("\n0.000000 0.100000 0.200000 \n"), std::string::npos) << text;
-  const std::string empty = printed(PbPolarGrid2D(TRUE));
+  const std::string empty = printedText(PbPolarGrid2D(TRUE));
   EXPECT_NE(empty.find("PbPolarGrid2D:: r = NULL\nPbPolarGrid2D:: t = NULL\n"), std::string::npos) << empty;
 }
 

@@ -211,7 +211,7 @@ TEST(PbRegularCartesianGrid2DTest, ResamplingAnEmptySourceGivesNoSets)
 TEST(PbRegularCartesianGrid2DTest, PrintGivesTheExtents)
 {
   PbRegularCartesianGrid2D grid(2, 2, 0, 10, 1, 20, TRUE);
-  const std::string text = printed(grid);
+  const std::string text = printedText(grid);
   EXPECT_NE(text.find("PbRegularCartesianGrid2D:: m_xmin 0.000000, m_xmax 1.000000\n"), std::string::npos) << text;
   EXPECT_NE(text.find("PbRegularCartesianGrid2D:: m_ymin 10.000000, m_ymax 20.000000\n"), std::string::npos)
     << text;

@@ -117,7 +117,7 @@ TEST(PbRegularCartesianGrid3DTest, SamplesGiveTheExtents)
 TEST(PbRegularCartesianGrid3DTest, PrintGivesTheExtents)
 {
   PbRegularCartesianGrid3D grid(2, 2, 2, 0, 1, 2, 3, 4, 5, TRUE);
-  const std::string text = printed(grid);
+  const std::string text = printedText(grid);
   EXPECT_NE(text.find("PbRegularCartesianGrid3D:: m_xmin, m_ymin, m_zmin 0.000000, 1.000000, 2.000000\n"),
             std::string::npos)
     << text;

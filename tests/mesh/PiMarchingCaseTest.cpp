@@ -3,6 +3,8 @@
 // its polygons and optional quadrangles in the reference shapes, and the worked example.
 #include <gtest/gtest.h>
 
+#include "IntArrays.h"
+
 #include <Tessaro/base/PbArrayOfInt.h>
 #include <Tessaro/mesh/PbHexahedronCell.h>
 #include <Tessaro/mesh/PbPyramidCell.h>
@@ -17,14 +19,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<int> list(const PbArrayOfInt& a)
-{
-  std::vector<int> v;
-  for (int i = 0; i < a.getNum(); ++i)
-    v.push_back(a[i]);
-  return v;
-}
 
 // The -1 separated runs of a list.
 std::vector<std::vector<int>> runs(const std::vector<int>& v)
@@ -157,7 +151,7 @@ TEST_P(MarchingTables, EdgesAreThoseWithEndsOnOppositeSides)
       if (isSet(c, c.getEdgeNode0(e)) != isSet(c, c.getEdgeNode1(e)))
         crossed.push_back(e);
 
-    for (const std::vector<int>& edges : {list(c.getStripEdges()), list(c.getPolygonEdges())}) {
+    for (const std::vector<int>& edges : {toVector(c.getStripEdges()), toVector(c.getPolygonEdges())}) {
       std::vector<int> used;
       for (const std::vector<int>& polygon : runs(edges)) {
         EXPECT_GE(polygon.size(), 3u) << "id " << id;
@@ -167,8 +161,8 @@ TEST_P(MarchingTables, EdgesAreThoseWithEndsOnOppositeSides)
       EXPECT_EQ(used, crossed) << "id " << id;
     }
     // The strip and the polygon cover the same polygons, one for one.
-    const auto strips = runs(list(c.getStripEdges()));
-    const auto polygons = runs(list(c.getPolygonEdges()));
+    const auto strips = runs(toVector(c.getStripEdges()));
+    const auto polygons = runs(toVector(c.getPolygonEdges()));
     std::multiset<std::set<int>> a, b;
     for (const auto& s : strips)
       a.insert(std::set<int>(s.begin(), s.end()));
@@ -180,7 +174,7 @@ TEST_P(MarchingTables, EdgesAreThoseWithEndsOnOppositeSides)
       {&c.getStripEdges(), &c.getStripNodes()}, {&c.getPolygonEdges(), &c.getPolygonNodes()}};
     for (const auto& pair : expansions) {
       std::vector<int> expected;
-      for (int e : list(*pair.first)) {
+      for (int e : toVector(*pair.first)) {
         if (e == -1) {
           expected.push_back(-1);
         } else {
@@ -188,7 +182,7 @@ TEST_P(MarchingTables, EdgesAreThoseWithEndsOnOppositeSides)
           expected.push_back(c.getEdgeNode1(e));
         }
       }
-      EXPECT_EQ(list(*pair.second), expected) << "id " << id;
+      EXPECT_EQ(toVector(*pair.second), expected) << "id " << id;
     }
   }
 }
@@ -200,7 +194,7 @@ TEST_P(MarchingTables, SurfacesTurnTowardsTheSetNodes)
 {
   for (int id = 0; id < shape.size; ++id) {
     const PiMarchingCase& c = *shape.get(static_cast<unsigned char>(id));
-    for (const auto& polygon : runs(list(c.getPolygonEdges()))) {
+    for (const auto& polygon : runs(toVector(c.getPolygonEdges()))) {
       std::vector<SbVec3f> points;
       for (int e : polygon)
         points.push_back(edgePoint(shape, c, e));
@@ -212,7 +206,7 @@ TEST_P(MarchingTables, SurfacesTurnTowardsTheSetNodes)
       }
       EXPECT_GT(total, 0.0f) << "id " << id;
     }
-    for (const auto& strip : runs(list(c.getStripEdges()))) {
+    for (const auto& strip : runs(toVector(c.getStripEdges()))) {
       const SbVec3f p0 = edgePoint(shape, c, strip[0]), p1 = edgePoint(shape, c, strip[1]),
                     p2 = edgePoint(shape, c, strip[2]);
       const SbVec3f n = (p1 - p0).cross(p2 - p0);
@@ -236,7 +230,7 @@ TEST_P(MarchingTables, OptionalQuadranglesCloseAmbiguousFacets)
   int entriesWithQuads = 0;
   for (int id = 0; id < shape.size; ++id) {
     const PiMarchingCase& c = *shape.get(static_cast<unsigned char>(id));
-    const std::vector<int> quads = list(c.getOptQuads());
+    const std::vector<int> quads = toVector(c.getOptQuads());
     if (quads.empty())
       continue;
     ++entriesWithQuads;
@@ -244,7 +238,7 @@ TEST_P(MarchingTables, OptionalQuadranglesCloseAmbiguousFacets)
     EXPECT_TRUE(outwards || turned.count(c.getId() ^ ((1 << cell.getNumNodes()) - 1))) << "id " << id;
 
     std::vector<int> points;  // strip order, separators skipped
-    for (int e : list(c.getStripEdges()))
+    for (int e : toVector(c.getStripEdges()))
       if (e != -1)
         points.push_back(e);
     for (const auto& quad : runs(quads)) {
@@ -298,11 +292,11 @@ TEST_P(MarchingTables, ComplementOfTheComplementIsTheEntry)
     std::unique_ptr<PiMarchingCase> twice(once->getReverse());
     EXPECT_EQ(once->getId(), (~id) & (shape.size - 1));
     EXPECT_EQ(twice->getId(), c.getId());
-    EXPECT_EQ(list(twice->getStripEdges()), list(c.getStripEdges())) << "id " << id;
-    EXPECT_EQ(list(twice->getPolygonEdges()), list(c.getPolygonEdges())) << "id " << id;
-    EXPECT_EQ(list(twice->getStripNodes()), list(c.getStripNodes())) << "id " << id;
-    EXPECT_EQ(list(twice->getPolygonNodes()), list(c.getPolygonNodes())) << "id " << id;
-    EXPECT_EQ(list(twice->getOptQuads()), list(c.getOptQuads())) << "id " << id;
+    EXPECT_EQ(toVector(twice->getStripEdges()), toVector(c.getStripEdges())) << "id " << id;
+    EXPECT_EQ(toVector(twice->getPolygonEdges()), toVector(c.getPolygonEdges())) << "id " << id;
+    EXPECT_EQ(toVector(twice->getStripNodes()), toVector(c.getStripNodes())) << "id " << id;
+    EXPECT_EQ(toVector(twice->getPolygonNodes()), toVector(c.getPolygonNodes())) << "id " << id;
+    EXPECT_EQ(toVector(twice->getOptQuads()), toVector(c.getOptQuads())) << "id " << id;
   }
 }
 
@@ -320,24 +314,24 @@ TEST_P(MarchingTables, MarchingEdgesAreTheCellEdges)
 TEST(PiMarchingCase, HexahedronWorkedExample)
 {
   const PiMarchingCase* id1 = PbHexahedronCell::getMCcase(1);
-  EXPECT_EQ(list(id1->getStripEdges()), (std::vector<int>{0, 8, 3}));
-  EXPECT_EQ(list(id1->getPolygonEdges()), (std::vector<int>{0, 8, 3}));
-  EXPECT_EQ(list(id1->getStripNodes()), (std::vector<int>{0, 1, 0, 4, 3, 0}));
+  EXPECT_EQ(toVector(id1->getStripEdges()), (std::vector<int>{0, 8, 3}));
+  EXPECT_EQ(toVector(id1->getPolygonEdges()), (std::vector<int>{0, 8, 3}));
+  EXPECT_EQ(toVector(id1->getStripNodes()), (std::vector<int>{0, 1, 0, 4, 3, 0}));
   EXPECT_EQ(id1->getBaseNumber(), 1);
 
   const PiMarchingCase* id254 = PbHexahedronCell::getMCcase(254);
-  EXPECT_EQ(list(id254->getStripEdges()), (std::vector<int>{0, 3, 8}));
-  EXPECT_EQ(list(id254->getPolygonEdges()), (std::vector<int>{3, 8, 0}));
+  EXPECT_EQ(toVector(id254->getStripEdges()), (std::vector<int>{0, 3, 8}));
+  EXPECT_EQ(toVector(id254->getPolygonEdges()), (std::vector<int>{3, 8, 0}));
   EXPECT_EQ(id254->getBaseNumber(), 1);
 
-  EXPECT_EQ(list(PbHexahedronCell::getMCcase(8)->getStripEdges()), (std::vector<int>{3, 11, 2}));
+  EXPECT_EQ(toVector(PbHexahedronCell::getMCcase(8)->getStripEdges()), (std::vector<int>{3, 11, 2}));
 
   const PiMarchingCase* id5 = PbHexahedronCell::getMCcase(5);
-  EXPECT_EQ(list(id5->getOptQuads()), (std::vector<int>{0, 2, 4, 3}));
+  EXPECT_EQ(toVector(id5->getOptQuads()), (std::vector<int>{0, 2, 4, 3}));
   const PiMarchingCase* id250 = PbHexahedronCell::getMCcase(250);
-  EXPECT_EQ(list(id250->getStripEdges()), (std::vector<int>{0, 3, 8, -1, 1, 10, 2}));
-  EXPECT_EQ(list(id250->getPolygonEdges()), (std::vector<int>{10, 2, 1, -1, 3, 8, 0}));
-  EXPECT_EQ(list(id250->getOptQuads()), (std::vector<int>{3, 5, 1, 0}));
+  EXPECT_EQ(toVector(id250->getStripEdges()), (std::vector<int>{0, 3, 8, -1, 1, 10, 2}));
+  EXPECT_EQ(toVector(id250->getPolygonEdges()), (std::vector<int>{10, 2, 1, -1, 3, 8, 0}));
+  EXPECT_EQ(toVector(id250->getOptQuads()), (std::vector<int>{3, 5, 1, 0}));
 }
 
 TEST(PiMarchingCase, HexahedronEdgeCases)
@@ -351,8 +345,8 @@ TEST(PiMarchingCase, HexahedronEdgeCases)
   }
   // Nodes 0, 2, 5 and 7: four corner triangles and one quadrangle on each of the six facets.
   const PiMarchingCase* id165 = PbHexahedronCell::getMCcase(165);
-  EXPECT_EQ(runs(list(id165->getStripEdges())).size(), 4u);
-  EXPECT_EQ(runs(list(id165->getOptQuads())).size(), 6u);
+  EXPECT_EQ(runs(toVector(id165->getStripEdges())).size(), 4u);
+  EXPECT_EQ(runs(toVector(id165->getOptQuads())).size(), 6u);
   EXPECT_EQ(id165->getBaseNumber(), 13);
   EXPECT_EQ(PbHexahedronCell::getMCcase(90)->getBaseNumber(), 13);
 
@@ -362,9 +356,9 @@ TEST(PiMarchingCase, HexahedronEdgeCases)
     for (int axis = 0; axis < 3; ++axis) {
       std::unique_ptr<PiMarchingCase> turned(axis == 0 ? c->getRotX(4) : axis == 1 ? c->getRotY(4) : c->getRotZ(4));
       EXPECT_EQ(turned->getId(), c->getId()) << "id " << id << " axis " << axis;
-      EXPECT_EQ(list(turned->getStripEdges()), list(c->getStripEdges())) << "id " << id << " axis " << axis;
-      EXPECT_EQ(list(turned->getPolygonEdges()), list(c->getPolygonEdges())) << "id " << id << " axis " << axis;
-      EXPECT_EQ(list(turned->getPolygonNodes()), list(c->getPolygonNodes())) << "id " << id << " axis " << axis;
+      EXPECT_EQ(toVector(turned->getStripEdges()), toVector(c->getStripEdges())) << "id " << id << " axis " << axis;
+      EXPECT_EQ(toVector(turned->getPolygonEdges()), toVector(c->getPolygonEdges())) << "id " << id << " axis " << axis;
+      EXPECT_EQ(toVector(turned->getPolygonNodes()), toVector(c->getPolygonNodes())) << "id " << id << " axis " << axis;
       // One turn is not the identity for a case with a surface.
       std::unique_ptr<PiMarchingCase> once(axis == 0 ? c->getRotX(1) : axis == 1 ? c->getRotY(1) : c->getRotZ(1));
       if (id == 1) {

@@ -2,30 +2,15 @@
 #define TESSARO_UNSTRUCTURED_TEST_MESHES_H
 // Small fixtures and readers shared by the tests of the unstructured meshes.
 
-#include <Tessaro/base/PbArrayOfInt.h>
+#include "IntArrays.h"
+#include "PrintedText.h"
+
 #include <Tessaro/mesh/PbMeshSkinData.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
-
-inline std::vector<int> toVector(const PbArrayOfInt& a)
-{
-  std::vector<int> v;
-  for (int i = 0; i < a.getNum(); ++i)
-    v.push_back(a[i]);
-  return v;
-}
-
-inline PbArrayOfInt toArray(const std::vector<int>& v)
-{
-  PbArrayOfInt a;
-  for (int i : v)
-    a.add(i);
-  return a;
-}
 
 // A (4 x 4)-node square of side 3 with its centre quadrangle left out: eight unit quadrangles
 // around a hole. Node (i, j) has index 4j + i.
@@ -93,20 +78,6 @@ inline std::vector<std::vector<int>> sortedFaces(const std::vector<SkinFace>& fa
   }
   std::sort(sets.begin(), sets.end());
   return sets;
-}
-
-// What print writes to a stream, as a string.
-template <typename Printable>
-std::string printedText(const Printable& object)
-{
-  FILE* file = std::tmpfile();
-  object.print(file);
-  std::string text(size_t(std::ftell(file)), '\0');
-  std::rewind(file);
-  const size_t read = std::fread(&text[0], 1, text.size(), file);
-  text.resize(read);
-  std::fclose(file);
-  return text;
 }
 
 inline bool hasLine(const std::string& text, const std::string& line)

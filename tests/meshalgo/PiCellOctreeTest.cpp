@@ -2,8 +2,10 @@
 // findContainingCell of a mesh that searches through it.
 #include <gtest/gtest.h>
 
-#include "VolumeTestMesh.h"
+#include "VolumeTestBlocks.h"
 
+#include <Tessaro/mesh/PbHexahedronMesh3D.h>
+#include <Tessaro/mesh/PbTetrahedronMesh3D.h>
 #include <Tessaro/meshalgo/PiCellOctree.h>
 
 #include <algorithm>
@@ -52,7 +54,7 @@ protected:
     std::vector<SbVec3f> nodes;
     std::vector<std::vector<int>> cells;
     makeTetrahedronBlock(6, 1.0f, SbVec3f(-2, 1, 0.5f), 0.2f, nodes, cells);
-    mesh.reset(new VolumeTestMesh(nodes, cells));
+    mesh = makeVolumeMesh<PbTetrahedronMesh3D>(nodes, cells);
     TestRandom random(7);
     for (int i = 0; i < 600; ++i)
       points.push_back(SbVec3f(-2.1f + 6.2f * random.next(), 0.9f + 6.2f * random.next(), 0.4f + 6.2f * random.next()));
@@ -60,7 +62,7 @@ protected:
     for (int n = 0; n < mesh->getNumNodes(); n += 7)
       points.push_back(mesh->getNodeCoord(n));
   }
-  std::unique_ptr<VolumeTestMesh> mesh;
+  std::unique_ptr<PbTetrahedronMesh3D> mesh;
   std::vector<SbVec3f> points;
 };
 
@@ -75,7 +77,9 @@ TEST_F(JitteredBlock, FindsTheContainingCellWhereAScanFindsOne)
       const PbCell* cell = mesh->findContainingCell(point, tolerance, pcoord);
       const int index = cell ? cell->getIndex() : -1;
       const SbVec3f local = pcoord;
-      const int scanned = mesh->findByScan(point, tolerance);
+      SbVec3f scannedLocal;
+      const PbCell* scannedCell = mesh->findContainingCellNaive(point, tolerance, scannedLocal);
+      const int scanned = scannedCell ? scannedCell->getIndex() : -1;
       EXPECT_EQ(index >= 0, scanned >= 0) << str(point) << " tolerance " << tolerance;
       if (index < 0)
         continue;
@@ -127,7 +131,9 @@ TEST_F(JitteredBlock, MovedMeshIsSearchedAtItsNewPlace)
     mesh->getCell(i)->getNodesIndex(indices);
     cells.push_back({indices[0], indices[1], indices[2], indices[3]});
   }
-  mesh->setGeometry(nodes, cells);
+  const VolumeArrays moved(nodes, cells);
+  mesh->setGeometry(moved.numNodes(), moved.x.data(), moved.y.data(), moved.z.data(), moved.numCells,
+                    moved.indices.data());
   EXPECT_EQ(mesh->findContainingCell(inside, 0, pcoord), nullptr);
   EXPECT_NE(mesh->findContainingCell(inside + SbVec3f(100, 0, 0), 0, pcoord), nullptr);
 
@@ -150,11 +156,11 @@ TEST(PiCellOctree, RefusedCellsAreLeftOut)
   nodes.push_back(SbVec3f(0.5f, 0.5f, 0));
   cells.insert(cells.begin(), {0, 9, 3, int(nodes.size()) - 1});
   cells.push_back({0, 26, 13, 13});
-  VolumeTestMesh mesh(nodes, cells);
-  ASSERT_EQ(mesh.getCell(0), nullptr);
-  ASSERT_EQ(mesh.getCell(good + 1), nullptr);
+  const std::unique_ptr<PbTetrahedronMesh3D> mesh = makeVolumeMesh<PbTetrahedronMesh3D>(nodes, cells);
+  ASSERT_EQ(mesh->getCell(0), nullptr);
+  ASSERT_EQ(mesh->getCell(good + 1), nullptr);
 
-  PiCellOctree octree(&mesh);
+  PiCellOctree octree(mesh.get());
   TestRandom random(3);
   for (int i = 0; i < 200; ++i) {
     const SbVec3f point(2 * random.next(), 2 * random.next(), 2 * random.next());
@@ -162,7 +168,7 @@ TEST(PiCellOctree, RefusedCellsAreLeftOut)
     EXPECT_EQ(std::count(listed.begin(), listed.end(), 0), 0) << str(point);
     EXPECT_EQ(std::count(listed.begin(), listed.end(), good + 1), 0) << str(point);
     SbVec3f pcoord;
-    const PbCell* cell = mesh.findContainingCell(point, 0, pcoord);
+    const PbCell* cell = mesh->findContainingCell(point, 0, pcoord);
     ASSERT_NE(cell, nullptr) << str(point);
     EXPECT_NE(cell->getIndex(), 0);
     EXPECT_NE(cell->getIndex(), good + 1);
@@ -186,17 +192,18 @@ TEST(PiCellOctree, FlatMeshesGiveNoCellAndNoNaN)
                            n(i + 1, j + 1), n(i, j + 1)});
     }
 
-  VolumeTestMesh flatTetrahedra(nodes, tetrahedra);
-  VolumeTestMesh flatHexahedra(nodes, hexahedra);
-  PiCellOctree tetrahedronTree(&flatTetrahedra);
-  PiCellOctree hexahedronTree(&flatHexahedra);
+  const std::unique_ptr<PbTetrahedronMesh3D> flatTetrahedra = makeVolumeMesh<PbTetrahedronMesh3D>(nodes, tetrahedra);
+  const std::unique_ptr<PbHexahedronMesh3D> flatHexahedra = makeVolumeMesh<PbHexahedronMesh3D>(nodes, hexahedra);
+  PiCellOctree tetrahedronTree(flatTetrahedra.get());
+  PiCellOctree hexahedronTree(flatHexahedra.get());
   const SbVec3f onPlane(0.5f, 1.5f, 5.0f), offPlane(0.5f, 1.5f, 5.5f);
 
   EXPECT_FALSE(hasCandidates(tetrahedronTree, onPlane));
   const std::vector<int> listed = candidates(hexahedronTree, onPlane);
   EXPECT_EQ(std::count(listed.begin(), listed.end(), 1), 1);  // the cell over (0..1, 1..2)
   EXPECT_FALSE(hasCandidates(hexahedronTree, offPlane));
-  for (const VolumeTestMesh* mesh : {&flatTetrahedra, &flatHexahedra})
+  const PbMesh3D* flatMeshes[] = {flatTetrahedra.get(), flatHexahedra.get()};
+  for (const PbMesh3D* mesh : flatMeshes)
     for (const SbVec3f& point : {onPlane, offPlane, SbVec3f(1, 1, 5)}) {
       SbVec3f pcoord(0, 0, 0);
       EXPECT_EQ(mesh->findContainingCell(point, 0.1f, pcoord), nullptr) << str(point);
@@ -206,18 +213,19 @@ TEST(PiCellOctree, FlatMeshesGiveNoCellAndNoNaN)
 
 TEST(PiCellOctree, EmptyMeshesAndOddPointsGiveNoCandidates)
 {
-  VolumeTestMesh noNodes({}, {});
-  PiCellOctree empty(&noNodes);
+  const auto noNodes = makeVolumeMesh<PbTetrahedronMesh3D>({}, {});
+  PiCellOctree empty(noNodes.get());
   EXPECT_FALSE(hasCandidates(empty, SbVec3f(0, 0, 0)));
   SbVec3f pcoord;
-  EXPECT_EQ(noNodes.findContainingCell(SbVec3f(0, 0, 0), 0, pcoord), nullptr);
+  EXPECT_EQ(noNodes->findContainingCell(SbVec3f(0, 0, 0), 0, pcoord), nullptr);
 
-  VolumeTestMesh noCells({SbVec3f(0, 0, 0), SbVec3f(1, 1, 1)}, {});
-  PiCellOctree nodesOnly(&noCells);
+  const auto noCells = makeVolumeMesh<PbTetrahedronMesh3D>({SbVec3f(0, 0, 0), SbVec3f(1, 1, 1)}, {});
+  PiCellOctree nodesOnly(noCells.get());
   EXPECT_FALSE(hasCandidates(nodesOnly, SbVec3f(0.5f, 0.5f, 0.5f)));
 
-  VolumeTestMesh one({SbVec3f(0, 0, 0), SbVec3f(1, 0, 0), SbVec3f(0, 1, 0), SbVec3f(0, 0, 1)}, {{0, 1, 2, 3}});
-  PiCellOctree octree(&one);
+  const auto one = makeVolumeMesh<PbTetrahedronMesh3D>(
+    {SbVec3f(0, 0, 0), SbVec3f(1, 0, 0), SbVec3f(0, 1, 0), SbVec3f(0, 0, 1)}, {{0, 1, 2, 3}});
+  PiCellOctree octree(one.get());
   EXPECT_FALSE(hasCandidates(octree, SbVec3f(NAN, 0.2f, 0.2f)));
   EXPECT_FALSE(hasCandidates(octree, SbVec3f(INFINITY, 0.2f, 0.2f)));
 }
@@ -226,8 +234,9 @@ TEST(PiCellOctree, EmptyMeshesAndOddPointsGiveNoCandidates)
 // percent find it (the border maps to the border integer cell); points beyond do not.
 TEST(PiCellOctree, SingleCell)
 {
-  VolumeTestMesh one({SbVec3f(0, 0, 0), SbVec3f(2, 0, 0), SbVec3f(0, 2, 0), SbVec3f(0, 0, 2)}, {{0, 1, 2, 3}});
-  PiCellOctree octree(&one);
+  const auto one = makeVolumeMesh<PbTetrahedronMesh3D>(
+    {SbVec3f(0, 0, 0), SbVec3f(2, 0, 0), SbVec3f(0, 2, 0), SbVec3f(0, 0, 2)}, {{0, 1, 2, 3}});
+  PiCellOctree octree(one.get());
   struct Row {
     const char* name;
     SbVec3f point;
@@ -245,10 +254,10 @@ TEST(PiCellOctree, SingleCell)
   for (const Row& row : rows)
     EXPECT_EQ(candidates(octree, row.point), row.listed ? std::vector<int>{0} : std::vector<int>{}) << row.name;
   SbVec3f pcoord;
-  const PbCell* cell = one.findContainingCell(SbVec3f(0.3f, 0.3f, 0.3f), 0, pcoord);
+  const PbCell* cell = one->findContainingCell(SbVec3f(0.3f, 0.3f, 0.3f), 0, pcoord);
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->getIndex(), 0);
-  EXPECT_EQ(one.findContainingCell(SbVec3f(1.9f, 1.9f, 1.9f), 0, pcoord), nullptr);
+  EXPECT_EQ(one->findContainingCell(SbVec3f(1.9f, 1.9f, 1.9f), 0, pcoord), nullptr);
 }
 
 // A leaf above the deepest level holds at most 39 cells: the 40th splits it, and a point then
@@ -282,8 +291,8 @@ TEST(PiCellOctree, LeafSplitsAtFortyCells)
       }
       cells.push_back({first, first + 1, first + 2, first + 3});
     }
-    VolumeTestMesh mesh(nodes, cells);
-    PiCellOctree octree(&mesh);
+    const auto mesh = makeVolumeMesh<PbTetrahedronMesh3D>(nodes, cells);
+    PiCellOctree octree(mesh.get());
     EXPECT_EQ(candidates(octree, SbVec3f(1.2f, 0.5f, 0.5f)), row.atX) << row.cells << " cells";
     EXPECT_EQ(candidates(octree, SbVec3f(0.5f, 1.2f, 0.5f)), row.atY) << row.cells << " cells";
     EXPECT_EQ(candidates(octree, SbVec3f(0.5f, 0.5f, 0.5f)), row.atCentre) << row.cells << " cells";
@@ -300,14 +309,14 @@ TEST(PiCellOctree, LeafAboveANewSmallCellGivesItsCellsDown)
                                       SbVec3f(60, 5, 5),      SbVec3f(5, 60, 5),       SbVec3f(5, 5, 60),
                                       SbVec3f(10.2f, 10.2f, 10.2f), SbVec3f(10.8f, 10.2f, 10.2f),
                                       SbVec3f(10.2f, 10.8f, 10.2f), SbVec3f(10.2f, 10.2f, 10.8f)};
-  VolumeTestMesh mesh(nodes, {{2, 3, 4, 5}, {6, 7, 8, 9}});
-  PiCellOctree octree(&mesh);
+  const auto mesh = makeVolumeMesh<PbTetrahedronMesh3D>(nodes, {{2, 3, 4, 5}, {6, 7, 8, 9}});
+  PiCellOctree octree(mesh.get());
   EXPECT_EQ(candidates(octree, SbVec3f(10.3f, 10.3f, 10.3f)), (std::vector<int>{0, 1}));
   SbVec3f pcoord;
-  const PbCell* cell = mesh.findContainingCell(SbVec3f(10.1f, 10.9f, 10.5f), 0, pcoord);
+  const PbCell* cell = mesh->findContainingCell(SbVec3f(10.1f, 10.9f, 10.5f), 0, pcoord);
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->getIndex(), 0);
-  cell = mesh.findContainingCell(SbVec3f(40, 10, 10), 0, pcoord);
+  cell = mesh->findContainingCell(SbVec3f(40, 10, 10), 0, pcoord);
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->getIndex(), 0);
 }

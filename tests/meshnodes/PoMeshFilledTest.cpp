@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MeshNodesTestSupport.h"
+#include "SceneText.h"
 
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/attributes/PbIsovaluesList.h>
@@ -12,8 +13,6 @@
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
-#include <Inventor/SoOutput.h>
-#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
@@ -28,7 +27,6 @@
 #include <Inventor/nodes/SoTextureCoordinateBinding.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 using namespace meshnodes_test;
@@ -681,15 +679,7 @@ std::string writeScene(SoNode* root, PoBase::NodeWriteFormat format)
 {
   const PoBase::NodeWriteFormat previous = PoBase::getNodeWriteFormat();
   PoBase::setNodeWriteFormat(format);
-  SoOutput out;
-  out.setBuffer(std::malloc(1024), 1024, std::realloc);
-  SoWriteAction write(&out);
-  write.apply(root);
-  void* buffer = nullptr;
-  size_t size = 0;
-  out.getBuffer(buffer, size);
-  std::string text(static_cast<char*>(buffer), size);
-  std::free(buffer);
+  const std::string text = writtenText(root);
   PoBase::setNodeWriteFormat(previous);
   return text;
 }

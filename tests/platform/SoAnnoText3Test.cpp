@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SceneText.h"
 #include "TessaroTest.h"
 
 #include <Tessaro/platform/SoAnnoText3.h>
@@ -7,9 +8,7 @@
 #include <Inventor/SbBox3f.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
-#include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
-#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodes/SoFont.h>
 #include <Inventor/nodes/SoSeparator.h>
 
@@ -74,16 +73,8 @@ TEST_F(SoAnnoText3Test, WritesAndReadsBack)
   text->ref();
   text->string = "x";
   text->justification = SoAsciiText::RIGHT;
-  SoOutput out;
-  out.setBuffer(malloc(256), 256, realloc);
-  SoWriteAction write(&out);
-  write.apply(text);
+  const std::string written = writtenText(text);
   text->unref();
-  void* buffer = nullptr;
-  size_t size = 0;
-  out.getBuffer(buffer, size);
-  const std::string written(static_cast<char*>(buffer), size);
-  free(buffer);
 
   SoInput in;
   in.setBuffer(written.data(), written.size());

@@ -157,6 +157,9 @@ private:
   void addElement(int a, int b, int c, int d, int count);
   void setGridGeometry(MeshKind kind, int nx, int ny);
   void setNodes(const PbMesh2D* mesh, int numNodes, const float* x, const float* y, const float* z);
+  /// The cells of a triangle (size 3) or quadrangle (size 4) mesh, one row of nodes each.
+  void setRowCells(const PbIndexedMesh2D* mesh, int numNodes, const float* x, const float* y, const float* z,
+                   int numCells, const int* const* rows, int size);
   void resetElementEdges();
   void prepareIsovalues(const float* values);
   void sortIsovalues();

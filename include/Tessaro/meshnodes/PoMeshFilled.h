@@ -134,6 +134,42 @@ private:
   void quadrangleMeshFilledContColr(const PbQuadrangleMesh2D* mesh, const float* values, const float* z);
   void quadrangleMeshFilledTexContColr(const PbQuadrangleMesh2D* mesh, const float* values, const float* z);
 
+  // Steps every mesh class takes alike, written once (PoMeshFilledColoring.h) around the class's
+  // own builders above.
+  template <class Mesh>
+  using GeometryBuilder = void (PoMeshFilled::*)(const Mesh*, const float*);
+  template <class Mesh>
+  using ColoringBuilder = void (PoMeshFilled::*)(const Mesh*, const float*, const float*);
+  /// The five colouring builders of one mesh class.
+  template <class Mesh>
+  struct ColoringBuilders {
+    GeometryBuilder<Mesh> inhColr;
+    ColoringBuilder<Mesh> avergColr;
+    ColoringBuilder<Mesh> mapColr;
+    ColoringBuilder<Mesh> contColr;
+    ColoringBuilder<Mesh> texContColr;
+  };
+  /// The dispatcher of every mesh class: the mesh's values and z, then the builder of the
+  /// effective colouring.
+  template <class Mesh>
+  void filledByColoring(const Mesh* mesh, const ColoringBuilders<Mesh>& builders);
+  /// MapColr, ContColr and TexContColr of every mesh class, AvergColr of the grids: `inhColr`
+  /// is the class's geometry builder.
+  template <class Mesh>
+  void filledMapColr(const Mesh* mesh, const float* values, const float* z, GeometryBuilder<Mesh> inhColr);
+  template <class Mesh>
+  void filledContColr(const Mesh* mesh, const float* values, const float* z, GeometryBuilder<Mesh> inhColr);
+  template <class Mesh>
+  void filledTexContColr(const Mesh* mesh, const float* values, const float* z, GeometryBuilder<Mesh> inhColr);
+  template <class Mesh>
+  void gridFilledAvergColr(const Mesh* mesh, const float* values, const float* z, GeometryBuilder<Mesh> inhColr);
+  /// InhColr and AvergColr of the triangle and quadrangle meshes, whose cells all have
+  /// `cellSize` nodes.
+  template <class Mesh>
+  void fixedCellsFilledInhColr(const Mesh* mesh, const float* z, int cellSize);
+  template <class Mesh>
+  void fixedCellsFilledAvergColr(const Mesh* mesh, const float* values, const float* z, int cellSize);
+
   /// Adds the current coordinates and the quad mesh of a numX by numY grid, with the grid's
   /// normals unless it has the flat one.
   void addGridQuadMesh(int numX, int numY);

@@ -1,0 +1,43 @@
+#include "SceneText.h"
+
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/SoOutput.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/errors/SoReadError.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <cstdlib>
+
+std::string writtenText(SoNode* root, bool binary)
+{
+  SoOutput out;
+  out.setBinary(binary);
+  out.setBuffer(malloc(1024), 1024, realloc);
+  SoWriteAction write(&out);
+  write.apply(root);
+  void* buffer = nullptr;
+  size_t size = 0;
+  out.getBuffer(buffer, size);
+  std::string text(static_cast<char*>(buffer), size);
+  free(buffer);
+  return text;
+}
+
+namespace {
+
+void silentReadError(const SoError*, void*) {}
+
+} // namespace
+
+SoSeparator* readSceneText(const std::string& text)
+{
+  SoErrorCB* previous = SoReadError::getHandlerCallback();
+  void* previousData = SoReadError::getHandlerData();
+  SoReadError::setHandlerCallback(&silentReadError, nullptr);
+  SoInput in;
+  in.setBuffer(text.data(), text.size());
+  SoSeparator* root = SoDB::readAll(&in);
+  SoReadError::setHandlerCallback(previous, previousData);
+  return root;
+}

@@ -1,0 +1,17 @@
+#ifndef TESSARO_TEST_SCENETEXT_H
+#define TESSARO_TEST_SCENETEXT_H
+// Scene graphs to and from text in memory, for the write and read round trips of the tests.
+
+#include <string>
+
+class SoNode;
+class SoSeparator;
+
+// What a write action writes for the node and what lies below it (binary when asked).
+std::string writtenText(SoNode* root, bool binary = false);
+
+// The scene read from the text, under a new separator; null when the text does not read. Read
+// errors are not printed: the tests that feed bad scenes only look at the result.
+SoSeparator* readSceneText(const std::string& text);
+
+#endif
