@@ -54,13 +54,15 @@ void writeSeeds(const char* directory, int selector, const char* name)
   field.addValuesSet(0, nodeValues.data(), "a");
   field.addStringsSet(0, strings.data(), "b");
   field.addVecsSet(0, vectors.data(), "c");
-  auto write = [](const PoSFMesh& f, SoOutput* out) { static_cast<const OpenField<typename Kind::Field>&>(f).writeValue(out); };
+  auto write = [](const PoSFMesh& f, SoOutput* out) {
+    static_cast<const OpenField<typename Kind::Field>&>(f).writeValue(out);
+  };
   for (int layout = 0; layout < 2; ++layout) {
     if (layout == 1)
       field.addValuesSet(3, cellValues.data(), PoMeshProperty::PER_CELL, "d");
     for (int binary = 0; binary < 2; ++binary) {
-      const std::string path = std::string(directory) + "/" + name + (layout ? "-indexed" : "-plain") +
-                               (binary ? ".bin" : ".txt");
+      const std::string path =
+        std::string(directory) + "/" + name + (layout ? "-indexed" : "-plain") + (binary ? ".bin" : ".txt");
       std::ofstream file(path, std::ios::binary);
       file.put(char(selector + (binary ? 15 : 0)));
       file << valueBytes(field, write, binary != 0);

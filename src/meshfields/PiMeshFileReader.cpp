@@ -69,13 +69,28 @@ SbBool PiMeshFileReader::product(int& result, const char* item, int a, int b, in
 {
   // A zero count makes the product 0, but the meshes multiply their counts in other orders
   // too (a 3D grid forms numX * numY before numZ): the non-zero counts must fit together.
+  // The counts are at most c_maxCount each, so every step below stays within 64 bits.
   int64_t nonZero = 1;
-  for (int count : {a, b, c})
-    if (count != 0)
+  double wanted = 1.0;
+  bool tooLarge = false;
+  for (int count : {a, b, c}) {
+    if (count == 0)
+      continue;
+    wanted *= double(count);
+    if (!tooLarge) {
       nonZero *= int64_t(count);
-  if (nonZero > c_maxCount)
-    return fail("%s is %lld; must be at most %d", item, (long long)nonZero, c_maxCount);
-  result = int(int64_t(a) * int64_t(b) * int64_t(c));
+      tooLarge = nonZero > c_maxCount;
+    }
+  }
+  if (tooLarge)
+    return fail("%s is %.0f; must be at most %d", item, wanted, c_maxCount);
+  const bool empty = a == 0 || b == 0 || c == 0;
+  // A grid without nodes still sizes its row tables by its other counts, and no data in the
+  // file stands behind them.
+  if (empty && nonZero > c_maxEmptyExtent)
+    return fail("%s is 0, but its other counts make %lld; a mesh without nodes may have at most %d", item,
+                (long long)nonZero, c_maxEmptyExtent);
+  result = empty ? 0 : int(nonZero);
   return TRUE;
 }
 
@@ -109,11 +124,16 @@ SbBool PiMeshFileReader::readInts(int count, std::vector<int>& values, const cha
 
 SbBool PiMeshFileReader::readNodeIndices(int count, int numNodes, std::vector<int>& indices, const char* item)
 {
-  if (!readInts(count, indices, item))
-    return FALSE;
-  for (int i = 0; i < count; ++i)
-    if (indices[size_t(i)] < 0 || indices[size_t(i)] >= numNodes)
-      return fail("entry %d of the %s is node %d; must be in [0, %d)", i, item, indices[size_t(i)], numNodes);
+  indices.clear();
+  indices.reserve(size_t(std::min(count, c_initialReserve)));
+  for (int i = 0; i < count; ++i) {
+    int index = 0;
+    if (!m_in->read(index))
+      return fail("cannot read value %d of %d of the %s", i, count, item);
+    if (index < 0 || index >= numNodes)
+      return fail("entry %d of the %s is node %d; must be in [0, %d)", i, item, index, numNodes);
+    indices.push_back(index);
+  }
   return TRUE;
 }
 

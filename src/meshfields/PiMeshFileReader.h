@@ -22,6 +22,8 @@ public:
   /// Largest node, cell or list count the reader accepts. Every product and sum of counts is
   /// formed in 64 bits and checked against it, so 8 indices per cell still fit an int.
   static const int c_maxCount = 1 << 28;
+  /// Largest product of the non-zero counts of a grid whose other count is 0.
+  static const int c_maxEmptyExtent = 1 << 16;
   /// Largest number of sets of one kind in a data-set block.
   static const int c_maxSetCount = 1 << 20;
 
@@ -39,7 +41,7 @@ public:
   /// An int from 0 to c_maxCount.
   SbBool readCount(int& count, const char* item);
   /// The product of the counts (each at most c_maxCount), when the product of those that are
-  /// not 0 is at most c_maxCount.
+  /// not 0 is at most c_maxCount, or at most c_maxEmptyExtent when one count is 0.
   SbBool product(int& result, const char* item, int a, int b, int c = 1);
 
   /// `count` floats; with `finiteOnly`, NaN and infinities are refused.

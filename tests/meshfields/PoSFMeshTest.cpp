@@ -363,137 +363,188 @@ TEST_P(MalformedValue, FailsWithReadErrorAndLeavesMeshUnchanged)
 
 const char* const c_block = "0 # number of string data-set\n";
 
-INSTANTIATE_TEST_SUITE_P(
-  MeshFileForm, MalformedValue,
-  ::testing::Values(
-    MalformedRow{"negative_size", &expectRefused<IrregularMesh1DKind>, [] { return textOf("-1"); },
-                 "size is -1; must not be negative"},
-    MalformedRow{"size_over_the_limit", &expectRefused<RegularMesh1DKind>, [] { return textOf("2147483647 0 1"); },
-                 "must be at most"},
-    MalformedRow{"int_overflow_wraps_negative", &expectRefused<IrregularMesh1DKind>,
-                 [] { return textOf("2147483648 0 1"); }, "must not be negative"},
-    MalformedRow{"list_shorter_than_size", &expectRefused<IrregularMesh1DKind>, [] { return textOf("3 0 1"); },
-                 "cannot read value 2 of 3 of the x coordinates"},
-    MalformedRow{"missing_extent", &expectRefused<RegularMesh1DKind>, [] { return textOf("3 0"); }, "cannot read xmax"},
-    MalformedRow{"no_block", &expectRefused<RegularMesh1DKind>, [] { return textOf("3 0 1"); },
-                 "cannot read number of string data-set"},
-    MalformedRow{"block_cut_after_first_count", &expectRefused<RegularMesh1DKind>,
-                 [] { return std::string("3 0 1 ") + c_block; }, "cannot read number of scalar data-set"},
-    MalformedRow{"negative_set_count", &expectRefused<RegularMesh1DKind>,
-                 [] { return std::string("3 0 1 ") + c_block + "-2 # n\n0 # n\n"; },
-                 "number of scalar data-set is -2; must not be negative"},
-    MalformedRow{"huge_set_count", &expectRefused<RegularMesh1DKind>,
-                 [] { return std::string("3 0 1 ") + c_block + "2000000000 # n\n0 # n\n"; },
-                 "number of scalar data-set is 2000000000; must be at most"},
-    MalformedRow{"fewer_sets_than_counted", &expectRefused<RegularMesh1DKind>,
-                 [] {
-                   return std::string("2 0 1 ") + c_block +
-                          "2 # n\n0 # n\n# set of scalars, index 0, binding per node\n\"a\" 1 2\n";
-                 },
-                 "cannot read name of scalar set 1"},
-    MalformedRow{"values_set_cut_short", &expectRefused<RegularMesh1DKind>,
-                 [] { return std::string("3 0 1 ") + c_block + "1 # n\n0 # n\n\"a\" 1 2"; },
-                 "cannot read value 2 of 3 of the scalar set 0"},
-    MalformedRow{"strings_set_cut_short", &expectRefused<RegularMesh1DKind>,
-                 [] { return std::string("2 0 1 1 # number of string data-set\n0 # n\n0 # n\n\"s\" \"a\""); },
-                 "cannot read string 1 of 2 of the string set 0"},
-    MalformedRow{"vectors_set_cut_short", &expectRefused<RegularMesh1DKind>,
-                 [] { return std::string("1 0 1 ") + c_block + "0 # n\n1 # n\n\"v\" 1 2"; },
-                 "cannot read vector 0 of 1 of the vector set 0"},
-    // Sets of an empty mesh hold no values: an older block must still hold each set it counts.
-    MalformedRow{"older_block_counting_absent_sets", &expectRefused<RegularMesh1DKind>,
-                 [] { return textOf("0 0 1 1000000 # number of scalar data-set\n0 # n\n"); },
-                 "the block announces 1000000 scalar sets; scalar set 0 is missing"},
-    MalformedRow{"binary_huge_set_count_of_empty_sets", &expectRefused<RegularMesh1DKind>,
-                 [] {
-                   return binaryBytes({binInt(0), binFloat(0), binFloat(1), binInt(0), binInt(1 << 30), binInt(0)});
-                 },
-                 "must be at most 1048576"},
-    MalformedRow{"binary_sets_beyond_the_end", &expectRefused<RegularMesh1DKind>,
-                 [] {
-                   return binaryBytes({binInt(0), binFloat(0), binFloat(1), binInt(0), binInt(1000), binInt(0)});
-                 },
-                 "cannot read name of scalar set 0"},
-    MalformedRow{"binary_negative_strings_count", &expectRefused<RegularMesh1DKind>,
-                 [] {
-                   return binaryBytes({binInt(0), binFloat(0), binFloat(1), binInt(-7), binInt(0), binInt(0)});
-                 },
-                 "number of string data-set is -7"},
-    MalformedRow{"binary_indexed_negative_index", &expectRefused<RegularMesh1DKind>,
-                 [] {
-                   return binaryBytes({binInt(1), binFloat(0), binFloat(1), binInt(-1), binInt(0), binInt(1), binInt(0),
-                                       binInt(-4), binInt(1), binString("a"), binFloat(1)});
-                 },
-                 "index of scalar set 0 is -4"},
-    MalformedRow{"binary_indexed_bad_binding", &expectRefused<RegularMesh1DKind>,
-                 [] {
-                   return binaryBytes({binInt(1), binFloat(0), binFloat(1), binInt(-1), binInt(0), binInt(1), binInt(0),
-                                       binInt(0), binInt(7), binString("a"), binFloat(1)});
-                 },
-                 "binding of scalar set 0 is 7"},
-    MalformedRow{"binary_string_length_beyond_the_end", &expectRefused<RegularMesh1DKind>,
-                 [] {
-                   std::string bytes = binaryBytes(
-                     {binInt(1), binFloat(0), binFloat(1), binInt(0), binInt(1), binInt(0), binString("abcd")});
-                   bytes[bytes.size() - 8] = '\x7f'; // the length word of the name
-                   return bytes;
-                 },
-                 "cannot read name of scalar set 0"},
-    // Grids: counts whose product does not fit, lists shorter than their counts.
-    MalformedRow{"grid2d_node_count_overflow", &expectRefused<CartesianGrid2DKind>,
-                 [] { return textOf("65536 65536 0 0"); }, "num_x * num_y is 4294967296; must be at most"},
-    MalformedRow{"grid2d_z_list_cut_short", &expectRefused<CartesianGrid2DKind>,
-                 [] { return textOf("1 2 0 0 0 1 1 5"); }, "cannot read value 1 of 2 of the z coordinates"},
-    MalformedRow{"rectilinear_axis_cut_short", &expectRefused<ParalCartesianGrid2DKind>,
-                 [] { return textOf("3 2 0 1"); }, "cannot read value 2 of 3 of the x coordinates"},
-    MalformedRow{"polar_axis_cut_short", &expectRefused<PolarGrid2DKind>, [] { return textOf("2 3 1 2 0 1"); },
-                 "cannot read value 2 of 3 of the t coordinates"},
-    MalformedRow{"uniform_grid2d_negative_count", &expectRefused<RegularCartesianGrid2DKind>,
-                 [] { return textOf("4 -4 0 0 1 1 0"); }, "num_y is -4; must not be negative"},
-    MalformedRow{"grid3d_node_count_overflow", &expectRefused<RegularCartesianGrid3DKind>,
-                 [] { return textOf("2000 2000 2000 0 0 0 1 1 1"); }, "num_x * num_y * num_z is 8000000000"},
-    // The node count is 0, but the grid forms num_x * num_y first.
-    MalformedRow{"grid3d_zero_count_beside_huge_ones", &expectRefused<RegularCartesianGrid3DKind>,
-                 [] { return textOf("65283 196608 0 0 0 0 1 1 1"); }, "num_x * num_y * num_z is 12835160064"},
-    MalformedRow{"curvilinear_grid3d_list_cut_short", &expectRefused<CartesianGrid3DKind>,
-                 [] { return textOf("2 1 1 0 1 0 0"); }, "cannot read value 0 of 2 of the z coordinates"},
-    MalformedRow{"rectilinear_grid3d_huge_axis", &expectRefused<ParalCartesianGrid3DKind>,
-                 [] { return textOf("1000000 1000 1 0"); }, "num_x * num_y * num_z is 1000000000"},
-    // Unstructured meshes: cell sizes and node indices are checked before the mesh sees them.
-    MalformedRow{"indexed2d_cell_of_no_node", &expectRefused<IndexedMesh2DKind>,
-                 [] { return textOf("3 0 1 0 0 0 1 0 2 3 0 0 1 2"); }, "cell 1 has 0 nodes; must have at least 1"},
-    MalformedRow{"indexed2d_node_index_too_large", &expectRefused<IndexedMesh2DKind>,
-                 [] { return textOf("3 0 1 0 0 0 1 0 1 3 0 1 3"); },
-                 "entry 2 of the cell's indices is node 3; must be in [0, 3)"},
-    MalformedRow{"indexed2d_negative_node_index", &expectRefused<IndexedMesh2DKind>,
-                 [] { return textOf("3 0 1 0 0 0 1 0 1 3 0 -1 2"); }, "is node -1; must be in [0, 3)"},
-    MalformedRow{"indexed2d_cell_sizes_sum_overflow", &expectRefused<IndexedMesh2DKind>,
-                 [] { return textOf("3 0 1 0 0 0 1 0 2 200000000 200000000"); },
-                 "the cells hold more than 268435456 node indices"},
-    MalformedRow{"indexed2d_negative_cell_count", &expectRefused<IndexedMesh2DKind>,
-                 [] { return textOf("3 0 1 0 0 0 1 0 -1"); }, "num cells is -1; must not be negative"},
-    MalformedRow{"triangle_cell_count_overflow", &expectRefused<TriangleMesh2DKind>,
-                 [] { return textOf("3 0 1 0 0 0 1 0 100000000"); }, "number of cell's indices is 300000000"},
-    MalformedRow{"triangle_node_index_too_large", &expectRefused<TriangleMesh2DKind>,
-                 [] { return textOf("3 0 1 0 0 0 1 0 1 0 1 7"); }, "is node 7; must be in [0, 3)"},
-    MalformedRow{"quadrangle_indices_cut_short", &expectRefused<QuadrangleMesh2DKind>,
-                 [] { return textOf("4 0 1 1 0 0 0 1 1 0 1 0 1 2"); },
-                 "cannot read value 3 of 4 of the cell's indices"},
-    MalformedRow{"indexed3d_unknown_cell_type", &expectRefused<IndexedMesh3DKind>,
-                 [] { return textOf("4 0 1 0 0 0 0 1 0 0 0 0 1 1 7"); }, "cell 0 has 7 nodes; must have 4, 5, 6 or 8"},
-    MalformedRow{"indexed3d_node_index_too_large", &expectRefused<IndexedMesh3DKind>,
-                 [] { return textOf("4 0 1 0 0 0 0 1 0 0 0 0 1 1 4 0 1 2 4"); }, "is node 4; must be in [0, 4)"},
-    MalformedRow{"hexahedron_node_index_negative", &expectRefused<HexahedronMesh3DKind>,
-                 [] { return textOf("1 0 0 0 1 0 0 0 0 0 0 0 -5"); }, "is node -5; must be in [0, 1)"},
-    MalformedRow{"tetrahedron_cell_count_overflow", &expectRefused<TetrahedronMesh3DKind>,
-                 [] { return textOf("1 0 0 0 2147483647"); }, "num cells is 2147483647; must be at most"},
-    MalformedRow{"binary_triangle_index_too_large", &expectRefused<TriangleMesh2DKind>,
-                 [] {
-                   return binaryBytes({binInt(3), binFloat(0), binFloat(1), binFloat(0), binFloat(0), binFloat(0),
-                                       binFloat(1), binInt(0), binInt(1), binInt(0), binInt(1), binInt(1 << 30)});
-                 },
-                 "is node 1073741824; must be in [0, 3)"}),
-  [](const ::testing::TestParamInfo<MalformedRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(MeshFileForm, MalformedValue,
+                         ::testing::
+                           Values(MalformedRow{"negative_size", &expectRefused<IrregularMesh1DKind>,
+                                               [] { return textOf("-1"); }, "size is -1; must not be negative"},
+                                  MalformedRow{"size_over_the_limit", &expectRefused<RegularMesh1DKind>,
+                                               [] { return textOf("2147483647 0 1"); }, "must be at most"},
+                                  MalformedRow{"int_overflow_wraps_negative", &expectRefused<IrregularMesh1DKind>,
+                                               [] { return textOf("2147483648 0 1"); }, "must not be negative"},
+                                  MalformedRow{"list_shorter_than_size", &expectRefused<IrregularMesh1DKind>,
+                                               [] { return textOf("3 0 1"); },
+                                               "cannot read value 2 of 3 of the x coordinates"},
+                                  MalformedRow{"missing_extent", &expectRefused<RegularMesh1DKind>,
+                                               [] { return textOf("3 0"); }, "cannot read xmax"},
+                                  MalformedRow{"no_block", &expectRefused<RegularMesh1DKind>,
+                                               [] { return textOf("3 0 1"); }, "cannot read number of string data-set"},
+                                  MalformedRow{"block_cut_after_first_count", &expectRefused<RegularMesh1DKind>,
+                                               [] { return std::string("3 0 1 ") + c_block; },
+                                               "cannot read number of scalar data-set"},
+                                  MalformedRow{"negative_set_count", &expectRefused<RegularMesh1DKind>,
+                                               [] { return std::string("3 0 1 ") + c_block + "-2 # n\n0 # n\n"; },
+                                               "number of scalar data-set is -2; must not be negative"},
+                                  MalformedRow{
+                                    "huge_set_count", &expectRefused<RegularMesh1DKind>,
+                                    [] { return std::string("3 0 1 ") + c_block + "2000000000 # n\n0 # n\n"; },
+                                    "number of scalar data-set is 2000000000; must be at most"},
+                                  MalformedRow{
+                                    "fewer_sets_than_counted", &expectRefused<RegularMesh1DKind>,
+                                    [] {
+                                      return std::string("2 0 1 ") + c_block +
+                                             "2 # n\n0 # n\n# set of scalars, index 0, binding per node\n\"a\" 1 2\n";
+                                    },
+                                    "cannot read name of scalar set 1"},
+                                  MalformedRow{
+                                    "values_set_cut_short", &expectRefused<RegularMesh1DKind>,
+                                    [] { return std::string("3 0 1 ") + c_block + "1 # n\n0 # n\n\"a\" 1 2"; },
+                                    "cannot read value 2 of 3 of the scalar set 0"},
+                                  MalformedRow{"strings_set_cut_short", &expectRefused<RegularMesh1DKind>,
+                                               [] {
+                                                 return std::string(
+                                                   "2 0 1 1 # number of string data-set\n0 # n\n0 # n\n\"s\" \"a\"");
+                                               },
+                                               "cannot read string 1 of 2 of the string set 0"},
+                                  MalformedRow{
+                                    "vectors_set_cut_short", &expectRefused<RegularMesh1DKind>,
+                                    [] { return std::string("1 0 1 ") + c_block + "0 # n\n1 # n\n\"v\" 1 2"; },
+                                    "cannot read vector 0 of 1 of the vector set 0"},
+                                  // Sets of an empty mesh hold no values: an older block must still hold each set it
+                                  // counts.
+                                  MalformedRow{
+                                    "older_block_counting_absent_sets", &expectRefused<RegularMesh1DKind>,
+                                    [] { return textOf("0 0 1 1000000 # number of scalar data-set\n0 # n\n"); },
+                                    "the block announces 1000000 scalar sets; scalar set 0 is missing"},
+                                  MalformedRow{"binary_huge_set_count_of_empty_sets", &expectRefused<RegularMesh1DKind>,
+                                               [] {
+                                                 return binaryBytes({binInt(0), binFloat(0), binFloat(1), binInt(0),
+                                                                     binInt(1 << 30), binInt(0)});
+                                               },
+                                               "must be at most 1048576"},
+                                  MalformedRow{"binary_sets_beyond_the_end", &expectRefused<RegularMesh1DKind>,
+                                               [] {
+                                                 return binaryBytes({binInt(0), binFloat(0), binFloat(1), binInt(0),
+                                                                     binInt(1000), binInt(0)});
+                                               },
+                                               "cannot read name of scalar set 0"},
+                                  MalformedRow{"binary_negative_strings_count", &expectRefused<RegularMesh1DKind>,
+                                               [] {
+                                                 return binaryBytes({binInt(0), binFloat(0), binFloat(1), binInt(-7),
+                                                                     binInt(0), binInt(0)});
+                                               },
+                                               "number of string data-set is -7"},
+                                  MalformedRow{"binary_indexed_negative_index", &expectRefused<RegularMesh1DKind>,
+                                               [] {
+                                                 return binaryBytes({binInt(1), binFloat(0), binFloat(1), binInt(-1),
+                                                                     binInt(0), binInt(1), binInt(0), binInt(-4),
+                                                                     binInt(1), binString("a"), binFloat(1)});
+                                               },
+                                               "index of scalar set 0 is -4"},
+                                  MalformedRow{"binary_indexed_bad_binding", &expectRefused<RegularMesh1DKind>,
+                                               [] {
+                                                 return binaryBytes({binInt(1), binFloat(0), binFloat(1), binInt(-1),
+                                                                     binInt(0), binInt(1), binInt(0), binInt(0),
+                                                                     binInt(7), binString("a"), binFloat(1)});
+                                               },
+                                               "binding of scalar set 0 is 7"},
+                                  MalformedRow{"binary_string_length_beyond_the_end", &expectRefused<RegularMesh1DKind>,
+                                               [] {
+                                                 std::string bytes =
+                                                   binaryBytes({binInt(1), binFloat(0), binFloat(1), binInt(0),
+                                                                binInt(1), binInt(0), binString("abcd")});
+                                                 bytes[bytes.size() - 8] = '\x7f'; // the length word of the name
+                                                 return bytes;
+                                               },
+                                               "cannot read name of scalar set 0"},
+                                  // Grids: counts whose product does not fit, lists shorter than their counts.
+                                  MalformedRow{"grid2d_node_count_overflow", &expectRefused<CartesianGrid2DKind>,
+                                               [] { return textOf("65536 65536 0 0"); },
+                                               "num_x * num_y is 4294967296; must be at most"},
+                                  MalformedRow{"grid2d_z_list_cut_short", &expectRefused<CartesianGrid2DKind>,
+                                               [] { return textOf("1 2 0 0 0 1 1 5"); },
+                                               "cannot read value 1 of 2 of the z coordinates"},
+                                  MalformedRow{"rectilinear_axis_cut_short", &expectRefused<ParalCartesianGrid2DKind>,
+                                               [] { return textOf("3 2 0 1"); },
+                                               "cannot read value 2 of 3 of the x coordinates"},
+                                  MalformedRow{"polar_axis_cut_short", &expectRefused<PolarGrid2DKind>,
+                                               [] { return textOf("2 3 1 2 0 1"); },
+                                               "cannot read value 2 of 3 of the t coordinates"},
+                                  MalformedRow{
+                                    "uniform_grid2d_negative_count", &expectRefused<RegularCartesianGrid2DKind>,
+                                    [] { return textOf("4 -4 0 0 1 1 0"); }, "num_y is -4; must not be negative"},
+                                  MalformedRow{"grid3d_node_count_overflow", &expectRefused<RegularCartesianGrid3DKind>,
+                                               [] { return textOf("2000 2000 2000 0 0 0 1 1 1"); },
+                                               "num_x * num_y * num_z is 8000000000"},
+                                  // The node count is 0, but the grid forms num_x * num_y first.
+                                  MalformedRow{"grid3d_zero_count_beside_huge_ones",
+                                               &expectRefused<RegularCartesianGrid3DKind>,
+                                               [] { return textOf("65283 196608 0 0 0 0 1 1 1"); },
+                                               "num_x * num_y * num_z is 12835160064"},
+                                  MalformedRow{"grid3d_counts_at_the_limit_each", &expectRefused<CartesianGrid3DKind>,
+                                               [] { return textOf("268435456 268435456 268435456"); },
+                                               "num_x * num_y * num_z is 19342813113834066795298816"},
+                                  MalformedRow{"grid3d_without_nodes_but_huge_tables",
+                                               &expectRefused<CartesianGrid3DKind>,
+                                               [] { return textOf("16320 16320 0"); },
+                                               "is 0, but its other counts make 266342400"},
+                                  MalformedRow{
+                                    "grid2d_without_nodes_but_huge_tables", &expectRefused<CartesianGrid2DKind>,
+                                    [] { return textOf("0 200000000"); }, "is 0, but its other counts make 200000000"},
+                                  MalformedRow{"curvilinear_grid3d_list_cut_short", &expectRefused<CartesianGrid3DKind>,
+                                               [] { return textOf("2 1 1 0 1 0 0"); },
+                                               "cannot read value 0 of 2 of the z coordinates"},
+                                  MalformedRow{"rectilinear_grid3d_huge_axis", &expectRefused<ParalCartesianGrid3DKind>,
+                                               [] { return textOf("1000000 1000 1 0"); },
+                                               "num_x * num_y * num_z is 1000000000"},
+                                  // Unstructured meshes: cell sizes and node indices are checked before the mesh sees
+                                  // them.
+                                  MalformedRow{"indexed2d_cell_of_no_node", &expectRefused<IndexedMesh2DKind>,
+                                               [] { return textOf("3 0 1 0 0 0 1 0 2 3 0 0 1 2"); },
+                                               "cell 1 has 0 nodes; must have at least 1"},
+                                  MalformedRow{"indexed2d_node_index_too_large", &expectRefused<IndexedMesh2DKind>,
+                                               [] { return textOf("3 0 1 0 0 0 1 0 1 3 0 1 3"); },
+                                               "entry 2 of the cell's indices is node 3; must be in [0, 3)"},
+                                  MalformedRow{"indexed2d_negative_node_index", &expectRefused<IndexedMesh2DKind>,
+                                               [] { return textOf("3 0 1 0 0 0 1 0 1 3 0 -1 2"); },
+                                               "is node -1; must be in [0, 3)"},
+                                  MalformedRow{"indexed2d_cell_sizes_sum_overflow", &expectRefused<IndexedMesh2DKind>,
+                                               [] { return textOf("3 0 1 0 0 0 1 0 2 200000000 200000000"); },
+                                               "the cells hold more than 268435456 node indices"},
+                                  MalformedRow{"indexed2d_negative_cell_count", &expectRefused<IndexedMesh2DKind>,
+                                               [] { return textOf("3 0 1 0 0 0 1 0 -1"); },
+                                               "num cells is -1; must not be negative"},
+                                  MalformedRow{"triangle_cell_count_overflow", &expectRefused<TriangleMesh2DKind>,
+                                               [] { return textOf("3 0 1 0 0 0 1 0 100000000"); },
+                                               "number of cell's indices is 300000000"},
+                                  MalformedRow{"triangle_node_index_too_large", &expectRefused<TriangleMesh2DKind>,
+                                               [] { return textOf("3 0 1 0 0 0 1 0 1 0 1 7"); },
+                                               "is node 7; must be in [0, 3)"},
+                                  MalformedRow{"quadrangle_indices_cut_short", &expectRefused<QuadrangleMesh2DKind>,
+                                               [] { return textOf("4 0 1 1 0 0 0 1 1 0 1 0 1 2"); },
+                                               "cannot read value 3 of 4 of the cell's indices"},
+                                  MalformedRow{"indexed3d_unknown_cell_type", &expectRefused<IndexedMesh3DKind>,
+                                               [] { return textOf("4 0 1 0 0 0 0 1 0 0 0 0 1 1 7"); },
+                                               "cell 0 has 7 nodes; must have 4, 5, 6 or 8"},
+                                  MalformedRow{"indexed3d_node_index_too_large", &expectRefused<IndexedMesh3DKind>,
+                                               [] { return textOf("4 0 1 0 0 0 0 1 0 0 0 0 1 1 4 0 1 2 4"); },
+                                               "is node 4; must be in [0, 4)"},
+                                  MalformedRow{"hexahedron_node_index_negative", &expectRefused<HexahedronMesh3DKind>,
+                                               [] { return textOf("1 0 0 0 1 0 0 0 0 0 0 0 -5"); },
+                                               "is node -5; must be in [0, 1)"},
+                                  MalformedRow{
+                                    "tetrahedron_cell_count_overflow", &expectRefused<TetrahedronMesh3DKind>,
+                                    [] { return textOf("1 0 0 0 2147483647"); },
+                                    "num cells is 2147483647; must be at most"},
+                                  MalformedRow{"binary_triangle_index_too_large", &expectRefused<TriangleMesh2DKind>,
+                                               [] {
+                                                 return binaryBytes({binInt(3), binFloat(0), binFloat(1), binFloat(0),
+                                                                     binFloat(0), binFloat(0), binFloat(1), binInt(0),
+                                                                     binInt(1), binInt(0), binInt(1), binInt(1 << 30)});
+                                               },
+                                               "is node 1073741824; must be in [0, 3)"}),
+                         [](const ::testing::TestParamInfo<MalformedRow>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // ---------------------------------------------------------------------------------------------
 // Field semantics
@@ -667,6 +718,14 @@ TEST_F(DataSetBlock, DimensionFlagOfTwoAnnouncesZ)
   OpenField<PoSFCartesianGrid2D> flat;
   const float x[] = {0, 0}, y[] = {0, 1};
   flat.setGeometry(1, 2, x, y, nullptr);
-  const std::vector<std::string> lines = valueLines(writeValueBytes(flat, false));
+  const std::string written = writeValueBytes(flat, false);
+  const std::vector<std::string> lines = valueLines(written);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "0   # 2D mesh"), lines.end());
+  OpenField<PoSFCartesianGrid2D> readBack;
+  readBack.setGeometry(1, 2, x, y, x); // z before the read
+  ASSERT_TRUE(readValueBytes(readBack, written)) << errors.all();
+  int numX = 0, numY = 0;
+  const float *xs = nullptr, *ys = nullptr, *zs = x;
+  readBack.getValue().getGeometry(numX, numY, xs, ys, zs);
+  EXPECT_EQ(zs, nullptr) << "a flat grid reads back without z";
 }

@@ -1,6 +1,7 @@
 #include "PropertyNodeTestSupport.h"
 
 #include <Tessaro/elements/PoMeshElement.h>
+#include <Tessaro/meshnodes/PoMeshFilled.h>
 #include <Tessaro/mesh/PbMesh1D.h>
 #include <Tessaro/mesh/PbMesh2D.h>
 #include <Tessaro/mesh/PbMesh3D.h>
@@ -269,4 +270,33 @@ TEST(PoMeshProperty, SceneFileCarriesTheMeshField)
   root->unref();
 
   EXPECT_EQ(readScene("#Inventor V2.1 ascii\nPoRegularMesh1D { mesh -3 0 2 }"), nullptr);
+}
+
+// A representation after the node rebuilds at the next traversal once the node's mesh changes,
+// and only then.
+TEST(PoMeshProperty, ChangedMeshRebuildsTheRepresentationAfterIt)
+{
+  tessaroTestInit();
+  SoSeparator* root = new SoSeparator;
+  root->ref();
+  PoQuadrangleMesh2D* node = new PoQuadrangleMesh2D;
+  const float x[] = {0, 1, 1, 0}, y[] = {0, 0, 1, 1};
+  const int index[] = {0, 1, 2, 3};
+  node->mesh.setGeometry(4, x, y, 1, index);
+  root->addChild(node);
+  PoMeshFilled* filled = new PoMeshFilled;
+  int rebuilds = 0;
+  filled->addPostRebuildCallback([](void* data, PoBase*) { ++*static_cast<int*>(data); }, &rebuilds);
+  root->addChild(filled);
+
+  SoGetBoundingBoxAction box(SbViewportRegion(100, 100));
+  box.apply(root);
+  EXPECT_EQ(rebuilds, 1);
+  box.apply(root);
+  EXPECT_EQ(rebuilds, 1) << "nothing changed";
+  const float values[] = {1, 2, 3, 4};
+  node->addValuesSet(0, values, "v");
+  box.apply(root);
+  EXPECT_EQ(rebuilds, 2) << "the node's new identity";
+  root->unref();
 }
