@@ -583,3 +583,131 @@ TEST_F(LinearAxisTest, WriteFormats)
 }
 
 } // namespace
+
+namespace {
+
+// The worked placement: an XY axis from (0, 5, 0) to 10 under a domain of extents 10 x 100 has
+// its line at y = 5 and automatic main ticks 0.025 x 100 long toward -y.
+TEST_F(LinearAxisTest, TicksScaleWithTheDomainAcrossTheAxis)
+{
+  auto *domain = new PoDomain;
+  domain->min.setValue(0, 0, 0);
+  domain->max.setValue(10, 100, 1);
+  root->addChild(domain);
+  PoLinearAxis *axis = addAxis(SbVec3f(0, 5, 0), 10, PoLinearAxis::XY);
+  traverse();
+  const SbMatrix m = placement(axis);
+  const std::vector<SbVec3f> line = points(group(axis, "body"));
+  ASSERT_EQ(line.size(), 2u);
+  EXPECT_TRUE(toScene(m, line[0]).equals(SbVec3f(0, 5, 0), 1e-4f));
+  EXPECT_TRUE(toScene(m, line[1]).equals(SbVec3f(10, 5, 0), 1e-4f));
+  const std::vector<SbVec3f> ticks = points(group(axis, "mainGradTick"));
+  ASSERT_EQ(ticks.size(), 12u); // 0, 2, ..., 10
+  for (size_t i = 0; i < ticks.size(); i += 2) {
+    const SbVec3f tick = toScene(m, ticks[i + 1]) - toScene(m, ticks[i]);
+    EXPECT_TRUE(tick.equals(SbVec3f(0, -2.5f, 0), 1e-4f)) << tick[0] << " " << tick[1];
+  }
+}
+
+// Hidden graduation texts: no texts, a resolved font size of 0, and no multiplication factor.
+TEST_F(LinearAxisTest, HiddenTextsSuppressTheFactor)
+{
+  PoLinearAxis *axis = addAxis(SbVec3f(0, 0, 0), 5000, PoLinearAxis::XY);
+  axis->gradVisibility = PoAxis::VISIBILITY_OFF;
+  traverse();
+  EXPECT_TRUE(texts(group(axis, "mainGradText")).empty());
+  ASSERT_NE(group(axis, "multFactor"), nullptr);
+  EXPECT_EQ(group(axis, "multFactor")->getNumChildren(), 0);
+  PoAxis::Visibility vis;
+  PoAxis::GradPosition pos;
+  PoAxis::TextPath path;
+  SbString font, add;
+  float size = -1, dist = -1;
+  int addVis = -1;
+  axis->getGrad(vis, pos, path, font, size, dist, addVis, add);
+  EXPECT_EQ(vis, PoAxis::VISIBILITY_OFF);
+  EXPECT_EQ(size, 0.0f);
+  // Ticks and line are still drawn.
+  EXPECT_EQ(points(group(axis, "mainGradTick")).size(), 12u);
+}
+
+// The box of the text glyphs of an axis that lie below one of its parts, in scene coordinates.
+// The whole axis is traversed so that the fonts of its appearance kits apply.
+SbBox3f textBox(PoLinearAxis *axis, const char *part)
+{
+  struct Collect {
+    std::vector<SoNode *> nodes;
+    SbBox3f box;
+    static void triangle(void *d, SoCallbackAction *a, const SoPrimitiveVertex *v1,
+                         const SoPrimitiveVertex *v2, const SoPrimitiveVertex *v3)
+    {
+      auto *c = static_cast<Collect *>(d);
+      const SoNode *tail = a->getCurPathTail();
+      bool mine = false;
+      for (SoNode *n : c->nodes)
+        mine = mine || n == tail;
+      if (!mine)
+        return;
+      for (const SoPrimitiveVertex *v : {v1, v2, v3}) {
+        SbVec3f p;
+        a->getModelMatrix().multVecMatrix(v->getPoint(), p);
+        c->box.extendBy(p);
+      }
+    }
+  } collect;
+  SoSearchAction search;
+  search.setType(SoAsciiText::getClassTypeId());
+  search.setInterest(SoSearchAction::ALL);
+  search.setSearchingAll(TRUE);
+  search.apply(axis->getPart(part, FALSE));
+  for (int i = 0; i < search.getPaths().getLength(); ++i)
+    collect.nodes.push_back(search.getPaths()[i]->getTail());
+  SoCallbackAction action;
+  action.addTriangleCallback(SoAsciiText::getClassTypeId(), Collect::triangle, &collect);
+  action.apply(axis);
+  return collect.box;
+}
+
+// Whatever the path, the side and the reverse flag, graduation texts and the title in the
+// middle stand wholly on the graduation side and extend away from the axis; a reversed axis
+// mirrors them.
+TEST_F(LinearAxisTest, TextsStandOnTheGraduationSide)
+{
+  const PoAxis::TextPath paths[] = {PoAxis::PATH_RIGHT, PoAxis::PATH_LEFT, PoAxis::PATH_UP,
+                                    PoAxis::PATH_DOWN};
+  const char *pathNames[] = {"right", "left", "up", "down"};
+  for (int p = 0; p < 4; ++p)
+    for (PoAxis::GradPosition side : {PoAxis::GRAD_ABOVE, PoAxis::GRAD_BELOW})
+      for (PoAxis::AxisReverse reverse : {PoAxis::AXIS_NO_REVERSE, PoAxis::AXIS_REVERSE}) {
+        SCOPED_TRACE(std::string(pathNames[p]) + (side == PoAxis::GRAD_ABOVE ? " above" : " below") +
+                     (reverse == PoAxis::AXIS_REVERSE ? " reversed" : ""));
+        root->removeAllChildren();
+        PoLinearAxis *axis = addAxis(SbVec3f(0, 0, 0), 1, PoLinearAxis::XY);
+        axis->gradPath = paths[p];
+        axis->titlePath = paths[p];
+        axis->gradPosition = side;
+        axis->reverseFlag = reverse;
+        axis->titleVisibility = PoAxis::VISIBILITY_ON;
+        axis->titlePosition = PoAxis::TITLE_MIDDLE;
+        axis->titleString = "Title";
+        traverse();
+        ASSERT_EQ(texts(group(axis, "mainGradText")).size(), 6u);
+        // The default domain is the unit cube: the frame is the scene.
+        const SbBox3f grads = textBox(axis, "mainGradText");
+        const SbBox3f title = textBox(axis, "title");
+        ASSERT_FALSE(grads.isEmpty());
+        ASSERT_FALSE(title.isEmpty());
+        const float eps = 1e-4f;
+        // Beyond the main ticks (0.025 long): the texts start there and run away from the axis.
+        const float tick = 0.025f;
+        if (side == PoAxis::GRAD_ABOVE) {
+          EXPECT_GT(grads.getMin()[1], tick - eps);
+          EXPECT_GT(title.getMin()[1], grads.getMax()[1] - eps) << "title beyond the texts";
+        } else {
+          EXPECT_LT(grads.getMax()[1], -tick + eps);
+          EXPECT_LT(title.getMax()[1], grads.getMin()[1] + eps) << "title beyond the texts";
+        }
+      }
+}
+
+} // namespace

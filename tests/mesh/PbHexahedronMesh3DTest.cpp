@@ -152,6 +152,40 @@ TEST_F(HexahedronMeshMessages, TheMixedFormTakesHexahedraOnly)
   EXPECT_TRUE(contains("cell 1 has 4 nodes; must be 8"));
 }
 
+// A node index outside the nodes is refused: the mesh keeps its cells, a constructor builds an
+// empty mesh.
+TEST_F(HexahedronMeshMessages, RefusesNodeIndicesOutOfRange)
+{
+  const TwoCubes c;
+  struct Row {
+    const char* name;
+    int position;
+    int index;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"past the nodes", 15, 12, "cell 1 has node index 12; must be in 0..11"},
+      {"negative", 2, -3, "cell 0 has node index -3; must be in 0..11"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    messages.clear();
+    std::vector<int> bad = c.hexahedra;
+    bad[size_t(row.position)] = row.index;
+    auto mesh = c.make(TRUE);
+    mesh->setGeometry(12, c.x.data(), c.y.data(), c.z.data(), 2, bad.data());
+    EXPECT_TRUE(contains(row.message));
+    ASSERT_EQ(mesh->getNumCells(), 2);
+    for (int k = 0; k < 8; ++k)
+      EXPECT_EQ(mesh->getCell(1)->getNodeIndex(k), c.hexahedra[size_t(8 + k)]) << "unchanged, node " << k;
+
+    messages.clear();
+    PbHexahedronMesh3D built(12, c.x.data(), c.y.data(), c.z.data(), 2, bad.data(), TRUE);
+    EXPECT_TRUE(contains(row.message));
+    EXPECT_TRUE(built.isEmpty());
+  }
+}
+
 TEST(PbHexahedronMesh3D, PrintsItsHexahedra)
 {
   auto mesh = TwoCubes().make(TRUE);

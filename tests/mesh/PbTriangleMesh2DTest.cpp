@@ -332,6 +332,37 @@ TEST_F(TriangleMeshMessages, TheMixedFormTakesTrianglesOnly)
   EXPECT_TRUE(contains("PbIndexedMesh2D::operator="));
 }
 
+// A node index outside the nodes is refused in both modes: the mesh keeps its triangles, a
+// constructor builds an empty mesh.
+TEST_F(TriangleMeshMessages, RefusesNodeIndicesOutOfRange)
+{
+  struct Row {
+    const char* name;
+    std::vector<int> triangles;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"past the nodes", {0, 1, 4, 1, 2, 5}, "cell 1 has node index 5; must be in 0..4"},
+      {"negative", {0, -1, 4}, "cell 0 has node index -1; must be in 0..4"},
+  };
+  const Fan f;
+  for (int copyMode : {TRUE, FALSE})
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (copyMode ? ", copy mode" : ", pointer mode"));
+      messages.clear();
+      auto mesh = makeFan(copyMode);
+      mesh->setGeometry(5, f.x.data(), f.y.data(), int(row.triangles.size() / 3), row.triangles.data());
+      EXPECT_TRUE(contains(row.message));
+      EXPECT_EQ(sortedTriangles(*mesh), c_fanTriangles) << "unchanged";
+
+      messages.clear();
+      PbTriangleMesh2D built(5, f.x.data(), f.y.data(), int(row.triangles.size() / 3), row.triangles.data(), copyMode);
+      EXPECT_TRUE(contains(row.message));
+      EXPECT_EQ(built.getNumCells(), 0);
+      EXPECT_TRUE(built.isEmpty());
+    }
+}
+
 TEST(PbTriangleMesh2D, CopyModeTakesNewIndicesForTheSameCellCount)
 {
   const Fan f;
