@@ -238,7 +238,7 @@ const RuleCase kRules[] = {
    {{0.8f, true, kRed, 0.5f}, {0.79f, true, grey(0.79f), 0}, {-1, true, kBlack, 0}}},
   {"per level bands", perLevelBands,
    {{0.5f, true, kRed, 0.1f}, {1, true, kGreen, 0.2f}, {1.5f, true, kGreen, 0.2f},
-    {2, true, kBlue, 0.3f}, {10, true, kBlue, 0.3f}}},
+    {2, true, kBlue, 0.3f}, {10, true, kBlue, 0.3f}, {kNaN, true, kRed, 0.1f}}},
   {"per level linear", perLevelLinear,
    {{5, true, grey(0.5f), 0.5f}, {15, true, grey(0.5f), 0.5f}, {25, true, kBlack, 0},
     {-5, true, kBlack, 0}, {10, true, kWhite, 1}}},

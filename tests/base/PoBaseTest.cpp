@@ -580,8 +580,9 @@ TEST_F(PoBaseTest, ClassLockIsHeldAndReentrantDuringRebuild)
   root->addChild(kit);
 
   std::atomic<bool> otherThreadGotLock{false};
+  std::thread other;
   kit->onRebuild = [&](PoRebuildKit*) {
-    std::thread other([&] {
+    other = std::thread([&] {
       PoBase::classMutex->writelock();
       otherThreadGotLock = true;
       PoBase::classMutex->writeunlock();
@@ -589,13 +590,12 @@ TEST_F(PoBaseTest, ClassLockIsHeldAndReentrantDuringRebuild)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(otherThreadGotLock) << "another thread took the lock during a rebuild";
     traverse(inner);
-    other.detach();
   };
   traverse(root);
   kit->onRebuild = nullptr;
   EXPECT_EQ(nested->rebuildCount, 1);
-  for (int i = 0; i < 200 && !otherThreadGotLock; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(other.joinable());
+  other.join();
   EXPECT_TRUE(otherThreadGotLock);
   inner->unref();
 }

@@ -15,11 +15,12 @@ TEST(SbThreadRWMutex, ReentrantForTheHolderExclusiveForOthers)
 {
   SbThreadRWMutex mutex;
   std::atomic<bool> otherHasLock{false};
+  std::thread other;
   {
     SbThreadAutoWriteLock outer(mutex);
     EXPECT_EQ(mutex.writelock(), 0);
     EXPECT_EQ(mutex.readlock(), 0);
-    std::thread other([&] {
+    other = std::thread([&] {
       SbThreadAutoWriteLock lock(&mutex);
       otherHasLock = true;
     });
@@ -27,10 +28,9 @@ TEST(SbThreadRWMutex, ReentrantForTheHolderExclusiveForOthers)
     mutex.writeunlock();
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_FALSE(otherHasLock) << "one level is still held";
-    other.detach();
   }
-  for (int i = 0; i < 200 && !otherHasLock; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // Joined, not detached: the other thread still unlocks the mutex after it has said so.
+  other.join();
   EXPECT_TRUE(otherHasLock);
 }
 

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -139,6 +140,85 @@ TEST_F(PoNodeTest, BinaryFileWithoutPropertyNodesReadsBack)
   EXPECT_TRUE(back->getChild(1)->isOfType(SoCube::getClassTypeId()));
   EXPECT_TRUE(back->getChild(2)->isOfType(SoInfo::getClassTypeId()));
   back->unref();
+}
+
+// The forty-one registrations of PoNode::initClasses, in order, each under its parent; the
+// abstract bases have no creator.
+TEST(PoNodeRegistration, FortyOneClassesInOrderUnderTheirParents)
+{
+  tessaroTestNodesInit();
+  const char* const abstracts[] = {"PoNode", "PoDataMapping", "PoMeshProperty", "PoMesh1DFilter", "PoProfile",
+                                   "PoCellFilter"};
+  const struct {
+    const char* name;
+    const char* parent;
+  } rows[] = {
+    {"PoNode", "Node"},
+    {"PoDomain", "PoNode"},
+    {"PoNumericDisplayFormat", "PoNode"},
+    {"PoIsovaluesList", "PoNode"},
+    {"PoDateFormatMapping", "PoNode"},
+    {"PoMiscTextAttr", "PoNode"},
+    {"PoDataMapping", "PoNode"},
+    {"PoLinearDataMapping", "PoDataMapping"},
+    {"PoNonLinearDataMapping", "PoDataMapping"},
+    {"PoNonLinearDataMapping2", "PoDataMapping"},
+    {"PoMeshProperty", "PoNode"},
+    {"PoCartesianGrid3D", "PoMeshProperty"},
+    {"PoParalCartesianGrid3D", "PoMeshProperty"},
+    {"PoRegularCartesianGrid3D", "PoMeshProperty"},
+    {"PoIndexedMesh3D", "PoMeshProperty"},
+    {"PoHexahedronMesh3D", "PoMeshProperty"},
+    {"PoTetrahedronMesh3D", "PoMeshProperty"},
+    {"PoCartesianGrid2D", "PoMeshProperty"},
+    {"PoParalCartesianGrid2D", "PoMeshProperty"},
+    {"PoRegularCartesianGrid2D", "PoMeshProperty"},
+    {"PoPolarGrid2D", "PoMeshProperty"},
+    {"PoIndexedMesh2D", "PoMeshProperty"},
+    {"PoTriangleMesh2D", "PoMeshProperty"},
+    {"PoQuadrangleMesh2D", "PoMeshProperty"},
+    {"PoIrregularMesh1D", "PoMeshProperty"},
+    {"PoRegularMesh1D", "PoMeshProperty"},
+    {"PoBevelEdge", "PoNode"},
+    {"PoMesh1DFilter", "PoNode"},
+    {"PoPeriodIndexFilter", "PoMesh1DFilter"},
+    {"PoIndexListFilter", "PoMesh1DFilter"},
+    {"PoPeriodFilter", "PoMesh1DFilter"},
+    {"PoCoordinateListFilter", "PoMesh1DFilter"},
+    {"PoMesh1DHints", "PoNode"},
+    {"PoProfile", "PoNode"},
+    {"PoCircularProfile", "PoProfile"},
+    {"PoEllipticProfile", "PoProfile"},
+    {"PoSquareProfile", "PoProfile"},
+    {"PoProfileCoordinate2", "PoProfile"},
+    {"PoLabelHints", "PoNode"},
+    {"PoCellFilter", "PoNode"},
+    {"PoIntervalCellFilter", "PoCellFilter"},
+  };
+  ASSERT_EQ(sizeof(rows) / sizeof(rows[0]), 41u);
+  SoType previous = SoType::badType();
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const SoType type = SoType::fromName(r.name);
+    ASSERT_FALSE(type.isBad());
+    EXPECT_EQ(type.getParent(), SoType::fromName(r.parent));
+    bool abstract = false;
+    for (const char* a : abstracts)
+      abstract = abstract || std::string(a) == r.name;
+    EXPECT_EQ(bool(type.canCreateInstance()), !abstract);
+    if (!previous.isBad()) {
+      EXPECT_LT(previous.getKey(), type.getKey()) << "registered after " << previous.getName().getString();
+    }
+    previous = type;
+    if (!abstract) {
+      // Created by type, the node reports the class type.
+      SoNode* node = static_cast<SoNode*>(type.createInstance());
+      ASSERT_NE(node, nullptr);
+      node->ref();
+      EXPECT_EQ(node->getTypeId(), type);
+      node->unref();
+    }
+  }
 }
 
 } // namespace
