@@ -39,6 +39,12 @@ PbCartesianGrid3D::~PbCartesianGrid3D() = default;
 
 void PbCartesianGrid3D::buildTables(Coordinate& c, int numX, int numY, int numZ) const
 {
+  // A grid without nodes has nothing to address: its other counts must not size the tables.
+  if (nodeCount(numX, numY, numZ) <= 0) {
+    c.rows.clear();
+    c.planes.clear();
+    return;
+  }
   c.rows.assign(static_cast<size_t>(numX) * numY, nullptr);
   c.planes.assign(numX, nullptr);
   for (size_t r = 0; r < c.rows.size(); ++r)

@@ -153,7 +153,7 @@ void PbGrid2D::setDim(int numX, int numY)
 {
   m_numX = numX;
   m_numY = numY;
-  numMeshNodes = numX * numY;
+  numMeshNodes = nodeCount(numX, numY); // counts were checked: fits an int
   m_numMeshCells = cellCount(numX, numY);
 }
 

@@ -133,7 +133,7 @@ void PbGrid3D::setDim(int numX, int numY, int numZ)
   m_numX = numX;
   m_numY = numY;
   m_numZ = numZ;
-  numMeshNodes = numX * numY * numZ;
+  numMeshNodes = nodeCount(numX, numY, numZ); // counts were checked: fits an int, no overflow on the way
   m_numMeshCells = cellCount(numX, numY, numZ);
 }
 

@@ -143,3 +143,17 @@ TEST(PbCartesianGrid3DTest, PrintListsTheRows)
 }
 
 } // namespace
+
+// A grid with one count 0 has no nodes, whatever its other counts; those must neither overflow
+// nor size tables (a scene file can hand over such counts).
+TEST(PbCartesianGrid3DTest, NodelessGridIgnoresItsOtherCounts)
+{
+  const float none[1] = {0.0f};
+  const struct { int x, y, z; } rows[] = {{65283, 196608, 0}, {16320, 16320, 0}, {0, 50000, 50000}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.x << " x " << r.y << " x " << r.z);
+    PbCartesianGrid3D grid(r.x, r.y, r.z, none, none, none, TRUE);
+    EXPECT_EQ(grid.getNumNodes(), 0);
+    EXPECT_EQ(grid.getNumCells(), 0);
+  }
+}
