@@ -1,6 +1,7 @@
 #include "PiMeshFileReader.h"
 
 #include <Tessaro/mesh/PbGrid2D.h>
+#include <Tessaro/mesh/PbGrid3D.h>
 
 #include <Inventor/SoInput.h>
 #include <Inventor/errors/SoReadError.h>
@@ -239,7 +240,25 @@ SbBool readNodes3D(PiMeshFileReader& reader, PiMeshFileNodes& nodes)
          reader.readFloats(nodes.numNodes, nodes.z, "z coordinates", true);
 }
 
-SbBool readAxesGrid2D(SoInput* in, const char* fieldName, char first, char second, PbGrid2D& mesh)
+SbBool readFixedCells(PiMeshFileReader& reader, int numNodes, int nodesPerCell, PiMeshFileCells& cells)
+{
+  int numIndices = 0;
+  cells.sizes.clear();
+  return reader.readCount(cells.numCells, "num cells") &&
+         reader.product(numIndices, "number of cell's indices", cells.numCells, nodesPerCell) &&
+         reader.readNodeIndices(numIndices, numNodes, cells.indices, "cell's indices");
+}
+
+SbBool readSizedCells(PiMeshFileReader& reader, int numNodes, const int* allowed, int numAllowed,
+                      PiMeshFileCells& cells)
+{
+  int numIndices = 0;
+  return reader.readCount(cells.numCells, "num cells") &&
+         reader.readCellSizes(cells.numCells, allowed, numAllowed, cells.sizes, numIndices) &&
+         reader.readNodeIndices(numIndices, numNodes, cells.indices, "cell's indices");
+}
+
+SbBool readAxesGrid2D(SoInput* in, const char* fieldName, char first, char second, bool perNode, PbGrid2D& mesh)
 {
   PiMeshFileReader reader(in, fieldName);
   int numFirst = 0, numSecond = 0, numNodes = 0, flag = 0;
@@ -253,10 +272,25 @@ SbBool readAxesGrid2D(SoInput* in, const char* fieldName, char first, char secon
   if (!reader.readCount(numFirst, numFirstName.getString()) ||
       !reader.readCount(numSecond, numSecondName.getString()) ||
       !reader.product(numNodes, productName.getString(), numFirst, numSecond) ||
-      !reader.readFloats(numFirst, firstAxis, firstName.getString(), true) ||
-      !reader.readFloats(numSecond, secondAxis, secondName.getString(), true) ||
+      !reader.readFloats(perNode ? numNodes : numFirst, firstAxis, firstName.getString(), true) ||
+      !reader.readFloats(perNode ? numNodes : numSecond, secondAxis, secondName.getString(), true) ||
       !reader.readInt(flag, "dimension flag") || (flag && !reader.readFloats(numNodes, z, "z coordinates", true)))
     return FALSE;
   mesh.setGeometry(numFirst, numSecond, firstAxis.data(), secondAxis.data(), flag ? z.data() : nullptr);
+  return TRUE;
+}
+
+SbBool readAxesGrid3D(SoInput* in, const char* fieldName, bool perNode, PbGrid3D& mesh)
+{
+  PiMeshFileReader reader(in, fieldName);
+  int numX = 0, numY = 0, numZ = 0, numNodes = 0;
+  std::vector<float> x, y, z;
+  if (!reader.readCount(numX, "num_x") || !reader.readCount(numY, "num_y") || !reader.readCount(numZ, "num_z") ||
+      !reader.product(numNodes, "num_x * num_y * num_z", numX, numY, numZ) ||
+      !reader.readFloats(perNode ? numNodes : numX, x, "x coordinates", true) ||
+      !reader.readFloats(perNode ? numNodes : numY, y, "y coordinates", true) ||
+      !reader.readFloats(perNode ? numNodes : numZ, z, "z coordinates", true))
+    return FALSE;
+  mesh.setGeometry(numX, numY, numZ, x.data(), y.data(), z.data());
   return TRUE;
 }

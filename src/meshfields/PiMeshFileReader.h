@@ -15,6 +15,7 @@
 #include <vector>
 
 class PbGrid2D;
+class PbGrid3D;
 class SoInput;
 
 class PiMeshFileReader {
@@ -78,9 +79,26 @@ struct PiMeshFileNodes {
 SbBool readNodes2D(PiMeshFileReader& reader, PiMeshFileNodes& nodes);
 /// Node count, x, y and z lists.
 SbBool readNodes3D(PiMeshFileReader& reader, PiMeshFileNodes& nodes);
-/// The grid form shared by the rectilinear and polar grids: two counts, a list of each, the
-/// dimension flag and, when it is not 0, a z per node; then the grid's setGeometry. The axes
-/// are named by their letters in the messages ("num_r", "t coordinates").
-SbBool readAxesGrid2D(SoInput* in, const char* fieldName, char first, char second, PbGrid2D& mesh);
+/// The cells of an unstructured mesh as read: count, the size of each cell (meshes of mixed
+/// cells only) and the node indices.
+struct PiMeshFileCells {
+  int numCells = 0;
+  std::vector<int> sizes, indices;
+};
+
+/// Cell count ("num cells") and `nodesPerCell` node indices per cell.
+SbBool readFixedCells(PiMeshFileReader& reader, int numNodes, int nodesPerCell, PiMeshFileCells& cells);
+/// Cell count, the size of each cell (one of the `allowed` sizes, or at least 1 when `allowed`
+/// is null) and the node indices of all cells.
+SbBool readSizedCells(PiMeshFileReader& reader, int numNodes, const int* allowed, int numAllowed,
+                      PiMeshFileCells& cells);
+
+/// The grid form shared by the 2D grids: two counts, a list of each, the dimension flag and, when
+/// it is not 0, a z per node; then the grid's setGeometry. The lists hold a coordinate per node
+/// with `perNode`, else one per line of the grid. The axes are named by their letters in the
+/// messages ("num_r", "t coordinates").
+SbBool readAxesGrid2D(SoInput* in, const char* fieldName, char first, char second, bool perNode, PbGrid2D& mesh);
+/// The same for the 3D grids, whose axes are x, y and z and which have no dimension flag.
+SbBool readAxesGrid3D(SoInput* in, const char* fieldName, bool perNode, PbGrid3D& mesh);
 
 #endif

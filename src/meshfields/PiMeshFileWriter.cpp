@@ -1,7 +1,10 @@
 #include "PiMeshFileWriter.h"
 
+#include <Tessaro/mesh/PbGrid2D.h>
+#include <Tessaro/mesh/PbGrid3D.h>
 #include <Tessaro/meshfields/PoSFMesh.h>
 
+#include <Inventor/SbString.h>
 #include <Inventor/SoOutput.h>
 
 void PiMeshFileWriter::indent(SoOutput* out)
@@ -63,23 +66,83 @@ void PiMeshFileWriter::dimensionFlag(SoOutput* out, const float* z, int count, c
   floatList(out, count, z);
 }
 
-void writeNodes2D(SoOutput* out, int numNodes, const float* x, const float* y, const float* z)
+namespace {
+
+void writeNodesXY(SoOutput* out, int numNodes, const float* x, const float* y)
 {
   PiMeshFileWriter::countLine(out, {numNodes}, false, "   # num nodes");
   PiMeshFileWriter::commentLine(out, "# x coordinates of mesh nodes");
   PiMeshFileWriter::floatList(out, numNodes, x);
   PiMeshFileWriter::commentLine(out, "# y coordinates of mesh nodes");
   PiMeshFileWriter::floatList(out, numNodes, y);
+}
+
+/// "# <axis> coordinates of <of>" and the list.
+void writeAxis(SoOutput* out, char axis, const char* of, int count, const float* values)
+{
+  SbString comment;
+  comment.sprintf("# %c coordinates of %s", axis, of);
+  PiMeshFileWriter::commentLine(out, comment.getString());
+  PiMeshFileWriter::floatList(out, count, values);
+}
+
+} // namespace
+
+void writeNodes2D(SoOutput* out, int numNodes, const float* x, const float* y, const float* z)
+{
+  writeNodesXY(out, numNodes, x, y);
   PiMeshFileWriter::dimensionFlag(out, z, numNodes, "# z coordinates of mesh nodes");
 }
 
 void writeNodes3D(SoOutput* out, int numNodes, const float* x, const float* y, const float* z)
 {
-  PiMeshFileWriter::countLine(out, {numNodes}, false, "   # num nodes");
-  PiMeshFileWriter::commentLine(out, "# x coordinates of mesh nodes");
-  PiMeshFileWriter::floatList(out, numNodes, x);
-  PiMeshFileWriter::commentLine(out, "# y coordinates of mesh nodes");
-  PiMeshFileWriter::floatList(out, numNodes, y);
+  writeNodesXY(out, numNodes, x, y);
   PiMeshFileWriter::commentLine(out, "# z coordinates of mesh nodes");
   PiMeshFileWriter::floatList(out, numNodes, z);
+}
+
+void writeFixedCells(SoOutput* out, int numCells, int nodesPerCell, const int* indices)
+{
+  PiMeshFileWriter::countLine(out, {numCells}, false, "   # num cells");
+  PiMeshFileWriter::commentLine(out, "# cell's indices");
+  PiMeshFileWriter::intList(out, nodesPerCell * numCells, indices);
+}
+
+void writeSizedCells(SoOutput* out, int numCells, const int* sizes, const int* indices)
+{
+  PiMeshFileWriter::countLine(out, {numCells}, false, "   # num cells");
+  PiMeshFileWriter::commentLine(out, "# cell's type");
+  PiMeshFileWriter::intList(out, numCells, sizes);
+  int numIndices = 0;
+  for (int c = 0; c < numCells && sizes; ++c)
+    numIndices += sizes[c];
+  PiMeshFileWriter::commentLine(out, "# cell's indices");
+  PiMeshFileWriter::intList(out, numIndices, indices);
+}
+
+void writeAxesGrid2D(SoOutput* out, char first, char second, bool perNode, const char* of, const PbGrid2D& mesh)
+{
+  int numFirst = 0, numSecond = 0;
+  const float *firstAxis = nullptr, *secondAxis = nullptr, *z = nullptr;
+  mesh.getGeometry(numFirst, numSecond, firstAxis, secondAxis, z);
+  const int numNodes = numFirst * numSecond;
+  SbString counts, zComment;
+  counts.sprintf("   # num_%c, num_%c", first, second);
+  zComment.sprintf("# z coordinates of %s", of);
+  PiMeshFileWriter::countLine(out, {numFirst, numSecond}, true, counts.getString());
+  writeAxis(out, first, of, perNode ? numNodes : numFirst, firstAxis);
+  writeAxis(out, second, of, perNode ? numNodes : numSecond, secondAxis);
+  PiMeshFileWriter::dimensionFlag(out, z, numNodes, zComment.getString());
+}
+
+void writeAxesGrid3D(SoOutput* out, bool perNode, const char* of, const PbGrid3D& mesh)
+{
+  int numX = 0, numY = 0, numZ = 0;
+  const float *x = nullptr, *y = nullptr, *z = nullptr;
+  mesh.getGeometry(numX, numY, numZ, x, y, z);
+  const int numNodes = numX * numY * numZ;
+  PiMeshFileWriter::countLine(out, {numX, numY, numZ}, true, "   # num_x, num_y, num_z");
+  writeAxis(out, 'x', of, perNode ? numNodes : numX, x);
+  writeAxis(out, 'y', of, perNode ? numNodes : numY, y);
+  writeAxis(out, 'z', of, perNode ? numNodes : numZ, z);
 }

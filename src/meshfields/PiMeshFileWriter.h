@@ -6,6 +6,8 @@
 
 #include <initializer_list>
 
+class PbGrid2D;
+class PbGrid3D;
 class SoOutput;
 
 class PiMeshFileWriter {
@@ -33,5 +35,14 @@ public:
 void writeNodes2D(SoOutput* out, int numNodes, const float* x, const float* y, const float* z);
 /// Node count and the x, y and z lists.
 void writeNodes3D(SoOutput* out, int numNodes, const float* x, const float* y, const float* z);
+/// Cell count ("   # num cells") and `nodesPerCell` indices per cell.
+void writeFixedCells(SoOutput* out, int numCells, int nodesPerCell, const int* indices);
+/// Cell count, the size of each cell ("# cell's type") and the indices of all cells.
+void writeSizedCells(SoOutput* out, int numCells, const int* sizes, const int* indices);
+/// The grid form read by readAxesGrid2D: counts ("   # num_x, num_y"), a list per axis, each
+/// after "# x coordinates of <of>", and the dimension flag with z.
+void writeAxesGrid2D(SoOutput* out, char first, char second, bool perNode, const char* of, const PbGrid2D& mesh);
+/// The same for the 3D grids, with a z list in place of the dimension flag.
+void writeAxesGrid3D(SoOutput* out, bool perNode, const char* of, const PbGrid3D& mesh);
 
 #endif

@@ -3,8 +3,6 @@
 #include "PiMeshFileReader.h"
 #include "PiMeshFileWriter.h"
 
-#include <vector>
-
 PO_SFMESH_SOURCE(PoSFIndexedMesh2D, PbIndexedMesh2D, {TRUE});
 
 void PoSFIndexedMesh2D::setGeometry(int numNodes, const float* x, const float* y, int numCells, const int* elemIndex,
@@ -25,17 +23,15 @@ SbBool PoSFIndexedMesh2D::readGeometry(SoInput* in, PbIndexedMesh2D& mesh)
 {
   PiMeshFileReader reader(in, "PoSFIndexedMesh2D");
   PiMeshFileNodes nodes;
-  int numCells = 0, numIndices = 0;
-  std::vector<int> types, indices;
-  if (!readNodes2D(reader, nodes) || !reader.readCount(numCells, "num cells") ||
-      !reader.readCellSizes(numCells, nullptr, 0, types, numIndices) ||
-      !reader.readNodeIndices(numIndices, nodes.numNodes, indices, "cell's indices"))
+  PiMeshFileCells cells;
+  if (!readNodes2D(reader, nodes) || !readSizedCells(reader, nodes.numNodes, nullptr, 0, cells))
     return FALSE;
   if (nodes.hasZ)
-    mesh.setGeometry(nodes.numNodes, nodes.x.data(), nodes.y.data(), nodes.z.data(), numCells, indices.data(),
-                     types.data());
+    mesh.setGeometry(nodes.numNodes, nodes.x.data(), nodes.y.data(), nodes.z.data(), cells.numCells,
+                     cells.indices.data(), cells.sizes.data());
   else
-    mesh.setGeometry(nodes.numNodes, nodes.x.data(), nodes.y.data(), numCells, indices.data(), types.data());
+    mesh.setGeometry(nodes.numNodes, nodes.x.data(), nodes.y.data(), cells.numCells, cells.indices.data(),
+                     cells.sizes.data());
   return TRUE;
 }
 
@@ -46,12 +42,5 @@ void PoSFIndexedMesh2D::writeGeometry(SoOutput* out, const PbIndexedMesh2D& mesh
   const int *elemIndex = nullptr, *elemType = nullptr;
   mesh.getGeometry(numNodes, x, y, z, numCells, elemIndex, elemType);
   writeNodes2D(out, numNodes, x, y, z);
-  PiMeshFileWriter::countLine(out, {numCells}, false, "   # num cells");
-  PiMeshFileWriter::commentLine(out, "# cell's type");
-  PiMeshFileWriter::intList(out, numCells, elemType);
-  int numIndices = 0;
-  for (int c = 0; c < numCells && elemType; ++c)
-    numIndices += elemType[c];
-  PiMeshFileWriter::commentLine(out, "# cell's indices");
-  PiMeshFileWriter::intList(out, numIndices, elemIndex);
+  writeSizedCells(out, numCells, elemType, elemIndex);
 }

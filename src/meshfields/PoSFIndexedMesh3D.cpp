@@ -3,8 +3,6 @@
 #include "PiMeshFileReader.h"
 #include "PiMeshFileWriter.h"
 
-#include <vector>
-
 PO_SFMESH_SOURCE(PoSFIndexedMesh3D, PbIndexedMesh3D, {TRUE});
 
 void PoSFIndexedMesh3D::setGeometry(int numNodes, const float* x, const float* y, const float* z, int numCells,
@@ -19,14 +17,11 @@ SbBool PoSFIndexedMesh3D::readGeometry(SoInput* in, PbIndexedMesh3D& mesh)
   PiMeshFileReader reader(in, "PoSFIndexedMesh3D");
   static const int c_cellSizes[] = {4, 5, 6, 8};
   PiMeshFileNodes nodes;
-  int numCells = 0, numIndices = 0;
-  std::vector<int> types, indices;
-  if (!readNodes3D(reader, nodes) || !reader.readCount(numCells, "num cells") ||
-      !reader.readCellSizes(numCells, c_cellSizes, 4, types, numIndices) ||
-      !reader.readNodeIndices(numIndices, nodes.numNodes, indices, "cell's indices"))
+  PiMeshFileCells cells;
+  if (!readNodes3D(reader, nodes) || !readSizedCells(reader, nodes.numNodes, c_cellSizes, 4, cells))
     return FALSE;
-  mesh.setGeometry(nodes.numNodes, nodes.x.data(), nodes.y.data(), nodes.z.data(), numCells, indices.data(),
-                   types.data());
+  mesh.setGeometry(nodes.numNodes, nodes.x.data(), nodes.y.data(), nodes.z.data(), cells.numCells,
+                   cells.indices.data(), cells.sizes.data());
   return TRUE;
 }
 
@@ -37,12 +32,5 @@ void PoSFIndexedMesh3D::writeGeometry(SoOutput* out, const PbIndexedMesh3D& mesh
   const int *elemIndex = nullptr, *elemType = nullptr;
   mesh.getGeometry(numNodes, x, y, z, numCells, elemIndex, elemType);
   writeNodes3D(out, numNodes, x, y, z);
-  PiMeshFileWriter::countLine(out, {numCells}, false, "   # num cells");
-  PiMeshFileWriter::commentLine(out, "# cell's type");
-  PiMeshFileWriter::intList(out, numCells, elemType);
-  int numIndices = 0;
-  for (int c = 0; c < numCells && elemType; ++c)
-    numIndices += elemType[c];
-  PiMeshFileWriter::commentLine(out, "# cell's indices");
-  PiMeshFileWriter::intList(out, numIndices, elemIndex);
+  writeSizedCells(out, numCells, elemType, elemIndex);
 }

@@ -1,9 +1,6 @@
 #include <Tessaro/meshfields/PoSFTriangleMesh2D.h>
 
-#include "PiMeshFileReader.h"
-#include "PiMeshFileWriter.h"
-
-#include <vector>
+#include "PiCellMeshFileForm.h"
 
 PO_SFMESH_SOURCE(PoSFTriangleMesh2D, PbTriangleMesh2D, {TRUE});
 
@@ -29,29 +26,10 @@ void PoSFTriangleMesh2D::setGeometry(int numNodes, const float* x, const float* 
 
 SbBool PoSFTriangleMesh2D::readGeometry(SoInput* in, PbTriangleMesh2D& mesh)
 {
-  PiMeshFileReader reader(in, "PoSFTriangleMesh2D");
-  PiMeshFileNodes nodes;
-  int numCells = 0, numIndices = 0;
-  std::vector<int> indices;
-  if (!readNodes2D(reader, nodes) || !reader.readCount(numCells, "num cells") ||
-      !reader.product(numIndices, "number of cell's indices", numCells, 3) ||
-      !reader.readNodeIndices(numIndices, nodes.numNodes, indices, "cell's indices"))
-    return FALSE;
-  if (nodes.hasZ)
-    mesh.setGeometry(nodes.numNodes, nodes.x.data(), nodes.y.data(), nodes.z.data(), numCells, indices.data());
-  else
-    mesh.setGeometry(nodes.numNodes, nodes.x.data(), nodes.y.data(), numCells, indices.data());
-  return TRUE;
+  return readFixedCellMesh<2>(in, "PoSFTriangleMesh2D", 3, mesh);
 }
 
 void PoSFTriangleMesh2D::writeGeometry(SoOutput* out, const PbTriangleMesh2D& mesh)
 {
-  int numNodes = 0, numCells = 0;
-  const float *x = nullptr, *y = nullptr, *z = nullptr;
-  const int* indices = nullptr;
-  mesh.getGeometry(numNodes, x, y, z, numCells, indices);
-  writeNodes2D(out, numNodes, x, y, z);
-  PiMeshFileWriter::countLine(out, {numCells}, false, "   # num cells");
-  PiMeshFileWriter::commentLine(out, "# cell's indices");
-  PiMeshFileWriter::intList(out, 3 * numCells, indices);
+  writeFixedCellMesh<2>(out, 3, mesh);
 }
