@@ -49,23 +49,6 @@ void traverse(SoNode* root)
   action.apply(root);
 }
 
-// Whether the written text holds `part`, leaving out the "fields [ ... ]" lines that describe
-// the fields of every node class the reader may not know.
-bool contains(const std::string& text, const char* part)
-{
-  size_t begin = 0;
-  while (begin < text.size()) {
-    size_t end = text.find('\n', begin);
-    if (end == std::string::npos)
-      end = text.size();
-    const std::string line = text.substr(begin, end - begin);
-    if (line.find("fields [") == std::string::npos && line.find(part) != std::string::npos)
-      return true;
-    begin = end + 1;
-  }
-  return false;
-}
-
 PoTestProperty* meshHintsNode(int value)
 {
   auto* node = new PoTestProperty;
@@ -398,26 +381,26 @@ TEST_F(PoBaseTest, NodeWriteFormats)
   traverse(root);
 
   const std::string fields = writtenText(root);
-  EXPECT_TRUE(contains(fields, "PoRebuildKit")) << fields;
-  EXPECT_TRUE(contains(fields, "size 3")) << fields;
-  EXPECT_TRUE(contains(fields, "PoTestProperty")) << fields;
-  EXPECT_FALSE(contains(fields, "alternateRep")) << fields;
-  EXPECT_FALSE(contains(fields, "appearance")) << fields;
-  EXPECT_FALSE(contains(fields, "catchActionCallback")) << fields;
-  EXPECT_FALSE(contains(fields, "Cube")) << fields;
+  EXPECT_TRUE(mentions(fields, "PoRebuildKit")) << fields;
+  EXPECT_TRUE(mentions(fields, "size 3")) << fields;
+  EXPECT_TRUE(mentions(fields, "PoTestProperty")) << fields;
+  EXPECT_FALSE(mentions(fields, "alternateRep")) << fields;
+  EXPECT_FALSE(mentions(fields, "appearance")) << fields;
+  EXPECT_FALSE(mentions(fields, "catchActionCallback")) << fields;
+  EXPECT_FALSE(mentions(fields, "Cube")) << fields;
 
   PoBase::setNodeWriteFormat(PoBase::PARTS_WRITE_FORMAT);
   const std::string parts = writtenText(root);
-  EXPECT_TRUE(contains(parts, "Cube")) << parts;
-  EXPECT_FALSE(contains(parts, "size 3")) << parts;
-  EXPECT_FALSE(contains(parts, "PoTestProperty")) << parts;
-  EXPECT_FALSE(contains(parts, "catchActionCallback")) << parts;
+  EXPECT_TRUE(mentions(parts, "Cube")) << parts;
+  EXPECT_FALSE(mentions(parts, "size 3")) << parts;
+  EXPECT_FALSE(mentions(parts, "PoTestProperty")) << parts;
+  EXPECT_FALSE(mentions(parts, "catchActionCallback")) << parts;
 
   // What one write leaves out stays with that write.
   PoBase::setNodeWriteFormat(PoBase::FIELDS_WRITE_FORMAT);
   const std::string again = writtenText(root);
-  EXPECT_TRUE(contains(again, "size 3")) << again;
-  EXPECT_FALSE(contains(again, "Cube")) << again;
+  EXPECT_TRUE(mentions(again, "size 3")) << again;
+  EXPECT_FALSE(mentions(again, "Cube")) << again;
 }
 
 // Property nodes are not written in format 1; a binary file must still read back.

@@ -684,22 +684,6 @@ std::string writeScene(SoNode* root, PoBase::NodeWriteFormat format)
   return text;
 }
 
-// Whether the text holds `part` outside the "fields [ ... ]" lines that describe the fields.
-bool mentions(const std::string& text, const char* part)
-{
-  size_t begin = 0;
-  while (begin < text.size()) {
-    size_t end = text.find('\n', begin);
-    if (end == std::string::npos)
-      end = text.size();
-    const std::string line = text.substr(begin, end - begin);
-    if (line.find("fields [") == std::string::npos && line.find(part) != std::string::npos)
-      return true;
-    begin = end + 1;
-  }
-  return false;
-}
-
 } // namespace
 
 // Fields are written, the generated parts are not; writing leaves the kit as it was, so that a

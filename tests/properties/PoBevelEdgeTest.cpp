@@ -78,11 +78,11 @@ TEST(PoBevelEdge, SceneFiles)
   EXPECT_EQ(bevel->radius.getValue(), 3.0f);
   EXPECT_EQ(bevel->radiusFlag.getValue(), (int)PoBevelEdge::ABSOLUTE_RADIUS);
   EXPECT_EQ(bevel->bevelAngle.getValue(), 1.0f);
-  const std::string written = writeScene(root);
+  const std::string written = writtenText(root);
   EXPECT_NE(written.find("ABSOLUTE_RADIUS"), std::string::npos) << written;
   SoSeparator* again = readScene(written);
   ASSERT_TRUE(again);
-  EXPECT_EQ(writeScene(again), written);
+  EXPECT_EQ(writtenText(again), written);
   again->unref();
   root->unref();
 }

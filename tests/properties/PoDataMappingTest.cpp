@@ -236,7 +236,7 @@ TEST_F(PerLevelNode, ScenesFilesByFieldAndEnumerationNames)
   ASSERT_TRUE(bands);
   EXPECT_TRUE(colorIs(bands->getColor(3), SbColor(1, 0, 0)));
   EXPECT_TRUE(colorIs(bands->getColor(-5), SbColor(0, 0, 0))); // the minimum threshold, black
-  const std::string text = writeToString(bands.get());
+  const std::string text = writtenText(bands.get());
   EXPECT_NE(text.find("type NON_LINEAR_PER_LEVEL"), std::string::npos) << text;
 
   NodeRef<PoNonLinearDataMapping2> back(readNode<PoNonLinearDataMapping2>(text.substr(text.find("PoNonLinearDataMapping2"))));

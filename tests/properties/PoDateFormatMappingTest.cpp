@@ -67,7 +67,7 @@ TEST_F(DateMappingNode, SceneFile)
   ASSERT_TRUE(node);
   // The format is taken before the dates are read.
   EXPECT_FLOAT_EQ(coordinateOf(*node.get(), "2000 01 06"), 5);
-  const std::string text = writeToString(node.get());
+  const std::string text = writtenText(node.get());
   EXPECT_NE(text.find("format \"Ymd\""), std::string::npos) << text;
 }
 

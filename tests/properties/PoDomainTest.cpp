@@ -115,7 +115,7 @@ TEST_F(DomainNode, SceneFileByFieldAndEnumerationNames)
   const PbDomain* d = domainInState(node.get());
   expectBox(d, lo, hi, "read");
   EXPECT_EQ(d->getTransformType(), PbDomain::TRANSFORM_01);
-  const std::string text = writeToString(node.get());
+  const std::string text = writtenText(node.get());
   EXPECT_NE(text.find("transformType TRANSFORM_01"), std::string::npos) << text;
   EXPECT_FALSE(readNode<PoDomain>("PoDomain { transformType SCALE_W_FIXED }"));
 }

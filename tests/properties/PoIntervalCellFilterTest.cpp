@@ -72,11 +72,11 @@ TEST(PoIntervalCellFilter, SceneFilesNameTheClass)
   EXPECT_EQ(filter->min.getValue(), 2.0f);
   EXPECT_EQ(filter->max.getValue(), 5.0f);
   EXPECT_FALSE(filter->in.getValue());
-  const std::string written = writeScene(root);
+  const std::string written = writtenText(root);
   EXPECT_NE(written.find("PoIntervalCellFilter"), std::string::npos) << written;
   SoSeparator* again = readScene(written);
   ASSERT_TRUE(again);
-  EXPECT_EQ(writeScene(again), written);
+  EXPECT_EQ(writtenText(again), written);
   again->unref();
   root->unref();
 

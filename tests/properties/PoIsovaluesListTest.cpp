@@ -81,7 +81,7 @@ TEST_F(IsovaluesNode, SceneFiles)
   NodeRef<PoIsovaluesList> node(readNode<PoIsovaluesList>("PoIsovaluesList { isovaluesList [ 3, 1, 2.5 ] }"));
   ASSERT_TRUE(node);
   EXPECT_EQ(listInState(node.get()), (std::vector<float>{1, 2.5f, 3}));
-  const std::string text = writeToString(node.get());
+  const std::string text = writtenText(node.get());
   NodeRef<PoIsovaluesList> back(readNode<PoIsovaluesList>(text.substr(text.find("PoIsovaluesList"))));
   ASSERT_TRUE(back);
   EXPECT_EQ(fieldValues(back->isovaluesList), (std::vector<float>{3, 1, 2.5f}));

@@ -83,11 +83,11 @@ TEST(PoLabelHints, SceneFilesUseTheValueNames)
   EXPECT_EQ(hints->justification.getValue(), 1);
   EXPECT_EQ(hints->addString.getValue(), SbString(" m/s"));
   EXPECT_TRUE(hints->isLabelLineVisible.getValue());
-  const std::string written = writeScene(root);
+  const std::string written = writtenText(root);
   EXPECT_NE(written.find("PATH_UP"), std::string::npos) << written;
   SoSeparator* again = readScene(written);
   ASSERT_TRUE(again);
-  EXPECT_EQ(writeScene(again), written);
+  EXPECT_EQ(writtenText(again), written);
   again->unref();
   root->unref();
   EXPECT_EQ(readScene("#Inventor V2.1 ascii\n PoLabelHints { labelPath SIDEWAYS }"), nullptr);

@@ -61,11 +61,11 @@ TEST(PoMesh1DFilter, DefaultsAndSceneFiles)
   EXPECT_EQ(firstOfType<PoIndexListFilter>(root)->index.getNum(), 3);
   EXPECT_EQ(firstOfType<PoPeriodFilter>(root)->axis.getValue(), (int)PoPeriodFilter::Y);
   EXPECT_EQ(firstOfType<PoCoordinateListFilter>(root)->axis.getValue(), (int)PoCoordinateListFilter::Y);
-  const std::string written = writeScene(root);
+  const std::string written = writtenText(root);
   EXPECT_NE(written.find("axis Y"), std::string::npos) << written;
   SoSeparator* again = readScene(written);
   ASSERT_TRUE(again);
-  EXPECT_EQ(writeScene(again), written);
+  EXPECT_EQ(writtenText(again), written);
   again->unref();
   root->unref();
 

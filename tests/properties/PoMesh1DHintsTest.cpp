@@ -46,7 +46,7 @@ TEST(PoMesh1DHints, SceneFilesUseTheValueNames)
     ASSERT_TRUE(hints);
     EXPECT_EQ(hints->geomInterpretation.getValue(), value);
     if (value != 0) {
-      EXPECT_NE(writeScene(root).find(names[value]), std::string::npos);
+      EXPECT_NE(writtenText(root).find(names[value]), std::string::npos);
     }
     root->unref();
   }

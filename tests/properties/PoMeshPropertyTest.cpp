@@ -265,7 +265,7 @@ TEST(PoMeshProperty, SceneFileCarriesTheMeshField)
   EXPECT_EQ(seen.mesh1D->getNumNodes(), 3);
   EXPECT_EQ(seen.mesh1D->getNodeCoord(2)[0], 2.0f);
   EXPECT_EQ(seen.mesh1D->getValuesSet(0)[2], 3.0f);
-  const std::string written = writeScene(root);
+  const std::string written = writtenText(root);
   EXPECT_NE(written.find("# xmin and xmax coordinates of mesh nodes"), std::string::npos) << written;
   root->unref();
 

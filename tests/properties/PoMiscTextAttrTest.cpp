@@ -72,7 +72,7 @@ TEST_F(TextAttrNode, SceneFile)
   const PbMiscTextAttr* a = attrInState(node.get());
   EXPECT_STREQ(a->getFontName().getString(), "Times");
   EXPECT_TRUE(a->isProfileEnabled());
-  const std::string text = writeToString(node.get());
+  const std::string text = writtenText(node.get());
   EXPECT_NE(text.find("fontName \"Times\""), std::string::npos) << text;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SceneText.h"
 #include "TestNodes.h"
 
 #include <Tessaro/base/PoBase.h>
@@ -28,21 +29,6 @@
 #include <vector>
 
 namespace {
-
-std::string writeToString(SoNode* root, bool binary)
-{
-  SoOutput out;
-  out.setBinary(binary);
-  out.setBuffer(malloc(512), 512, realloc);
-  SoWriteAction write(&out);
-  write.apply(root);
-  void* buffer = nullptr;
-  size_t size = 0;
-  out.getBuffer(buffer, size);
-  std::string text(static_cast<char*>(buffer), size);
-  free(buffer);
-  return text;
-}
 
 class PoNodeTest : public ::testing::Test {
 protected:
@@ -90,7 +76,7 @@ TEST_F(PoNodeTest, EveryActionRunsDoActionOnce)
     {"pick", [&](SoSeparator* r) { SoRayPickAction a(viewport); a.setPoint(SbVec2s(32, 32)); a.apply(r); }},
     {"search", [](SoSeparator* r) { SoSearchAction a; a.setName("nothing"); a.apply(r); }},
     {"primitive count", [](SoSeparator* r) { SoGetPrimitiveCountAction a; a.apply(r); }},
-    {"write", [](SoSeparator* r) { writeToString(r, false); }},
+    {"write", [](SoSeparator* r) { writtenText(r, false); }},
   };
   for (const Apply& a : actions) {
     SCOPED_TRACE(a.action);
@@ -112,13 +98,13 @@ TEST_F(PoNodeTest, SearchByTypeFindsThePropertyNode)
 
 TEST_F(PoNodeTest, PartsWriteFormatLeavesPropertyNodesOut)
 {
-  const std::string fields = writeToString(root, false);
+  const std::string fields = writtenText(root, false);
   EXPECT_NE(fields.find("PoTestProperty"), std::string::npos) << fields;
   EXPECT_NE(fields.find("value 7"), std::string::npos) << fields;
 
   PoBase::setNodeWriteFormat(PoBase::PARTS_WRITE_FORMAT);
   node->doActionCount = 0;
-  const std::string parts = writeToString(root, false);
+  const std::string parts = writtenText(root, false);
   EXPECT_EQ(parts.find("PoTestProperty"), std::string::npos) << parts;
   EXPECT_EQ(parts.find("value 7"), std::string::npos) << parts;
   EXPECT_GT(node->doActionCount, 0) << "doAction still runs";
@@ -129,7 +115,7 @@ TEST_F(PoNodeTest, BinaryFileWithoutPropertyNodesReadsBack)
 {
   root->addChild(new PoTestProperty);
   PoBase::setNodeWriteFormat(PoBase::PARTS_WRITE_FORMAT);
-  const std::string binary = writeToString(root, true);
+  const std::string binary = writtenText(root, true);
   SoInput in;
   in.setBuffer(binary.data(), binary.size());
   SoSeparator* back = SoDB::readAll(&in);

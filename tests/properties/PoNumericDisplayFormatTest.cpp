@@ -38,7 +38,7 @@ TEST_F(NumericFormatNode, SceneFile)
   const PbNumericDisplayFormat* f = formatInState(node.get());
   EXPECT_EQ(f->getFormatType(), PbNumericDisplayFormat::INTEGER_FORMAT);
   EXPECT_EQ(f->getTenPower(), -3);
-  const std::string text = writeToString(node.get());
+  const std::string text = writtenText(node.get());
   EXPECT_NE(text.find("formatType INTEGER_FORMAT"), std::string::npos) << text;
   EXPECT_FALSE(readNode<PoNumericDisplayFormat>("PoNumericDisplayFormat { formatType HEX_FORMAT }"));
 }

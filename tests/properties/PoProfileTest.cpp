@@ -136,10 +136,10 @@ TEST(PoProfile, SceneFiles)
   // The last profile in the group is the one in effect after it.
   Profile p = readProfile({root->getChild(0)}, 1);
   EXPECT_EQ(p.count, 2);
-  const std::string written = writeScene(root);
+  const std::string written = writtenText(root);
   SoSeparator* again = readScene(written);
   ASSERT_TRUE(again);
-  EXPECT_EQ(writeScene(again), written);
+  EXPECT_EQ(writtenText(again), written);
   again->unref();
   root->unref();
   EXPECT_EQ(readScene("#Inventor V2.1 ascii\n PoProfile { }"), nullptr) << "abstract";

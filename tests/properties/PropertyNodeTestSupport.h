@@ -3,6 +3,7 @@
 // Shared pieces of the property-node tests: traversal of a small graph with a callback node
 // that reads the state, and scene-file reading and writing.
 
+#include "SceneText.h"
 #include "TessaroTest.h"
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
@@ -116,21 +117,6 @@ inline SoSeparator* readScene(const std::string& text)
   if (root)
     root->ref();
   return root;
-}
-
-/// Writes a node as ASCII scene text.
-inline std::string writeScene(SoNode* node)
-{
-  SoOutput out;
-  out.setBuffer(malloc(1024), 1024, realloc);
-  SoWriteAction write(&out);
-  write.apply(node);
-  void* buffer = nullptr;
-  size_t size = 0;
-  out.getBuffer(buffer, size);
-  std::string text(static_cast<char*>(buffer), size);
-  free(buffer);
-  return text;
 }
 
 /// The first node of the scene of the given type.

@@ -2,6 +2,7 @@
 #define TESSARO_TEST_PROPERTYTESTSUPPORT_H
 
 #include <gtest/gtest.h>
+#include "SceneText.h"
 #include "TessaroTest.h"
 
 #include <Inventor/SoDB.h>
@@ -37,32 +38,10 @@ inline void traverse(SoNode* node, const std::function<void(SoState*)>& read)
   root->unref();
 }
 
-// The scene-file text of a node.
-inline std::string writeToString(SoNode* node)
-{
-  SoOutput out;
-  out.setBuffer(malloc(1024), 1024, realloc);
-  SoWriteAction writer(&out);
-  writer.apply(node);
-  void* buffer = nullptr;
-  size_t size = 0;
-  out.getBuffer(buffer, size);
-  std::string text(static_cast<const char*>(buffer), size);
-  free(buffer);
-  return text;
-}
-
 // Reads one node from scene-file text; null (with the read error swallowed) when it fails.
 template <class T> T* readNode(const std::string& text)
 {
-  SoErrorCB* previous = SoReadError::getHandlerCallback();
-  void* previousData = SoReadError::getHandlerData();
-  SoReadError::setHandlerCallback([](const SoError*, void*) {}, nullptr);
-  SoInput in;
-  const std::string full = "#Inventor V2.1 ascii\n" + text;
-  in.setBuffer(full.c_str(), full.size());
-  SoSeparator* root = SoDB::readAll(&in);
-  SoReadError::setHandlerCallback(previous, previousData);
+  SoSeparator* root = readSceneText("#Inventor V2.1 ascii\n" + text);
   if (!root)
     return nullptr;
   root->ref();

@@ -41,3 +41,18 @@ SoSeparator* readSceneText(const std::string& text)
   SoReadError::setHandlerCallback(previous, previousData);
   return root;
 }
+
+bool mentions(const std::string& text, const char* part)
+{
+  size_t begin = 0;
+  while (begin < text.size()) {
+    size_t end = text.find('\n', begin);
+    if (end == std::string::npos)
+      end = text.size();
+    const std::string line = text.substr(begin, end - begin);
+    if (line.find("fields [") == std::string::npos && line.find(part) != std::string::npos)
+      return true;
+    begin = end + 1;
+  }
+  return false;
+}

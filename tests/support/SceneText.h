@@ -14,4 +14,8 @@ std::string writtenText(SoNode* root, bool binary = false);
 // errors are not printed: the tests that feed bad scenes only look at the result.
 SoSeparator* readSceneText(const std::string& text);
 
+// Whether the written text holds `part`, leaving out the "fields [ ... ]" lines that describe
+// the fields of every node class the reader may not know.
+bool mentions(const std::string& text, const char* part);
+
 #endif
