@@ -204,7 +204,25 @@ TEST_F(DataSetBlock, ExampleTextAndBinaryForm)
                                              "# set of scalars, index 0, binding per node",
                                              "\"t\"   # set name",
                                              "1 2 3 "};
-  EXPECT_EQ(valueLines(writeValueBytes(field, false)), expected);
+  const std::string text = writeValueBytes(field, false);
+  EXPECT_EQ(valueLines(text), expected);
+
+  // Every value line stands after the indentation of the value's level, one above the field's.
+  SoOutput indentOut;
+  openBuffer(indentOut, false);
+  indentOut.write("");
+  indentOut.incrementIndent();
+  indentOut.indent();
+  const std::string indentation = body(takeBuffer(indentOut));
+  ASSERT_FALSE(indentation.empty());
+  const std::string written = body(text);
+  ASSERT_EQ(written.front(), '\n') << "the value starts with a line break";
+  std::istringstream lines(written.substr(1));
+  std::string line;
+  for (size_t l = 1; std::getline(lines, line); ++l) {
+    ASSERT_LT(l, expected.size());
+    EXPECT_EQ(line, indentation + expected[l]) << "line " << l;
+  }
 
   const std::string binary = binaryBytes({binInt(3), binFloat(0), binFloat(2), binInt(0), binInt(1), binInt(0),
                                           binString("t"), binFloat(1), binFloat(2), binFloat(3)});
