@@ -1,0 +1,123 @@
+#include "MeshBuilders.h"
+
+#include <Tessaro/base/PoDebugError.h>
+#include <Tessaro/mesh/PbIndexedMesh2D.h>
+
+#include <cmath>
+
+namespace meshbuild {
+
+MeshCells MeshCells::grid(int numX, int numY)
+{
+  MeshCells cells;
+  cells.m_numX = numX;
+  cells.m_numY = numY;
+  cells.m_count = numX > 1 && numY > 1 ? (numX - 1) * (numY - 1) : 0;
+  return cells;
+}
+
+MeshCells MeshCells::list(int numCells, const int* nodes, const int* sizes, int fixedSize, const int* flags)
+{
+  MeshCells cells;
+  cells.m_count = numCells;
+  cells.m_nodes = nodes;
+  cells.m_sizes = sizes;
+  cells.m_fixedSize = fixedSize;
+  cells.m_flags = flags;
+  if (sizes) {
+    cells.m_offsets.resize(size_t(numCells));
+    for (int c = 0, offset = 0; c < numCells; offset += sizes[c], ++c)
+      cells.m_offsets[size_t(c)] = offset;
+  }
+  return cells;
+}
+
+int MeshCells::corners(int cell, int (&scratch)[4], const int*& nodes) const
+{
+  if (!isGrid()) {
+    nodes = m_nodes + (m_sizes ? m_offsets[size_t(cell)] : cell * m_fixedSize);
+    return m_sizes ? m_sizes[cell] : m_fixedSize;
+  }
+  const int n = (cell / (m_numY - 1)) * m_numY + cell % (m_numY - 1);
+  scratch[0] = n;
+  scratch[1] = n + m_numY;
+  scratch[2] = n + m_numY + 1;
+  scratch[3] = n + 1;
+  nodes = scratch;
+  return 4;
+}
+
+NonFinitePoints::NonFinitePoints(const SbVec3f* points, int count)
+{
+  for (int n = 0; n < count; ++n) {
+    const SbVec3f& p = points[n];
+    if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]))
+      continue;
+    if (m_first < 0) {
+      m_first = n;
+      m_isBad.assign(size_t(count), 0);
+    }
+    m_isBad[size_t(n)] = 1;
+  }
+}
+
+bool NonFinitePoints::keep(const int* nodes, int count)
+{
+  if (m_first < 0)
+    return true;
+  for (int k = 0; k < count; ++k)
+    if (m_isBad[size_t(nodes[k])]) {
+      ++m_skipped;
+      return false;
+    }
+  return true;
+}
+
+void NonFinitePoints::report(const char* method, const SoNode* kit, const char* elements) const
+{
+  if (m_skipped == 0)
+    return;
+  const SbName name = kit->getName();
+  PoDebugError::postWarning(method,
+                            "%s leaves out %d %s touching a non-finite point (first at node %d); coordinates and "
+                            "heights must be finite",
+                            name.getLength() > 0 ? name.getString() : kit->getTypeId().getName().getString(),
+                            m_skipped, elements, m_first);
+}
+
+DrawnCells::DrawnCells(const MeshCells& cells, NonFinitePoints& points) : m_total(cells.count())
+{
+  if (cells.isGrid() && !points.any())
+    return;
+  int scratch[4];
+  const int* nodes = nullptr;
+  for (int c = 0; c < m_total; ++c) {
+    const int size = cells.corners(c, scratch, nodes);
+    if (size >= 3 && points.keep(nodes, size)) {
+      if (!m_all)
+        m_kept.push_back(c);
+    } else if (m_all) {
+      m_all = false;
+      for (int k = 0; k < c; ++k)
+        m_kept.push_back(k);
+    }
+  }
+}
+
+SoCoordinate3* nodeCoordinate(int numNodes, const float* x, const float* y, const float* z)
+{
+  auto* coordinate = new SoCoordinate3;
+  coordinate->point.setNum(numNodes);
+  SbVec3f* points = coordinate->point.startEditing();
+  for (int n = 0; n < numNodes; ++n)
+    points[n].setValue(x[n], y[n], z ? z[n] : 0.0f);
+  coordinate->point.finishEditing();
+  return coordinate;
+}
+
+const int* reversedCells(const PbIndexedMesh2D& mesh)
+{
+  return mesh.getElemOrientation() != PbIndexedMesh2D::NO_ORIENTATION ? mesh.getOrientFlags() : nullptr;
+}
+
+} // namespace meshbuild
