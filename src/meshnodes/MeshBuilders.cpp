@@ -3,6 +3,9 @@
 #include <Tessaro/base/PoDebugError.h>
 #include <Tessaro/mesh/PbIndexedMesh2D.h>
 
+#include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoMaterial.h>
+
 #include <cmath>
 
 namespace meshbuild {
@@ -79,10 +82,49 @@ void NonFinitePoints::report(const char* method, const SoNode* kit, const char* 
     return;
   const SbName name = kit->getName();
   PoDebugError::postWarning(method,
-                            "%s leaves out %d %s touching a non-finite point (first at node %d); coordinates and "
-                            "heights must be finite",
+                            "%s: %s touching a non-finite point are left out: %d (first non-finite node %d); "
+                            "coordinates and heights must be finite",
                             name.getLength() > 0 ? name.getString() : kit->getTypeId().getName().getString(),
-                            m_skipped, elements, m_first);
+                            elements, m_skipped, m_first);
+}
+
+void leaveOutFaces(SoIndexedShape* shape, NonFinitePoints& points, SoMaterial* perFace)
+{
+  if (!points.any())
+    return;
+  const int32_t* index = shape->coordIndex.getValues(0);
+  const int n = shape->coordIndex.getNum();
+  const int numColors = perFace ? perFace->diffuseColor.getNum() : 0;
+  const int numTransparencies = perFace ? perFace->transparency.getNum() : 0;
+  std::vector<int32_t> keptIndex;
+  std::vector<SbColor> keptColors;
+  std::vector<float> keptTransparencies;
+  for (int i = 0, start = 0, face = 0; i <= n; ++i) {
+    if (i < n && index[i] >= 0)
+      continue;
+    if (i > start) {
+      if (points.keep(index + start, i - start)) {
+        keptIndex.insert(keptIndex.end(), index + start, index + i);
+        keptIndex.push_back(SO_END_FACE_INDEX);
+        if (face < numColors)
+          keptColors.push_back(perFace->diffuseColor[face]);
+        if (face < numTransparencies)
+          keptTransparencies.push_back(perFace->transparency[face]);
+      }
+      ++face;
+    }
+    start = i + 1;
+  }
+  shape->coordIndex.setValues(0, int(keptIndex.size()), keptIndex.data());
+  shape->coordIndex.setNum(int(keptIndex.size()));
+  if (numColors > 0) {
+    perFace->diffuseColor.setValues(0, int(keptColors.size()), keptColors.data());
+    perFace->diffuseColor.setNum(int(keptColors.size()));
+  }
+  if (numTransparencies > 0) {
+    perFace->transparency.setValues(0, int(keptTransparencies.size()), keptTransparencies.data());
+    perFace->transparency.setNum(int(keptTransparencies.size()));
+  }
 }
 
 DrawnCells::DrawnCells(const MeshCells& cells, NonFinitePoints& points) : m_total(cells.count())

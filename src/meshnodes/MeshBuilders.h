@@ -25,6 +25,8 @@
 #include <vector>
 
 class PbIndexedMesh2D;
+class SoIndexedShape;
+class SoMaterial;
 
 namespace meshbuild {
 
@@ -77,6 +79,10 @@ private:
   int m_numBad = 0;
   int m_skipped = 0;
 };
+
+/// Leaves out of `shape` the faces touching a non-finite point, and their colours from
+/// `perFace` (one colour, and transparency, per face; null for none).
+void leaveOutFaces(SoIndexedShape* shape, NonFinitePoints& points, SoMaterial* perFace);
 
 /// The cells handed to Coin, in mesh order: those of three nodes or more whose points are all
 /// finite (a shorter cell makes Coin drop every face after it).
@@ -150,11 +156,7 @@ template <class SurfaceOf>
 void PoMeshFilled::buildFilled(const PbMesh2D* mesh, SurfaceOf surfaceOf)
 {
   const float* z = getNodesZ(mesh);
-  const float* values = nodeValues(mesh);
-  if (m_effectiveColoring == COLOR_CONTOURING && values)
-    fillContourBands(mesh, values, z);
-  else
-    drawSurface(surfaceOf(z), values);
+  drawFilled(mesh, surfaceOf(z), z);
 }
 
 #endif

@@ -152,12 +152,15 @@ const float* PoMeshFilled::nodeValues(const PbMesh2D* mesh) const
   return index >= 0 && mesh->getValuesBinding(index) == PbMesh::PER_NODE ? mesh->getValuesSet(index) : nullptr;
 }
 
-void PoMeshFilled::drawSurface(const FilledSurface& surface, const float* values)
+void PoMeshFilled::drawFilled(const PbMesh2D* mesh, const FilledSurface& surface, const float* z)
 {
+  const float* values = nodeValues(mesh);
   const int numNodes = surface.coordinate->point.getNum();
   NonFinitePoints points(surface.coordinate->point.getValues(0), numNodes);
   const DrawnCells drawn(surface.cells, points);
   points.report("PoMeshFilled::rebuild", this, "cells");
+  // Held here: the contour bands do not use it.
+  surface.coordinate->ref();
   switch (m_effectiveColoring) {
   case COLOR_AVERAGE:
     if (values)
@@ -177,10 +180,17 @@ void PoMeshFilled::drawSurface(const FilledSurface& surface, const float* values
     addSurface(surface, drawn);
     fillTextureCoordinates(numNodes, values);
     break;
-  default: // inherited, or contour bands without values
+  case COLOR_CONTOURING:
+    if (values)
+      fillContourBands(mesh, values, z);
+    else
+      addSurface(surface, drawn);
+    break;
+  default:
     addSurface(surface, drawn);
     break;
   }
+  surface.coordinate->unref();
 }
 
 void PoMeshFilled::addSurface(const FilledSurface& surface, const DrawnCells& drawn)
@@ -387,4 +397,11 @@ void PoMeshFilled::fillContourBands(const PbMesh2D* mesh, const float* values, c
   m_contouringFilled->setDataMapping(m_resolvedDataMapping);
   m_contouringFilled->setIsovaluesList(m_resolvedIsovaluesList);
   m_contouringFilled->fillSurf(values, z, m_group, m_material, m_materialBinding);
+  // The engine adds its coordinates and then its face set.
+  const int last = m_group->getNumChildren() - 1;
+  if (last < 1 || !m_group->getChild(last)->isOfType(SoIndexedFaceSet::getClassTypeId()))
+    return;
+  const SoMFVec3f& points = static_cast<SoCoordinate3*>(m_group->getChild(last - 1))->point;
+  NonFinitePoints nonFinite(points.getValues(0), points.getNum());
+  leaveOutFaces(static_cast<SoIndexedFaceSet*>(m_group->getChild(last)), nonFinite, m_material);
 }

@@ -82,14 +82,15 @@ private:
   void addShapeHints();
   void forgetCurrentNodes();
 
-  /// The build behind the seven entries above (src/meshnodes/MeshBuilders.h): contour bands made
-  /// from the mesh itself, otherwise the geometry `surfaceOf(z)` drawn in the effective colouring.
+  /// The build behind the seven entries above (src/meshnodes/MeshBuilders.h): the heights of the
+  /// nodes, then the geometry `surfaceOf(z)` makes of the mesh drawn by drawFilled.
   template <class SurfaceOf>
   void buildFilled(const PbMesh2D* mesh, SurfaceOf surfaceOf);
   /// The set at `valuesIndex` when it is bound per node; otherwise null.
   const float* nodeValues(const PbMesh2D* mesh) const;
-  /// Binding nodes of the effective colouring, the surface, then its colours.
-  void drawSurface(const meshbuild::FilledSurface& surface, const float* values);
+  /// The effective colouring around the surface: binding nodes, the surface, then its colours;
+  /// or the contour bands, which the band engine makes from the mesh itself.
+  void drawFilled(const PbMesh2D* mesh, const meshbuild::FilledSurface& surface, const float* z);
   /// The surface's coordinates and shape: a quad mesh for a grid whose every cell is drawn,
   /// otherwise an indexed face set of the drawn cells.
   void addSurface(const meshbuild::FilledSurface& surface, const meshbuild::DrawnCells& drawn);
@@ -101,7 +102,8 @@ private:
   /// One colour per drawn cell.
   void colorCells(const meshbuild::FilledSurface& surface, const meshbuild::DrawnCells& drawn, const float* values);
   /// Contour bands through the kit's PiContouringFilled, which adds its binding, coordinates
-  /// and face set to the group and fills a new current material with one colour per face.
+  /// and face set to the group and fills a new current material with one colour per face. Band
+  /// faces touching a non-finite point are left out.
   void fillContourBands(const PbMesh2D* mesh, const float* values, const float* z);
 
   /// The group holds the single normal of a flat axis-aligned grid.
