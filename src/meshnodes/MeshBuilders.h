@@ -13,8 +13,9 @@
 // colouring: the binding nodes, the geometry, then the colours per node, per cell, by band or by
 // texture. No colouring is written per mesh type and no member-pointer table stands between them.
 // Coin drops more than a bad element, so builders never hand it one: DrawnCells keeps the cells
-// of three nodes or more whose points are all finite, and NonFinitePoints posts one warning per
-// rebuild naming the kit, the first non-finite node and the number of elements left out.
+// of three nodes or more whose points are all finite, leaveOutFaces cleans what an engine made
+// (the contour bands), and NonFinitePoints::report posts one warning per rebuild naming the kit,
+// the first non-finite node and the number of elements left out.
 
 #include <Tessaro/meshnodes/PoMeshFilled.h>
 
@@ -76,7 +77,6 @@ public:
 private:
   std::vector<unsigned char> m_isBad;
   int m_first = -1;
-  int m_numBad = 0;
   int m_skipped = 0;
 };
 

@@ -159,7 +159,7 @@ void PoMeshFilled::drawFilled(const PbMesh2D* mesh, const FilledSurface& surface
   NonFinitePoints points(surface.coordinate->point.getValues(0), numNodes);
   const DrawnCells drawn(surface.cells, points);
   points.report("PoMeshFilled::rebuild", this, "cells");
-  // Held here: the contour bands do not use it.
+  // Held for the draw, which may leave it unused (contour bands).
   surface.coordinate->ref();
   switch (m_effectiveColoring) {
   case COLOR_AVERAGE:

@@ -15,8 +15,8 @@ class DrawnCells;
 struct FilledSurface;
 } // namespace meshbuild
 
-/// Filled surface of a 2D mesh: a quad mesh for the four grid kinds, an indexed face set for the
-/// indexed, triangle and quadrangle meshes.
+/// Filled surface of a 2D mesh: a quad mesh for the four grid kinds (an indexed face set when
+/// cells are left out), an indexed face set for the indexed, triangle and quadrangle meshes.
 ///
 /// The faces take the effective colouring resolved by PoMesh: none (the material of the state),
 /// one colour per node, one per cell (the mean of its node values), filled contour bands, or a
@@ -59,7 +59,8 @@ public:
 
   void rebuild() override;
 
-  // Builders called back by the meshes (double dispatch).
+  // Entries called back by the meshes (double dispatch), one per mesh type, each beside its
+  // mesh type's geometry builder in src/meshnodes/<MeshType>Builders.cpp.
   void cartGridFilled(const PbCartesianGrid2D* mesh);
   void paralCartGridFilled(const PbParalCartesianGrid2D* mesh);
   void regularCartGridFilled(const PbRegularCartesianGrid2D* mesh);
