@@ -76,6 +76,17 @@ bool NonFinitePoints::keep(const int* nodes, int count)
   return true;
 }
 
+void NonFinitePoints::clear(SoMFVec3f& field) const
+{
+  if (m_first < 0)
+    return;
+  SbVec3f* points = field.startEditing();
+  for (size_t n = 0; n < m_isBad.size(); ++n)
+    if (m_isBad[n])
+      points[n].setValue(0.0f, 0.0f, 0.0f);
+  field.finishEditing();
+}
+
 void NonFinitePoints::report(const char* method, const SoNode* kit, const char* elements) const
 {
   if (m_skipped == 0)

@@ -27,6 +27,7 @@
 
 class PbIndexedMesh2D;
 class SoIndexedShape;
+class SoMFVec3f;
 class SoMaterial;
 
 namespace meshbuild {
@@ -70,6 +71,9 @@ public:
   bool any() const { return m_first >= 0; }
   /// True when the `count` nodes are all finite; otherwise counts one element left out.
   bool keep(const int* nodes, int count);
+  /// Moves the non-finite points of `field` (the points scanned) to the origin: no element drawn
+  /// uses them, and Coin is never handed a non-finite coordinate.
+  void clear(SoMFVec3f& field) const;
   /// One warning from `method` naming `kit`, the first non-finite node and the number of
   /// `elements` ("cells", "segments"...) left out; nothing when none was.
   void report(const char* method, const SoNode* kit, const char* elements) const;

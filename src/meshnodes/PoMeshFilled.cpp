@@ -158,6 +158,7 @@ void PoMeshFilled::drawFilled(const PbMesh2D* mesh, const FilledSurface& surface
   const int numNodes = surface.coordinate->point.getNum();
   NonFinitePoints points(surface.coordinate->point.getValues(0), numNodes);
   const DrawnCells drawn(surface.cells, points);
+  points.clear(surface.coordinate->point);
   points.report("PoMeshFilled::rebuild", this, "cells");
   // Held for the draw, which may leave it unused (contour bands).
   surface.coordinate->ref();
@@ -401,7 +402,8 @@ void PoMeshFilled::fillContourBands(const PbMesh2D* mesh, const float* values, c
   const int last = m_group->getNumChildren() - 1;
   if (last < 1 || !m_group->getChild(last)->isOfType(SoIndexedFaceSet::getClassTypeId()))
     return;
-  const SoMFVec3f& points = static_cast<SoCoordinate3*>(m_group->getChild(last - 1))->point;
+  SoMFVec3f& points = static_cast<SoCoordinate3*>(m_group->getChild(last - 1))->point;
   NonFinitePoints nonFinite(points.getValues(0), points.getNum());
   leaveOutFaces(static_cast<SoIndexedFaceSet*>(m_group->getChild(last)), nonFinite, m_material);
+  nonFinite.clear(points);
 }

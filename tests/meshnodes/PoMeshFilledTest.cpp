@@ -950,6 +950,11 @@ TEST_P(PoMeshFilledNonFinite, CellIsLeftOutWithOneWarning)
   if (row.coloring == PoMesh::COLOR_CONTOURING) {
     EXPECT_EQ(materialOf(scene.kit)->diffuseColor.getNum(), countFaces(coordIndexOf(group))) << "one colour per band piece";
   }
+  for (SoCoordinate3* coords : childrenOfType<SoCoordinate3>(group)) {
+    for (int n = 0; n < coords->point.getNum(); ++n) {
+      EXPECT_TRUE(std::isfinite(coords->point[n][0] + coords->point[n][1] + coords->point[n][2])) << "point " << n;
+    }
+  }
   for (SoNormal* normal : childrenOfType<SoNormal>(group)) {
     for (int n = 0; n < normal->vector.getNum(); ++n) {
       EXPECT_TRUE(std::isfinite(normal->vector[n][0] + normal->vector[n][1] + normal->vector[n][2])) << "normal " << n;
