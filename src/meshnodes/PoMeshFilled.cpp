@@ -400,7 +400,8 @@ void PoMeshFilled::fillContourBands(const PbMesh2D* mesh, const float* values, c
   m_contouringFilled->fillSurf(values, z, m_group, m_material, m_materialBinding);
   // The engine adds its coordinates and then its face set.
   const int last = m_group->getNumChildren() - 1;
-  if (last < 1 || !m_group->getChild(last)->isOfType(SoIndexedFaceSet::getClassTypeId()))
+  if (last < 1 || !m_group->getChild(last)->isOfType(SoIndexedFaceSet::getClassTypeId()) ||
+      !m_group->getChild(last - 1)->isOfType(SoCoordinate3::getClassTypeId()))
     return;
   SoMFVec3f& points = static_cast<SoCoordinate3*>(m_group->getChild(last - 1))->point;
   NonFinitePoints nonFinite(points.getValues(0), points.getNum());
