@@ -4,6 +4,9 @@
 #include <Tessaro/meshnodes/PoMesh2D.h>
 #include <Tessaro/meshnodes/PoMesh3D.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
+#include <Tessaro/meshnodes/PoMeshLimit.h>
+#include <Tessaro/meshnodes/PoMeshLines.h>
+#include <Tessaro/meshnodes/PoMeshSides.h>
 
 PO_KIT_ABSTRACT_SOURCE(PoVolmira);
 
@@ -24,7 +27,10 @@ void PoVolmira::initClasses()
   PoVolmira::initClass();
   PoMesh::initClass();
   PoMesh2D::initClass();
+  PoMeshLines::initClass();
   PoMeshFilled::initClass();
+  PoMeshSides::initClass();
+  PoMeshLimit::initClass();
   PoMesh3D::initClass();
 }
 
