@@ -1,11 +1,16 @@
 #include <Tessaro/meshnodes/PoVolmira.h>
 
+#include <Tessaro/meshnodes/PoCellEdges.h>
+#include <Tessaro/meshnodes/PoCellFacets.h>
+#include <Tessaro/meshnodes/PoCellIndices.h>
+#include <Tessaro/meshnodes/PoCellShape.h>
 #include <Tessaro/meshnodes/PoMesh.h>
 #include <Tessaro/meshnodes/PoMesh2D.h>
 #include <Tessaro/meshnodes/PoMesh3D.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
 #include <Tessaro/meshnodes/PoMeshLimit.h>
 #include <Tessaro/meshnodes/PoMeshLines.h>
+#include <Tessaro/meshnodes/PoMeshProbePoint.h>
 #include <Tessaro/meshnodes/PoMeshSides.h>
 
 PO_KIT_ABSTRACT_SOURCE(PoVolmira);
@@ -26,6 +31,11 @@ void PoVolmira::initClasses()
   // classes take their places in this sequence as they are added.
   PoVolmira::initClass();
   PoMesh::initClass();
+  PoMeshProbePoint::initClass();
+  PoCellShape::initClass();
+  PoCellEdges::initClass();
+  PoCellFacets::initClass();
+  PoCellIndices::initClass();
   PoMesh2D::initClass();
   PoMeshLines::initClass();
   PoMeshFilled::initClass();

@@ -72,7 +72,9 @@ TEST(PoMeshClasses, RegisteredUnderTheirParents)
     const char* parent;
     bool creatable;
   } rows[] = {
-    {"PoVolmira", "PoBase", false}, {"PoMesh", "PoVolmira", false},    {"PoMesh2D", "PoMesh", false},
+    {"PoVolmira", "PoBase", false},     {"PoMesh", "PoVolmira", false},      {"PoMeshProbePoint", "PoMesh", true},
+    {"PoCellShape", "PoMesh", true},    {"PoCellEdges", "PoCellShape", true}, {"PoCellFacets", "PoCellShape", true},
+    {"PoCellIndices", "PoCellShape", true}, {"PoMesh2D", "PoMesh", false},
     {"PoMeshLines", "PoMesh2D", true},  {"PoMeshFilled", "PoMesh2D", true}, {"PoMeshSides", "PoMesh2D", true},
     {"PoMeshLimit", "PoMesh2D", true},  {"PoMesh3D", "PoMesh", true},
   };
