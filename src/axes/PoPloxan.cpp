@@ -8,6 +8,9 @@
 #include <Tessaro/charts/PoCurveLine.h>
 #include <Tessaro/charts/PoHistogram.h>
 #include <Tessaro/charts/PoMultipleHistogram.h>
+#include <Tessaro/charts/PoPieChart.h>
+#include <Tessaro/charts/PoPieChart2D.h>
+#include <Tessaro/charts/PoPieChart3D.h>
 #include <Tessaro/charts/PoSingleHistogram.h>
 #include <Tessaro/legends/PoArrow.h>
 #include <Tessaro/legends/PoArrow3.h>
@@ -75,6 +78,9 @@ void PoPloxan::initClasses()
   PoHistogram::initClass();
   PoSingleHistogram::initClass();
   PoMultipleHistogram::initClass();
+  PoPieChart::initClass();
+  PoPieChart2D::initClass();
+  PoPieChart3D::initClass();
   PoChart::initClass();
   PoCurveLine::initClass();
 }
