@@ -4,7 +4,12 @@
 #include <Tessaro/axes/PoCartesianAxis.h>
 #include <Tessaro/axes/PoLinearAxis.h>
 #include <Tessaro/charts/PoChart.h>
+#include <Tessaro/charts/PoCurve.h>
+#include <Tessaro/charts/PoCurve3.h>
 #include <Tessaro/charts/PoCurveLine.h>
+#include <Tessaro/charts/PoErrorCurve.h>
+#include <Tessaro/charts/PoErrorPointField.h>
+#include <Tessaro/charts/PoHighLowClose.h>
 
 PO_KIT_SOURCE(PoPloxan);
 
@@ -20,6 +25,12 @@ void PoPloxan::initClasses()
   // Every class after its parent; the chart, legend and annotation classes take their places
   // in this sequence as they are added.
   PoPloxan::initClass();
+  PoHighLowClose::initClass();
+  PoErrorCurve::initClass();
+  PoBiErrorPointField::initClass();
+  PoErrorPointField::initClass();
+  PoCurve::initClass();
+  PoCurve3::initClass();
   PoBaseAxis::initClass();
   PoAxis::initClass();
   PoCartesianAxis::initClass();
