@@ -3,13 +3,20 @@
 #include <Tessaro/axes/PoBaseAxis.h>
 #include <Tessaro/axes/PoCartesianAxis.h>
 #include <Tessaro/axes/PoLinearAxis.h>
+#include <Tessaro/charts/PoBar.h>
 #include <Tessaro/charts/PoChart.h>
+#include <Tessaro/charts/PoConicBar.h>
 #include <Tessaro/charts/PoCurve.h>
 #include <Tessaro/charts/PoCurve3.h>
 #include <Tessaro/charts/PoCurveLine.h>
+#include <Tessaro/charts/PoCylindricalBar.h>
 #include <Tessaro/charts/PoErrorCurve.h>
+#include <Tessaro/charts/PoBiErrorPointField.h>
 #include <Tessaro/charts/PoErrorPointField.h>
+#include <Tessaro/charts/PoGeneralizedBar.h>
 #include <Tessaro/charts/PoHighLowClose.h>
+#include <Tessaro/charts/PoLinearBar.h>
+#include <Tessaro/charts/PoProfileBar.h>
 
 PO_KIT_SOURCE(PoPloxan);
 
@@ -37,6 +44,12 @@ void PoPloxan::initClasses()
   PoLinearAxis::initClass();
   PoChart::initClass();
   PoCurveLine::initClass();
+  PoBar::initClass();
+  PoLinearBar::initClass();
+  PoConicBar::initClass();
+  PoCylindricalBar::initClass();
+  PoProfileBar::initClass();
+  PoGeneralizedBar::initClass();
 }
 
 PoPloxan::PoPloxan(void (*catchActionCallback)(void*, SoAction*))

@@ -5,11 +5,14 @@
 #include "TessaroTest.h"
 
 #include <Tessaro/axes/PoLinearAxis.h>
+#include <Tessaro/charts/PoConicBar.h>
 #include <Tessaro/charts/PoCurve.h>
 #include <Tessaro/charts/PoCurve3.h>
 #include <Tessaro/charts/PoCurveLine.h>
 #include <Tessaro/charts/PoErrorCurve.h>
+#include <Tessaro/charts/PoBiErrorPointField.h>
 #include <Tessaro/charts/PoErrorPointField.h>
+#include <Tessaro/charts/PoGeneralizedBar.h>
 #include <Tessaro/charts/PoHighLowClose.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
 
@@ -78,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Kits, EveryFieldIsWatched,
                                            KitRow{"PoHighLowClose", [] { return new PoHighLowClose; }},
                                            KitRow{"PoErrorPointField", [] { return new PoErrorPointField; }},
                                            KitRow{"PoBiErrorPointField", [] { return new PoBiErrorPointField; }},
+                                           KitRow{"PoConicBar", [] { return new PoConicBar; }},
+                                           KitRow{"PoGeneralizedBar", [] { return new PoGeneralizedBar; }},
                                            KitRow{"PoMeshFilled", [] { return new PoMeshFilled; }}),
                          [](const ::testing::TestParamInfo<KitRow>& info) { return std::string(info.param.name); });
 

@@ -35,6 +35,12 @@ const std::vector<Registration>& registrations()
     {"PoLinearAxis", "PoCartesianAxis", true},
     {"PoChart", "PoPloxan", true},
     {"PoCurveLine", "PoChart", true},
+    {"PoBar", "PoChart", true},
+    {"PoLinearBar", "PoBar", true},
+    {"PoConicBar", "PoBar", true},
+    {"PoCylindricalBar", "PoBar", true},
+    {"PoProfileBar", "PoBar", true},
+    {"PoGeneralizedBar", "PoBar", true},
   };
   return rows;
 }

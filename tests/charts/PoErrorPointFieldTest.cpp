@@ -2,6 +2,7 @@
 // unequal length, switches, VRML 2 depths.
 #include "OwnFieldKitSupport.h"
 
+#include <Tessaro/charts/PoBiErrorPointField.h>
 #include <Tessaro/charts/PoErrorPointField.h>
 
 #include <Inventor/nodes/SoShapeHints.h>
