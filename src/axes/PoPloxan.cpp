@@ -8,15 +8,21 @@
 #include <Tessaro/charts/PoConicBar.h>
 #include <Tessaro/charts/PoCurve.h>
 #include <Tessaro/charts/PoCurve3.h>
+#include <Tessaro/charts/PoCurveFilling.h>
 #include <Tessaro/charts/PoCurveLine.h>
 #include <Tessaro/charts/PoCylindricalBar.h>
 #include <Tessaro/charts/PoErrorCurve.h>
 #include <Tessaro/charts/PoBiErrorPointField.h>
 #include <Tessaro/charts/PoErrorPointField.h>
 #include <Tessaro/charts/PoGeneralizedBar.h>
+#include <Tessaro/charts/PoGeneralizedScatter.h>
 #include <Tessaro/charts/PoHighLowClose.h>
+#include <Tessaro/charts/PoLabel.h>
 #include <Tessaro/charts/PoLinearBar.h>
 #include <Tessaro/charts/PoProfileBar.h>
+#include <Tessaro/charts/PoRibbon.h>
+#include <Tessaro/charts/PoScatter.h>
+#include <Tessaro/charts/PoTube.h>
 
 PO_KIT_SOURCE(PoPloxan);
 
@@ -44,12 +50,18 @@ void PoPloxan::initClasses()
   PoLinearAxis::initClass();
   PoChart::initClass();
   PoCurveLine::initClass();
+  PoRibbon::initClass();
+  PoTube::initClass();
+  PoCurveFilling::initClass();
   PoBar::initClass();
   PoLinearBar::initClass();
   PoConicBar::initClass();
   PoCylindricalBar::initClass();
   PoProfileBar::initClass();
   PoGeneralizedBar::initClass();
+  PoScatter::initClass();
+  PoGeneralizedScatter::initClass();
+  PoLabel::initClass();
 }
 
 PoPloxan::PoPloxan(void (*catchActionCallback)(void*, SoAction*))

@@ -114,6 +114,65 @@ SoGroup* faceGroup(const Shapes& faces, Skipped& skipped)
   return group;
 }
 
+void cleanIndexed(std::vector<SbVec3f>& points, std::vector<int>& coordIndex, std::vector<int>& materialIndex,
+                  bool materialPerRun, bool cutRuns, Skipped& skipped)
+{
+  const bool hasMaterial = !materialIndex.empty();
+  std::vector<int> coords, materials;
+  std::vector<int> piece, pieceMaterial;
+  int run = 0;
+  auto bad = [&](int index) { return index < 0 || index >= int(points.size()) || !isFinite(points[size_t(index)]); };
+  // Keeps the piece when it can be drawn.
+  auto closePiece = [&] {
+    if (piece.size() >= 3) {
+      coords.insert(coords.end(), piece.begin(), piece.end());
+      coords.push_back(-1);
+      if (hasMaterial && !materialPerRun) {
+        materials.insert(materials.end(), pieceMaterial.begin(), pieceMaterial.end());
+        materials.push_back(-1);
+      } else if (hasMaterial && size_t(run) < materialIndex.size())
+        materials.push_back(materialIndex[size_t(run)]);
+    } else if (!piece.empty())
+      ++skipped.shortFaces;
+    piece.clear();
+    pieceMaterial.clear();
+  };
+  size_t start = 0;
+  for (size_t k = 0; k <= coordIndex.size(); ++k) {
+    if (k < coordIndex.size() && coordIndex[k] >= 0)
+      continue;
+    // The run [start, k).
+    bool dropped = false;
+    for (size_t i = start; i < k; ++i) {
+      if (bad(coordIndex[i])) {
+        ++skipped.nonFinite;
+        if (!cutRuns) {
+          dropped = true;
+          continue;
+        }
+        closePiece();
+        continue;
+      }
+      piece.push_back(coordIndex[i]);
+      if (hasMaterial && !materialPerRun && i < materialIndex.size())
+        pieceMaterial.push_back(materialIndex[i]);
+    }
+    if (dropped) {
+      piece.clear();
+      pieceMaterial.clear();
+    } else
+      closePiece();
+    if (k > start || k < coordIndex.size())
+      ++run;
+    start = k + 1;
+  }
+  coordIndex.swap(coords);
+  materialIndex.swap(materials);
+  for (SbVec3f& p : points)
+    if (!isFinite(p))
+      p.setValue(0.0f, 0.0f, 0.0f);
+}
+
 const char* nodeLabel(const SoNode* node)
 {
   const SbName name = node->getName();

@@ -45,6 +45,15 @@ SoGroup* lineGroup(const Shapes& lines, Skipped& skipped);
 /// is left out; null when no face remains.
 SoGroup* faceGroup(const Shapes& faces, Skipped& skipped);
 
+/// Index runs over `points`, each ended by -1 (faces or triangle strips), with material
+/// indices parallel to the coordinate indices or, with `materialPerRun`, one per run (empty when
+/// there are none). A run touching a non-finite point is cut there (`cutRuns`, strips) or
+/// dropped whole (faces); a run left with fewer than three vertices is dropped. The non-finite
+/// points themselves are then set to the origin, so that no index reaches them and Coin never
+/// sees them.
+void cleanIndexed(std::vector<SbVec3f>& points, std::vector<int>& coordIndex, std::vector<int>& materialIndex,
+                  bool materialPerRun, bool cutRuns, Skipped& skipped);
+
 /// The node's name when it has one, its type otherwise, for messages.
 const char* nodeLabel(const SoNode* node);
 

@@ -94,7 +94,10 @@ void PoLinearBar::rebuild()
     keepMaterialValues(material, kept, n);
 
   auto* group = new SoGroup;
-  if (colorBinding.getValue() != INHERITED && getColorSource() != COLOR_SOURCE_INHERITED) {
+  // One colour per segment when the material holds one per point; a single colour (a chart
+  // material of single values) applies to every segment without a binding.
+  if (material && material->diffuseColor.getNum() >= int(kept.size()) && colorBinding.getValue() != INHERITED &&
+      getColorSource() != COLOR_SOURCE_INHERITED) {
     auto* binding = new SoMaterialBinding;
     binding->value = SoMaterialBinding::PER_PART;
     group->addChild(binding);
