@@ -2,6 +2,7 @@
 
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/axes/PiAxisGraduation.h>
+#include <Tessaro/axes/PiLogGraduation.h>
 #include <Tessaro/elements/PoMiscTextAttrElement.h>
 #include <Tessaro/helpers/PiText.h>
 
@@ -543,6 +544,12 @@ void PoAxis::growLimitP(float x0, float x1, float y0, float y1)
   l.ymax = std::max({l.ymax, y0, y1});
 }
 
+const char *PoAxis::labelP() const
+{
+  const SbName name = getName();
+  return name.getLength() > 0 ? name.getString() : getTypeId().getName().getString();
+}
+
 void PoAxis::setPartP(const char *name, SoNode *node)
 {
   setAnyPart(name, node);
@@ -632,6 +639,17 @@ void PoAxis::setupTextP(PiText &text, const char *fontName, float size) const
   text.setFontSize(size);
 }
 
+void PoAxis::setGradTextPath(PiText &text, int path, bool above)
+{
+  switch (path) {
+  case PATH_RIGHT: setTextPath(text, 0, H_CENTER, above ? V_BASE : V_CAP); break;
+  case PATH_LEFT: setTextPath(text, 1, H_CENTER, above ? V_CAP : V_BASE); break;
+  case PATH_UP: setTextPath(text, 2, above ? H_LEFT : H_RIGHT, V_HALF); break;
+  case PATH_DOWN: setTextPath(text, 3, above ? H_RIGHT : H_LEFT, V_HALF); break;
+  default: break; // no path, no alignment
+  }
+}
+
 void PoAxis::buildGrads(int count, const float *coords, const char **texts, SoGroup *group)
 {
   AxisAttr &a = m_axisAttr;
@@ -644,13 +662,7 @@ void PoAxis::buildGrads(int count, const float *coords, const char **texts, SoGr
   const int path = effectivePath(g.gradPath, a.reverseFlag);
 
   PiText text;
-  switch (path) {
-  case PATH_RIGHT: setTextPath(text, 0, H_CENTER, above ? V_BASE : V_CAP); break;
-  case PATH_LEFT: setTextPath(text, 1, H_CENTER, above ? V_CAP : V_BASE); break;
-  case PATH_UP: setTextPath(text, 2, above ? H_LEFT : H_RIGHT, V_HALF); break;
-  case PATH_DOWN: setTextPath(text, 3, above ? H_RIGHT : H_LEFT, V_HALF); break;
-  default: break; // no path, no alignment
-  }
+  setGradTextPath(text, path, above);
 
   // Font size: the one asked for, or 0.04 of the along scale shrunk to the room between two
   // graduations (a single graduation has the whole graduated range).
@@ -881,7 +893,26 @@ void PoAxis::buildTitleP(int build, float start, float end, SoGroup *group, Plim
 void PoAxis::buildAxisElementsP(float start, float end, const char **mainTexts)
 {
   AxisAttr &a = m_axisAttr;
-  a.limit = Plimit{std::min(start, end), std::max(start, end), 0.0f, 0.0f};
+  buildBodyAndArrowP(start, end);
+  float mainLength = 0, subLength = 0;
+  computeTickLen(m_numGrads, mainLength, subLength);
+  buildTicksAndGridsP(mainLength, subLength);
+
+  auto *group = new SoGroup;
+  buildGrads(m_numMainGrads, m_mainGradCoords, mainTexts, group);
+  setPartP("mainGradText", group);
+
+  auto *font = newGradFontP();
+  if (a.gradAttr.gradVisibility == VISIBILITY_ON) {
+    font->name.setValue(a.gradAttr.gradFontName);
+    font->size.setValue(a.gradAttr.gradFontSize * a.alongScale);
+    setPartP("mainGradTextApp.font", font);
+  }
+}
+
+void PoAxis::buildBodyAndArrowP(float start, float end)
+{
+  m_axisAttr.limit = Plimit{std::min(start, end), std::max(start, end), 0.0f, 0.0f};
 
   auto *bodyGroup = new SoGroup;
   addLines(bodyGroup, {SbVec3f(start, 0, 0), SbVec3f(end, 0, 0)});
@@ -890,10 +921,10 @@ void PoAxis::buildAxisElementsP(float start, float end, const char **mainTexts)
   auto *arrowGroup = new SoGroup;
   buildArrow(start, end, arrowGroup);
   setPartP("arrow", arrowGroup);
+}
 
-  float mainLength = 0, subLength = 0;
-  computeTickLen(m_numGrads, mainLength, subLength);
-
+void PoAxis::buildTicksAndGridsP(float mainLength, float subLength)
+{
   auto *group = new SoGroup;
   buildTick(m_numSubGrads, m_subGradCoords, subLength, group);
   setPartP("subGradTick", group);
@@ -906,20 +937,31 @@ void PoAxis::buildAxisElementsP(float start, float end, const char **mainTexts)
   group = new SoGroup;
   buildGridLines(m_numMainGrads, m_mainGradCoords, group);
   setPartP("mainGradGrid", group);
-  group = new SoGroup;
-  buildGrads(m_numMainGrads, m_mainGradCoords, mainTexts, group);
-  setPartP("mainGradText", group);
+}
 
+SoFont *PoAxis::newGradFontP()
+{
   auto *font = new SoFont;
   font->ref();
   if (m_gradFont)
     m_gradFont->unref();
   m_gradFont = font;
-  if (a.gradAttr.gradVisibility == VISIBILITY_ON) {
-    font->name.setValue(a.gradAttr.gradFontName);
-    font->size.setValue(a.gradAttr.gradFontSize * a.alongScale);
-    setPartP("mainGradTextApp.font", font);
-  }
+  return font;
+}
+
+void PoAxis::setGradCoordsP(int numCandidates, const float *mainCoords, int numMain,
+                            const float *subCoords, int numSub)
+{
+  freeGradCoordsP();
+  m_numGrads = std::max(numCandidates, 0);
+  m_numMainGrads = std::max(numMain, 0);
+  m_numSubGrads = std::max(numSub, 0);
+  m_mainGradCoords = new float[std::max(m_numMainGrads, 1)];
+  m_subGradCoords = new float[std::max(m_numSubGrads, 1)];
+  if (m_numMainGrads > 0)
+    std::copy(mainCoords, mainCoords + m_numMainGrads, m_mainGradCoords);
+  if (m_numSubGrads > 0)
+    std::copy(subCoords, subCoords + m_numSubGrads, m_subGradCoords);
 }
 
 void PoAxis::finishRebuildP(float start, float end)
@@ -935,4 +977,181 @@ void PoAxis::finishRebuildP(float start, float end)
     setPartP("titleApp.font", font);
   }
   postRebuild();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Logarithmic graduations
+
+void PoAxis::computeDecadeGradList(int numDecades, int **list, int &count)
+{
+  static int storage[PiLogGraduation::MAX_DECADE_LIST];
+  std::vector<int> l;
+  PiLogGraduation::autoDecadeList(numDecades, l);
+  count = int(l.size());
+  std::copy(l.begin(), l.end(), storage);
+  if (list)
+    *list = storage;
+}
+
+void PoAxis::convertLogGradToStr(int isDecade, LogGradType type, int mantissa, int power,
+                                 char *text, char *exponent)
+{
+  PiLogGraduation::text(isDecade != 0, type, mantissa, power, PStringToConcat, text, exponent,
+                        PiAxisGraduation::TEXT_SIZE);
+}
+
+void PoAxis::computeLogGradMinDist(int n, const float *a, int m, const float *b, float &dist)
+{
+  dist = PiLogGraduation::minDistance(a, n, b, m);
+}
+
+void PoAxis::computeLogGradWidth(const char *text, const char *exponent, float size,
+                                 float &width)
+{
+  width = 0.0f;
+  if (!PLogGradText || !text)
+    return;
+  const int path = m_axisAttr.gradAttr.gradPath;
+  if (path == PATH_RIGHT || path == PATH_LEFT) {
+    PLogGradText->setFontSize(size);
+    float w = 0, h = 0;
+    PLogGradText->getStringSizes(text, w, h);
+    width = w;
+    if (exponent) {
+      PLogGradText->getStringSizes(exponent, w, h);
+      width += w;
+      if (PStringToConcat) {
+        PLogGradText->getStringSizes(PStringToConcat, w, h);
+        width += w;
+      }
+    }
+  } else if (exponent) {
+    const int lines = PStringToConcat ? PLogGradText->getSubStringNum(PStringToConcat) : 1;
+    width = 1.3f * size + float(std::max(lines, 1) - 1) * size;
+  } else {
+    const int lines = PLogGradText->getSubStringNum(text);
+    width = float(std::max(lines, 1) - 1) * size + 0.65f * size;
+  }
+}
+
+void PoAxis::computeLogGradsMaxWidth(const char **texts, const char **exponents, int count,
+                                     float size, float &width, int &index)
+{
+  width = 0.0f;
+  index = 0;
+  for (int i = 0; texts && i < count; ++i) {
+    float w = 0.0f;
+    computeLogGradWidth(texts[i], exponents ? exponents[i] : nullptr, size, w);
+    if (w > width) {
+      width = w;
+      index = i;
+    }
+  }
+}
+
+void PoAxis::drawLogGrad(float above, float below, float size, LogGradType type,
+                         const float *positions, int count, const char **texts,
+                         const char **exponents, SoGroup *group)
+{
+  if (!PLogGradText || !positions || !texts || count <= 0 || size <= 0.0f)
+    return;
+  const AxisAttr &a = m_axisAttr;
+  PiText &text = *PLogGradText;
+  const PbMiscTextAttr *attr = getMiscTextAttr();
+  text.enableProfile(attr->isProfileEnabled());
+  text.enablePredefinedProfile(attr->isPredefinedProfileEnabled());
+  text.setGroup(group);
+  text.setFontSize(size);
+  const int path = effectivePath(a.gradAttr.gradPath, a.reverseFlag);
+  const bool isAbove = a.gradAttr.gradPosition != GRAD_BELOW;
+  const float y = isAbove ? above : below;
+
+  auto buildAt = [&](const char *s, float x, float yy) {
+    text.setOrigin(x, yy, 0.0f);
+    text.setString(s);
+    SbBox2f box;
+    int lines = 0;
+    text.build(box, lines);
+    if (!box.isEmpty())
+      growLimitP(box.getMin()[0], box.getMax()[0], box.getMin()[1], box.getMax()[1]);
+  };
+
+  if (type != LOG_GRAD_TEN_POWER || !exponents) {
+    setGradTextPath(text, path, isAbove);
+    for (int i = 0; i < count; ++i)
+      buildAt(texts[i], positions[i], y);
+    return;
+  }
+
+  // "10" (or "m.10"), the raised exponent, then the add string, read in that order; mirrored
+  // texts cover the same place, so a reversed axis lays them out in the opposite order.
+  const bool mirrored = a.reverseFlag == AXIS_REVERSE;
+  const float away = isAbove ? 1.0f : -1.0f;
+  const int addLines = PStringToConcat ? std::max(text.getSubStringNum(PStringToConcat), 1) : 1;
+  if (path == PATH_RIGHT || path == PATH_LEFT) {
+    text.setPath(PiText::Path(path));
+    const float run = path == PATH_RIGHT ? 1.0f : -1.0f; // frame x of the reading direction
+    const float up = run;                                 // frame y of the characters' up
+    for (int i = 0; i < count; ++i) {
+      const char *pieces[3] = {texts[i], exponents[i], PStringToConcat};
+      const int numPieces = PStringToConcat ? 3 : 2;
+      float widths[3] = {0, 0, 0};
+      float total = 0.0f;
+      for (int j = 0; j < numPieces; ++j) {
+        float h = 0;
+        text.getStringSizes(pieces[j], widths[j], h);
+        total += widths[j];
+      }
+      // Body away from the axis: on the side the characters' up points to, stand on the base
+      // line; on the other side, hang from the top of the capitals.
+      float yMant, yExp, yAdd;
+      int vMant;
+      if (up == away) {
+        yMant = y + up * float(addLines - 1) * size;
+        yExp = yMant + up * 0.5f * size;
+        yAdd = yMant + up * 0.65f * size;
+        vMant = V_BASE;
+      } else {
+        yMant = y - up * 0.5f * size;
+        yExp = y;
+        yAdd = yMant;
+        vMant = V_CAP;
+      }
+      const float ys[3] = {yMant, yExp, yAdd};
+      const int vs[3] = {vMant, vMant, V_CAP};
+      float x = positions[i] - run * total / 2;
+      for (int k = 0; k < numPieces; ++k) {
+        const int j = mirrored ? numPieces - 1 - k : k;
+        text.setAlignment(PiText::HorAlignment(H_LEFT), PiText::VertAlignment(vs[j]));
+        buildAt(pieces[j], x, ys[j]);
+        x += run * widths[j];
+      }
+    }
+  } else if (path == PATH_UP || path == PATH_DOWN) {
+    text.setPath(PiText::Path(path));
+    const float run = path == PATH_UP ? 1.0f : -1.0f; // frame y of the reading direction
+    const float up = path == PATH_UP ? -1.0f : 1.0f;  // frame x of the characters' up
+    for (int i = 0; i < count; ++i) {
+      const char *pieces[3] = {texts[i], exponents[i], PStringToConcat};
+      const int numPieces = PStringToConcat ? 3 : 2;
+      float widths[3] = {0, 0, 0};
+      float total = 0.0f;
+      for (int j = 0; j < numPieces; ++j) {
+        float h = 0;
+        text.getStringSizes(pieces[j], widths[j], h);
+        total += widths[j];
+      }
+      // Centred on the graduation across the characters, stacked away from the axis.
+      const float xMant = positions[i] - up * 0.325f * size;
+      const float xs[3] = {xMant, xMant + up * 0.5f * size, xMant + up * 0.65f * size};
+      const int vs[3] = {V_BASE, V_BASE, V_CAP};
+      float yy = run == away ? y : y + away * total;
+      for (int k = 0; k < numPieces; ++k) {
+        const int j = mirrored ? numPieces - 1 - k : k;
+        text.setAlignment(PiText::HorAlignment(H_LEFT), PiText::VertAlignment(vs[j]));
+        buildAt(pieces[j], xs[j], yy);
+        yy += run * widths[j];
+      }
+    }
+  }
 }

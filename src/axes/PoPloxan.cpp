@@ -2,7 +2,13 @@
 #include <Tessaro/axes/PoAxis.h>
 #include <Tessaro/axes/PoBaseAxis.h>
 #include <Tessaro/axes/PoCartesianAxis.h>
+#include <Tessaro/axes/PoGenAxis.h>
+#include <Tessaro/axes/PoGroup2Axis.h>
+#include <Tessaro/axes/PoGroup3Axis3.h>
+#include <Tessaro/axes/PoGroup4Axis.h>
+#include <Tessaro/axes/PoGroup6Axis3.h>
 #include <Tessaro/axes/PoLinearAxis.h>
+#include <Tessaro/axes/PoLogAxis.h>
 #include <Tessaro/charts/PoChart.h>
 #include <Tessaro/charts/PoCurveLine.h>
 
@@ -24,6 +30,12 @@ void PoPloxan::initClasses()
   PoAxis::initClass();
   PoCartesianAxis::initClass();
   PoLinearAxis::initClass();
+  PoGenAxis::initClass();
+  PoLogAxis::initClass();
+  PoGroup2Axis::initClass();
+  PoGroup4Axis::initClass();
+  PoGroup6Axis3::initClass();
+  PoGroup3Axis3::initClass();
   PoChart::initClass();
   PoCurveLine::initClass();
 }

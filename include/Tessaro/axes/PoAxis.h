@@ -13,6 +13,7 @@
 #include <Inventor/fields/SoSFUShort.h>
 
 class PiText;
+class SoFont;
 class SoGroup;
 
 /// Graduated axis: the fields, parts and building steps shared by every axis that carries
@@ -239,8 +240,26 @@ protected:
   void selectGradsP(float gradStart, float gradEnd, float step, int n, const char **texts,
                     const float *values, char **mainTexts);
   void buildAxisElementsP(float start, float end, const char **mainTexts);
+  /// The pieces of buildAxisElementsP: limit box reset, line and arrow; then the sub and main
+  /// ticks and grid lines at the given lengths.
+  void buildBodyAndArrowP(float start, float end);
+  void buildTicksAndGridsP(float mainLength, float subLength);
+  /// A new graduation font, kept as the one getGradFontP reports.
+  SoFont *newGradFontP();
   /// The font of the graduation texts made by buildAxisElementsP.
   SoNode *getGradFontP() const { return m_gradFont; }
+  /// Number of main graduations of the running rebuild.
+  int getNumMainGradsP() const { return m_numMainGrads; }
+  /// The node's name for messages, or its type when it has none.
+  const char *labelP() const;
+  /// Records graduations computed by the axis itself instead of selected by computeGradList.
+  void setGradCoordsP(int numCandidates, const float *mainCoords, int numMain,
+                      const float *subCoords, int numSub);
+  /// Path and alignment of graduation texts standing on one side of the axis (the path after
+  /// the exchange of up and down for reversed axes).
+  static void setGradTextPath(PiText &text, int path, bool above);
+  void setupTextP(PiText &text, const char *fontName, float size) const;
+  void growLimitP(float x0, float x1, float y0, float y1);
   /// Title and its font, then postRebuild.
   void finishRebuildP(float start, float end);
 
@@ -253,8 +272,6 @@ protected:
 
 private:
   void buildTitleP(int build, float start, float end, SoGroup *group, Plimit &box);
-  void setupTextP(PiText &text, const char *fontName, float size) const;
-  void growLimitP(float x0, float x1, float y0, float y1);
   void freeGradCoordsP();
 
   PbMiscTextAttr m_embeddedTextAttr;
@@ -271,6 +288,28 @@ protected:
   /// texts and the text appended to them (null for none).
   static PiText *PLogGradText;
   static const char *PStringToConcat;
+
+  // Logarithmic graduations (the logarithmic and polar logarithmic axes).
+  /// Text of a graduation: the value in decimal, the multiplier alone, or "10" with an exponent.
+  enum LogGradType { LOG_GRAD_DECIMAL = 0, LOG_GRAD_DIGIT = 1, LOG_GRAD_TEN_POWER = 2 };
+  /// Automatic decade list for a number of decades; `*list` points to storage of the class,
+  /// valid until the next call.
+  static void computeDecadeGradList(int numDecades, int **list, int &count);
+  /// Text (and exponent, for LOG_GRAD_TEN_POWER) of a decade (10^power) or of a sub-graduation
+  /// (mantissa x 10^power) into pool buffers; PStringToConcat follows decimal and digit texts.
+  static void convertLogGradToStr(int isDecade, LogGradType type, int mantissa, int power,
+                                  char *text, char *exponent);
+  /// Smallest gap between neighbouring positions of the two lists (1 when `b` is empty).
+  static void computeLogGradMinDist(int n, const float *a, int m, const float *b, float &dist);
+  /// Extent along the axis of one graduation text at `size` (PLogGradText measures), and the
+  /// largest over a list with its index.
+  void computeLogGradWidth(const char *text, const char *exponent, float size, float &width);
+  void computeLogGradsMaxWidth(const char **texts, const char **exponents, int count, float size,
+                               float &width, int &index);
+  /// Draws texts (with their exponents for LOG_GRAD_TEN_POWER) at the positions, at `above` or
+  /// `below` across the axis by the graduation side, and grows the limit box.
+  void drawLogGrad(float above, float below, float size, LogGradType type, const float *positions,
+                   int count, const char **texts, const char **exponents, SoGroup *group);
 };
 
 #endif
