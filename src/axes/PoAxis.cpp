@@ -2,7 +2,6 @@
 
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/axes/PiAxisGraduation.h>
-#include <Tessaro/axes/PiLogGraduation.h>
 #include <Tessaro/elements/PoMiscTextAttrElement.h>
 #include <Tessaro/helpers/PiText.h>
 
@@ -544,6 +543,11 @@ void PoAxis::growLimitP(float x0, float x1, float y0, float y1)
   l.ymax = std::max({l.ymax, y0, y1});
 }
 
+int PoAxis::effectiveGradPath() const
+{
+  return effectivePath(m_axisAttr.gradAttr.gradPath, m_axisAttr.reverseFlag);
+}
+
 const char *PoAxis::labelP() const
 {
   const SbName name = getName();
@@ -977,181 +981,4 @@ void PoAxis::finishRebuildP(float start, float end)
     setPartP("titleApp.font", font);
   }
   postRebuild();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Logarithmic graduations
-
-void PoAxis::computeDecadeGradList(int numDecades, int **list, int &count)
-{
-  static int storage[PiLogGraduation::MAX_DECADE_LIST];
-  std::vector<int> l;
-  PiLogGraduation::autoDecadeList(numDecades, l);
-  count = int(l.size());
-  std::copy(l.begin(), l.end(), storage);
-  if (list)
-    *list = storage;
-}
-
-void PoAxis::convertLogGradToStr(int isDecade, LogGradType type, int mantissa, int power,
-                                 char *text, char *exponent)
-{
-  PiLogGraduation::text(isDecade != 0, type, mantissa, power, PStringToConcat, text, exponent,
-                        PiAxisGraduation::TEXT_SIZE);
-}
-
-void PoAxis::computeLogGradMinDist(int n, const float *a, int m, const float *b, float &dist)
-{
-  dist = PiLogGraduation::minDistance(a, n, b, m);
-}
-
-void PoAxis::computeLogGradWidth(const char *text, const char *exponent, float size,
-                                 float &width)
-{
-  width = 0.0f;
-  if (!PLogGradText || !text)
-    return;
-  const int path = m_axisAttr.gradAttr.gradPath;
-  if (path == PATH_RIGHT || path == PATH_LEFT) {
-    PLogGradText->setFontSize(size);
-    float w = 0, h = 0;
-    PLogGradText->getStringSizes(text, w, h);
-    width = w;
-    if (exponent) {
-      PLogGradText->getStringSizes(exponent, w, h);
-      width += w;
-      if (PStringToConcat) {
-        PLogGradText->getStringSizes(PStringToConcat, w, h);
-        width += w;
-      }
-    }
-  } else if (exponent) {
-    const int lines = PStringToConcat ? PLogGradText->getSubStringNum(PStringToConcat) : 1;
-    width = 1.3f * size + float(std::max(lines, 1) - 1) * size;
-  } else {
-    const int lines = PLogGradText->getSubStringNum(text);
-    width = float(std::max(lines, 1) - 1) * size + 0.65f * size;
-  }
-}
-
-void PoAxis::computeLogGradsMaxWidth(const char **texts, const char **exponents, int count,
-                                     float size, float &width, int &index)
-{
-  width = 0.0f;
-  index = 0;
-  for (int i = 0; texts && i < count; ++i) {
-    float w = 0.0f;
-    computeLogGradWidth(texts[i], exponents ? exponents[i] : nullptr, size, w);
-    if (w > width) {
-      width = w;
-      index = i;
-    }
-  }
-}
-
-void PoAxis::drawLogGrad(float above, float below, float size, LogGradType type,
-                         const float *positions, int count, const char **texts,
-                         const char **exponents, SoGroup *group)
-{
-  if (!PLogGradText || !positions || !texts || count <= 0 || size <= 0.0f)
-    return;
-  const AxisAttr &a = m_axisAttr;
-  PiText &text = *PLogGradText;
-  const PbMiscTextAttr *attr = getMiscTextAttr();
-  text.enableProfile(attr->isProfileEnabled());
-  text.enablePredefinedProfile(attr->isPredefinedProfileEnabled());
-  text.setGroup(group);
-  text.setFontSize(size);
-  const int path = effectivePath(a.gradAttr.gradPath, a.reverseFlag);
-  const bool isAbove = a.gradAttr.gradPosition != GRAD_BELOW;
-  const float y = isAbove ? above : below;
-
-  auto buildAt = [&](const char *s, float x, float yy) {
-    text.setOrigin(x, yy, 0.0f);
-    text.setString(s);
-    SbBox2f box;
-    int lines = 0;
-    text.build(box, lines);
-    if (!box.isEmpty())
-      growLimitP(box.getMin()[0], box.getMax()[0], box.getMin()[1], box.getMax()[1]);
-  };
-
-  if (type != LOG_GRAD_TEN_POWER || !exponents) {
-    setGradTextPath(text, path, isAbove);
-    for (int i = 0; i < count; ++i)
-      buildAt(texts[i], positions[i], y);
-    return;
-  }
-
-  // "10" (or "m.10"), the raised exponent, then the add string, read in that order; mirrored
-  // texts cover the same place, so a reversed axis lays them out in the opposite order.
-  const bool mirrored = a.reverseFlag == AXIS_REVERSE;
-  const float away = isAbove ? 1.0f : -1.0f;
-  const int addLines = PStringToConcat ? std::max(text.getSubStringNum(PStringToConcat), 1) : 1;
-  if (path == PATH_RIGHT || path == PATH_LEFT) {
-    text.setPath(PiText::Path(path));
-    const float run = path == PATH_RIGHT ? 1.0f : -1.0f; // frame x of the reading direction
-    const float up = run;                                 // frame y of the characters' up
-    for (int i = 0; i < count; ++i) {
-      const char *pieces[3] = {texts[i], exponents[i], PStringToConcat};
-      const int numPieces = PStringToConcat ? 3 : 2;
-      float widths[3] = {0, 0, 0};
-      float total = 0.0f;
-      for (int j = 0; j < numPieces; ++j) {
-        float h = 0;
-        text.getStringSizes(pieces[j], widths[j], h);
-        total += widths[j];
-      }
-      // Body away from the axis: on the side the characters' up points to, stand on the base
-      // line; on the other side, hang from the top of the capitals.
-      float yMant, yExp, yAdd;
-      int vMant;
-      if (up == away) {
-        yMant = y + up * float(addLines - 1) * size;
-        yExp = yMant + up * 0.5f * size;
-        yAdd = yMant + up * 0.65f * size;
-        vMant = V_BASE;
-      } else {
-        yMant = y - up * 0.5f * size;
-        yExp = y;
-        yAdd = yMant;
-        vMant = V_CAP;
-      }
-      const float ys[3] = {yMant, yExp, yAdd};
-      const int vs[3] = {vMant, vMant, V_CAP};
-      float x = positions[i] - run * total / 2;
-      for (int k = 0; k < numPieces; ++k) {
-        const int j = mirrored ? numPieces - 1 - k : k;
-        text.setAlignment(PiText::HorAlignment(H_LEFT), PiText::VertAlignment(vs[j]));
-        buildAt(pieces[j], x, ys[j]);
-        x += run * widths[j];
-      }
-    }
-  } else if (path == PATH_UP || path == PATH_DOWN) {
-    text.setPath(PiText::Path(path));
-    const float run = path == PATH_UP ? 1.0f : -1.0f; // frame y of the reading direction
-    const float up = path == PATH_UP ? -1.0f : 1.0f;  // frame x of the characters' up
-    for (int i = 0; i < count; ++i) {
-      const char *pieces[3] = {texts[i], exponents[i], PStringToConcat};
-      const int numPieces = PStringToConcat ? 3 : 2;
-      float widths[3] = {0, 0, 0};
-      float total = 0.0f;
-      for (int j = 0; j < numPieces; ++j) {
-        float h = 0;
-        text.getStringSizes(pieces[j], widths[j], h);
-        total += widths[j];
-      }
-      // Centred on the graduation across the characters, stacked away from the axis.
-      const float xMant = positions[i] - up * 0.325f * size;
-      const float xs[3] = {xMant, xMant + up * 0.5f * size, xMant + up * 0.65f * size};
-      const int vs[3] = {V_BASE, V_BASE, V_CAP};
-      float yy = run == away ? y : y + away * total;
-      for (int k = 0; k < numPieces; ++k) {
-        const int j = mirrored ? numPieces - 1 - k : k;
-        text.setAlignment(PiText::HorAlignment(H_LEFT), PiText::VertAlignment(vs[j]));
-        buildAt(pieces[j], xs[j], yy);
-        yy += run * widths[j];
-      }
-    }
-  }
 }

@@ -10,6 +10,7 @@
 #include <Inventor/fields/SoSFEnum.h>
 #include <Inventor/fields/SoSFFloat.h>
 #include <Inventor/fields/SoSFString.h>
+#include <Inventor/fields/SoMFUShort.h>
 #include <Inventor/fields/SoSFUShort.h>
 
 class PiText;
@@ -176,6 +177,21 @@ public:
     int lineLength;
   };
 
+  /// Resolved attributes of the logarithmic graduations (logarithmic and polar logarithmic
+  /// axes): the representations and sizes chosen by the last rebuild, and the decade list in
+  /// use (at most 8 multipliers).
+  struct LogGradAttr {
+    int multFactorPosition;
+    float multFactorDistAxis;
+    int tenPowerRep;
+    int decadeRep;
+    int decadeListDef;
+    int decadeList[8];
+    int decadeListNum;
+    SbString decadeFontName;
+    float decadeFontSize;
+  };
+
   static void initClass();
 
   /// Text attributes of the texts; null returns to the traversal state's (or the default).
@@ -310,6 +326,23 @@ protected:
   /// `below` across the axis by the graduation side, and grows the limit box.
   void drawLogGrad(float above, float below, float size, LogGradType type, const float *positions,
                    int count, const char **texts, const char **exponents, SoGroup *group);
+  /// The decade list of `decadeList` in use with DECADE_LIST_NON_AUTO (multipliers 2 to 9, at
+  /// most 8; others reported from `method` and ignored).
+  void resolveDecadeListP(LogGradAttr &l, const SoMFUShort &decadeList, const char *method);
+  /// A logarithmic axis from `start` to `end` (decimal exponents) after its line and arrow:
+  /// graduations, ticks, grid lines, texts and their fonts, and the multiplication factor.
+  void buildLogAxisP(LogGradAttr &l, float start, float end);
+  void buildLogGrad(LogGradAttr &l, int numMain, const float *mainCoords, int numSub,
+                    const float *subCoords, const int *subMantissas, const int *subPowers,
+                    int firstPower, SoGroup *mainGroup, SoGroup *decadeGroup);
+  void computeLogGradFontSize(LogGradAttr &l, int numMain, const char **mainTexts,
+                              const char **mainExps, int numSub, const char **subTexts,
+                              const char **subExps, float minDist, bool tenPowerAuto,
+                              float &mainSize, float &decadeSize);
+  void buildLogMultFactorP(LogGradAttr &l, int numMain, int numSub, float lo, float startAlong,
+                           float endAlong);
+  /// The graduation path after the exchange of up and down for reversed axes.
+  int effectiveGradPath() const;
 };
 
 #endif

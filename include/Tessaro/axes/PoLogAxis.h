@@ -73,17 +73,7 @@ public:
   SoSFFloat multFactorDistAxis;
 
   /// Resolved logarithmic attributes of the last rebuild.
-  struct LogAxisAttr {
-    int multFactorPosition;
-    float multFactorDistAxis;
-    int tenPowerRep;
-    int decadeRep;
-    int decadeListDef;
-    int decadeList[8];
-    int decadeListNum;
-    SbString decadeFontName;
-    float decadeFontSize;
-  };
+  typedef LogGradAttr LogAxisAttr;
 
   static void initClass();
 
@@ -109,14 +99,6 @@ protected:
 
 private:
   void constructP();
-  void computeLogGradFontSize(int numMain, const char **mainTexts, const char **mainExps,
-                              int numSub, const char **subTexts, const char **subExps,
-                              float minDist, bool tenPowerAuto, float &mainSize,
-                              float &decadeSize);
-  void buildLogGrad(int numMain, const float *mainCoords, int numSub, const float *subCoords,
-                    const int *subMantissas, const int *subPowers, int firstPower,
-                    SoGroup *mainGroup, SoGroup *decadeGroup);
-  void buildMultFactorP(int numMain, int numSub, float lo, float startAlong, float endAlong);
 };
 
 #endif
