@@ -1,4 +1,5 @@
 #include <Tessaro/axes/PoPloxan.h>
+#include <Tessaro/axes/PoAngularAxis.h>
 #include <Tessaro/axes/PoAxis.h>
 #include <Tessaro/axes/PoBaseAxis.h>
 #include <Tessaro/axes/PoCartesianAxis.h>
@@ -9,6 +10,9 @@
 #include <Tessaro/axes/PoGroup6Axis3.h>
 #include <Tessaro/axes/PoLinearAxis.h>
 #include <Tessaro/axes/PoLogAxis.h>
+#include <Tessaro/axes/PoPolarAxis.h>
+#include <Tessaro/axes/PoPolarLinAxis.h>
+#include <Tessaro/axes/PoPolarLogAxis.h>
 #include <Tessaro/charts/PoChart.h>
 #include <Tessaro/charts/PoCurveLine.h>
 
@@ -36,6 +40,10 @@ void PoPloxan::initClasses()
   PoGroup4Axis::initClass();
   PoGroup6Axis3::initClass();
   PoGroup3Axis3::initClass();
+  PoPolarAxis::initClass();
+  PoPolarLinAxis::initClass();
+  PoPolarLogAxis::initClass();
+  PoAngularAxis::initClass();
   PoChart::initClass();
   PoCurveLine::initClass();
 }

@@ -35,6 +35,10 @@ const ChartClass kChartClasses[] = {
   {"PoGroup4Axis", "PoBaseAxis", true},
   {"PoGroup6Axis3", "PoBaseAxis", true},
   {"PoGroup3Axis3", "PoBaseAxis", true},
+  {"PoPolarAxis", "PoAxis", true},
+  {"PoPolarLinAxis", "PoPolarAxis", true},
+  {"PoPolarLogAxis", "PoPolarAxis", true},
+  {"PoAngularAxis", "PoAxis", true},
   {"PoChart", "PoPloxan", true},
   {"PoCurveLine", "PoChart", true},
 };
