@@ -1,5 +1,6 @@
 #include "AxisGroupSupport.h"
 
+#include <Tessaro/axes/PoGenAxis.h>
 #include <Tessaro/axes/PoLinearAxis.h>
 #include <Tessaro/axes/PoLogAxis.h>
 #include <Tessaro/base/PoDebugError.h>
@@ -13,7 +14,11 @@ namespace AxisGroupSupport {
 
 SoType axisClass(int axisType)
 {
-  return axisType == 1 ? PoLogAxis::getClassTypeId() : PoLinearAxis::getClassTypeId();
+  switch (axisType) {
+  case 1: return PoLogAxis::getClassTypeId();
+  case 2: return PoGenAxis::getClassTypeId();
+  default: return PoLinearAxis::getClassTypeId();
+  }
 }
 
 namespace {
@@ -103,7 +108,8 @@ void followGroup(PoCartesianAxis& axis, const PoBase& group, PbDomain* own, PbDo
 {
   if (axis.getUpdateMethod() != group.getUpdateMethod())
     axis.setUpdateMethod(group.getUpdateMethod());
-  if (own || previous)
+  // Outside a traversal an axis reports the domain it was given (or its own default).
+  if (own != previous || (own && axis.getDomain() != own))
     axis.setDomain(own);
 }
 

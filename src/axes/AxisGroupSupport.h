@@ -13,7 +13,10 @@ class PoBase;
 
 // Declares an axis part: type PoCartesianAxis, created as `_default_` when missing, public,
 // under `alternateRep`.
-#define PO_AXIS_GROUP_PART(_part_, _default_)                                                   \
+#define PO_AXIS_GROUP_PART(_part_, _default_) PO_AXIS_PART_UNDER(_part_, "alternateRep", _default_)
+
+// The same under another parent part.
+#define PO_AXIS_PART_UNDER(_part_, _parent_, _default_)                                         \
   do {                                                                                          \
     SbThreadAutoWriteLock poClassLock(classMutex);                                              \
     this->_part_.setValue(nullptr);                                                             \
@@ -21,7 +24,7 @@ class PoBase;
     if (firstInstance) {                                                                        \
       fieldData->addField(this, #_part_, &this->_part_);                                        \
       if (!nodekitCatalog->addEntry(#_part_, PoCartesianAxis::getClassTypeId(), (_default_),    \
-                                    TRUE, "alternateRep", "", FALSE, SoType::badType(),         \
+                                    TRUE, (_parent_), "", FALSE, SoType::badType(),           \
                                     SoType::badType(), TRUE))                                   \
         this->catalogError();                                                                   \
     }                                                                                           \
@@ -29,7 +32,7 @@ class PoBase;
 
 namespace AxisGroupSupport {
 
-// The axis types of the groups: LINEAR 0, LOGARITHMIC 1.
+// The axis types of the groups and the box: LINEAR 0, LOGARITHMIC 1, GENERALIZED 2.
 SoType axisClass(int axisType);
 
 // The child axis of `part`: the existing one when it is of the class `axisType` asks for;

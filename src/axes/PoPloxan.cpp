@@ -1,5 +1,6 @@
 #include <Tessaro/axes/PoPloxan.h>
 #include <Tessaro/axes/PoAngularAxis.h>
+#include <Tessaro/axes/PoAutoCubeAxis.h>
 #include <Tessaro/axes/PoAxis.h>
 #include <Tessaro/axes/PoBaseAxis.h>
 #include <Tessaro/axes/PoCartesianAxis.h>
@@ -40,6 +41,7 @@ void PoPloxan::initClasses()
   PoGroup4Axis::initClass();
   PoGroup6Axis3::initClass();
   PoGroup3Axis3::initClass();
+  PoAutoCubeAxis::initClass();
   PoPolarAxis::initClass();
   PoPolarLinAxis::initClass();
   PoPolarLogAxis::initClass();

@@ -35,6 +35,7 @@ const ChartClass kChartClasses[] = {
   {"PoGroup4Axis", "PoBaseAxis", true},
   {"PoGroup6Axis3", "PoBaseAxis", true},
   {"PoGroup3Axis3", "PoBaseAxis", true},
+  {"PoAutoCubeAxis", "PoBaseAxis", true},
   {"PoPolarAxis", "PoAxis", true},
   {"PoPolarLinAxis", "PoPolarAxis", true},
   {"PoPolarLogAxis", "PoPolarAxis", true},
