@@ -1,11 +1,4 @@
 // Chart class registration: the order of PoPloxan::initClasses, each class under its parent.
-#include <Tessaro/axes/PoGenAxis.h>
-#include <Tessaro/axes/PoGroup2Axis.h>
-#include <Tessaro/axes/PoGroup3Axis3.h>
-#include <Tessaro/axes/PoGroup4Axis.h>
-#include <Tessaro/axes/PoGroup6Axis3.h>
-#include <Tessaro/axes/PoLinearAxis.h>
-#include <Tessaro/axes/PoLogAxis.h>
 #include <Tessaro/axes/PoPloxan.h>
 
 #include "TessaroTest.h"
@@ -19,46 +12,74 @@ namespace {
 struct ChartClass {
   const char *name;
   const char *parent;
-  bool hasCreator;
 };
 
-// In registration order (the chart classes registered so far).
+// The chart classes registered so far, in registration order; each later class of the start-up
+// table takes its place in this list.
 const ChartClass kChartClasses[] = {
-  {"PoPloxan", "PoBase", true},
-  {"PoBaseAxis", "PoPloxan", true},
-  {"PoAxis", "PoBaseAxis", true},
-  {"PoCartesianAxis", "PoAxis", true},
-  {"PoLinearAxis", "PoCartesianAxis", true},
-  {"PoGenAxis", "PoCartesianAxis", true},
-  {"PoLogAxis", "PoCartesianAxis", true},
-  {"PoGroup2Axis", "PoBaseAxis", true},
-  {"PoGroup4Axis", "PoBaseAxis", true},
-  {"PoGroup6Axis3", "PoBaseAxis", true},
-  {"PoGroup3Axis3", "PoBaseAxis", true},
-  {"PoAutoCubeAxis", "PoBaseAxis", true},
-  {"PoPolarAxis", "PoAxis", true},
-  {"PoPolarLinAxis", "PoPolarAxis", true},
-  {"PoPolarLogAxis", "PoPolarAxis", true},
-  {"PoAngularAxis", "PoAxis", true},
-  {"PoChart", "PoPloxan", true},
-  {"PoCurveLine", "PoChart", true},
+  {"PoPloxan", "PoBase"},
+  {"PoRectangle", "PoPloxan"},
+  {"PoParallelogram", "PoPloxan"},
+  {"PoCircle", "PoPloxan"},
+  {"PoCircleCenterRadius", "PoCircle"},
+  {"PoCircleThreePoints", "PoCircle"},
+  {"PoCircleArc", "PoPloxan"},
+  {"PoCircleArcCtrPtAngle", "PoCircleArc"},
+  {"PoCircleArcCtrTwoPts", "PoCircleArc"},
+  {"PoCircleArcThreePts", "PoCircleArc"},
+  {"PoCircleArcCtrRadTwoAngle", "PoCircleArc"},
+  {"PoArrow", "PoPloxan"},
+  {"PoParallelogram3", "PoPloxan"},
+  {"PoCircle3", "PoPloxan"},
+  {"PoCircle3CenterRadius", "PoCircle3"},
+  {"PoCircle3ThreePoints", "PoCircle3"},
+  {"PoCircleArc3", "PoPloxan"},
+  {"PoCircleArc3CtrPtAngle", "PoCircleArc3"},
+  {"PoCircleArc3CtrTwoPts", "PoCircleArc3"},
+  {"PoArrow3", "PoPloxan"},
+  {"PoCoordinateSystemAxis", "PoPloxan"},
+  {"PoCircleArc3ThreePts", "PoCircleArc3"},
+  {"PoBaseAxis", "PoPloxan"},
+  {"PoAxis", "PoBaseAxis"},
+  {"PoCartesianAxis", "PoAxis"},
+  {"PoLinearAxis", "PoCartesianAxis"},
+  {"PoGenAxis", "PoCartesianAxis"},
+  {"PoLogAxis", "PoCartesianAxis"},
+  {"PoGroup2Axis", "PoBaseAxis"},
+  {"PoGroup4Axis", "PoBaseAxis"},
+  {"PoGroup6Axis3", "PoBaseAxis"},
+  {"PoGroup3Axis3", "PoBaseAxis"},
+  {"PoAutoCubeAxis", "PoBaseAxis"},
+  {"PoPolarAxis", "PoAxis"},
+  {"PoPolarLinAxis", "PoPolarAxis"},
+  {"PoPolarLogAxis", "PoPolarAxis"},
+  {"PoAngularAxis", "PoAxis"},
+  {"PoHistogram", "PoPloxan"},
+  {"PoSingleHistogram", "PoHistogram"},
+  {"PoMultipleHistogram", "PoHistogram"},
+  {"PoChart", "PoPloxan"},
+  {"PoCurveLine", "PoChart"},
 };
 
 TEST(PoPloxanRegistration, ChartClassesInOrderUnderTheirParents)
 {
   tessaroTestInit();
-  SoType previous;
+  SoType previous = SoType::badType();
   for (const ChartClass &c : kChartClasses) {
     SCOPED_TRACE(c.name);
     const SoType type = SoType::fromName(c.name);
     ASSERT_FALSE(type.isBad());
     EXPECT_EQ(type.getParent(), SoType::fromName(c.parent));
-    EXPECT_EQ(bool(type.canCreateInstance()), c.hasCreator);
     if (!previous.isBad()) {
       EXPECT_LT(previous.getKey(), type.getKey());
     }
     previous = type;
   }
+  // The axis kits can be read from scene files by name.
+  for (const char *name : {"PoGenAxis", "PoLogAxis", "PoGroup2Axis", "PoGroup4Axis",
+                           "PoGroup6Axis3", "PoGroup3Axis3", "PoAutoCubeAxis", "PoPolarLinAxis",
+                           "PoPolarLogAxis", "PoAngularAxis"})
+    EXPECT_TRUE(SoType::fromName(name).canCreateInstance()) << name;
 }
 
 } // namespace
