@@ -1,9 +1,21 @@
+#include <Tessaro/axes/PoPloxan.h>
+
+#include <Tessaro/axes/PoAngularAxis.h>
+#include <Tessaro/axes/PoAutoCubeAxis.h>
 #include <Tessaro/axes/PoAxis.h>
 #include <Tessaro/axes/PoBaseAxis.h>
 #include <Tessaro/axes/PoCartesianAxis.h>
 #include <Tessaro/axes/PoCoordinateSystemAxis.h>
+#include <Tessaro/axes/PoGenAxis.h>
+#include <Tessaro/axes/PoGroup2Axis.h>
+#include <Tessaro/axes/PoGroup3Axis3.h>
+#include <Tessaro/axes/PoGroup4Axis.h>
+#include <Tessaro/axes/PoGroup6Axis3.h>
 #include <Tessaro/axes/PoLinearAxis.h>
-#include <Tessaro/axes/PoPloxan.h>
+#include <Tessaro/axes/PoLogAxis.h>
+#include <Tessaro/axes/PoPolarAxis.h>
+#include <Tessaro/axes/PoPolarLinAxis.h>
+#include <Tessaro/axes/PoPolarLogAxis.h>
 #include <Tessaro/charts/PoBar.h>
 #include <Tessaro/charts/PoBiErrorPointField.h>
 #include <Tessaro/charts/PoChart.h>
@@ -98,6 +110,18 @@ void PoPloxan::initClasses()
   PoAxis::initClass();
   PoCartesianAxis::initClass();
   PoLinearAxis::initClass();
+  PoGenAxis::initClass();
+  PoLogAxis::initClass();
+  PoGroup2Axis::initClass();
+  PoGroup4Axis::initClass();
+  PoGroup6Axis3::initClass();
+  PoGroup3Axis3::initClass();
+  PoAutoCubeAxis::initClass();
+  PoPolarAxis::initClass();
+  PoPolarLinAxis::initClass();
+  PoPolarLogAxis::initClass();
+  PoAngularAxis::initClass();
+  // here: time axis, legends
   PoHistogram::initClass();
   PoSingleHistogram::initClass();
   PoMultipleHistogram::initClass();
