@@ -2,6 +2,7 @@
 
 #include <Tessaro/attributes/PbDataMapping.h>
 #include <Tessaro/attributes/PbDomain.h>
+#include <Tessaro/base/PoDebugError.h>
 #include <Tessaro/elements/PoDataMappingElement.h>
 #include <Tessaro/elements/PoMiscTextAttrElement.h>
 #include <Tessaro/elements/PoNumericDisplayFormatElement.h>
@@ -430,6 +431,32 @@ void PoHistogram::setTextPart(const char* part, TextAttr& attr, Position default
     setAnyPart((SbString(part) + "App.font").getString(), font);
   }
   setAnyPart(part, group);
+}
+
+bool PoHistogram::isDrawable(const char* method, const float* values, int count, const float* extra) const
+{
+  const char* bad = nullptr;
+  int index = -1;
+  const float axis[] = {start.getValue()[0], start.getValue()[1], end.getValue(), barSpaceValue.getValue(),
+                        extra ? *extra : 0.0f};
+  const char* axisNames[] = {"start", "start", "end", "barSpaceValue", "barHeight"};
+  for (int i = 0; i < 5 && !bad; ++i)
+    if (!std::isfinite(axis[i]))
+      bad = axisNames[i];
+  for (int i = 0; i < count && !bad; ++i)
+    if (!std::isfinite(values[i])) {
+      bad = "value";
+      index = i;
+    }
+  if (!bad)
+    return true;
+  const SbName name = getName();
+  const char* label = name.getLength() > 0 ? name.getString() : getTypeId().getName().getString();
+  if (index >= 0)
+    PoDebugError::post(method, "%s: value %d is not finite; the histogram is not drawn", label, index);
+  else
+    PoDebugError::post(method, "%s: %s is not finite; the histogram is not drawn", label, bad);
+  return false;
 }
 
 std::vector<SbString> PoHistogram::numberTexts(const std::vector<float>& numbers) const

@@ -7,6 +7,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -147,9 +148,11 @@ float PoMultipleHistogram::barValue(int g, int k) const
 void PoMultipleHistogram::rebuild()
 {
   preRebuild();
-  const int count = int(numRows.getValue()) * int(numColumns.getValue());
+  const int64_t count = int64_t(numRows.getValue()) * int64_t(numColumns.getValue());
+  const float height = barHeight.getValue();
   // An empty table would give zero groups and divide by zero below.
-  if (count > 0 && value.getNum() == count) {
+  if (count > 0 && value.getNum() == count &&
+      isDrawable("PoMultipleHistogram::rebuild", value.getValues(0), value.getNum(), &height)) {
     setDefaultAttr();
     if ((type.getValue() == X || type.getValue() == Y) && representation.getValue() >= JUXTAPOSED &&
         representation.getValue() <= PERCENTAGE)

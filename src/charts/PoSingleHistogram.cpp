@@ -52,7 +52,7 @@ void PoSingleHistogram::init(int isDefault, const SbVec2f& startValue, float end
 void PoSingleHistogram::rebuild()
 {
   preRebuild();
-  if (value.getNum() > 0) {
+  if (value.getNum() > 0 && isDrawable("PoSingleHistogram::rebuild", value.getValues(0), value.getNum())) {
     setDefaultAttr();
     if (type.getValue() == X || type.getValue() == Y)
       buildHistog();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ChartTestSupport.h"
+#include "MessageCapture.h"
 #include "TessaroTest.h"
 
 #include <Tessaro/attributes/PbDomain.h>
@@ -26,7 +27,9 @@
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -480,6 +483,45 @@ TEST_F(HistogramTest, ScenesReadTheEnumerationsByName)
   action.apply(read);
   EXPECT_EQ(texts(part(kit, "valueText")), strs({"100%", "100%"}));
   read->unref();
+}
+
+} // namespace
+
+namespace {
+
+class HistogramMessages : public MessageCapture {
+protected:
+  static void SetUpTestSuite() { tessaroTestInit(); }
+};
+
+TEST_F(HistogramMessages, NonFiniteInputsDrawNothingAndSaySo)
+{
+  struct Case {
+    const char* name;
+    std::function<void(PoMultipleHistogram*)> spoil;
+    const char* message;
+  };
+  const Case cases[] = {
+    {"value", [](PoMultipleHistogram* k) { k->value.set1Value(1, NAN); }, "value 1 is not finite"},
+    {"end", [](PoMultipleHistogram* k) { k->end = INFINITY; }, "end is not finite"},
+    {"barHeight", [](PoMultipleHistogram* k) { k->barHeight = NAN; }, "barHeight is not finite"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    auto* kit = new PoMultipleHistogram;
+    kit->ref();
+    kit->setName("sales");
+    kit->numColumns = 2;
+    kit->value.setValues(0, 2, std::vector<float>{1, 2}.data());
+    c.spoil(kit);
+    SoGetBoundingBoxAction action{SbViewportRegion()};
+    action.apply(kit);
+    EXPECT_EQ(kit->getPart("bar", FALSE), nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(contains(std::string("sales: ") + c.message)) << messages[0].text;
+    kit->unref();
+  }
 }
 
 } // namespace

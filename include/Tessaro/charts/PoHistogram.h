@@ -185,6 +185,9 @@ protected:
   /// The snapshot of one kind of text from its fields.
   void textAttrFrom(TextAttr& attr, const SoSFEnum& position, const SoSFEnum& path,
                     const SoSFFloat& fontSize, const SoSFString& fontName) const;
+  /// True when the axis fields, the spacing and `values` are all finite; otherwise posts one
+  /// error from `method` naming the kit and the first value that is not, and draws nothing.
+  bool isDrawable(const char* method, const float* values, int count, const float* extra = nullptr) const;
   /// Colours the bars in face order into "barApp.material": with COLOR_LIST bar i takes colour
   /// listIndex[i] of `color`, with DATA_MAPPING the mapping's colour of values[i] (a value the
   /// mapping gives no colour keeps the material's colour there); then sets the material part
