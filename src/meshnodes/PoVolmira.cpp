@@ -7,6 +7,7 @@
 #include <Tessaro/meshnodes/PoMesh.h>
 #include <Tessaro/meshnodes/PoMesh2D.h>
 #include <Tessaro/meshnodes/PoMesh3D.h>
+#include <Tessaro/meshnodes/PoMeshContouring.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
 #include <Tessaro/meshnodes/PoMeshLimit.h>
 #include <Tessaro/meshnodes/PoMeshLines.h>
@@ -41,6 +42,7 @@ void PoVolmira::initClasses()
   PoMeshFilled::initClass();
   PoMeshSides::initClass();
   PoMeshLimit::initClass();
+  PoMeshContouring::initClass();
   PoMesh3D::initClass();
 }
 

@@ -76,7 +76,7 @@ TEST(PoMeshClasses, RegisteredUnderTheirParents)
     {"PoCellShape", "PoMesh", true},    {"PoCellEdges", "PoCellShape", true}, {"PoCellFacets", "PoCellShape", true},
     {"PoCellIndices", "PoCellShape", true}, {"PoMesh2D", "PoMesh", false},
     {"PoMeshLines", "PoMesh2D", true},  {"PoMeshFilled", "PoMesh2D", true}, {"PoMeshSides", "PoMesh2D", true},
-    {"PoMeshLimit", "PoMesh2D", true},  {"PoMesh3D", "PoMesh", true},
+    {"PoMeshLimit", "PoMesh2D", true},  {"PoMeshContouring", "PoMesh2D", true}, {"PoMesh3D", "PoMesh", true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
