@@ -1,5 +1,6 @@
 #include <Tessaro/meshnodes/PoVolmira.h>
 
+#include <Tessaro/meshnodes/PoBaseStreamLine.h>
 #include <Tessaro/meshnodes/PoCellEdges.h>
 #include <Tessaro/meshnodes/PoCellFacets.h>
 #include <Tessaro/meshnodes/PoCellIndices.h>
@@ -13,6 +14,8 @@
 #include <Tessaro/meshnodes/PoMeshLines.h>
 #include <Tessaro/meshnodes/PoMeshProbePoint.h>
 #include <Tessaro/meshnodes/PoMeshSides.h>
+#include <Tessaro/meshnodes/PoStreamLine.h>
+#include <Tessaro/meshnodes/PoStreamSurface.h>
 
 PO_KIT_ABSTRACT_SOURCE(PoVolmira);
 
@@ -37,6 +40,9 @@ void PoVolmira::initClasses()
   PoCellEdges::initClass();
   PoCellFacets::initClass();
   PoCellIndices::initClass();
+  PoBaseStreamLine::initClass();
+  PoStreamLine::initClass();
+  PoStreamSurface::initClass();
   PoMesh2D::initClass();
   PoMeshLines::initClass();
   PoMeshFilled::initClass();

@@ -74,7 +74,9 @@ TEST(PoMeshClasses, RegisteredUnderTheirParents)
   } rows[] = {
     {"PoVolmira", "PoBase", false},     {"PoMesh", "PoVolmira", false},      {"PoMeshProbePoint", "PoMesh", true},
     {"PoCellShape", "PoMesh", true},    {"PoCellEdges", "PoCellShape", true}, {"PoCellFacets", "PoCellShape", true},
-    {"PoCellIndices", "PoCellShape", true}, {"PoMesh2D", "PoMesh", false},
+    {"PoCellIndices", "PoCellShape", true}, {"PoBaseStreamLine", "PoMesh", true},
+    {"PoStreamLine", "PoBaseStreamLine", true}, {"PoStreamSurface", "PoBaseStreamLine", true},
+    {"PoMesh2D", "PoMesh", false},
     {"PoMeshLines", "PoMesh2D", true},  {"PoMeshFilled", "PoMesh2D", true}, {"PoMeshSides", "PoMesh2D", true},
     {"PoMeshLimit", "PoMesh2D", true},  {"PoMeshContouring", "PoMesh2D", true}, {"PoMesh3D", "PoMesh", true},
   };
