@@ -15,7 +15,12 @@
 #include <Tessaro/meshnodes/PoMeshProbePoint.h>
 #include <Tessaro/meshnodes/PoMeshSides.h>
 #include <Tessaro/meshnodes/PoStreamLine.h>
+#include <Tessaro/meshnodes/PoStreamLineMotion.h>
+#include <Tessaro/meshnodes/PoStreamParticleMotion.h>
+#include <Tessaro/meshnodes/PoStreamPointMotion.h>
+#include <Tessaro/meshnodes/PoStreamSphereMotion.h>
 #include <Tessaro/meshnodes/PoStreamSurface.h>
+#include <Tessaro/meshnodes/PoStreamTadpoleMotion.h>
 
 PO_KIT_ABSTRACT_SOURCE(PoVolmira);
 
@@ -43,6 +48,11 @@ void PoVolmira::initClasses()
   PoBaseStreamLine::initClass();
   PoStreamLine::initClass();
   PoStreamSurface::initClass();
+  PoStreamParticleMotion::initClass();
+  PoStreamPointMotion::initClass();
+  PoStreamSphereMotion::initClass();
+  PoStreamLineMotion::initClass();
+  PoStreamTadpoleMotion::initClass();
   PoMesh2D::initClass();
   PoMeshLines::initClass();
   PoMeshFilled::initClass();
