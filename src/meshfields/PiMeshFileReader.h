@@ -44,6 +44,9 @@ public:
   /// The product of the counts (each at most c_maxCount), when the product of those that are
   /// not 0 is at most c_maxCount, or at most c_maxEmptyExtent when one count is 0.
   SbBool product(int& result, const char* item, int a, int b, int c = 1);
+  /// Nodes the mesh will make although the file lists no value for each of them: at most
+  /// PoSFMesh::getMaxGeneratedNodes().
+  SbBool generatedNodes(int numNodes, const char* item);
 
   /// `count` floats; with `finiteOnly`, NaN and infinities are refused.
   SbBool readFloats(int count, std::vector<float>& values, const char* item, bool finiteOnly);

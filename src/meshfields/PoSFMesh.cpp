@@ -19,11 +19,13 @@
 #include "PiMeshFileWriter.h"
 
 #include <Tessaro/mesh/PbMesh.h>
+#include <Tessaro/platform/SoPreferences.h>
 
 #include <Inventor/SbName.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -314,6 +316,33 @@ void PoSFMesh::addVecsSet(int index, const SbVec3f* vectors, const SbString& nam
 {
   getMesh()->addVecsSet(index, vectors, name);
   valueChangedBasic(TRUE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bound on the nodes a file makes without listing them
+
+namespace {
+// Set by the application; negative while it has not set one.
+int s_maxGeneratedNodes = -1;
+} // namespace
+
+void PoSFMesh::setMaxGeneratedNodes(int maxNodes)
+{
+  s_maxGeneratedNodes = maxNodes < 0 ? -1 : std::min(maxNodes, PiMeshFileReader::c_maxCount);
+}
+
+int PoSFMesh::getMaxGeneratedNodes()
+{
+  if (s_maxGeneratedNodes >= 0)
+    return s_maxGeneratedNodes;
+  // Read at every call, so a process can change it between reads as with the setter.
+  if (const char* text = SoPreferences::getValue("TESSARO_MAX_GENERATED_NODES")) {
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    if (end != text && *end == '\0' && value >= 0)
+      return int(std::min<long long>(value, PiMeshFileReader::c_maxCount));
+  }
+  return DEFAULT_MAX_GENERATED_NODES;
 }
 
 // ---------------------------------------------------------------------------------------------
