@@ -36,7 +36,10 @@ SbBool PiMeshFileReader::fail(const char* format, ...)
   SbString text;
   text.vsprintf(format, args);
   va_end(args);
-  SoReadError::post(m_in, "%s: %s", m_fieldName, text.getString());
+  if (m_note)
+    SoReadError::post(m_in, "%s: %s (%s)", m_fieldName, text.getString(), m_note);
+  else
+    SoReadError::post(m_in, "%s: %s", m_fieldName, text.getString());
   return FALSE;
 }
 

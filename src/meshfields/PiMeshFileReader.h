@@ -33,8 +33,12 @@ public:
   SoInput* input() const { return m_in; }
   SbBool isBinary() const;
 
-  /// Posts "<field>: <text>" as a read error and returns FALSE.
+  /// Posts "<field>: <text>" as a read error, followed by the note when one is set, and
+  /// returns FALSE.
   SbBool fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  /// A text added to every later failure (null for none): what the reader assumed, so that a
+  /// file misread under that assumption says so.
+  void setNote(const char* note) { m_note = note; }
 
   SbBool readInt(int& value, const char* item);
   /// A finite float.
@@ -69,6 +73,7 @@ public:
 private:
   SoInput* m_in;
   const char* m_fieldName;
+  const char* m_note = nullptr;
 };
 
 /// The nodes of an unstructured mesh as read: count, x, y and, when present, z.

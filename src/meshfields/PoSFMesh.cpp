@@ -129,6 +129,11 @@ SbBool parseDataSetBlock(PiMeshFileReader& reader, int numNodes, int numCells, D
 
   int numStrings = 0, numValues = 0, numVecs = 0;
   if (older) {
+    // A current block whose first comment was left out reads in this layout too, and then
+    // fails further on: say which layout was assumed and why.
+    reader.setNote("the data-set block was read in the older layout: scalar and vector set counts, sets without "
+                   "names, no string sets; a block in the current layout has the comment "
+                   "\"# number of string data-set\" after its first count");
     numValues = first;
     if (!readSetCount(reader, numValues, "number of scalar data-set") ||
         !reader.readInt(numVecs, "number of vector data-set") ||
