@@ -22,11 +22,11 @@ class PiMeshFileReader {
 public:
   /// Largest node, cell or list count the reader accepts. Every product and sum of counts is
   /// formed in 64 bits and checked against it, so 8 indices per cell still fit an int.
-  static const int c_maxCount = 1 << 28;
+  static constexpr int c_maxCount = 1 << 28;
   /// Largest product of the non-zero counts of a grid whose other count is 0.
-  static const int c_maxEmptyExtent = 1 << 16;
+  static constexpr int c_maxEmptyExtent = 1 << 16;
   /// Largest number of sets of one kind in a data-set block.
-  static const int c_maxSetCount = 1 << 20;
+  static constexpr int c_maxSetCount = 1 << 20;
 
   PiMeshFileReader(SoInput* in, const char* fieldName);
 

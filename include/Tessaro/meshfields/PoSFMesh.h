@@ -67,7 +67,7 @@ public:
   /// goes above 2^28, the largest count the file form accepts.
   static void setMaxGeneratedNodes(int maxNodes);
   static int getMaxGeneratedNodes();
-  static const int DEFAULT_MAX_GENERATED_NODES = 1 << 24;
+  static constexpr int DEFAULT_MAX_GENERATED_NODES = 1 << 24;
 
 protected:
   PoSFMesh();
