@@ -10,12 +10,14 @@
 #include <Tessaro/mesh/PbQuadrangleMesh2D.h>
 #include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
 #include <Tessaro/mesh/PbTriangleMesh2D.h>
+#include <Tessaro/meshalgo/PiIsovalueMove.h>
 
 #include <Inventor/nodes/SoCoordinate3.h>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 // Open-addressing table from an unordered node pair to its crossing edge. Only the sides that
 // carry a crossing enter it, so it is sized by them and grows by doubling; edge numbers do not
@@ -356,6 +358,9 @@ void PiContouring::setPoints(int n, const SoCoordinate3* coords)
 
 void PiContouring::removeThresholdElements(const float* values)
 {
+  m_keptValues[0] = -std::numeric_limits<float>::infinity();
+  m_keptValues[1] = std::numeric_limits<float>::infinity();
+  m_removedByThresholds = false;
   if (!m_dataMapping || !m_dataMapping->isTransparencyEnabled() || !values)
     return;
   int minEnabled = 0, maxEnabled = 0;
@@ -369,6 +374,11 @@ void PiContouring::removeThresholdElements(const float* values)
   if (!useMin && !useMax)
     return;
 
+  m_removedByThresholds = true;
+  if (useMin)
+    m_keptValues[0] = minValue;
+  if (useMax)
+    m_keptValues[1] = maxValue;
   m_meshKind = INDEXED_ELEMENTS;
   const int numPoints = m_numGeometryPoints;
   auto inside = [&](int node) {
@@ -413,29 +423,29 @@ void PiContouring::resetElementEdges()
 }
 
 // Band of every point: the number of isovalues strictly below its value. A side is crossed by
-// the isovalues of ranks band(lower end) .. band(higher end) - 1. Marks in m_tiedRank the ranks
-// of the isovalues that equal some value, and returns whether there is any.
+// the isovalues of ranks band(lower end) .. band(higher end) - 1. Also notes the smallest and
+// greatest value (NaN aside) and returns whether some value equals an isovalue.
 bool PiContouring::computeBands(const float* values)
 {
   const int count = int(m_sortedIso.size());
   const float* sorted = m_sortedIso.data();
   m_band.resize(std::size_t(m_numGeometryPoints));
-  m_tiedRank.assign(std::size_t(count), 0);
   bool tie = false;
   int band = 0;
+  float low = std::numeric_limits<float>::infinity();
+  float high = -low;
   for (int n = 0; n < m_numGeometryPoints; ++n) {
     const float v = values[n];
     // Neighbouring points mostly share a band: try the previous one first.
     if (!((band == 0 || sorted[band - 1] < v) && (band == count || !(sorted[band] < v))))
       band = int(std::lower_bound(sorted, sorted + count, v) - sorted);
     m_band[n] = band;
-    if (band < count && sorted[band] == v) {
-      // Equal isovalues share the tie.
-      for (int r = band; r < count && sorted[r] == v; ++r)
-        m_tiedRank[r] = 1;
-      tie = true;
-    }
+    tie = tie || (band < count && sorted[band] == v);
+    low = std::min(low, v);
+    high = std::max(high, v);
   }
+  m_valueRange[0] = low;
+  m_valueRange[1] = high;
   return tie;
 }
 
@@ -461,8 +471,8 @@ void PiContouring::sortIsovalues()
 
 void PiContouring::prepareIsovalues(const float* values)
 {
-  // Only an isovalue equal to a node value can move (PiVolmira); the bands of the list as it is
-  // show which ones do, so the others are not scanned against every value again.
+  // Only an isovalue equal to a node value can move (PiIsovalueMove); the bands of the list as
+  // it is show whether any does.
   m_adjustedIsovalues.clear();
   m_isAdjusted = 0;
   int count = 0;
@@ -474,18 +484,75 @@ void PiContouring::prepareIsovalues(const float* values)
   sortIsovalues();
   if (!computeBands(values))
     return;
-  for (int rank = 0; rank < count; ++rank) {
-    if (!m_tiedRank[rank])
-      continue;
-    float& v = m_adjustedIsovalues[m_isoByRank[rank]];
-    float moved = v;
-    if (adjustIsovalMultiple(m_numGeometryPoints, values, 0, nullptr, 0, nullptr, moved) && moved != v) {
-      v = moved;
-      m_isAdjusted = 1;
-    }
-  }
+  moveTiedIsovalues(values);
   sortIsovalues();
   computeBands(values);
+}
+
+// Moves every isovalue that equals a node value, all from one pass over the points and their
+// bands: per band, the values equal to its upper isovalue are counted and the values strictly
+// inside it give their extremes. The nearest value above a tied isovalue is then the first one
+// met going up the bands from it, the nearest below the first met going down; with the count
+// that is all the move needs.
+void PiContouring::moveTiedIsovalues(const float* values)
+{
+  const int count = int(m_sortedIso.size());
+  const float* sorted = m_sortedIso.data();
+  m_bandContents.assign(std::size_t(count) + 1, BandContents{});
+  for (int n = 0; n < m_numGeometryPoints; ++n) {
+    const float x = values[n];
+    BandContents& inside = m_bandContents[m_band[n]];
+    if (m_band[n] < count && sorted[m_band[n]] == x) {
+      ++inside.numEqual;
+    } else if (x == x) {
+      if (!inside.any || x < inside.min)
+        inside.min = x;
+      if (!inside.any || x > inside.max)
+        inside.max = x;
+      inside.any = true;
+    }
+  }
+
+  // nearestUp[b]: the smallest value in band b, at its upper isovalue or beyond; nearestDown[b]:
+  // the greatest value in band b, at its lower isovalue or below. `any` false: there is none.
+  std::vector<BandContents>& bands = m_bandContents;
+  m_nearestUp.resize(std::size_t(count) + 1);
+  m_nearestDown.resize(std::size_t(count) + 1);
+  m_nearestUp[count] = Nearest{bands[count].any, bands[count].min};
+  for (int b = count - 1; b >= 0; --b)
+    m_nearestUp[b] = bands[b].any ? Nearest{true, bands[b].min}
+                     : bands[b].numEqual ? Nearest{true, sorted[b]}
+                                         : m_nearestUp[b + 1];
+  m_nearestDown[0] = Nearest{bands[0].any, bands[0].max};
+  for (int b = 1; b <= count; ++b)
+    m_nearestDown[b] = bands[b].any ? Nearest{true, bands[b].max}
+                       : bands[b - 1].numEqual ? Nearest{true, sorted[b - 1]}
+                                               : m_nearestDown[b - 1];
+
+  for (int rank = 0; rank < count;) {
+    // Equal isovalues share their tie (and their band: the first of them).
+    int end = rank + 1;
+    while (end < count && sorted[end] == sorted[rank])
+      ++end;
+    if (bands[rank].numEqual > 0) {
+      PiIsovalueMove::Neighbourhood around;
+      around.numEqual = bands[rank].numEqual;
+      around.allEqualSize = m_numGeometryPoints;
+      around.hasAbove = m_nearestUp[end].any;
+      around.above = m_nearestUp[end].value;
+      around.hasBelow = m_nearestDown[rank].any;
+      around.below = m_nearestDown[rank].value;
+      for (int r = rank; r < end; ++r) {
+        float& v = m_adjustedIsovalues[m_isoByRank[r]];
+        float moved = v;
+        if (PiIsovalueMove::moveAmong(moved, around) && moved != v) {
+          v = moved;
+          m_isAdjusted = 1;
+        }
+      }
+    }
+    rank = end;
+  }
 }
 
 void PiContouring::traceContours(const float* values, const float* z)

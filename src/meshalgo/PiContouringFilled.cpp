@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -45,7 +46,7 @@ void PiContouringFilled::fillSurf(const float* values, const float* z, SoGroup* 
 }
 
 // The colour of every band once: a face's colour depends only on its band.
-void PiContouringFilled::prepareBandColors()
+void PiContouringFilled::prepareBandColors(const float* values)
 {
   m_isTransparency = m_dataMapping && m_dataMapping->isTransparencyEnabled();
   const int numIso = int(m_sortedIso.size());
@@ -55,20 +56,51 @@ void PiContouringFilled::prepareBandColors()
   const float* list = m_isovaluesList ? m_isovaluesList->getIsoList(count, min, max, step, regular) : nullptr;
   m_bandColors.assign(std::size_t(numIso) + 1, kNoColor);
   m_bandTransparencies.assign(std::size_t(numIso) + 1, 0.0f);
+  if (!m_dataMapping)
+    return;
+  float low, high;
+  drawnValueRange(values, low, high);
   for (int band = 0; band <= numIso; ++band) {
     const int isoIndex = band > 0 ? m_isoByRank[band - 1] : -1;
-    const float lower = (band > 0 && list && isoIndex < count) ? list[isoIndex] : -1e20f;
-    if (!m_dataMapping)
-      continue;
+    float value = (band > 0 && list && isoIndex < count) ? list[isoIndex] : -1e20f;
+    // The outer bands show the data's own extreme in them, as the nodes do under per-node
+    // mapping; without data there, the isovalue at their inner border.
+    if (band == 0 && numIso > 0)
+      value = low < m_sortedIso[0] ? low : (list && m_isoByRank[0] < count ? list[m_isoByRank[0]] : value);
+    else if (band == 0)
+      value = low <= high ? low : value;
+    if (band == numIso && numIso > 0 && high > m_sortedIso[numIso - 1])
+      value = high;
     const SbColor* color = nullptr;
     float transparency = 0.0f;
     if (m_isTransparency)
-      color = m_dataMapping->getRGBColor(lower, transparency);
+      color = m_dataMapping->getRGBColor(value, transparency);
     else
-      color = m_dataMapping->getRGBColor(lower);
+      color = m_dataMapping->getRGBColor(value);
     if (color)
       m_bandColors[band] = *color;
     m_bandTransparencies[band] = transparency;
+  }
+}
+
+// The smallest and largest finite value of the points that can be drawn: those the threshold
+// removal keeps. low > high when there is none.
+void PiContouringFilled::drawnValueRange(const float* values, float& low, float& high) const
+{
+  low = m_valueRange[0];
+  high = m_valueRange[1];
+  if (!m_removedByThresholds && std::isfinite(low) && std::isfinite(high))
+    return;
+  low = std::numeric_limits<float>::infinity();
+  high = -low;
+  const float above = m_keptValues[0];
+  const float below = m_keptValues[1];
+  for (int n = 0; n < m_numGeometryPoints; ++n) {
+    const float v = values[n];
+    if (v > above && v < below && std::isfinite(v)) {
+      low = std::min(low, v);
+      high = std::max(high, v);
+    }
   }
 }
 
@@ -82,7 +114,7 @@ int PiContouringFilled::bandOf(float value) const
 
 void PiContouringFilled::buildBandFaces(const float* values)
 {
-  prepareBandColors();
+  prepareBandColors(values);
   std::size_t numFaces = 0;
   for (const Element& e : m_elements) {
     if (e.state == 0)

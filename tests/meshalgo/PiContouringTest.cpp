@@ -1,9 +1,11 @@
 #include "ContouringTestSupport.h"
 
 #include <Tessaro/attributes/PbLinearDataMapping.h>
+#include <Tessaro/meshalgo/PiIsovalueMove.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -180,6 +182,57 @@ TEST_F(PiContouringTest, IsovaluesMoveAsTheBaseAdjustmentSays)
   reference.adjustIsovalList(81, values.data(), 0, nullptr, 0, nullptr);
   EXPECT_EQ(e.adjusted(), reference.adjusted());
   expectCrossingRule(e, values);
+}
+
+// The engine settles all tied isovalues from one pass over its node bands; each must come out
+// exactly as moving it alone against every node value gives, whatever the ties look like.
+TEST_F(PiContouringTest, TiedIsovaluesMoveAsWhenMovedOneByOne)
+{
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float big = 1e8f; // floats 8 apart
+  struct Row {
+    const char* name;
+    std::vector<float> field; // repeated over the 81 nodes
+    std::vector<float> isovalues;
+  };
+  const Row rows[] = {
+    {"integers, neighbouring levels both tied", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+     {-1, 0, 1, 2, 2.5f, 3, 7, 8, 10, 12}},
+    {"equal isovalues", {1, 2, 2, 3, 5}, {2, 2, 3, 3, 5}},
+    {"levels at the extremes, none beyond", {1, 1, 4, 9, 9}, {1, 9}},
+    {"a few float steps apart", {big, big + 8, big + 24, big - 8, big + 64}, {big - 8, big, big + 8, big + 24}},
+    {"NaN and infinities", {nan, 2, -inf, 2, 5, inf, 3}, {-inf, 2, 3, 5, inf}},
+    {"tied level with values only beyond other levels", {0, 0, 10, 10, 5}, {0, 1, 2, 5, 8, 9, 10}},
+    {"every value equal", {4}, {3, 4, 5}},
+  };
+  auto grid = gridKinds()[2].make(9, 9);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<float> values;
+    for (int n = 0; n < 81; ++n)
+      values.push_back(row.field[std::size_t((n * 7) % int(row.field.size()))]);
+    const PbIsovaluesList list = isoList(row.isovalues);
+    Engine e;
+    e.setMesh(grid.get(), nullptr);
+    e.setIsovaluesList(&list);
+    e.traceContours(values.data(), nullptr);
+
+    int count = 0;
+    float min, max, step;
+    int regular;
+    const float* levels = list.getIsoList(count, min, max, step, regular);
+    ASSERT_EQ(e.adjusted().size(), std::size_t(count));
+    const PiIsovalueMove::Values data[1] = {{81, values.data()}};
+    for (int k = 0; k < count; ++k) {
+      float alone = levels[k];
+      PiIsovalueMove::moveIsovalue(alone, data, 1, PiIsovalueMove::AllEqualRule::FIRST_ARRAY_SIZE);
+      if (std::isnan(alone))
+        EXPECT_TRUE(std::isnan(e.adjusted()[k])) << "isovalue " << k;
+      else
+        EXPECT_EQ(e.adjusted()[k], alone) << "isovalue " << k << " (" << levels[k] << ")";
+    }
+  }
 }
 
 TEST_F(PiContouringTest, ContourPointsTakeTheirHeightFromTheZArray)

@@ -150,6 +150,12 @@ protected:
   std::vector<float> m_sortedIso;
   std::vector<int> m_isoByRank;
   std::vector<int> m_isoRank;
+  /// Smallest and greatest point value (NaN aside) of the last trace; +inf, -inf without any.
+  float m_valueRange[2] = {0.0f, 0.0f};
+  /// Whether the last threshold removal removed by value, and the open interval of the values
+  /// it keeps (-inf, +inf without removal).
+  bool m_removedByThresholds = false;
+  float m_keptValues[2] = {0.0f, 0.0f};
 
 private:
   class SideHash;
@@ -164,6 +170,7 @@ private:
   void prepareIsovalues(const float* values);
   void sortIsovalues();
   bool computeBands(const float* values);
+  void moveTiedIsovalues(const float* values);
   int newEdge(int lo, int hi, int lowBand, int highBand, int first, int second);
   void addCrossings(int edge, int nodeL, int nodeH, const float* values, const float* z, int polar, int radial);
   void traceIndexed(const float* values, const float* z);
@@ -173,7 +180,19 @@ private:
   void link(int node, int slot, int partner, int elem);
 
   std::vector<int> m_band;  ///< per point: number of adjusted isovalues below its value
-  std::vector<char> m_tiedRank; ///< per rank: the isovalue equals some point value
+  /// Per band while tied isovalues move: the values equal to its upper isovalue, and the
+  /// extremes of those strictly inside it.
+  struct BandContents {
+    long long numEqual = 0;
+    bool any = false;
+    float min = 0.0f, max = 0.0f;
+  };
+  struct Nearest {
+    bool any;
+    float value;
+  };
+  std::vector<BandContents> m_bandContents;
+  std::vector<Nearest> m_nearestUp, m_nearestDown;
   std::vector<int> m_strip; ///< outline scratch of addStripElems
   std::vector<int> m_crossedAlongJ, m_numCrossedAtJ, m_sidesByJ; ///< grid sides along j, reordered
   std::vector<float> m_polarR, m_polarT;

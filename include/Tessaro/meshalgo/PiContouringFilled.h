@@ -26,8 +26,12 @@
 /// equal node values), each band named by the list's own isovalue at its lower end. When no
 /// isovalue had to be moved this is `PbIsovaluesList::getLowerIsovalue` of the face's value;
 /// otherwise a thin piece next to a moved contour takes the colour of the side of that contour
-/// it lies on. Values below the first isovalue take the colour of -1e20. Where the mapping gives
-/// no colour (a threshold without one) the face gets the default material grey (0.8, 0.8, 0.8).
+/// it lies on. The two outer bands instead take the colour of the data's own extreme in them,
+/// as per-node mapping shows those nodes: the band below the first isovalue that of the smallest
+/// node value, the band above the last isovalue that of the largest (finite values of the nodes
+/// the threshold removal keeps; the isovalue at the band's border when no node lies in it).
+/// Where the mapping gives no colour (a threshold without one) the face gets the default
+/// material grey (0.8, 0.8, 0.8).
 class PiContouringFilled : public PiContouring {
 public:
   PiContouringFilled();
@@ -55,7 +59,8 @@ protected:
   void buildFaceSet();
 
 private:
-  void prepareBandColors();
+  void prepareBandColors(const float* values);
+  void drawnValueRange(const float* values, float& low, float& high) const;
   int bandOf(float value) const;
 
   std::vector<int> m_faceIndex;
