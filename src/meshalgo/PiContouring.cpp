@@ -112,10 +112,9 @@ inline float lerp(float a, float b, float t)
 
 PiContouring::PiContouring()
   : m_dataMapping(nullptr), m_mesh(nullptr), m_material(nullptr), m_materialBinding(nullptr), m_group(nullptr),
-    m_meshKind(INDEXED_ELEMENTS), m_numGeometryPoints(0), m_nx(0), m_ny(0), m_sideHash(new SideHash),
-    m_elementsClean(true)
+    m_meshKind(INDEXED_ELEMENTS), m_numGeometryPoints(0), m_nx(0), m_ny(0), m_numCells(0), m_sideHash(new SideHash)
 {
-  m_elements.reserve(200);
+  m_elementNodes.reserve(200);
   m_edges.reserve(200);
   m_nodes.reserve(200);
   m_points.reserve(200);
@@ -147,17 +146,10 @@ void PiContouring::setGridGeometry(MeshKind kind, int nx, int ny)
   m_meshKind = kind;
   m_nx = nx;
   m_ny = ny;
-  m_elements.clear();
-  if (nx >= 2 && ny >= 2) {
-    m_elements.resize(std::size_t(nx - 1) * std::size_t(ny - 1));
-    Element* e = m_elements.data();
-    for (int i = 0; i < nx - 1; ++i)
-      for (int j = 0; j < ny - 1; ++j, ++e) {
-        const int n = i * ny + j;
-        *e = Element{{n, n + ny, n + ny + 1, n + 1}, {0, 0, 0, 0}, 4, 0};
-      }
-  }
-  m_elementsClean = true;
+  // The cells stay implicit: their nodes follow from the cell index.
+  m_numCells = nx >= 2 && ny >= 2 ? (nx - 1) * (ny - 1) : 0;
+  m_elementNodes.clear();
+  resetCrossings();
   m_numGeometryPoints = nx * ny;
   m_points.resize(std::size_t(m_numGeometryPoints));
 }
@@ -229,8 +221,8 @@ void PiContouring::setNodes(const PbMesh2D* mesh, int numNodes, const float* x, 
 {
   m_mesh = mesh;
   m_meshKind = INDEXED_ELEMENTS;
-  m_elements.clear();
-  m_elementsClean = true;
+  m_elementNodes.clear();
+  resetCrossings();
   if (!x || !y || numNodes < 0)
     numNodes = 0;
   m_numGeometryPoints = numNodes;
@@ -293,7 +285,7 @@ void PiContouring::setRowCells(const PbIndexedMesh2D* mesh, int numNodes, const 
   if (!rows)
     return;
   const int* flags = mesh->getElemOrientation() != PbIndexedMesh2D::NO_ORIENTATION ? mesh->getOrientFlags() : nullptr;
-  m_elements.reserve(std::size_t(numCells));
+  m_elementNodes.reserve(std::size_t(numCells));
   for (int c = 0; c < numCells; ++c) {
     const int* n = rows[c];
     const int last = size - 1;
@@ -307,14 +299,40 @@ void PiContouring::setRowCells(const PbIndexedMesh2D* mesh, int numNodes, const 
 
 void PiContouring::initGeometry()
 {
-  m_elements.clear();
-  m_elementsClean = true;
+  m_elementNodes.clear();
+  resetCrossings();
   m_meshKind = INDEXED_ELEMENTS;
 }
 
 void PiContouring::addElement(int a, int b, int c, int d, int count)
 {
-  m_elements.push_back(Element{{a, b, c, count == 4 ? d : 0}, {0, 0, 0, 0}, std::uint8_t(count), 0});
+  m_elementNodes.push_back(ElementNodes{{a, b, c, count == 4 ? d : 0}, std::uint8_t(count)});
+}
+
+PiContouring::Element PiContouring::element(int e) const
+{
+  Element el{{0, 0, 0, 0}, {0, 0, 0, 0}, 0, 0};
+  el.state = std::uint8_t(elementNodes(e, el.nodes));
+  if (const ElementCrossings* c = crossingsOf(e)) {
+    std::copy(c->edges, c->edges + 4, el.edges);
+    el.numCrossed = std::uint8_t(c->numCrossed);
+  }
+  return el;
+}
+
+// Element tables of the grids, written out for the element forms (threshold removal).
+void PiContouring::makeElementsExplicit()
+{
+  if (m_meshKind == INDEXED_ELEMENTS)
+    return;
+  m_elementNodes.resize(std::size_t(m_numCells));
+  ElementNodes* e = m_elementNodes.data();
+  for (int i = 0; i + 1 < m_nx; ++i)
+    for (int j = 0; j + 1 < m_ny; ++j, ++e) {
+      const int n = i * m_ny + j;
+      *e = ElementNodes{{n, n + m_ny, n + m_ny + 1, n + 1}, 4};
+    }
+  m_meshKind = INDEXED_ELEMENTS;
 }
 
 void PiContouring::addElems(int n, const int* nodes)
@@ -379,7 +397,7 @@ void PiContouring::removeThresholdElements(const float* values)
     m_keptValues[0] = minValue;
   if (useMax)
     m_keptValues[1] = maxValue;
-  m_meshKind = INDEXED_ELEMENTS;
+  makeElementsExplicit();
   const int numPoints = m_numGeometryPoints;
   auto inside = [&](int node) {
     if (node < 0 || node >= numPoints)
@@ -387,7 +405,7 @@ void PiContouring::removeThresholdElements(const float* values)
     const float v = values[node];
     return (!useMin || v > minValue) && (!useMax || v < maxValue);
   };
-  for (Element& e : m_elements) {
+  for (ElementNodes& e : m_elementNodes) {
     if (e.state == 0)
       continue;
     int kept[4];
@@ -411,15 +429,26 @@ void PiContouring::removeThresholdElements(const float* values)
 // ---------------------------------------------------------------------------------------------
 // Tracing
 
-void PiContouring::resetElementEdges()
+// Only the elements crossed by the last trace hold a record; the others stay untouched.
+void PiContouring::resetCrossings()
 {
-  if (m_elementsClean)
-    return;
-  for (Element& e : m_elements) {
-    e.edges[0] = e.edges[1] = e.edges[2] = e.edges[3] = 0;
-    e.numCrossed = 0;
+  for (int e : m_crossedElements)
+    m_crossingOf[std::size_t(e)] = 0;
+  m_crossedElements.clear();
+  m_crossings.clear();
+}
+
+void PiContouring::enterCrossing(int elem, int side, int edge)
+{
+  int& record = m_crossingOf[std::size_t(elem)];
+  if (record == 0) {
+    m_crossings.push_back(ElementCrossings{{0, 0, 0, 0}, 0});
+    m_crossedElements.push_back(elem);
+    record = int(m_crossings.size());
   }
-  m_elementsClean = true;
+  ElementCrossings& c = m_crossings[std::size_t(record - 1)];
+  c.edges[side] = edge;
+  ++c.numCrossed;
 }
 
 // Band of every point: the number of isovalues strictly below its value. A side is crossed by
@@ -562,7 +591,9 @@ void PiContouring::traceContours(const float* values, const float* z)
   m_edges.resize(1);
   m_nodes.resize(1);
   m_boundary.clear();
-  resetElementEdges();
+  resetCrossings();
+  if (m_crossingOf.size() < std::size_t(numElements()))
+    m_crossingOf.resize(std::size_t(numElements()), 0);
   if (!values) {
     m_adjustedIsovalues.clear();
     m_isoByRank.clear();
@@ -571,7 +602,6 @@ void PiContouring::traceContours(const float* values, const float* z)
     return;
   }
   prepareIsovalues(values);
-  m_elementsClean = false;
   if (!m_sortedIso.empty()) {
     if (m_meshKind == INDEXED_ELEMENTS)
       traceIndexed(values, z);
@@ -638,10 +668,10 @@ void PiContouring::addCrossings(int edge, int nodeL, int nodeH, const float* val
 void PiContouring::traceIndexed(const float* values, const float* z)
 {
   const int numPoints = m_numGeometryPoints;
-  m_sideHash->reset(m_elements.size() / 4);
-  const int numElements = int(m_elements.size());
+  m_sideHash->reset(m_elementNodes.size() / 4);
+  const int numElements = int(m_elementNodes.size());
   for (int ei = 0; ei < numElements; ++ei) {
-    Element& el = m_elements[ei];
+    ElementNodes& el = m_elementNodes[ei];
     if (el.state == 0)
       continue;
     const int count = el.state;
@@ -671,8 +701,7 @@ void PiContouring::traceIndexed(const float* values, const float* z)
         const bool aLower = values[a] < values[b];
         addCrossings(edge, aLower ? a : b, aLower ? b : a, values, z, 0, 0);
       }
-      el.edges[k] = edge;
-      ++el.numCrossed;
+      enterCrossing(ei, k, edge);
     }
   }
 }
@@ -688,10 +717,8 @@ void PiContouring::traceGrid(const float* values, const float* z)
   const int* band = m_band.data();
   auto cell = [ny](int i, int j) { return i * (ny - 1) + j; };
   auto enter = [this](int elem, int side, int edge) {
-    if (elem >= 0) {
-      m_elements[elem].edges[side] = edge;
-      ++m_elements[elem].numCrossed;
-    }
+    if (elem >= 0)
+      enterCrossing(elem, side, edge);
   };
   auto create = [&](int a, int b, int first, int second, int radial) {
     const int edge = newEdge(a, b, std::min(band[a], band[b]), std::max(band[a], band[b]), first, second);
@@ -784,14 +811,16 @@ void PiContouring::link(int node, int slot, int partner, int elem)
 
 void PiContouring::findPartner(int node, int slot, int elem)
 {
-  const Element& el = m_elements[elem];
-  if (el.state == 0)
+  const int state = elementState(elem);
+  const ElementCrossings* crossings = crossingsOf(elem);
+  if (state == 0 || !crossings)
     return;
+  const int* edges = crossings->edges;
   const int rank = rankOf(m_nodes[node].isoIndex);
 
-  if (el.state == 3) {
+  if (state == 3) {
     for (int s = 0; s < 3; ++s) {
-      const int other = nodeOnEdge(el.edges[s], rank);
+      const int other = nodeOnEdge(edges[s], rank);
       if (other && other != node) {
         link(node, slot, other, elem);
         return;
@@ -806,7 +835,7 @@ void PiContouring::findPartner(int node, int slot, int elem)
   int numOthers = 0;
   int ownSide = -1;
   for (int s = 0; s < 4; ++s) {
-    onSide[s] = nodeOnEdge(el.edges[s], rank);
+    onSide[s] = nodeOnEdge(edges[s], rank);
     if (onSide[s] == node) {
       if (ownSide < 0)
         ownSide = s;

@@ -115,14 +115,20 @@ int PiContouringFilled::bandOf(float value) const
 void PiContouringFilled::buildBandFaces(const float* values)
 {
   prepareBandColors(values);
+  // One face per element, and one more for every contour segment through it.
   std::size_t numFaces = 0;
-  for (const Element& e : m_elements) {
-    if (e.state == 0)
-      continue;
+  if (m_meshKind == INDEXED_ELEMENTS) {
+    for (const ElementNodes& e : m_elementNodes)
+      numFaces += e.state != 0;
+  } else {
+    numFaces = std::size_t(m_numCells);
+  }
+  for (std::size_t r = 0; r < m_crossings.size(); ++r) {
+    const ElementCrossings& c = m_crossings[r];
     int crossings = 0;
-    for (int k = 0; k < e.state; ++k)
-      crossings += e.edges[k] ? m_edges[e.edges[k]].numCrossings : 0;
-    numFaces += std::size_t(crossings / 2 + 1);
+    for (int k = 0; k < 4; ++k)
+      crossings += c.edges[k] ? m_edges[c.edges[k]].numCrossings : 0;
+    numFaces += std::size_t(crossings / 2);
   }
   m_faceColors.clear();
   m_faceTransparencies.clear();
@@ -131,30 +137,45 @@ void PiContouringFilled::buildBandFaces(const float* values)
     m_faceTransparencies.reserve(numFaces);
   m_faceIndex.clear();
 
-  const int numElements = int(m_elements.size());
+  if (m_meshKind != INDEXED_ELEMENTS) {
+    // Grid cells in cell order, their nodes from the indices.
+    const int ny = m_ny;
+    for (int i = 0, e = 0; i + 1 < m_nx; ++i)
+      for (int j = 0; j + 1 < ny; ++j, ++e) {
+        if (m_crossingOf[std::size_t(e)]) {
+          splitElement(e, values);
+          continue;
+        }
+        const int n = i * ny + j;
+        const int nodes[4] = {n, n + ny, n + ny + 1, n + 1};
+        addFace((values[nodes[0]] + values[nodes[1]] + values[nodes[2]] + values[nodes[3]]) * 0.25f, 4, nodes);
+      }
+    return;
+  }
+  const int numElements = int(m_elementNodes.size());
   for (int ei = 0; ei < numElements; ++ei) {
-    const Element& e = m_elements[ei];
+    const ElementNodes& e = m_elementNodes[ei];
     if (e.state == 0)
       continue;
-    if (e.numCrossed == 0) {
-      if (e.state == 3)
-        addFace((values[e.nodes[0]] + values[e.nodes[1]] + values[e.nodes[2]]) * (1.0f / 3.0f), 3, e.nodes);
-      else
-        addFace((values[e.nodes[0]] + values[e.nodes[1]] + values[e.nodes[2]] + values[e.nodes[3]]) * 0.25f, 4,
-                e.nodes);
-    } else {
+    if (m_crossingOf[std::size_t(ei)]) {
       splitElement(ei, values);
+    } else if (e.state == 3) {
+      addFace((values[e.nodes[0]] + values[e.nodes[1]] + values[e.nodes[2]]) * (1.0f / 3.0f), 3, e.nodes);
+    } else {
+      addFace((values[e.nodes[0]] + values[e.nodes[1]] + values[e.nodes[2]] + values[e.nodes[3]]) * 0.25f, 4,
+              e.nodes);
     }
   }
 }
 
 void PiContouringFilled::splitElement(int elem, const float* values)
 {
-  const Element& el = m_elements[elem];
-  const int count = el.state;
+  int nodes[4];
+  const int count = elementNodes(elem, nodes);
+  const int* edges = crossingsOf(elem)->edges;
   int crossings = 0;
   for (int k = 0; k < count; ++k)
-    crossings += el.edges[k] ? m_edges[el.edges[k]].numCrossings : 0;
+    crossings += edges[k] ? m_edges[edges[k]].numCrossings : 0;
   const std::size_t needed = std::size_t(crossings + count + 2);
   if (m_work.size() < needed)
     m_work.resize(std::max<std::size_t>(needed, 500));
@@ -163,10 +184,10 @@ void PiContouringFilled::splitElement(int elem, const float* values)
   // in the order met going along that side.
   int n = 0;
   for (int k = 0; k < count; ++k) {
-    const int a = el.nodes[k];
-    const int b = el.nodes[k + 1 < count ? k + 1 : 0];
+    const int a = nodes[k];
+    const int b = nodes[k + 1 < count ? k + 1 : 0];
     m_work[++n] = Position{a, 0, 0, 0, values[a]};
-    const int edge = el.edges[k];
+    const int edge = edges[k];
     if (!edge)
       continue;
     const CrossEdge& e = m_edges[edge];

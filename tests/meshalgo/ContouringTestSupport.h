@@ -40,7 +40,13 @@ public:
   using Engine::removeThresholdElements;
   using Engine::traceContours;
   PiContouring::MeshKind meshKind() const { return this->m_meshKind; }
-  const auto& elements() const { return this->m_elements; }
+  std::vector<PiContouring::Element> elements() const
+  {
+    std::vector<PiContouring::Element> all;
+    for (int e = 0; e < this->numElements(); ++e)
+      all.push_back(this->element(e));
+    return all;
+  }
   const auto& edges() const { return this->m_edges; }
   const auto& nodes() const { return this->m_nodes; }
   const auto& points() const { return this->m_points; }

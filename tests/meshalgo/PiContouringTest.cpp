@@ -57,7 +57,7 @@ TEST_F(PiContouringTest, GridsBecomeQuadranglesInCellOrder)
     e.setMesh(grid.get(), z.data());
     EXPECT_EQ(e.meshKind(), kind.kind);
     ASSERT_EQ(e.elements().size(), 6u);
-    const auto& cell4 = e.elements()[4]; // cell (1, 1)
+    const auto cell4 = e.elements()[4]; // cell (1, 1)
     EXPECT_EQ(cell4.state, 4);
     EXPECT_EQ(std::vector<int>(cell4.nodes, cell4.nodes + 4), (std::vector<int>{5, 9, 10, 6}));
     ASSERT_EQ(e.points().size(), 12u);
@@ -146,7 +146,7 @@ TEST_F(PiContouringTest, GridSidesAreNumberedInTraceOrder)
       const int elem = edge.elems[slot];
       if (elem < 0)
         continue;
-      const auto& el = e.elements()[elem];
+      const auto el = e.elements()[elem];
       const int side = int(std::find(el.edges, el.edges + 4, int(k + 1)) - el.edges);
       ASSERT_LT(side, 4) << "edge " << k + 1 << " missing from cell " << elem;
       EXPECT_EQ(std::minmax(el.nodes[side], el.nodes[(side + 1) % 4]), std::minmax(edge.lo, edge.hi));
@@ -537,7 +537,8 @@ TEST_F(PiContouringTest, LargeClockwiseIndexedCellsAreTurnedRound)
   Engine e;
   e.setMesh(&mesh, nullptr);
   ASSERT_EQ(e.elements().size(), std::size_t((n - 2 + 1) / 2));
-  EXPECT_EQ(std::vector<int>(e.elements()[0].nodes, e.elements()[0].nodes + 4), (std::vector<int>{n - 1, n - 2, n - 3, n - 4}));
+  const auto first = e.elements()[0];
+  EXPECT_EQ(std::vector<int>(first.nodes, first.nodes + 4), (std::vector<int>{n - 1, n - 2, n - 3, n - 4}));
   const PbIsovaluesList list = isoList({0.3f});
   e.setIsovaluesList(&list);
   e.traceContours(values.data(), nullptr);
@@ -579,7 +580,8 @@ TEST_F(PiContouringTest, ThresholdsRemoveOrTrimElements)
     ASSERT_EQ(e.elements().size(), 1u);
     EXPECT_EQ(e.elements()[0].state, row.state);
     if (row.state) {
-      EXPECT_EQ(std::vector<int>(e.elements()[0].nodes, e.elements()[0].nodes + row.state), row.nodes);
+      const auto first = e.elements()[0];
+      EXPECT_EQ(std::vector<int>(first.nodes, first.nodes + row.state), row.nodes);
     }
   }
 }

@@ -5,6 +5,7 @@
 
 #include <Inventor/SbVec3f.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -90,12 +91,18 @@ public:
   void setPoints(int n, const SoCoordinate3* coords);
 
 protected:
-  /// One mesh element (triangle or quadrangle). Side k joins node k and node (k+1) mod count.
+  /// One mesh element (triangle or quadrangle) as a whole: its nodes and the crossing edges
+  /// of its sides. Side k joins node k and node (k+1) mod count.
   struct Element {
     int nodes[4];
     int edges[4];            ///< crossing edge per side, 0 when the side carries none
     std::uint8_t state;      ///< 0 removed, 3 triangle, 4 quadrangle
     std::uint8_t numCrossed; ///< sides carrying at least one crossing
+  };
+  /// The crossing edges of an element that the last trace crossed.
+  struct ElementCrossings {
+    int edges[4]; ///< per side, 0 when the side carries none
+    int numCrossed;
   };
   /// An element side that carries at least one crossing.
   struct CrossEdge {
@@ -121,6 +128,38 @@ protected:
   /// `values` holds one value per point of the geometry.
   void traceContours(const float* values, const float* z);
 
+  /// Elements: a grid's cells are implicit (cell i·(ny-1) + j has the nodes (i, j), (i+1, j),
+  /// (i+1, j+1), (i, j+1)); the element forms keep a table of their nodes. Only the elements
+  /// the last trace crossed have crossing records.
+  int numElements() const
+  {
+    return m_meshKind == INDEXED_ELEMENTS ? int(m_elementNodes.size()) : m_numCells;
+  }
+  /// 0 removed, 3 triangle, 4 quadrangle.
+  int elementState(int e) const { return m_meshKind == INDEXED_ELEMENTS ? m_elementNodes[e].state : 4; }
+  /// The state, and the nodes written to `nodes` (four entries).
+  int elementNodes(int e, int* nodes) const
+  {
+    if (m_meshKind == INDEXED_ELEMENTS) {
+      const ElementNodes& el = m_elementNodes[e];
+      std::copy(el.nodes, el.nodes + 4, nodes);
+      return el.state;
+    }
+    const int n = (e / (m_ny - 1)) * m_ny + e % (m_ny - 1);
+    nodes[0] = n;
+    nodes[1] = n + m_ny;
+    nodes[2] = n + m_ny + 1;
+    nodes[3] = n + 1;
+    return 4;
+  }
+  /// The crossing edges of element e, or null when the last trace crossed none of its sides.
+  const ElementCrossings* crossingsOf(int e) const
+  {
+    const int record = std::size_t(e) < m_crossingOf.size() ? m_crossingOf[std::size_t(e)] : 0;
+    return record ? &m_crossings[std::size_t(record - 1)] : nullptr;
+  }
+  Element element(int e) const;
+
   /// The contour node of `edge` for the isovalue of ascending rank `rank`, or 0.
   int nodeOnEdge(int edge, int rank) const;
   /// Ascending rank of an adjusted isovalue.
@@ -137,13 +176,22 @@ protected:
   SoGroup* m_group;
   MeshKind m_meshKind;
 
-  std::vector<Element> m_elements;
+  /// Nodes of one element of the element forms.
+  struct ElementNodes {
+    int nodes[4];
+    std::uint8_t state;
+  };
+  std::vector<ElementNodes> m_elementNodes;
+  std::vector<ElementCrossings> m_crossings; ///< one per crossed element, in the order met
+  std::vector<int> m_crossingOf;             ///< per element: 1 + its record, 0 for none
+  std::vector<int> m_crossedElements;        ///< the elements holding a record
   std::vector<CrossEdge> m_edges; ///< entry 0 is the null entry
   std::vector<IsoNode> m_nodes;   ///< entry 0 is the null entry
   std::vector<SbVec3f> m_points;  ///< geometry points, then the contour points of the last trace
   int m_numGeometryPoints;        ///< points given by the geometry (setMesh / setPoints)
   std::vector<int> m_boundary;    ///< contour nodes whose edge has one element only
   int m_nx, m_ny;
+  int m_numCells; ///< cells of a grid (nx-1)·(ny-1), 0 for the element forms
 
   /// The adjusted isovalues in ascending order, and the maps between list order and that order
   /// (identity unless moving an isovalue changed the order).
@@ -166,7 +214,9 @@ private:
   /// The cells of a triangle (size 3) or quadrangle (size 4) mesh, one row of nodes each.
   void setRowCells(const PbIndexedMesh2D* mesh, int numNodes, const float* x, const float* y, const float* z,
                    int numCells, const int* const* rows, int size);
-  void resetElementEdges();
+  void resetCrossings();
+  void enterCrossing(int elem, int side, int edge);
+  void makeElementsExplicit();
   void prepareIsovalues(const float* values);
   void sortIsovalues();
   bool computeBands(const float* values);
@@ -197,7 +247,6 @@ private:
   std::vector<int> m_crossedAlongJ, m_numCrossedAtJ, m_sidesByJ; ///< grid sides along j, reordered
   std::vector<float> m_polarR, m_polarT;
   SideHash* m_sideHash;
-  bool m_elementsClean;     ///< no element holds edges of an earlier trace
 };
 
 #endif
