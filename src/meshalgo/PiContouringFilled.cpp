@@ -42,7 +42,6 @@ void PiContouringFilled::fillSurf(const float* values, const float* z, SoGroup* 
   m_group = group;
   traceContours(values, z);
   buildBandFaces(values);
-  buildFaceSet();
 }
 
 // The colour of every band once: a face's colour depends only on its band.
@@ -115,28 +114,36 @@ int PiContouringFilled::bandOf(float value) const
 void PiContouringFilled::buildBandFaces(const float* values)
 {
   prepareBandColors(values);
-  // One face per element, and one more for every contour segment through it.
+  // At most one face per element and one more for every contour segment through it; an
+  // uncrossed element lists its nodes and the end mark, a crossed one each crossing at most
+  // twice, one corner again and an end mark per piece.
   std::size_t numFaces = 0;
+  std::size_t numIndices = 0;
   if (m_meshKind == INDEXED_ELEMENTS) {
     for (const ElementNodes& e : m_elementNodes)
-      numFaces += e.state != 0;
+      if (e.state != 0) {
+        ++numFaces;
+        numIndices += std::size_t(e.state) + 1;
+      }
   } else {
     numFaces = std::size_t(m_numCells);
+    numIndices = 5 * numFaces;
   }
   for (std::size_t r = 0; r < m_crossings.size(); ++r) {
     const ElementCrossings& c = m_crossings[r];
-    int crossings = 0;
+    std::size_t crossings = 0;
     for (int k = 0; k < 4; ++k)
-      crossings += c.edges[k] ? m_edges[c.edges[k]].numCrossings : 0;
-    numFaces += std::size_t(crossings / 2);
+      crossings += c.edges[k] ? std::size_t(m_edges[c.edges[k]].numCrossings) : 0;
+    numFaces += crossings / 2;
+    numIndices += 2 * crossings + crossings / 2 + 1;
   }
-  m_faceColors.clear();
-  m_faceTransparencies.clear();
-  m_faceColors.reserve(numFaces);
-  if (m_isTransparency)
-    m_faceTransparencies.reserve(numFaces);
-  m_faceIndex.clear();
+  openFaceOutput(numFaces, numIndices);
+  buildFaces(values);
+  closeFaceOutput();
+}
 
+void PiContouringFilled::buildFaces(const float* values)
+{
   if (m_meshKind != INDEXED_ELEMENTS) {
     // Grid cells in cell order, their nodes from the indices.
     const int ny = m_ny;
@@ -246,35 +253,62 @@ void PiContouringFilled::splitElement(int elem, const float* values)
 
 void PiContouringFilled::addFace(float value, int n, const int* points)
 {
-  m_faceIndex.insert(m_faceIndex.end(), points, points + n);
-  m_faceIndex.push_back(-1);
+  m_out.index = std::copy(points, points + n, m_out.index);
+  *m_out.index++ = -1;
   const int band = bandOf(value);
-  m_faceColors.push_back(m_bandColors[band]);
-  if (m_isTransparency)
-    m_faceTransparencies.push_back(m_bandTransparencies[band]);
+  m_out.colors[m_out.numFaces] = m_bandColors[band];
+  if (m_out.transparencies)
+    m_out.transparencies[m_out.numFaces] = m_bandTransparencies[band];
+  ++m_out.numFaces;
 }
 
-void PiContouringFilled::buildFaceSet()
+// Faces go straight into the fields of the nodes that receive them (sized for the most they can
+// take, cut to what was written at the end); what has no node to go to lands in scratch arrays.
+void PiContouringFilled::openFaceOutput(std::size_t numFaces, std::size_t numIndices)
 {
+  m_out = FaceOutput{};
+  m_faceSet = m_group ? new SoIndexedFaceSet : nullptr;
+  if (m_faceSet) {
+    m_faceSet->ref();
+    m_faceSet->coordIndex.setNum(int(numIndices));
+    m_out.indexStart = m_faceSet->coordIndex.startEditing();
+  } else {
+    m_faceIndex.resize(numIndices);
+    m_out.indexStart = m_faceIndex.data();
+  }
+  m_out.index = m_out.indexStart;
   if (m_material) {
-    const int numFaces = int(m_faceColors.size());
-    m_material->diffuseColor.setNum(numFaces);
-    if (numFaces > 0) {
-      SbColor* colors = m_material->diffuseColor.startEditing();
-      std::copy(m_faceColors.begin(), m_faceColors.end(), colors);
-      m_material->diffuseColor.finishEditing();
-    }
+    m_material->diffuseColor.setNum(int(numFaces));
+    m_out.colors = m_material->diffuseColor.startEditing();
     if (m_isTransparency) {
-      m_material->transparency.setNum(numFaces);
-      if (numFaces > 0) {
-        float* transparencies = m_material->transparency.startEditing();
-        std::copy(m_faceTransparencies.begin(), m_faceTransparencies.end(), transparencies);
-        m_material->transparency.finishEditing();
-      }
+      m_material->transparency.setNum(int(numFaces));
+      m_out.transparencies = m_material->transparency.startEditing();
+    }
+  } else {
+    m_faceColors.resize(numFaces);
+    m_out.colors = m_faceColors.data();
+    if (m_isTransparency) {
+      m_faceTransparencies.resize(numFaces);
+      m_out.transparencies = m_faceTransparencies.data();
     }
   }
-  if (!m_group)
+}
+
+void PiContouringFilled::closeFaceOutput()
+{
+  const int numFaces = m_out.numFaces;
+  if (m_material) {
+    m_material->diffuseColor.finishEditing();
+    m_material->diffuseColor.setNum(numFaces);
+    if (m_isTransparency) {
+      m_material->transparency.finishEditing();
+      m_material->transparency.setNum(numFaces);
+    }
+  }
+  if (!m_faceSet)
     return;
+  m_faceSet->coordIndex.finishEditing();
+  m_faceSet->coordIndex.setNum(int(m_out.index - m_out.indexStart));
   if (m_materialBinding) {
     m_materialBinding->value = SoMaterialBinding::PER_FACE;
     m_group->addChild(m_materialBinding);
@@ -282,7 +316,7 @@ void PiContouringFilled::buildFaceSet()
   SoCoordinate3* coords = new SoCoordinate3;
   coords->point.setValues(0, int(m_points.size()), m_points.data());
   m_group->addChild(coords);
-  SoIndexedFaceSet* faceSet = new SoIndexedFaceSet;
-  faceSet->coordIndex.setValues(0, int(m_faceIndex.size()), m_faceIndex.data());
-  m_group->addChild(faceSet);
+  m_group->addChild(m_faceSet);
+  m_faceSet->unrefNoDelete();
+  m_faceSet = nullptr;
 }

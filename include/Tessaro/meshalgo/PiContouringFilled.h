@@ -5,7 +5,10 @@
 
 #include <Inventor/SbColor.h>
 
+#include <cstddef>
 #include <vector>
+
+class SoIndexedFaceSet;
 
 /// Filled iso-bands: cuts every element along its contour segments and colours each piece by
 /// the band it lies in.
@@ -55,8 +58,22 @@ protected:
 
   void buildBandFaces(const float* values);
   void splitElement(int elem, const float* values);
+  void buildFaces(const float* values);
   void addFace(float value, int n, const int* points);
-  void buildFaceSet();
+  void openFaceOutput(std::size_t numFaces, std::size_t numIndices);
+  void closeFaceOutput();
+
+  /// Where addFace writes: the face set's indices, the material's colours and transparencies
+  /// (or scratch arrays when there is no node to receive them).
+  struct FaceOutput {
+    int* indexStart = nullptr;
+    int* index = nullptr;
+    SbColor* colors = nullptr;
+    float* transparencies = nullptr;
+    int numFaces = 0;
+  };
+  FaceOutput m_out;
+  SoIndexedFaceSet* m_faceSet = nullptr;
 
 private:
   void prepareBandColors(const float* values);
