@@ -451,30 +451,36 @@ void PiContouring::enterCrossing(int elem, int side, int edge)
   ++c.numCrossed;
 }
 
-// Band of every point: the number of isovalues strictly below its value. A side is crossed by
-// the isovalues of ranks band(lower end) .. band(higher end) - 1. Also notes the smallest and
-// greatest value (NaN aside) and returns whether some value equals an isovalue.
+// Band of every point: the number of isovalues strictly below its value (NaN: 0). A side is
+// crossed by the isovalues of ranks band(lower end) .. band(higher end) - 1. Returns whether
+// some value equals an isovalue.
 bool PiContouring::computeBands(const float* values)
 {
   const int count = int(m_sortedIso.size());
   const float* sorted = m_sortedIso.data();
   m_band.resize(std::size_t(m_numGeometryPoints));
+  int* bands = m_band.data();
+  const int numPoints = m_numGeometryPoints;
+  if (count == 1) {
+    // One level: a plain comparison per point, which the compiler can vectorise.
+    const float level = sorted[0];
+    int tie = 0;
+    for (int n = 0; n < numPoints; ++n) {
+      bands[n] = level < values[n];
+      tie |= level == values[n];
+    }
+    return tie != 0;
+  }
   bool tie = false;
   int band = 0;
-  float low = std::numeric_limits<float>::infinity();
-  float high = -low;
-  for (int n = 0; n < m_numGeometryPoints; ++n) {
+  for (int n = 0; n < numPoints; ++n) {
     const float v = values[n];
     // Neighbouring points mostly share a band: try the previous one first.
     if (!((band == 0 || sorted[band - 1] < v) && (band == count || !(sorted[band] < v))))
       band = int(std::lower_bound(sorted, sorted + count, v) - sorted);
-    m_band[n] = band;
+    bands[n] = band;
     tie = tie || (band < count && sorted[band] == v);
-    low = std::min(low, v);
-    high = std::max(high, v);
   }
-  m_valueRange[0] = low;
-  m_valueRange[1] = high;
   return tie;
 }
 
@@ -515,7 +521,12 @@ void PiContouring::prepareIsovalues(const float* values)
     return;
   moveTiedIsovalues(values);
   sortIsovalues();
-  computeBands(values);
+  // A moved isovalue passes no point value other than its own, so only the points that were
+  // tied change band.
+  const int newCount = int(m_sortedIso.size());
+  const float* sorted = m_sortedIso.data();
+  for (int n : m_tiedPoints)
+    m_band[std::size_t(n)] = int(std::lower_bound(sorted, sorted + newCount, values[n]) - sorted);
 }
 
 // Moves every isovalue that equals a node value, all from one pass over the points and their
@@ -528,11 +539,13 @@ void PiContouring::moveTiedIsovalues(const float* values)
   const int count = int(m_sortedIso.size());
   const float* sorted = m_sortedIso.data();
   m_bandContents.assign(std::size_t(count) + 1, BandContents{});
+  m_tiedPoints.clear();
   for (int n = 0; n < m_numGeometryPoints; ++n) {
     const float x = values[n];
     BandContents& inside = m_bandContents[m_band[n]];
     if (m_band[n] < count && sorted[m_band[n]] == x) {
       ++inside.numEqual;
+      m_tiedPoints.push_back(n);
     } else if (x == x) {
       if (!inside.any || x < inside.min)
         inside.min = x;

@@ -86,10 +86,6 @@ void PiContouringFilled::prepareBandColors(const float* values)
 // removal keeps. low > high when there is none.
 void PiContouringFilled::drawnValueRange(const float* values, float& low, float& high) const
 {
-  low = m_valueRange[0];
-  high = m_valueRange[1];
-  if (!m_removedByThresholds && std::isfinite(low) && std::isfinite(high))
-    return;
   low = std::numeric_limits<float>::infinity();
   high = -low;
   const float above = m_keptValues[0];

@@ -198,8 +198,6 @@ protected:
   std::vector<float> m_sortedIso;
   std::vector<int> m_isoByRank;
   std::vector<int> m_isoRank;
-  /// Smallest and greatest point value (NaN aside) of the last trace; +inf, -inf without any.
-  float m_valueRange[2] = {0.0f, 0.0f};
   /// Whether the last threshold removal removed by value, and the open interval of the values
   /// it keeps (-inf, +inf without removal).
   bool m_removedByThresholds = false;
@@ -242,6 +240,7 @@ private:
     float value;
   };
   std::vector<BandContents> m_bandContents;
+  std::vector<int> m_tiedPoints; ///< points whose value equalled an isovalue
   std::vector<Nearest> m_nearestUp, m_nearestDown;
   std::vector<int> m_strip; ///< outline scratch of addStripElems
   std::vector<int> m_crossedAlongJ, m_numCrossedAtJ, m_sidesByJ; ///< grid sides along j, reordered
