@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -521,12 +522,36 @@ void PiContouring::prepareIsovalues(const float* values)
     return;
   moveTiedIsovalues(values);
   sortIsovalues();
+  const int numIso = int(m_sortedIso.size());
+  if (numIso == 1) {
+    computeBands(values);
+    return;
+  }
   // A moved isovalue passes no point value other than its own, so only the points that were
   // tied change band.
-  const int newCount = int(m_sortedIso.size());
   const float* sorted = m_sortedIso.data();
   for (int n : m_tiedPoints)
-    m_band[std::size_t(n)] = int(std::lower_bound(sorted, sorted + newCount, values[n]) - sorted);
+    m_band[std::size_t(n)] = int(std::lower_bound(sorted, sorted + numIso, values[n]) - sorted);
+}
+
+// The contents of the two bands of a single level, without branches (the tied points are not
+// listed: all bands are computed again).
+void PiContouring::countAroundOneLevel(const float* values)
+{
+  const float level = m_sortedIso[0];
+  const float inf = std::numeric_limits<float>::infinity();
+  long long numEqual = 0, numBelow = 0, numAbove = 0;
+  float below = -inf, above = inf;
+  for (int n = 0; n < m_numGeometryPoints; ++n) {
+    const float x = values[n];
+    numEqual += x == level;
+    numBelow += x < level;
+    numAbove += level < x;
+    below = std::max(below, x < level ? x : -inf);
+    above = std::min(above, level < x ? x : inf);
+  }
+  m_bandContents[0] = BandContents{numEqual, numBelow > 0, below, below};
+  m_bandContents[1] = BandContents{0, numAbove > 0, above, above};
 }
 
 // Moves every isovalue that equals a node value, all from one pass over the points and their
@@ -540,7 +565,9 @@ void PiContouring::moveTiedIsovalues(const float* values)
   const float* sorted = m_sortedIso.data();
   m_bandContents.assign(std::size_t(count) + 1, BandContents{});
   m_tiedPoints.clear();
-  for (int n = 0; n < m_numGeometryPoints; ++n) {
+  if (count == 1)
+    countAroundOneLevel(values);
+  for (int n = 0; count != 1 && n < m_numGeometryPoints; ++n) {
     const float x = values[n];
     BandContents& inside = m_bandContents[m_band[n]];
     if (m_band[n] < count && sorted[m_band[n]] == x) {
@@ -746,6 +773,11 @@ void PiContouring::traceGrid(const float* values, const float* z)
     for (int j = 0; j < ny; ++j) {
       const int a = i * ny + j;
       const int b = a + ny;
+      // Most sides carry nothing: skip runs of four equal pairs at once.
+      if (j + 4 <= ny && std::memcmp(band + a, band + b, 4 * sizeof(int)) == 0) {
+        j += 3;
+        continue;
+      }
       if (band[a] != band[b]) {
         const int first = j > 0 ? cell(i, j - 1) : -1;
         const int second = j < ny - 1 ? cell(i, j) : -1;
@@ -761,11 +793,16 @@ void PiContouring::traceGrid(const float* values, const float* z)
   m_numCrossedAtJ.assign(std::size_t(ny), 0);
   for (int i = 0; i < nx; ++i) {
     const int* row = band + std::size_t(i) * ny;
-    for (int j = 0; j + 1 < ny; ++j)
+    for (int j = 0; j + 1 < ny; ++j) {
+      if (j + 5 <= ny && std::memcmp(row + j, row + j + 1, 4 * sizeof(int)) == 0) {
+        j += 3;
+        continue;
+      }
       if (row[j] != row[j + 1]) {
         m_crossedAlongJ.push_back(i * ny + j);
         ++m_numCrossedAtJ[j];
       }
+    }
   }
   int start = 0;
   for (int j = 0; j < ny; ++j) {
