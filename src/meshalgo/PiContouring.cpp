@@ -142,7 +142,7 @@ void PiContouring::setMesh(const PbMesh2D* mesh, const float* z)
 // ---------------------------------------------------------------------------------------------
 // Geometry
 
-void PiContouring::setGridGeometry(MeshKind kind, int nx, int ny)
+void PiContouring::setGridGeometry(MeshKind kind, int nx, int ny, const float* z)
 {
   m_meshKind = kind;
   m_nx = nx;
@@ -152,7 +152,13 @@ void PiContouring::setGridGeometry(MeshKind kind, int nx, int ny)
   m_elementNodes.clear();
   resetCrossings();
   m_numGeometryPoints = nx * ny;
+  // The node points too follow from the grid's axes, and are written out only when needed.
   m_points.resize(std::size_t(m_numGeometryPoints));
+  m_nodePointsReady = false;
+  if (z)
+    m_nodeZ.assign(z, z + std::size_t(m_numGeometryPoints));
+  else
+    m_nodeZ.clear();
 }
 
 void PiContouring::setMesh(const PbCartesianGrid2D* grid, const float* z)
@@ -163,9 +169,9 @@ void PiContouring::setMesh(const PbCartesianGrid2D* grid, const float* z)
   const float *x, *y;
   grid->getGeometry(nx, ny, x, y);
   m_mesh = grid;
-  setGridGeometry(CARTESIAN_GRID, nx, ny);
-  for (int n = 0; n < nx * ny; ++n)
-    m_points[n].setValue(x[n], y[n], z ? z[n] : 0.0f);
+  setGridGeometry(CARTESIAN_GRID, nx, ny, z);
+  m_gridX = x;
+  m_gridY = y;
 }
 
 void PiContouring::setMesh(const PbParalCartesianGrid2D* grid, const float* z)
@@ -176,10 +182,9 @@ void PiContouring::setMesh(const PbParalCartesianGrid2D* grid, const float* z)
   const float *x, *y;
   grid->getGeometry(nx, ny, x, y);
   m_mesh = grid;
-  setGridGeometry(PARAL_CARTESIAN_GRID, nx, ny);
-  for (int i = 0, n = 0; i < nx; ++i)
-    for (int j = 0; j < ny; ++j, ++n)
-      m_points[n].setValue(x[i], y[j], z ? z[n] : 0.0f);
+  setGridGeometry(PARAL_CARTESIAN_GRID, nx, ny, z);
+  m_axisX.assign(x, x + nx);
+  m_axisY.assign(y, y + ny);
 }
 
 void PiContouring::setMesh(const PbRegularCartesianGrid2D* grid, const float* z)
@@ -190,16 +195,18 @@ void PiContouring::setMesh(const PbRegularCartesianGrid2D* grid, const float* z)
   float xmin, ymin, xmax, ymax;
   grid->getGeometry(nx, ny, xmin, ymin, xmax, ymax);
   m_mesh = grid;
-  setGridGeometry(REGULAR_GRID, nx, ny);
+  setGridGeometry(REGULAR_GRID, nx, ny, z);
   // Repeated addition, as the grid places its own nodes.
   const float dx = nx > 1 ? (xmax - xmin) / float(nx - 1) : 0.0f;
   const float dy = ny > 1 ? (ymax - ymin) / float(ny - 1) : 0.0f;
+  m_axisX.resize(std::size_t(nx > 0 ? nx : 0));
+  m_axisY.resize(std::size_t(ny > 0 ? ny : 0));
   float px = xmin;
-  for (int i = 0, n = 0; i < nx; ++i, px += dx) {
-    float py = ymin;
-    for (int j = 0; j < ny; ++j, ++n, py += dy)
-      m_points[n].setValue(px, py, z ? z[n] : 0.0f);
-  }
+  for (int i = 0; i < nx; ++i, px += dx)
+    m_axisX[i] = px;
+  float py = ymin;
+  for (int j = 0; j < ny; ++j, py += dy)
+    m_axisY[j] = py;
 }
 
 void PiContouring::setMesh(const PbPolarGrid2D* grid, const float* z)
@@ -210,12 +217,59 @@ void PiContouring::setMesh(const PbPolarGrid2D* grid, const float* z)
   const float *r, *t;
   grid->getGeometry(nx, ny, r, t);
   m_mesh = grid;
-  setGridGeometry(POLAR_GRID, nx, ny);
+  setGridGeometry(POLAR_GRID, nx, ny, z);
   m_polarR.assign(r, r + nx);
   m_polarT.assign(t, t + ny);
-  for (int i = 0, n = 0; i < nx; ++i)
-    for (int j = 0; j < ny; ++j, ++n)
-      m_points[n].setValue(r[i] * std::cos(t[j]), r[i] * std::sin(t[j]), z ? z[n] : 0.0f);
+  m_axisX.resize(std::size_t(ny > 0 ? ny : 0));
+  m_axisY.resize(std::size_t(ny > 0 ? ny : 0));
+  for (int j = 0; j < ny; ++j) {
+    m_axisX[j] = std::cos(t[j]);
+    m_axisY[j] = std::sin(t[j]);
+  }
+}
+
+SbVec3f PiContouring::gridPoint(int i, int j) const
+{
+  const int n = i * m_ny + j;
+  const float z = m_nodeZ.empty() ? 0.0f : m_nodeZ[std::size_t(n)];
+  switch (m_meshKind) {
+  case CARTESIAN_GRID:
+    return SbVec3f(m_gridX[n], m_gridY[n], z);
+  case POLAR_GRID:
+    return SbVec3f(m_polarR[i] * m_axisX[j], m_polarR[i] * m_axisY[j], z);
+  default:
+    return SbVec3f(m_axisX[i], m_axisY[j], z);
+  }
+}
+
+SbVec3f PiContouring::nodePoint(int n) const
+{
+  return m_nodePointsReady ? m_points[std::size_t(n)] : gridPoint(n / m_ny, n % m_ny);
+}
+
+void PiContouring::writeNodePoints(SbVec3f* out) const
+{
+  if (m_nodePointsReady) {
+    std::copy(m_points.begin(), m_points.begin() + m_numGeometryPoints, out);
+    return;
+  }
+  for (int i = 0; i < m_nx; ++i)
+    for (int j = 0; j < m_ny; ++j)
+      *out++ = gridPoint(i, j);
+}
+
+void PiContouring::writePoints(SbVec3f* out) const
+{
+  writeNodePoints(out);
+  std::copy(m_points.begin() + m_numGeometryPoints, m_points.end(), out + m_numGeometryPoints);
+}
+
+void PiContouring::makeNodePointsReady()
+{
+  if (m_nodePointsReady)
+    return;
+  writeNodePoints(m_points.data());
+  m_nodePointsReady = true;
 }
 
 void PiContouring::setNodes(const PbMesh2D* mesh, int numNodes, const float* x, const float* y, const float* z)
@@ -224,6 +278,7 @@ void PiContouring::setNodes(const PbMesh2D* mesh, int numNodes, const float* x, 
   m_meshKind = INDEXED_ELEMENTS;
   m_elementNodes.clear();
   resetCrossings();
+  m_nodePointsReady = true;
   if (!x || !y || numNodes < 0)
     numNodes = 0;
   m_numGeometryPoints = numNodes;
@@ -300,6 +355,7 @@ void PiContouring::setRowCells(const PbIndexedMesh2D* mesh, int numNodes, const 
 
 void PiContouring::initGeometry()
 {
+  makeNodePointsReady(); // the points stay until setPoints replaces them
   m_elementNodes.clear();
   resetCrossings();
   m_meshKind = INDEXED_ELEMENTS;
@@ -326,6 +382,8 @@ void PiContouring::makeElementsExplicit()
 {
   if (m_meshKind == INDEXED_ELEMENTS)
     return;
+  // The element forms read their node points from the table.
+  makeNodePointsReady();
   m_elementNodes.resize(std::size_t(m_numCells));
   ElementNodes* e = m_elementNodes.data();
   for (int i = 0; i + 1 < m_nx; ++i)
@@ -370,6 +428,7 @@ void PiContouring::setPoints(int n, const SoCoordinate3* coords)
   if (n > 0)
     std::copy(coords->point.getValues(0), coords->point.getValues(0) + n, m_points.begin());
   m_numGeometryPoints = n;
+  m_nodePointsReady = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -667,8 +726,8 @@ void PiContouring::addCrossings(int edge, int nodeL, int nodeH, const float* val
   const CrossEdge& e = m_edges[edge];
   const float vL = values[nodeL];
   const float vH = values[nodeH];
-  const SbVec3f pL = m_points[nodeL];
-  const SbVec3f pH = m_points[nodeH];
+  const SbVec3f pL = nodePoint(nodeL);
+  const SbVec3f pH = nodePoint(nodeH);
   // Grids read the heights of the output call; the element forms interpolate their points.
   float zL = 0.0f, zH = 0.0f;
   if (z) {

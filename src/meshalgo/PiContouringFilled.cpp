@@ -310,7 +310,9 @@ void PiContouringFilled::closeFaceOutput()
     m_group->addChild(m_materialBinding);
   }
   SoCoordinate3* coords = new SoCoordinate3;
-  coords->point.setValues(0, int(m_points.size()), m_points.data());
+  coords->point.setNum(int(m_points.size()));
+  writePoints(coords->point.startEditing());
+  coords->point.finishEditing();
   m_group->addChild(coords);
   m_group->addChild(m_faceSet);
   m_faceSet->unrefNoDelete();

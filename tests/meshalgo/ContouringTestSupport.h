@@ -49,7 +49,12 @@ public:
   }
   const auto& edges() const { return this->m_edges; }
   const auto& nodes() const { return this->m_nodes; }
-  const auto& points() const { return this->m_points; }
+  std::vector<SbVec3f> points() const
+  {
+    std::vector<SbVec3f> all(this->m_points.size());
+    this->writePoints(all.data());
+    return all;
+  }
   const std::vector<int>& boundary() const { return this->m_boundary; }
   const std::vector<float>& adjusted() const { return this->m_adjustedIsovalues; }
   SbVec3f nodePoint(int node) const { return this->m_points[this->m_nodes[node].point]; }

@@ -205,6 +205,11 @@ TEST_F(PiContouringTest, TiedIsovaluesMoveAsWhenMovedOneByOne)
     {"NaN and infinities", {nan, 2, -inf, 2, 5, inf, 3}, {-inf, 2, 3, 5, inf}},
     {"tied level with values only beyond other levels", {0, 0, 10, 10, 5}, {0, 1, 2, 5, 8, 9, 10}},
     {"every value equal", {4}, {3, 4, 5}},
+    {"one tied level", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {2}},
+    {"one level a few float steps from its neighbours", {big, big + 8, big - 8, big + 16}, {big}},
+    {"one level beside NaN and infinities", {nan, 2, inf, 2, -inf}, {2}},
+    {"one level with values on one side only", {2, 2, 5}, {2}},
+    {"one level equal to every value", {2}, {2}},
   };
   auto grid = gridKinds()[2].make(9, 9);
   for (const Row& row : rows) {

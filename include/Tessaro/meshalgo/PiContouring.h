@@ -160,6 +160,13 @@ protected:
   }
   Element element(int e) const;
 
+  /// Point n of the geometry. A grid's node points are not written into the point table until
+  /// something needs the whole table (`makeNodePointsReady`, `writePoints`).
+  SbVec3f nodePoint(int n) const;
+  void makeNodePointsReady();
+  /// Every point, the geometry's then the contour points, into `out` (m_points.size() entries).
+  void writePoints(SbVec3f* out) const;
+
   /// The contour node of `edge` for the isovalue of ascending rank `rank`, or 0.
   int nodeOnEdge(int edge, int rank) const;
   /// Ascending rank of an adjusted isovalue.
@@ -188,6 +195,7 @@ protected:
   std::vector<CrossEdge> m_edges; ///< entry 0 is the null entry
   std::vector<IsoNode> m_nodes;   ///< entry 0 is the null entry
   std::vector<SbVec3f> m_points;  ///< geometry points, then the contour points of the last trace
+  bool m_nodePointsReady = true;  ///< the geometry points are written in m_points (else see nodePoint)
   int m_numGeometryPoints;        ///< points given by the geometry (setMesh / setPoints)
   std::vector<int> m_boundary;    ///< contour nodes whose edge has one element only
   int m_nx, m_ny;
@@ -207,7 +215,9 @@ private:
   class SideHash;
 
   void addElement(int a, int b, int c, int d, int count);
-  void setGridGeometry(MeshKind kind, int nx, int ny);
+  void setGridGeometry(MeshKind kind, int nx, int ny, const float* z);
+  SbVec3f gridPoint(int i, int j) const;
+  void writeNodePoints(SbVec3f* out) const;
   void setNodes(const PbMesh2D* mesh, int numNodes, const float* x, const float* y, const float* z);
   /// The cells of a triangle (size 3) or quadrangle (size 4) mesh, one row of nodes each.
   void setRowCells(const PbIndexedMesh2D* mesh, int numNodes, const float* x, const float* y, const float* z,
@@ -219,6 +229,7 @@ private:
   void sortIsovalues();
   bool computeBands(const float* values);
   void moveTiedIsovalues(const float* values);
+  void countAroundOneLevel(const float* values);
   int newEdge(int lo, int hi, int lowBand, int highBand, int first, int second);
   void addCrossings(int edge, int nodeL, int nodeH, const float* values, const float* z, int polar, int radial);
   void traceIndexed(const float* values, const float* z);
@@ -245,6 +256,12 @@ private:
   std::vector<int> m_strip; ///< outline scratch of addStripElems
   std::vector<int> m_crossedAlongJ, m_numCrossedAtJ, m_sidesByJ; ///< grid sides along j, reordered
   std::vector<float> m_polarR, m_polarT;
+  /// Grid node places: x and y per axis (parallel and regular grids), cos and sin of the
+  /// angles (polar grid), the node arrays (cartesian grid, the mesh's own), the heights.
+  std::vector<float> m_axisX, m_axisY;
+  const float* m_gridX = nullptr;
+  const float* m_gridY = nullptr;
+  std::vector<float> m_nodeZ;
   SideHash* m_sideHash;
 };
 
