@@ -513,20 +513,31 @@ void PiContouring::enterCrossing(int elem, int side, int edge)
 
 // Band of every point: the number of isovalues strictly below its value (NaN: 0). A side is
 // crossed by the isovalues of ranks band(lower end) .. band(higher end) - 1. Returns whether
-// some value equals an isovalue.
+// some value equals an isovalue. Bands are bytes while fewer than 255 isovalues are traced, so
+// that the scans of the grid sides read a quarter of the memory.
 bool PiContouring::computeBands(const float* values)
+{
+  m_smallBands = m_sortedIso.size() < 255;
+  if (m_smallBands) {
+    m_smallBand.resize(std::size_t(m_numGeometryPoints));
+    return computeBandsInto(m_smallBand.data(), values);
+  }
+  m_band.resize(std::size_t(m_numGeometryPoints));
+  return computeBandsInto(m_band.data(), values);
+}
+
+template <class Band>
+bool PiContouring::computeBandsInto(Band* bands, const float* values) const
 {
   const int count = int(m_sortedIso.size());
   const float* sorted = m_sortedIso.data();
-  m_band.resize(std::size_t(m_numGeometryPoints));
-  int* bands = m_band.data();
   const int numPoints = m_numGeometryPoints;
   if (count == 1) {
     // One level: a plain comparison per point, which the compiler can vectorise.
     const float level = sorted[0];
     int tie = 0;
     for (int n = 0; n < numPoints; ++n) {
-      bands[n] = level < values[n];
+      bands[n] = Band(level < values[n]);
       tie |= level == values[n];
     }
     return tie != 0;
@@ -538,7 +549,7 @@ bool PiContouring::computeBands(const float* values)
     // Neighbouring points mostly share a band: try the previous one first.
     if (!((band == 0 || sorted[band - 1] < v) && (band == count || !(sorted[band] < v))))
       band = int(std::lower_bound(sorted, sorted + count, v) - sorted);
-    bands[n] = band;
+    bands[n] = Band(band);
     tie = tie || (band < count && sorted[band] == v);
   }
   return tie;
@@ -590,7 +601,7 @@ void PiContouring::prepareIsovalues(const float* values)
   // tied change band.
   const float* sorted = m_sortedIso.data();
   for (int n : m_tiedPoints)
-    m_band[std::size_t(n)] = int(std::lower_bound(sorted, sorted + numIso, values[n]) - sorted);
+    setBand(n, int(std::lower_bound(sorted, sorted + numIso, values[n]) - sorted));
 }
 
 // The contents of the two bands of a single level, without branches (the tied points are not
@@ -628,8 +639,9 @@ void PiContouring::moveTiedIsovalues(const float* values)
     countAroundOneLevel(values);
   for (int n = 0; count != 1 && n < m_numGeometryPoints; ++n) {
     const float x = values[n];
-    BandContents& inside = m_bandContents[m_band[n]];
-    if (m_band[n] < count && sorted[m_band[n]] == x) {
+    const int band = bandAt(n);
+    BandContents& inside = m_bandContents[band];
+    if (band < count && sorted[band] == x) {
       ++inside.numEqual;
       m_tiedPoints.push_back(n);
     } else if (x == x) {
@@ -785,8 +797,8 @@ void PiContouring::traceIndexed(const float* values, const float* z)
     for (int k = 0; k < count; ++k) {
       const int a = el.nodes[k];
       const int b = el.nodes[k + 1 < count ? k + 1 : 0];
-      const int ba = m_band[a];
-      const int bb = m_band[b];
+      const int ba = bandAt(a);
+      const int bb = bandAt(b);
       if (ba == bb)
         continue;
       const int lo = std::min(a, b);
@@ -807,20 +819,30 @@ void PiContouring::traceIndexed(const float* values, const float* z)
 
 void PiContouring::traceGrid(const float* values, const float* z)
 {
+  // Without cells there are no sides to contour (a row of nodes is not a surface).
+  if (m_nx < 2 || m_ny < 2)
+    return;
+  if (m_smallBands)
+    traceGridBands(m_smallBand.data(), values, z);
+  else
+    traceGridBands(m_band.data(), values, z);
+}
+
+template <class Band>
+void PiContouring::traceGridBands(const Band* band, const float* values, const float* z)
+{
   const int nx = m_nx;
   const int ny = m_ny;
-  // Without cells there are no sides to contour (a row of nodes is not a surface).
-  if (nx < 2 || ny < 2)
-    return;
   const int polar = m_meshKind == POLAR_GRID;
-  const int* band = m_band.data();
+  // Most sides carry nothing: runs of 16 bytes of equal bands are skipped at once.
+  const int run = int(16 / sizeof(Band));
   auto cell = [ny](int i, int j) { return i * (ny - 1) + j; };
   auto enter = [this](int elem, int side, int edge) {
     if (elem >= 0)
       enterCrossing(elem, side, edge);
   };
   auto create = [&](int a, int b, int first, int second, int radial) {
-    const int edge = newEdge(a, b, std::min(band[a], band[b]), std::max(band[a], band[b]), first, second);
+    const int edge = newEdge(a, b, std::min<int>(band[a], band[b]), std::max<int>(band[a], band[b]), first, second);
     const bool aLower = values[a] < values[b];
     addCrossings(edge, aLower ? a : b, aLower ? b : a, values, z, polar, radial);
     return edge;
@@ -832,9 +854,8 @@ void PiContouring::traceGrid(const float* values, const float* z)
     for (int j = 0; j < ny; ++j) {
       const int a = i * ny + j;
       const int b = a + ny;
-      // Most sides carry nothing: skip runs of four equal pairs at once.
-      if (j + 4 <= ny && std::memcmp(band + a, band + b, 4 * sizeof(int)) == 0) {
-        j += 3;
+      if (j + run <= ny && std::memcmp(band + a, band + b, std::size_t(run) * sizeof(Band)) == 0) {
+        j += run - 1;
         continue;
       }
       if (band[a] != band[b]) {
@@ -851,10 +872,10 @@ void PiContouring::traceGrid(const float* values, const float* z)
   m_crossedAlongJ.clear();
   m_numCrossedAtJ.assign(std::size_t(ny), 0);
   for (int i = 0; i < nx; ++i) {
-    const int* row = band + std::size_t(i) * ny;
+    const Band* row = band + std::size_t(i) * ny;
     for (int j = 0; j + 1 < ny; ++j) {
-      if (j + 5 <= ny && std::memcmp(row + j, row + j + 1, 4 * sizeof(int)) == 0) {
-        j += 3;
+      if (j + run + 1 <= ny && std::memcmp(row + j, row + j + 1, std::size_t(run) * sizeof(Band)) == 0) {
+        j += run - 1;
         continue;
       }
       if (row[j] != row[j + 1]) {

@@ -111,6 +111,8 @@ TEST_F(ContouringOutputTest, EveryMeshKindGivesTheSameOutputAsBefore)
   const PbIsovaluesList many = isoList({-3, -1.5f, 0, 0.5f, 1, 1.25f, 2, 3.5f});
   const PbIsovaluesList one = isoList({0.75f});
   const PbIsovaluesList tied = isoList({1.0f});
+  PbIsovaluesList dense; // more levels than a byte can count
+  dense.setRegularIsoList(300, -6.0f, 6.0f);
   const PrintRow rows[] = {
     {"cartesian", "many", false, "b0b17e2141d68643", "1d2bbbad8202f9ab"},
     {"cartesian", "many", true, "974530526f26263b", "bc45b8b4ca008b4b"},
@@ -154,6 +156,20 @@ TEST_F(ContouringOutputTest, EveryMeshKindGivesTheSameOutputAsBefore)
     {"indexed mesh", "one", true, "f7da8269d9222e33", "4a84a3b52ccd819f"},
     {"indexed mesh", "tied", false, "92e77ac0ee8bc847", "377f3f5cc3782e3f"},
     {"indexed mesh", "tied", true, "8b491071b731653b", "b4bf7b80b235c86f"},
+    {"cartesian", "dense", false, "a3e7fd39c96e2743", "11f1c99b0b3a6733"},
+    {"cartesian", "dense", true, "5fb3cd4d6e9a4d47", "10eef93fdf02f9e7"},
+    {"parallel cartesian", "dense", false, "a3e7fd39c96e2743", "11f1c99b0b3a6733"},
+    {"parallel cartesian", "dense", true, "5fb3cd4d6e9a4d47", "10eef93fdf02f9e7"},
+    {"regular", "dense", false, "a3e7fd39c96e2743", "11f1c99b0b3a6733"},
+    {"regular", "dense", true, "5fb3cd4d6e9a4d47", "10eef93fdf02f9e7"},
+    {"polar", "dense", false, "b6ff09116d74badb", "d7c8cd49f04865c3"},
+    {"polar", "dense", true, "2210460edc374e0b", "578bc52d33f90d5b"},
+    {"triangle mesh", "dense", false, "c236f9d677eeeee3", "87e980f1366f5e93"},
+    {"triangle mesh", "dense", true, "460de1bb383a4137", "52847196d940f67b"},
+    {"quadrangle mesh", "dense", false, "85c5bd9bc0ec29f3", "23147ef417bdf2f3"},
+    {"quadrangle mesh", "dense", true, "49343d660cd63a7b", "100b547df9effdaf"},
+    {"indexed mesh", "dense", false, "4ef57c404adb9907", "c4d334d59969edd3"},
+    {"indexed mesh", "dense", true, "be35fc920b04c553", "5bbb53d24ca8f17b"},
   };
   const int nx = 23, ny = 19;
   const std::vector<float> values = tiedField(nx, ny);
@@ -166,7 +182,7 @@ TEST_F(ContouringOutputTest, EveryMeshKindGivesTheSameOutputAsBefore)
     const struct {
       const char* name;
       const PbIsovaluesList* list;
-    } lists[] = {{"many", &many}, {"one", &one}, {"tied", &tied}};
+    } lists[] = {{"many", &many}, {"one", &one}, {"tied", &tied}, {"dense", &dense}};
     for (const auto& l : lists)
       for (bool heights : {false, true}) {
         const std::string lines = linesPrint(*mesh, values, heights ? &z : nullptr, *l.list);
@@ -181,7 +197,7 @@ TEST_F(ContouringOutputTest, EveryMeshKindGivesTheSameOutputAsBefore)
           }
       }
   }
-  EXPECT_EQ(sizeof(rows) / sizeof(rows[0]), meshKinds().size() * 6) << "rows as found now:\n" << found.str();
+  EXPECT_EQ(sizeof(rows) / sizeof(rows[0]), meshKinds().size() * 8) << "rows as found now:\n" << found.str();
 }
 
 } // namespace

@@ -228,17 +228,31 @@ private:
   void prepareIsovalues(const float* values);
   void sortIsovalues();
   bool computeBands(const float* values);
+  template <class Band>
+  bool computeBandsInto(Band* bands, const float* values) const;
+  int bandAt(int n) const { return m_smallBands ? m_smallBand[std::size_t(n)] : m_band[std::size_t(n)]; }
+  void setBand(int n, int band)
+  {
+    if (m_smallBands)
+      m_smallBand[std::size_t(n)] = std::uint8_t(band);
+    else
+      m_band[std::size_t(n)] = band;
+  }
   void moveTiedIsovalues(const float* values);
   void countAroundOneLevel(const float* values);
   int newEdge(int lo, int hi, int lowBand, int highBand, int first, int second);
   void addCrossings(int edge, int nodeL, int nodeH, const float* values, const float* z, int polar, int radial);
   void traceIndexed(const float* values, const float* z);
   void traceGrid(const float* values, const float* z);
+  template <class Band>
+  void traceGridBands(const Band* band, const float* values, const float* z);
   void linkContourNodes();
   void findPartner(int node, int slot, int elem);
   void link(int node, int slot, int partner, int elem);
 
   std::vector<int> m_band;  ///< per point: number of adjusted isovalues below its value
+  std::vector<std::uint8_t> m_smallBand; ///< the same as bytes, with fewer than 255 isovalues
+  bool m_smallBands = true;
   /// Per band while tied isovalues move: the values equal to its upper isovalue, and the
   /// extremes of those strictly inside it.
   struct BandContents {
