@@ -590,11 +590,14 @@ void PiContouring::prepareIsovalues(const float* values)
   sortIsovalues();
   if (!computeBands(values))
     return;
+  const float before = m_sortedIso.size() == 1 ? m_sortedIso[0] : 0.0f;
   moveTiedIsovalues(values);
   sortIsovalues();
   const int numIso = int(m_sortedIso.size());
   if (numIso == 1) {
-    computeBands(values);
+    // Moved up, the tied points stay below the level: no band changes.
+    if (m_sortedIso[0] < before)
+      computeBands(values);
     return;
   }
   // A moved isovalue passes no point value other than its own, so only the points that were

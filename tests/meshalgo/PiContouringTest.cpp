@@ -208,7 +208,9 @@ TEST_F(PiContouringTest, TiedIsovaluesMoveAsWhenMovedOneByOne)
     {"one tied level", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {2}},
     {"one level a few float steps from its neighbours", {big, big + 8, big - 8, big + 16}, {big}},
     {"one level beside NaN and infinities", {nan, 2, inf, 2, -inf}, {2}},
-    {"one level with values on one side only", {2, 2, 5}, {2}},
+    {"one level with values above only", {2, 2, 5}, {2}},
+    {"one level with values below only", {2, 1, 2, 0}, {2}},
+    {"levels with values below only", {2, 1, 2, 0, 3}, {0.5f, 2, 3}},
     {"one level equal to every value", {2}, {2}},
   };
   auto grid = gridKinds()[2].make(9, 9);
@@ -237,6 +239,10 @@ TEST_F(PiContouringTest, TiedIsovaluesMoveAsWhenMovedOneByOne)
       else
         EXPECT_EQ(e.adjusted()[k], alone) << "isovalue " << k << " (" << levels[k] << ")";
     }
+    // The bands after the move: every side crossed by exactly the moved isovalues it spans
+    // (a NaN end has no span to check).
+    if (std::none_of(values.begin(), values.end(), [](float v) { return std::isnan(v); }))
+      expectCrossingRule(e, values);
   }
 }
 
