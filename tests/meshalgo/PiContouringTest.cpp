@@ -241,8 +241,21 @@ TEST_F(PiContouringTest, TiedIsovaluesMoveAsWhenMovedOneByOne)
     }
     // The bands after the move: every side crossed by exactly the moved isovalues it spans
     // (a NaN end has no span to check).
-    if (std::none_of(values.begin(), values.end(), [](float v) { return std::isnan(v); }))
+    if (std::none_of(values.begin(), values.end(), [](float v) { return std::isnan(v); })) {
       expectCrossingRule(e, values);
+      int crossedSides = 0;
+      for (int i = 0; i < 9; ++i)
+        for (int j = 0; j < 9; ++j)
+          for (int other : {i + 1 < 9 ? (i + 1) * 9 + j : -1, j + 1 < 9 ? i * 9 + j + 1 : -1}) {
+            if (other < 0)
+              continue;
+            const float a = values[std::size_t(i * 9 + j)], b = values[std::size_t(other)];
+            crossedSides += std::any_of(e.adjusted().begin(), e.adjusted().end(), [&](float v) {
+              return std::min(a, b) <= v && v < std::max(a, b);
+            });
+          }
+      EXPECT_EQ(int(e.edges().size()) - 1, crossedSides) << "sides with crossings";
+    }
   }
 }
 
