@@ -355,7 +355,12 @@ void PiContouring::setRowCells(const PbIndexedMesh2D* mesh, int numNodes, const 
 
 void PiContouring::initGeometry()
 {
-  makeNodePointsReady(); // the points stay until setPoints replaces them
+  // A grid's points are not kept (its mesh may be gone by now): setPoints gives the new ones.
+  if (!m_nodePointsReady) {
+    m_points.clear();
+    m_numGeometryPoints = 0;
+    m_nodePointsReady = true;
+  }
   m_elementNodes.clear();
   resetCrossings();
   m_meshKind = INDEXED_ELEMENTS;

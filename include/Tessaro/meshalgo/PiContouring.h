@@ -33,7 +33,8 @@ class SoMaterialBinding;
 ///
 /// Calling order: `setMesh` (or `initGeometry`, `addElems`/`addStripElems` and `setPoints`),
 /// `setDataMapping`, `setIsovaluesList`, then one output call. Each output call works on the
-/// geometry last given; it may be repeated with other values.
+/// geometry last given; it may be repeated with other values. The mesh given to `setMesh` must
+/// live until then: a grid's node places are read from it (or from its axes) as they are needed.
 ///
 /// Crossing rule, written once: the side from a to b is crossed by the isovalue v when exactly
 /// one end value is above v (min(a, b) <= v < max(a, b)). An end equal to v counts as below.
