@@ -15,6 +15,7 @@
 #include <Tessaro/axes/PoPolarAxis.h>
 #include <Tessaro/axes/PoPolarLinAxis.h>
 #include <Tessaro/axes/PoPolarLogAxis.h>
+#include <Tessaro/axes/PoTimeAxis.h>
 #include <Tessaro/charts/PoChart.h>
 #include <Tessaro/charts/PoCurveLine.h>
 #include <Tessaro/charts/PoHistogram.h>
@@ -94,7 +95,8 @@ void PoPloxan::initClasses()
   PoPolarLinAxis::initClass();
   PoPolarLogAxis::initClass();
   PoAngularAxis::initClass();
-  // here: time axis, legends
+  PoTimeAxis::initClass();
+  // here: legends
   PoHistogram::initClass();
   PoSingleHistogram::initClass();
   PoMultipleHistogram::initClass();

@@ -54,6 +54,7 @@ const ChartClass kChartClasses[] = {
   {"PoPolarLinAxis", "PoPolarAxis"},
   {"PoPolarLogAxis", "PoPolarAxis"},
   {"PoAngularAxis", "PoAxis"},
+  {"PoTimeAxis", "PoAxis"},
   {"PoHistogram", "PoPloxan"},
   {"PoSingleHistogram", "PoHistogram"},
   {"PoMultipleHistogram", "PoHistogram"},
@@ -78,7 +79,7 @@ TEST(PoPloxanRegistration, ChartClassesInOrderUnderTheirParents)
   // The axis kits can be read from scene files by name.
   for (const char *name : {"PoGenAxis", "PoLogAxis", "PoGroup2Axis", "PoGroup4Axis",
                            "PoGroup6Axis3", "PoGroup3Axis3", "PoAutoCubeAxis", "PoPolarLinAxis",
-                           "PoPolarLogAxis", "PoAngularAxis"})
+                           "PoPolarLogAxis", "PoAngularAxis", "PoTimeAxis"})
     EXPECT_TRUE(SoType::fromName(name).canCreateInstance()) << name;
 }
 
