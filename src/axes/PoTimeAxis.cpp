@@ -823,12 +823,18 @@ void PoTimeAxis::buildDateGrads(const PiDate &first, const PiDate &last,
     return;
   const bool below = g.gradPosition == GRAD_BELOW;
   PiText text;
+  // Unlike the other axes, up and down are not exchanged for a reversed axis.
+  int h = H_CENTER, v = V_HALF;
   switch (g.gradPath) {
-  case PATH_RIGHT: text.setPath(PiText::PATH_RIGHT); text.setAlignment(PiText::HorAlignment(H_CENTER), PiText::VertAlignment(below ? V_CAP : V_BASE)); break;
-  case PATH_LEFT: text.setPath(PiText::PATH_LEFT); text.setAlignment(PiText::HorAlignment(H_CENTER), PiText::VertAlignment(below ? V_BASE : V_CAP)); break;
-  case PATH_UP: text.setPath(PiText::PATH_UP); text.setAlignment(PiText::HorAlignment(below ? H_RIGHT : H_LEFT), PiText::VertAlignment(V_HALF)); break;
-  case PATH_DOWN: text.setPath(PiText::PATH_DOWN); text.setAlignment(PiText::HorAlignment(below ? H_LEFT : H_RIGHT), PiText::VertAlignment(V_HALF)); break;
+  case PATH_RIGHT: v = below ? V_CAP : V_BASE; break;
+  case PATH_LEFT: v = below ? V_BASE : V_CAP; break;
+  case PATH_UP: h = below ? H_RIGHT : H_LEFT; break;
+  case PATH_DOWN: h = below ? H_LEFT : H_RIGHT; break;
   default: break;
+  }
+  if (g.gradPath >= PATH_RIGHT && g.gradPath <= PATH_DOWN) {
+    text.setPath(PiText::Path(g.gradPath));
+    text.setAlignment(PiText::HorAlignment(h), PiText::VertAlignment(v));
   }
   text.setMirrorEnable(a.reverseFlag == AXIS_REVERSE);
   text.setFontName(g.gradFontName.getString());

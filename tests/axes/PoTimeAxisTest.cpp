@@ -186,6 +186,24 @@ TEST_F(TimeAxisTest, LongSpansUseWideArithmetic)
   axis->setDateFormatMapping(nullptr);
 }
 
+// A level of more elements than the element rule was written for, without a unit (chosen by a
+// threshold, so that it is completed from the span): completed whole.
+TEST_F(TimeAxisTest, LongLevelsAreKeptWhole)
+{
+  std::string rep = "'x'";
+  for (int i = 0; i < 150; ++i)
+    rep += " D','";
+  PoTimeAxis *axis = addAxis("1-01-70", "10-01-70");
+  axis->gradRep.set1Value(0, rep.c_str());
+  axis->gradRep.set1Value(1, "MON M");
+  axis->timesPeriod = "2 MON";
+  traverse();
+  ASSERT_TRUE(axis->isBuilt());
+  const std::vector<std::string> t = labels(axis);
+  ASSERT_FALSE(t.empty());
+  EXPECT_EQ(t[0].substr(0, 4), "x1,1"); // cut to a pool buffer further on
+}
+
 TEST_F(TimeAxisTest, VerticalAxisPlacement)
 {
   auto *domain = new PoDomain;
