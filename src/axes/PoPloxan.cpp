@@ -1,4 +1,5 @@
 #include <Tessaro/axes/PoPloxan.h>
+
 #include <Tessaro/axes/PoAngularAxis.h>
 #include <Tessaro/axes/PoAutoCubeAxis.h>
 #include <Tessaro/axes/PoAxis.h>
@@ -16,11 +17,32 @@
 #include <Tessaro/axes/PoPolarLinAxis.h>
 #include <Tessaro/axes/PoPolarLogAxis.h>
 #include <Tessaro/axes/PoTimeAxis.h>
+#include <Tessaro/charts/PoBar.h>
+#include <Tessaro/charts/PoBiErrorPointField.h>
 #include <Tessaro/charts/PoChart.h>
+#include <Tessaro/charts/PoConicBar.h>
+#include <Tessaro/charts/PoCurve.h>
+#include <Tessaro/charts/PoCurve3.h>
+#include <Tessaro/charts/PoCurveFilling.h>
 #include <Tessaro/charts/PoCurveLine.h>
+#include <Tessaro/charts/PoCylindricalBar.h>
+#include <Tessaro/charts/PoErrorCurve.h>
+#include <Tessaro/charts/PoErrorPointField.h>
+#include <Tessaro/charts/PoGeneralizedBar.h>
+#include <Tessaro/charts/PoGeneralizedScatter.h>
+#include <Tessaro/charts/PoHighLowClose.h>
 #include <Tessaro/charts/PoHistogram.h>
+#include <Tessaro/charts/PoLabel.h>
+#include <Tessaro/charts/PoLinearBar.h>
 #include <Tessaro/charts/PoMultipleHistogram.h>
+#include <Tessaro/charts/PoPieChart.h>
+#include <Tessaro/charts/PoPieChart2D.h>
+#include <Tessaro/charts/PoPieChart3D.h>
+#include <Tessaro/charts/PoProfileBar.h>
+#include <Tessaro/charts/PoRibbon.h>
+#include <Tessaro/charts/PoScatter.h>
 #include <Tessaro/charts/PoSingleHistogram.h>
+#include <Tessaro/charts/PoTube.h>
 #include <Tessaro/legends/PoArrow.h>
 #include <Tessaro/legends/PoArrow3.h>
 #include <Tessaro/legends/PoCircle.h>
@@ -66,9 +88,13 @@ void PoPloxan::initClasses()
   PoCircleArcCtrTwoPts::initClass();
   PoCircleArcThreePts::initClass();
   PoCircleArcCtrRadTwoAngle::initClass();
-  // here: high-low-close, error curve, error point fields
+  PoHighLowClose::initClass();
+  PoErrorCurve::initClass();
+  PoBiErrorPointField::initClass();
+  PoErrorPointField::initClass();
   PoArrow::initClass();
-  // here: label field, valued markers, curve
+  // here: label field, valued markers
+  PoCurve::initClass();
   PoParallelogram3::initClass();
   PoCircle3::initClass();
   PoCircle3CenterRadius::initClass();
@@ -78,7 +104,8 @@ void PoPloxan::initClasses()
   PoCircleArc3CtrTwoPts::initClass();
   PoArrow3::initClass();
   PoCoordinateSystemAxis::initClass();
-  // here: 3D curve, point-field bars
+  PoCurve3::initClass();
+  // here: point-field bars
   PoCircleArc3ThreePts::initClass();
   PoBaseAxis::initClass();
   PoAxis::initClass();
@@ -100,8 +127,23 @@ void PoPloxan::initClasses()
   PoHistogram::initClass();
   PoSingleHistogram::initClass();
   PoMultipleHistogram::initClass();
+  PoPieChart::initClass();
+  PoPieChart2D::initClass();
+  PoPieChart3D::initClass();
   PoChart::initClass();
   PoCurveLine::initClass();
+  PoRibbon::initClass();
+  PoTube::initClass();
+  PoCurveFilling::initClass();
+  PoBar::initClass();
+  PoLinearBar::initClass();
+  PoConicBar::initClass();
+  PoCylindricalBar::initClass();
+  PoProfileBar::initClass();
+  PoGeneralizedBar::initClass();
+  PoScatter::initClass();
+  PoGeneralizedScatter::initClass();
+  PoLabel::initClass();
 }
 
 PoPloxan::PoPloxan(void (*catchActionCallback)(void*, SoAction*))

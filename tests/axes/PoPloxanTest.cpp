@@ -28,7 +28,12 @@ const ChartClass kChartClasses[] = {
   {"PoCircleArcCtrTwoPts", "PoCircleArc"},
   {"PoCircleArcThreePts", "PoCircleArc"},
   {"PoCircleArcCtrRadTwoAngle", "PoCircleArc"},
+  {"PoHighLowClose", "PoPloxan"},
+  {"PoErrorCurve", "PoPloxan"},
+  {"PoBiErrorPointField", "PoPloxan"},
+  {"PoErrorPointField", "PoPloxan"},
   {"PoArrow", "PoPloxan"},
+  {"PoCurve", "PoPloxan"},
   {"PoParallelogram3", "PoPloxan"},
   {"PoCircle3", "PoPloxan"},
   {"PoCircle3CenterRadius", "PoCircle3"},
@@ -38,6 +43,7 @@ const ChartClass kChartClasses[] = {
   {"PoCircleArc3CtrTwoPts", "PoCircleArc3"},
   {"PoArrow3", "PoPloxan"},
   {"PoCoordinateSystemAxis", "PoPloxan"},
+  {"PoCurve3", "PoPloxan"},
   {"PoCircleArc3ThreePts", "PoCircleArc3"},
   {"PoBaseAxis", "PoPloxan"},
   {"PoAxis", "PoBaseAxis"},
@@ -58,8 +64,23 @@ const ChartClass kChartClasses[] = {
   {"PoHistogram", "PoPloxan"},
   {"PoSingleHistogram", "PoHistogram"},
   {"PoMultipleHistogram", "PoHistogram"},
+  {"PoPieChart", "PoPloxan"},
+  {"PoPieChart2D", "PoPieChart"},
+  {"PoPieChart3D", "PoPieChart"},
   {"PoChart", "PoPloxan"},
   {"PoCurveLine", "PoChart"},
+  {"PoRibbon", "PoCurveLine"},
+  {"PoTube", "PoCurveLine"},
+  {"PoCurveFilling", "PoCurveLine"},
+  {"PoBar", "PoChart"},
+  {"PoLinearBar", "PoBar"},
+  {"PoConicBar", "PoBar"},
+  {"PoCylindricalBar", "PoBar"},
+  {"PoProfileBar", "PoBar"},
+  {"PoGeneralizedBar", "PoBar"},
+  {"PoScatter", "PoChart"},
+  {"PoGeneralizedScatter", "PoChart"},
+  {"PoLabel", "PoChart"},
 };
 
 TEST(PoPloxanRegistration, ChartClassesInOrderUnderTheirParents)
@@ -76,11 +97,9 @@ TEST(PoPloxanRegistration, ChartClassesInOrderUnderTheirParents)
     }
     previous = type;
   }
-  // The axis kits can be read from scene files by name.
-  for (const char *name : {"PoGenAxis", "PoLogAxis", "PoGroup2Axis", "PoGroup4Axis",
-                           "PoGroup6Axis3", "PoGroup3Axis3", "PoAutoCubeAxis", "PoPolarLinAxis",
-                           "PoPolarLogAxis", "PoAngularAxis", "PoTimeAxis"})
-    EXPECT_TRUE(SoType::fromName(name).canCreateInstance()) << name;
+  // Every chart class, abstract bases included, can be made by name from a scene file.
+  for (const ChartClass &c : kChartClasses)
+    EXPECT_TRUE(SoType::fromName(c.name).canCreateInstance()) << c.name;
 }
 
 } // namespace
