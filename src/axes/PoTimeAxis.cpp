@@ -190,7 +190,10 @@ void PoTimeAxis::rebuild()
     return;
   float g0, g1;
   computeGradLimit(c0, c1, g0, g1);
-  const PiDate d0 = mapping->getDateP(g0), d1 = mapping->getDateP(g1);
+  // Without margins the dates as given: a round trip through the coordinate would add float
+  // noise to their seconds.
+  const PiDate d0 = g0 == c0 ? start : mapping->getDateP(g0);
+  const PiDate d1 = g1 == c1 ? end : mapping->getDateP(g1);
   const PiDate &first = c0 < c1 ? d0 : d1;
   const PiDate &last = c0 < c1 ? d1 : d0;
 
@@ -796,7 +799,10 @@ void PoTimeAxis::getStringDate(const PiDate &date, int width, int form, std::str
   switch (form) {
   case ELEM_SEC: {
     char number[PiNumericFormat::MAX_STRING_SIZE];
-    m_timeAttr.secondsFormat.getString(date.getSecond(), number);
+    float second = date.getSecond();
+    if (std::fabs(second) < 1e-4f)
+      second = 0.0f; // no "-0.0" from rounding
+    m_timeAttr.secondsFormat.getString(second, number);
     out += number;
     return;
   }

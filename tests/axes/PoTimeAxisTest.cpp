@@ -97,6 +97,22 @@ TEST_F(TimeAxisTest, SecondsBecomeMinutesBeyondTheirBound)
   shorter->setDateFormatMapping(nullptr);
 }
 
+// Three seconds: the linear step with its decimals, each text followed by a double quote.
+TEST_F(TimeAxisTest, SpanOfAFewSeconds)
+{
+  PbDateFormatMapping mapping;
+  ASSERT_EQ(mapping.setFormat("dmyh'\""), 0);
+  PoTimeAxis *axis = addAxis("1-1-70 0 0 0", "1-1-70 0 0 3");
+  axis->setDateFormatMapping(&mapping);
+  traverse();
+  const std::vector<std::string> t = labels(axis);
+  ASSERT_GE(t.size(), 3u);
+  EXPECT_EQ(t[0], "0.0\"");
+  EXPECT_EQ(t[1], "0.4\"");
+  EXPECT_TRUE(has(t, "0h 0'"));
+  axis->setDateFormatMapping(nullptr);
+}
+
 TEST_F(TimeAxisTest, GivenRepresentations)
 {
   PoTimeAxis *axis = addAxis("1-01-70", "10-01-70");
