@@ -60,6 +60,7 @@ const ChartClass kChartClasses[] = {
   {"PoPolarLinAxis", "PoPolarAxis"},
   {"PoPolarLogAxis", "PoPolarAxis"},
   {"PoAngularAxis", "PoAxis"},
+  {"PoTimeAxis", "PoAxis"},
   {"PoLegend", "PoPloxan"},
   {"PoItemLegend", "PoLegend"},
   {"PoValueLegend", "PoLegend"},
