@@ -279,6 +279,9 @@ TEST(PoStreamLine, NoLineOrNoVectorsGivesANullPart)
   scene.kit->startPoints.setValue(9.0f, 9.0f, 9.0f);
   scene.traverse();
   EXPECT_EQ(part(scene.kit, "groupStreamLine"), nullptr);
+  scene.kit->startPoints.setValue(NAN, 0.0f, 0.5f);
+  scene.traverse();
+  EXPECT_EQ(part(scene.kit, "groupStreamLine"), nullptr) << "a start that is no number lies in no cell";
   scene.kit->startPoints.setValue(0.0f, 0.0f, 0.5f);
   scene.kit->vecsIndex = 4;
   scene.traverse();
@@ -348,11 +351,21 @@ TEST(PoStreamSurface, RakeOfThreeLinesJoinedByRank)
   }
 }
 
-TEST(PoStreamSurface, RakesOutsideTheMeshLeaveOnlyTheHints)
+TEST(PoStreamSurface, RakesOutsideTheMeshOrOutOfRangeLeaveOnlyTheHints)
 {
   std::unique_ptr<PbMesh3D> mesh(makeField(uniformX));
   StreamScene<PoStreamSurface> scene(mesh.get(), false);
   scene.kit->startPoints.setValue(9.0f, 9.0f, 9.0f);
+  scene.traverse();
+  EXPECT_EQ(childTypes(part(scene.kit, "groupStreamSurface")), "ShapeHints NormalBinding");
+  scene.kit->startPoints.setValue(0.0f, 0.0f, 0.5f);
+  for (int lines : {-3, 0, 1}) {
+    scene.kit->numLinesPerRake = lines;
+    scene.traverse();
+    EXPECT_EQ(childTypes(part(scene.kit, "groupStreamSurface")), "ShapeHints NormalBinding") << lines << " lines";
+  }
+  scene.kit->numLinesPerRake = 3;
+  scene.kit->rakeLength = NAN;
   scene.traverse();
   EXPECT_EQ(childTypes(part(scene.kit, "groupStreamSurface")), "ShapeHints NormalBinding");
 }
