@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 PO_KIT_SOURCE(PoMeshContouring);
 
@@ -367,6 +368,86 @@ Ppoint_list3 listOf(const std::vector<Ppoint3>& points)
 
 } // namespace
 
+namespace {
+
+/// The segments of the mesh limits in buckets of a regular grid over their box, so that a text
+/// box is tested against the few segments near it rather than every boundary segment.
+class LimitSegments {
+public:
+  explicit LimitSegments(const std::vector<std::vector<Ppoint3>>& limits)
+  {
+    size_t count = 0;
+    bool first = true;
+    for (const std::vector<Ppoint3>& limit : limits)
+      for (const Ppoint3& p : limit) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+          continue;
+        if (first) {
+          m_box = {p.x, p.x, p.y, p.y};
+          first = false;
+        }
+        m_box = {std::min(m_box.xmin, p.x), std::max(m_box.xmax, p.x), std::min(m_box.ymin, p.y),
+                 std::max(m_box.ymax, p.y)};
+        ++count;
+      }
+    if (first)
+      return;
+    m_size = std::max(1, std::min(256, int(std::sqrt(double(count) / 4.0))));
+    m_buckets.resize(size_t(m_size) * size_t(m_size));
+    for (const std::vector<Ppoint3>& limit : limits)
+      for (size_t k = 0; k + 1 < limit.size(); ++k) {
+        const Ppoint3& a = limit[k];
+        const Ppoint3& b = limit[k + 1];
+        int i0, i1, j0, j1;
+        if (!range({std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)}, i0, i1, j0, j1))
+          continue;
+        for (int i = i0; i <= i1; ++i)
+          for (int j = j0; j <= j1; ++j)
+            m_buckets[size_t(i) * size_t(m_size) + size_t(j)].push_back(&a);
+      }
+  }
+
+  /// TRUE when a limit segment meets a side of the quadrilateral `corners` (bounding box `box`).
+  int crosses(const Ppoint* corners, const Plimit& box) const
+  {
+    int i0, i1, j0, j1;
+    if (m_buckets.empty() || !range(box, i0, i1, j0, j1))
+      return FALSE;
+    for (int i = i0; i <= i1; ++i)
+      for (int j = j0; j <= j1; ++j)
+        for (const Ppoint3* segment : m_buckets[size_t(i) * size_t(m_size) + size_t(j)])
+          if (pintersParaPolyline2D(corners, segment, 2))
+            return TRUE;
+    return FALSE;
+  }
+
+private:
+  // The buckets a box covers; false when it misses the grid (or is no number).
+  bool range(const Plimit& box, int& i0, int& i1, int& j0, int& j1) const
+  {
+    if (!(box.xmax >= m_box.xmin && box.xmin <= m_box.xmax && box.ymax >= m_box.ymin && box.ymin <= m_box.ymax))
+      return false;
+    const float w = (m_box.xmax - m_box.xmin) / float(m_size);
+    const float h = (m_box.ymax - m_box.ymin) / float(m_size);
+    auto cell = [this](float v, float min, float step) {
+      if (!(step > 0.0f))
+        return 0;
+      return std::max(0, std::min(m_size - 1, int((v - min) / step)));
+    };
+    i0 = cell(box.xmin, m_box.xmin, w);
+    i1 = cell(box.xmax, m_box.xmin, w);
+    j0 = cell(box.ymin, m_box.ymin, h);
+    j1 = cell(box.ymax, m_box.ymin, h);
+    return true;
+  }
+
+  Plimit m_box{0, 0, 0, 0};
+  int m_size = 0;
+  std::vector<std::vector<const Ppoint3*>> m_buckets;
+};
+
+} // namespace
+
 /// One placed annotation: its test box (after the 3D tilt), its value and the 2D bounding box
 /// of the test box before the tilt.
 struct PoMeshContouring::Annotation {
@@ -395,7 +476,7 @@ private:
   int candidateDirection(const Line& line, int k, const Ppoint3& centre, float halfWidth, SbVec2f& u, Ppoint3& p1,
                          Ppoint3& p2) const;
   int fitsClip(const Ppoint* test, const Plimit& testBox) const;
-  int crossesLimit(const Ppoint* test) const;
+  int crossesLimit(const Ppoint* test, const Plimit& testBox) const;
   int overlapsAnnotation(const Plimit& testBox) const;
   int crossesNeighbour(const Line& line, const Plimit& testBox, const Ppoint* test);
   void annotateLine(const Line& line);
@@ -410,7 +491,7 @@ private:
   const SoMFVec2f& m_clip;
   int m_hasClip = FALSE;
   Plimit m_clipBox{0, 0, 0, 0};
-  const std::vector<std::vector<Ppoint3>>* m_limits = nullptr;
+  std::unique_ptr<LimitSegments> m_limitSegments;
   const std::vector<Line>* m_all = nullptr;
   std::vector<const Line*> m_scanned;
   std::vector<Plimit> m_scannedBoxes;
@@ -504,12 +585,9 @@ int PoMeshContouring::AnnotationPass::fitsClip(const Ppoint* test, const Plimit&
   return TRUE;
 }
 
-int PoMeshContouring::AnnotationPass::crossesLimit(const Ppoint* test) const
+int PoMeshContouring::AnnotationPass::crossesLimit(const Ppoint* test, const Plimit& testBox) const
 {
-  for (const std::vector<Ppoint3>& limit : *m_limits)
-    if (pintersParaPolyline2D(test, limit.data(), int(limit.size())))
-      return TRUE;
-  return FALSE;
+  return m_limitSegments->crosses(test, testBox);
 }
 
 int PoMeshContouring::AnnotationPass::overlapsAnnotation(const Plimit& testBox) const
@@ -656,7 +734,7 @@ void PoMeshContouring::AnnotationPass::annotateLine(const Line& line)
       corners(a, b, textBox);
       corners(a + margin, b + margin, testBox);
       const Plimit testLimit = boxOf(testBox, 4);
-      if (fitsClip(testBox, testLimit) && !crossesLimit(testBox) && !overlapsAnnotation(testLimit) &&
+      if (fitsClip(testBox, testLimit) && !crossesLimit(testBox, testLimit) && !overlapsAnnotation(testLimit) &&
           !crossesNeighbour(line, testLimit, testBox)) {
         Ppoint3 text3[4], test3[4];
         for (int m = 0; m < 4; ++m) {
@@ -737,7 +815,7 @@ void PoMeshContouring::AnnotationPass::run(const std::vector<const Line*>& major
                                            const std::vector<const Line*>& minorToCut, const std::vector<Line>& all,
                                            const std::vector<std::vector<Ppoint3>>& limits)
 {
-  m_limits = &limits;
+  m_limitSegments.reset(new LimitSegments(limits));
   m_all = &all;
   m_hasClip = m_clip.getNum() > 2;
   if (m_hasClip)
