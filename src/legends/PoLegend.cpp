@@ -135,8 +135,7 @@ PoLegend::PoLegend()
 
 PoLegend::~PoLegend()
 {
-  if (m_textAttr != &m_embeddedTextAttr)
-    m_textAttr->removeConnection(this);
+  releaseAttribute(m_textAttr, &m_embeddedTextAttr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -144,27 +143,19 @@ PoLegend::~PoLegend()
 
 void PoLegend::setMiscTextAttr(PbMiscTextAttr* attr)
 {
-  changeConnection(m_textAttr == &m_embeddedTextAttr ? nullptr : m_textAttr, attr);
-  m_textAttr = attr ? attr : &m_embeddedTextAttr;
+  setAttribute(m_textAttr, &m_embeddedTextAttr, attr);
   touchKit();
 }
 
 const PbMiscTextAttr* PoLegend::getMiscTextAttr() const
 {
-  if (m_textAttr == &m_embeddedTextAttr && isStateValid())
-    return PoMiscTextAttrElement::get(getState());
-  return m_textAttr;
+  return currentAttribute<PoMiscTextAttrElement>(m_textAttr, &m_embeddedTextAttr);
 }
 
 void PoLegend::basicObjectChange(PbBase* obj)
 {
   inherited::basicObjectChange(obj);
-  if (!obj || obj != m_textAttr || m_textAttr == &m_embeddedTextAttr)
-    return;
-  PbBase* held = m_textAttr;
-  if (obj->getChangeType() == PbBase::OBJECT_DESTROYED)
-    m_textAttr = &m_embeddedTextAttr; // before any rebuild reads the dying object
-  manageBasicObjectChange(obj, &held);
+  attributeChanged(obj, m_textAttr, &m_embeddedTextAttr);
 }
 
 void PoLegend::preRebuild()
