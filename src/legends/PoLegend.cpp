@@ -213,6 +213,23 @@ SbString PoLegend::label() const
   return name.getLength() > 0 ? SbString(name.getString()) : SbString(getTypeId().getName().getString());
 }
 
+void PoLegend::addEntryBox(SoGroup* borderGroup, SoGroup* boxGroup, const SbVec2f& topLeft, float width,
+                           float height, bool withFace)
+{
+  const float x = topLeft[0], y = topLeft[1];
+  if (withFace) {
+    const SbVec3f face[4] = {{x, y, 0}, {x + width, y, 0}, {x + width, y - height, 0}, {x, y - height, 0}};
+    auto* coords = new SoCoordinate3;
+    coords->point.setValues(0, 4, face);
+    auto* faces = new SoFaceSet;
+    faces->numVertices.setValue(4);
+    boxGroup->addChild(coords);
+    boxGroup->addChild(faces);
+  }
+  const float z = isVRML2Mode() ? 0.01f * width : 0.0f;
+  addOutline(borderGroup, {{x, y, z}, {x + width, y, z}, {x + width, y - height, z}, {x, y - height, z}});
+}
+
 void PoLegend::setMultiLines(PiText& text) const
 {
   if (const PbMiscTextAttr* attr = getMiscTextAttr()) {
