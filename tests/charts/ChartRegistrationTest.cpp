@@ -35,12 +35,18 @@ const std::vector<Registration>& registrations()
     {"PoLinearAxis", "PoCartesianAxis", true},
     {"PoChart", "PoPloxan", true},
     {"PoCurveLine", "PoChart", true},
+    {"PoRibbon", "PoCurveLine", true},
+    {"PoTube", "PoCurveLine", true},
+    {"PoCurveFilling", "PoCurveLine", true},
     {"PoBar", "PoChart", true},
     {"PoLinearBar", "PoBar", true},
     {"PoConicBar", "PoBar", true},
     {"PoCylindricalBar", "PoBar", true},
     {"PoProfileBar", "PoBar", true},
     {"PoGeneralizedBar", "PoBar", true},
+    {"PoScatter", "PoChart", true},
+    {"PoGeneralizedScatter", "PoChart", true},
+    {"PoLabel", "PoChart", true},
   };
   return rows;
 }
