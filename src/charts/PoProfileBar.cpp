@@ -68,7 +68,7 @@ bool PoProfileBar::prepareBars(SoState* state)
   return true;
 }
 
-bool PoProfileBar::buildBar(SoSeparator* sep, const SbVec3f& point, float, const SbVec3f&)
+bool PoProfileBar::buildBar(SoSeparator* sep, int, const SbVec3f& point, float, const SbVec3f&)
 {
   const SbVec3f spine[2] = {point, thresholdPoint(point)};
   m_extrusion.setSpinePoints(2, spine);
