@@ -65,6 +65,8 @@ bool PoProfileBar::prepareBars(SoState* state)
   if (!polygon || count <= 0)
     return false;
   m_extrusion.setCrossSection(count, polygon);
+  // A profile of two points sweeps a flat band, whose caps would be faces of two vertices.
+  m_extrusion.setCapVisibility(count >= 3, count >= 3);
   return true;
 }
 

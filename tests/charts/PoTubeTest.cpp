@@ -3,11 +3,13 @@
 
 #include <Tessaro/charts/PoTube.h>
 #include <Tessaro/properties/PoCircularProfile.h>
+#include <Tessaro/properties/PoProfileCoordinate2.h>
 #include <Tessaro/properties/PoSquareProfile.h>
 
 #include <Inventor/SbBox3f.h>
 #include <Inventor/nodes/SoComplexity.h>
 #include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoFaceSet.h>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,19 @@ TEST_F(TubeTest, SteppedThicknessCutsTheTubeAtInnerNodes)
   traverse();
   EXPECT_EQ(2, extrusions());
   EXPECT_NEAR(2.0f, box().getMax()[1] - box().getMin()[1], 1e-5f);
+}
+
+// A two-point profile sweeps a band: caps of two vertices would be no faces.
+TEST_F(TubeTest, TwoPointProfileHasNoCaps)
+{
+  setValues({{0, 0}, {1, 0}});
+  auto* profile = new PoProfileCoordinate2;
+  profile->point.setValues(0, 2, std::vector<SbVec2f>{SbVec2f(-1, 0), SbVec2f(1, 0)}.data());
+  addProperty(profile);
+  add(new PoTube);
+  traverse();
+  ASSERT_EQ(1, extrusions());
+  EXPECT_EQ(nullptr, childOf<SoFaceSet>(part("curve")));
 }
 
 TEST_F(TubeTest, ComplexityRefinesARoundProfile)
