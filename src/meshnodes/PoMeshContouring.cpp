@@ -90,8 +90,8 @@ PoMeshContouring::PoMeshContouring() : m_defaultFormat(PbNumericDisplayFormat::A
 
 PoMeshContouring::~PoMeshContouring()
 {
-  changeConnection(m_format, nullptr);
-  changeConnection(m_textAttr, nullptr);
+  releaseAttribute(m_format, &m_defaultFormat);
+  releaseAttribute(m_textAttr, &m_defaultTextAttr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -99,51 +99,31 @@ PoMeshContouring::~PoMeshContouring()
 
 void PoMeshContouring::setFormat(PbNumericDisplayFormat* format)
 {
-  changeConnection(m_format, format);
-  m_format = format;
+  setAttribute(m_format, &m_defaultFormat, format);
   touchKit();
 }
 
 const PbNumericDisplayFormat* PoMeshContouring::getFormat() const
 {
-  if (m_format)
-    return m_format;
-  const PbNumericDisplayFormat* state =
-    isStateValid() && getState() ? PoNumericDisplayFormatElement::get(getState()) : nullptr;
-  return state ? state : &m_defaultFormat;
+  return currentAttribute<PoNumericDisplayFormatElement>(m_format, &m_defaultFormat);
 }
 
 void PoMeshContouring::setMiscTextAttr(PbMiscTextAttr* attr)
 {
-  changeConnection(m_textAttr, attr);
-  m_textAttr = attr;
+  setAttribute(m_textAttr, &m_defaultTextAttr, attr);
   touchKit();
 }
 
 const PbMiscTextAttr* PoMeshContouring::getMiscTextAttr() const
 {
-  if (m_textAttr)
-    return m_textAttr;
-  const PbMiscTextAttr* state = isStateValid() && getState() ? PoMiscTextAttrElement::get(getState()) : nullptr;
-  return state ? state : &m_defaultTextAttr;
+  return currentAttribute<PoMiscTextAttrElement>(m_textAttr, &m_defaultTextAttr);
 }
 
 void PoMeshContouring::basicObjectChange(PbBase* obj)
 {
-  // Dropped first, so that a rebuild made at once on the way reads the defaults.
-  PbBase* format = m_format;
-  PbBase* textAttr = m_textAttr;
-  if (obj && obj->getChangeType() == PbBase::OBJECT_DESTROYED) {
-    if (obj == format)
-      m_format = nullptr;
-    if (obj == textAttr)
-      m_textAttr = nullptr;
-  }
   inherited::basicObjectChange(obj);
-  if (obj && obj == format)
-    manageBasicObjectChange(obj, &format);
-  if (obj && obj == textAttr)
-    manageBasicObjectChange(obj, &textAttr);
+  attributeChanged(obj, m_format, &m_defaultFormat);
+  attributeChanged(obj, m_textAttr, &m_defaultTextAttr);
 }
 
 void PoMeshContouring::setDefaultOnNonWritingFields()

@@ -368,3 +368,27 @@ TEST(PoMeshContouringAnnotations, ClippingPolygonKeepsTextsInside)
   SoFont* font = static_cast<SoFont*>(scene.kit->getPart("annotTextApp.font", FALSE));
   EXPECT_FLOAT_EQ(font->size.getValue(), 0.225f);
 }
+
+// The format set on the kit writes the texts; once it is destroyed the kit takes the automatic
+// one again.
+TEST(PoMeshContouringAnnotations, FormatOfTheKitThenTheDefault)
+{
+  std::unique_ptr<PbMesh2D> mesh(makeWideRamp());
+  ContourScene scene(mesh.get());
+  scene.kit->annotIsVisible = TRUE;
+  auto* format = new PbNumericDisplayFormat(PbNumericDisplayFormat::FLOAT_FORMAT, 0, 2);
+  scene.kit->setFormat(format);
+  scene.traverse();
+  std::vector<std::string> labels = texts(part(scene.kit, "annotText"));
+  ASSERT_FALSE(labels.empty());
+  for (const std::string& label : labels) {
+    EXPECT_TRUE(label == "0.00" || label == "3.00" || label == "6.00") << label;
+  }
+  delete format;
+  scene.traverse();
+  labels = texts(part(scene.kit, "annotText"));
+  ASSERT_FALSE(labels.empty());
+  for (const std::string& label : labels) {
+    EXPECT_TRUE(label == "0" || label == "3" || label == "6") << label;
+  }
+}

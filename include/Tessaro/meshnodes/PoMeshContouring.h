@@ -137,8 +137,9 @@ private:
 
   PbNumericDisplayFormat m_defaultFormat;
   PbMiscTextAttr m_defaultTextAttr;
-  PbNumericDisplayFormat* m_format = nullptr;
-  PbMiscTextAttr* m_textAttr = nullptr;
+  /// The application's objects, or the embedded defaults.
+  PbNumericDisplayFormat* m_format = &m_defaultFormat;
+  PbMiscTextAttr* m_textAttr = &m_defaultTextAttr;
   const PbNumericDisplayFormat* m_resolvedFormat = nullptr;
   const PbMiscTextAttr* m_resolvedTextAttr = nullptr;
   /// The isovalues of the list resolved by the last rebuild.
