@@ -1,6 +1,7 @@
 #include <Tessaro/charts/PoPieChart.h>
 
 #include "../base/FiniteFields.h"
+#include "../base/PathAccess.h"
 
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/base/PoDebugError.h>
@@ -8,7 +9,6 @@
 #include <Tessaro/elements/PoNumericDisplayFormatElement.h>
 #include <Tessaro/helpers/PiNumericFormat.h>
 
-#include <Inventor/SoFullPath.h>
 #include <Inventor/fields/SoMFFloat.h>
 #include <Inventor/fields/SoSFFloat.h>
 #include <Inventor/nodekits/SoAppearanceKit.h>
@@ -321,15 +321,13 @@ float PoPieChart::getSliceToTranslate(int sliceNumber) const
 
 int PoPieChart::getPickedSliceNumber(const SoPath* path, int& sliceNumber) const
 {
-  if (!path || path->getLength() == 0)
-    return FALSE;
-  const auto* full = static_cast<const SoFullPath*>(path);
+  const int length = pathaccess::fullLength(path);
   bool holdsChart = false;
-  for (int i = full->getLength() - 1; i >= 0 && !holdsChart; --i)
-    holdsChart = full->getNode(i) == this;
+  for (int i = 0; i < length && !holdsChart; ++i)
+    holdsChart = pathaccess::fromTail(path, i) == this;
   if (!holdsChart)
     return FALSE;
-  const char* name = full->getTail()->getName().getString();
+  const char* name = pathaccess::fromTail(path, 0)->getName().getString();
   if (std::strncmp(name, "Slice", 5) != 0)
     return FALSE;
   // A node of the application named "Slice" or "SliceX" is no slice of ours.

@@ -7,7 +7,7 @@
 #include <Tessaro/charts/PoPieChart2D.h>
 #include <Tessaro/charts/PoPieChart3D.h>
 
-#include <Inventor/SoFullPath.h>
+#include <Inventor/SoPath.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoAnnotation.h>
@@ -189,7 +189,8 @@ TEST_F(PieChartTest, PickedPathsGiveTheirSlice)
   ASSERT_NE(search.getPath(), nullptr);
   SoPath* slicePath = search.getPath()->copy();
   slicePath->ref();
-  SoNode* face = static_cast<SoFullPath*>(slicePath)->getTail();
+  // The first slice face, the tail of that path.
+  SoNode* face = firstOfType<SoFaceSet>(chart->getPart("slice", FALSE));
   struct Case {
     const char* tailName;
     int result;
