@@ -12,6 +12,8 @@
 // shared build (PoMeshFilled::buildFilled). The shared build switches once on the effective
 // colouring: the binding nodes, the geometry, then the colours per node, per cell, by band or by
 // texture. No colouring is written per mesh type and no member-pointer table stands between them.
+// A later kit reuses the mesh type's geometry builder when it can: the lines kit draws the grid
+// lines and cell outlines of the same FilledSurface (PoMeshLines::buildLines, lineIndices).
 // Coin drops more than a bad element, so builders never hand it one: DrawnCells keeps the cells
 // of three nodes or more whose points are all finite, leaveOutFaces cleans what an engine made
 // (the contour bands), and NonFinitePoints::report posts one warning per rebuild naming the kit,
