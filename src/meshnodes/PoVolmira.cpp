@@ -3,7 +3,9 @@
 #include <Tessaro/meshnodes/PoMesh.h>
 #include <Tessaro/meshnodes/PoMesh2D.h>
 #include <Tessaro/meshnodes/PoMesh3D.h>
+#include <Tessaro/meshnodes/PoMeshCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
+#include <Tessaro/meshnodes/PoMeshLevelSurf.h>
 
 PO_KIT_ABSTRACT_SOURCE(PoVolmira);
 
@@ -26,6 +28,8 @@ void PoVolmira::initClasses()
   PoMesh2D::initClass();
   PoMeshFilled::initClass();
   PoMesh3D::initClass();
+  PoMeshLevelSurf::initClass();
+  PoMeshCrossSection::initClass();
 }
 
 PoVolmira::PoVolmira()

@@ -6,7 +6,9 @@
 
 #include <Tessaro/axes/PoLinearAxis.h>
 #include <Tessaro/charts/PoCurveLine.h>
+#include <Tessaro/meshnodes/PoMeshCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
+#include <Tessaro/meshnodes/PoMeshLevelSurf.h>
 
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/fields/SoSFNode.h>
@@ -67,7 +69,9 @@ TEST_P(EveryFieldIsWatched, AChangeOfAnyOwnFieldMarksTheKitModified)
 INSTANTIATE_TEST_SUITE_P(Kits, EveryFieldIsWatched,
                          ::testing::Values(KitRow{"PoLinearAxis", [] { return new PoLinearAxis; }},
                                            KitRow{"PoCurveLine", [] { return new PoCurveLine; }},
-                                           KitRow{"PoMeshFilled", [] { return new PoMeshFilled; }}),
+                                           KitRow{"PoMeshFilled", [] { return new PoMeshFilled; }},
+                                           KitRow{"PoMeshLevelSurf", [] { return new PoMeshLevelSurf; }},
+                                           KitRow{"PoMeshCrossSection", [] { return new PoMeshCrossSection; }}),
                          [](const ::testing::TestParamInfo<KitRow>& info) { return std::string(info.param.name); });
 
 TEST_F(WatchedFieldsTest, AFieldOfAnotherNodeIsRefusedAloudAndNeverWatched)

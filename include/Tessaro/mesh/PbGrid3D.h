@@ -46,6 +46,8 @@ public:
 
   /// Until the skin representation provides its grid builder this draws nothing.
   void meshSkinFilter(PoMeshSkin* rep, const PoCellFilter* filter) const override;
+  /// The level surface of the three grids, built by PoMesh3D::grid3DLevelSurfShapeIndices.
+  void meshLevelSurfShapeIndices(PoMesh3D* rep, int orientation, const float* values) const override;
   /// The number of boundary quadrangles; 0 without cells.
   int evaluateSkinFacesNum() const override;
 

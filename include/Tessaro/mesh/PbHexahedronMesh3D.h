@@ -33,6 +33,8 @@ public:
   const PbCell* getCell(int cellIndex) const override;
   /// Fills the 4-node table of the skin collector when needed and restarts its iteration.
   void updateSkin() const override;
+  void meshLevelSurfShapeIndices(PoMesh3D* rep, int orientation, const float* values) const override;
+  void meshCrossSection(PoMeshCrossSection* rep) const override;
   void print(FILE* stream) const override;
 
 private:

@@ -74,6 +74,8 @@ public:
   /// Double dispatch of the skin of the cells a filter accepts, shared by the three indexed
   /// meshes.
   void meshSkinFilter(PoMeshSkin* rep, const PoCellFilter* filter) const override;
+  void meshLevelSurfShapeIndices(PoMesh3D* rep, int orientation, const float* values) const override;
+  void meshCrossSection(PoMeshCrossSection* rep) const override;
 
 protected:
   /// For the derived meshes: no geometry, cells of `cellSize` nodes each (the derived class hands

@@ -1,0 +1,35 @@
+// Builders of the 3D mesh representations for PbCartesianGrid3D (curvilinear grid: an x, a y and a z per node).
+
+#include <Tessaro/mesh/PbCartesianGrid3D.h>
+
+#include "CrossSectionGrids.h"
+
+void PbCartesianGrid3D::meshCrossSection(PoMeshCrossSection* rep) const
+{
+  rep->cartGrid3DCrossSection(this);
+}
+
+PoMeshCrossSection::SectionGrid PoMeshCrossSection::cartGrid3DSection(const PbCartesianGrid3D* mesh,
+                                                                      const float* values, int perNode)
+{
+  beginIntersection(mesh);
+  int numX = 0, numY = 0, numZ = 0;
+  const float *x = nullptr, *y = nullptr, *z = nullptr;
+  mesh->PbGrid3D::getGeometry(numX, numY, numZ, x, y, z);
+  if (!x || !y || !z)
+    return SectionGrid();
+  return gridSection(
+    numX, numY, numZ,
+    [&](int i, int j, int k) {
+      const int n = (i * numY + j) * numZ + k;
+      return SbVec3f(x[n], y[n], z[n]);
+    },
+    values, perNode);
+}
+
+void PoMeshCrossSection::cartGrid3DCrossSection(const PbCartesianGrid3D* mesh)
+{
+  buildCrossSection(mesh, [this, mesh](const float* values, int perNode, int) {
+    return cartGrid3DSection(mesh, values, perNode);
+  });
+}

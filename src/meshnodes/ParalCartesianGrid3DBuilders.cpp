@@ -1,0 +1,35 @@
+// Builders of the 3D mesh representations for PbParalCartesianGrid3D (rectilinear grid: one coordinate per node layer along each axis).
+
+#include <Tessaro/mesh/PbParalCartesianGrid3D.h>
+
+#include "CrossSectionGrids.h"
+
+void PbParalCartesianGrid3D::meshCrossSection(PoMeshCrossSection* rep) const
+{
+  rep->paralCartGrid3DCrossSection(this);
+}
+
+PoMeshCrossSection::SectionGrid PoMeshCrossSection::paralCartGrid3DSection(const PbParalCartesianGrid3D* mesh,
+                                                                           const float* values, int perNode,
+                                                                           int axisPath)
+{
+  beginIntersection(mesh);
+  int counts[3] = {0, 0, 0};
+  const float* axes[3] = {nullptr, nullptr, nullptr};
+  mesh->PbGrid3D::getGeometry(counts[0], counts[1], counts[2], axes[0], axes[1], axes[2]);
+  if (!axes[0] || !axes[1] || !axes[2])
+    return SectionGrid();
+  SectionGrid grid;
+  if (axisPath && axisSection(counts, [&](int axis, int n) { return axes[axis][n]; }, values, perNode, FALSE, grid))
+    return grid;
+  return gridSection(
+    counts[0], counts[1], counts[2], [&](int i, int j, int k) { return SbVec3f(axes[0][i], axes[1][j], axes[2][k]); },
+    values, perNode);
+}
+
+void PoMeshCrossSection::paralCartGrid3DCrossSection(const PbParalCartesianGrid3D* mesh)
+{
+  buildCrossSection(mesh, [this, mesh](const float* values, int perNode, int axisPath) {
+    return paralCartGrid3DSection(mesh, values, perNode, axisPath);
+  });
+}
