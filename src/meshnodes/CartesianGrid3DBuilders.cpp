@@ -24,7 +24,7 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::cartGrid3DSection(const PbCa
       const int n = (i * numY + j) * numZ + k;
       return SbVec3f(x[n], y[n], z[n]);
     },
-    values, perNode);
+    [](int, int, int&, int&) {}, values, perNode);
 }
 
 void PoMeshCrossSection::cartGrid3DCrossSection(const PbCartesianGrid3D* mesh)

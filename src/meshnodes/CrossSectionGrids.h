@@ -9,9 +9,9 @@
 
 #include <cmath>
 
-template <class Corner>
+template <class Corner, class KRange>
 PoMeshCrossSection::SectionGrid PoMeshCrossSection::gridSection(int numX, int numY, int numZ, Corner corner,
-                                                                const float* values, int perNode)
+                                                                KRange kRange, const float* values, int perNode)
 {
   // Corners in the cutter's order: (I+1,J,K), (I+1,J+1,K), (I+1,J+1,K+1), (I+1,J,K+1),
   // (I,J,K+1), (I,J+1,K+1), (I,J+1,K), (I,J,K).
@@ -21,8 +21,11 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::gridSection(int numX, int nu
   float x[8], y[8], z[8], v[8];
   int nodes[8];
   for (int i = 0; i + 1 < numX; ++i)
-    for (int j = 0; j + 1 < numY; ++j)
-      for (int k = 0; k + 1 < numZ; ++k) {
+    for (int j = 0; j + 1 < numY; ++j) {
+      int kBegin = 0;
+      int kEnd = numZ - 1;
+      kRange(i, j, kBegin, kEnd);
+      for (int k = kBegin; k < kEnd; ++k) {
         const SbVec3f first = corner(i, j, k);
         if (!isNearPlane(first[0], first[1], first[2]))
           continue;
@@ -48,6 +51,7 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::gridSection(int numX, int nu
         if (numPoints)
           m_coordIndexArray->add(-1);
       }
+    }
   return SectionGrid();
 }
 

@@ -246,19 +246,35 @@ bool PoMesh3D::beginLevelSurf(const PbMesh3D* mesh, int below, const unsigned ch
   const int numNodes = mesh ? mesh->getNumNodes() : 0;
   if (!levelValues || numNodes <= 0)
     return false;
-  float level = getIsosurfValue();
-  adjustIsoval(numNodes, levelValues, level);
   initSurfPointList();
   initOptQuadrangleList();
   if (int(m_nodeFlags.size()) < numNodes)
     m_nodeFlags.resize(size_t(numNodes));
   unsigned char* f = m_nodeFlags.data();
-  if (below)
-    for (int n = 0; n < numNodes; ++n)
-      f[n] = levelValues[n] < level;
-  else
-    for (int n = 0; n < numNodes; ++n)
-      f[n] = levelValues[n] > level;
+  // One pass flags the nodes and finds whether one lies at the level; only then is the level
+  // moved off the node values and the flags set again.
+  float level = getIsosurfValue();
+  for (int pass = 0; pass < 2; ++pass) {
+    int atLevel = 0;
+    if (below)
+      for (int n = 0; n < numNodes; ++n) {
+        const float v = levelValues[n];
+        f[n] = v < level;
+        atLevel |= v == level;
+      }
+    else
+      for (int n = 0; n < numNodes; ++n) {
+        const float v = levelValues[n];
+        f[n] = v > level;
+        atLevel |= v == level;
+      }
+    if (!atLevel || pass == 1)
+      break;
+    const float before = level;
+    adjustIsoval(numNodes, levelValues, level);
+    if (level == before)
+      break;
+  }
   flags = f;
   return true;
 }

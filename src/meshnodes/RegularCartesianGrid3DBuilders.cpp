@@ -4,6 +4,9 @@
 
 #include "CrossSectionGrids.h"
 
+#include <algorithm>
+#include <cmath>
+
 void PbRegularCartesianGrid3D::meshCrossSection(PoMeshCrossSection* rep) const
 {
   rep->regularGrid3DCrossSection(this);
@@ -25,9 +28,29 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::regularGrid3DSection(const P
   SectionGrid grid;
   if (axisPath && axisSection(counts, at, values, perNode, TRUE, grid))
     return grid;
+  // Along a row the distance to the plane grows linearly with k: only a few cells can reach
+  // it. The range is widened by one cell each way; the test of each cell decides.
+  const float rate = m_c * step[2];
+  auto kRange = [&](int i, int j, int& kBegin, int& kEnd) {
+    if (rate == 0.0f)
+      return;
+    const float base = m_a * at(0, i) + m_b * at(1, j) + m_c * min[2] - m_d;
+    const float k0 = (-m_slab - base) / rate;
+    const float k1 = (m_slab - base) / rate;
+    const float lo = std::min(k0, k1) - 1.0f;
+    const float hi = std::max(k0, k1) + 2.0f;
+    if (!(lo < float(kEnd)) || !(hi > 0.0f)) {
+      kEnd = kBegin;
+      return;
+    }
+    if (lo > 0.0f)
+      kBegin = int(std::floor(lo));
+    if (hi < float(kEnd))
+      kEnd = int(std::ceil(hi));
+  };
   return gridSection(
     counts[0], counts[1], counts[2], [&](int i, int j, int k) { return SbVec3f(at(0, i), at(1, j), at(2, k)); },
-    values, perNode);
+    kRange, values, perNode);
 }
 
 void PoMeshCrossSection::regularGrid3DCrossSection(const PbRegularCartesianGrid3D* mesh)

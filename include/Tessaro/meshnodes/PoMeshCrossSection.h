@@ -109,9 +109,12 @@ private:
   /// The indexed, hexahedron and tetrahedron meshes; `fixedSize` the node count of every cell,
   /// or 0 for the node counts of the mixed mesh.
   SectionGrid indexedMeshSection(const PbIndexedMesh3D* mesh, const float* values, int perNode, int fixedSize);
-  /// The general path of the three grids: `corner(i, j, k)` places node (i, j, k).
-  template <class Corner>
-  SectionGrid gridSection(int numX, int numY, int numZ, Corner corner, const float* values, int perNode);
+  /// The general path of the three grids: `corner(i, j, k)` places node (i, j, k);
+  /// `kRange(i, j, kBegin, kEnd)` may narrow the cells k of the row (i, j) that can reach the
+  /// plane.
+  template <class Corner, class KRange>
+  SectionGrid gridSection(int numX, int numY, int numZ, Corner corner, KRange kRange, const float* values,
+                          int perNode);
   /// The axis path of the parallel and regular grids for an axis-aligned plane; `axisAt(axis,
   /// n)` is the coordinate of node layer n along the axis. False when the plane is not
   /// perpendicular to an axis.
