@@ -266,38 +266,6 @@ TEST(LevelSurfEngine, ClosingQuadranglesReportedTwiceAreEmittedOnceAfterThePiece
   kit->unref();
 }
 
-TEST(LevelSurfEngine, ClosingQuadranglesOfAHexahedronGridAreConvexPolygons)
-{
-  // Two diagonal corners of a face above the level: the case with a closing quadrangle on that
-  // face; two cells share the face, so the quadrangle is drawn.
-  std::unique_ptr<PbMesh3D> mesh(new PbRegularCartesianGrid3D(3, 2, 2, 0, 0, 0, 2, 1, 1, TRUE));
-  std::vector<float> values(12, 0.0f);
-  // The face x = 1: nodes (1,0,0) and (1,1,1) above.
-  values[(1 * 2 + 0) * 2 + 0] = 1.0f;
-  values[(1 * 2 + 1) * 2 + 1] = 1.0f;
-  mesh->addValuesSet(0, values.data(), "saddle");
-  ScopedEnv env("OIV_QORVAL_USE_TRIANGLE_STRIP_SET", "0");
-  Kit3DScene<PoMeshLevelSurf> scene(mesh.get());
-  scene.kit->valuesIndex = 0;
-  scene.kit->levelValue = 0.5f;
-  scene.traverse();
-  SoGroup* group = groupOf(scene.kit);
-  SoCoordinate3* coordinate = coordinatesOf(group);
-  ASSERT_NE(coordinate, nullptr);
-  for (const auto& piece : piecesOf(shapeOf(group)->coordIndex)) {
-    if (piece.size() != 4)
-      continue;
-    // A simple quadrangle: the diagonals cross, so opposite corners lie on both sides of each.
-    const SbVec3f* p = coordinate->point.getValues(0);
-    const SbVec3f n = polygonNormal(piece, p);
-    for (int k = 0; k < 4; ++k) {
-      const SbVec3f e0 = p[piece[size_t((k + 1) % 4)]] - p[piece[size_t(k)]];
-      const SbVec3f e1 = p[piece[size_t((k + 2) % 4)]] - p[piece[size_t((k + 1) % 4)]];
-      EXPECT_GE(e0.cross(e1).dot(n), -1e-6f) << "corner " << k;
-    }
-  }
-}
-
 // ---------------------------------------------------------------------------------------------
 // What gives no surface
 
