@@ -272,3 +272,74 @@ TEST(CrossSectionPlane, DraggingKeepsNoChangedFieldsAndFollowsTheMesh)
   for (int k = 0; k < coordinate->point.getNum(); ++k)
     EXPECT_FLOAT_EQ(coordinate->point[k][0], 3.5f);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Scene files
+
+#include "SceneText.h"
+
+#include <Tessaro/meshnodes/PoMeshLevelSurf.h>
+
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+
+TEST(Mesh3DSceneFiles, OutOfRangeValuesDrawNothingAndNeverCrash)
+{
+  tessaroTestNodesInit();
+  const std::string mesh = R"(
+    PoRegularCartesianGrid3D { mesh 3 3 3  0 0 0  1 1 1  1 0
+      0 0 0 0 0 0 0 0 0  0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5  1 1 1 1 1 1 1 1 1 } )";
+  const char* kits[] = {
+    "PoMeshLevelSurf { valuesIndexForLevel -5 levelValue 0.25 }",
+    "PoMeshLevelSurf { valuesIndexForLevel 99999 levelValue 0.25 }",
+    "PoMeshLevelSurf { valuesIndex 70000 levelValue 0.25 coloringType COLOR_MAPPING }",
+    "PoMeshCrossSection { plane 0 0 0 0 valuesIndex 0 }",
+    "PoMeshCrossSection { plane 1 0 0 1e30 valuesIndex 0 coloringType COLOR_TEXTURE_CONTOURING }",
+  };
+  for (const char* kit : kits) {
+    SCOPED_TRACE(kit);
+    for (const char* method : {"INTERSECTION", "ISOSURFACE"}) {
+      ScopedEnv env("OIV_QORVAL_CROSS_SECTION_METHOD", method);
+      SoSeparator* root =
+        readSceneText(std::string("#Inventor V2.1 ascii\nSeparator { ") + mesh +
+                      " PoLinearDataMapping { value1 0 value2 1 } PoIsovaluesList { isovaluesList [ 0.5 ] } " + kit +
+                      " }");
+      ASSERT_NE(root, nullptr);
+      root->ref();
+      SoGetBoundingBoxAction action{SbViewportRegion()};
+      action.apply(root);
+      // Whatever was drawn is finite.
+      const SbBox3f box = action.getBoundingBox();
+      if (!box.isEmpty())
+        for (int a = 0; a < 3; ++a)
+          EXPECT_TRUE(std::isfinite(box.getMin()[a]) && std::isfinite(box.getMax()[a]));
+      root->unref();
+    }
+  }
+}
+
+TEST(Mesh3DInputs, NonFiniteLevelsAndPlanesDrawNothing)
+{
+  std::unique_ptr<PbMesh3D> mesh(makeRegular3D());
+  addSets(mesh.get());
+  const float nan = std::nanf("");
+  const float inf = HUGE_VALF;
+  for (float level : {nan, inf, -inf}) {
+    Kit3DScene<PoMeshLevelSurf> scene(mesh.get());
+    scene.kit->valuesIndex = X_SET;
+    scene.kit->coloringType = PoMesh::COLOR_CONTOURING;
+    scene.kit->levelValue = level;
+    scene.traverse();
+    EXPECT_EQ(childTypes(static_cast<SoGroup*>(scene.kit->getPart("groupLevelSurf", FALSE))), "ShapeHints");
+  }
+  for (const char* method : {"INTERSECTION", "ISOSURFACE"})
+    for (const SbPlane& plane : {SbPlane(SbVec3f(nan, 0, 0), 0.5f), SbPlane(SbVec3f(1, 0, 0), nan),
+                                 SbPlane(SbVec3f(1, 0, 0), inf)}) {
+      ScopedEnv env("OIV_QORVAL_CROSS_SECTION_METHOD", method);
+      Kit3DScene<PoMeshCrossSection> scene(mesh.get());
+      scene.kit->valuesIndex = X_SET;
+      scene.kit->coloringType = PoMesh::COLOR_MAPPING;
+      scene.kit->plane = plane;
+      scene.traverse();
+      EXPECT_EQ(childTypes(groupOf(scene.kit)), HEAD) << method;
+    }
+}
