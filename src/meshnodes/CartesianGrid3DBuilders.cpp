@@ -1,6 +1,7 @@
 // Builders of the 3D mesh representations for PbCartesianGrid3D (curvilinear grid: an x, a y and a z per node).
 
 #include <Tessaro/mesh/PbCartesianGrid3D.h>
+#include <Tessaro/meshnodes/PoMeshSkin.h>
 
 #include "CrossSectionGrids.h"
 
@@ -32,4 +33,15 @@ void PoMeshCrossSection::cartGrid3DCrossSection(const PbCartesianGrid3D* mesh)
   buildCrossSection(mesh, [this, mesh](const float* values, int perNode, int) {
     return cartGrid3DSection(mesh, values, perNode);
   });
+}
+
+void PbCartesianGrid3D::meshSkin(PoMeshSkin* rep) const
+{
+  rep->cartGrid3DSkin(this);
+}
+
+// The curved grid's sides get one normal per vertex.
+void PoMeshSkin::cartGrid3DSkin(const PbCartesianGrid3D* mesh)
+{
+  gridSkin(mesh, [mesh](int i, int j, int k) { return mesh->getNodeCoord(i, j, k); }, TRUE);
 }

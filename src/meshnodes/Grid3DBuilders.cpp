@@ -1,6 +1,7 @@
 // The level-surface builder shared by the three 3D grids (node (i, j, k) at (i*numY + j)*numZ + k).
 
 #include <Tessaro/mesh/PbGrid3D.h>
+#include <Tessaro/meshnodes/PoMeshSkin.h>
 
 #include <Tessaro/mesh/PbCell.h>
 #include <Tessaro/base/PbArrayOfLong.h>
@@ -53,4 +54,9 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
       }
     }
   addLevelSurfOptQuadrangle(perCell);
+}
+
+void PbGrid3D::meshSkinFilter(PoMeshSkin* rep, const PoCellFilter* filter) const
+{
+  rep->grid3DSkinFilter(this, filter);
 }

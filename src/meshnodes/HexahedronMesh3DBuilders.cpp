@@ -2,6 +2,7 @@
 // order of PbHexahedronCell).
 
 #include <Tessaro/mesh/PbHexahedronMesh3D.h>
+#include <Tessaro/meshnodes/PoMeshSkin.h>
 
 #include <Tessaro/base/PbArrayOfLong.h>
 #include <Tessaro/mesh/PbCell.h>
@@ -49,4 +50,14 @@ void PoMeshCrossSection::hexahedronMeshCrossSection(const PbHexahedronMesh3D* me
   buildCrossSection(mesh, [this, mesh](const float* values, int perNode, int) {
     return indexedMeshSection(mesh, values, perNode, 8);
   });
+}
+
+void PbHexahedronMesh3D::meshSkin(PoMeshSkin* rep) const
+{
+  rep->hexahedronMeshSkin(this);
+}
+
+void PoMeshSkin::hexahedronMeshSkin(const PbHexahedronMesh3D* mesh)
+{
+  unstructuredSkin(mesh);
 }

@@ -2,6 +2,7 @@
 // apart by their node count), shared in part by the hexahedron and tetrahedron meshes.
 
 #include <Tessaro/mesh/PbIndexedMesh3D.h>
+#include <Tessaro/meshnodes/PoMeshSkin.h>
 
 #include "Mesh3DBuilders.h"
 
@@ -135,4 +136,22 @@ void PoMeshCrossSection::indexedMeshCrossSection(const PbIndexedMesh3D* mesh)
   buildCrossSection(mesh, [this, mesh](const float* values, int perNode, int) {
     return indexedMeshSection(mesh, values, perNode, 0);
   });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Skin
+
+void PbIndexedMesh3D::meshSkin(PoMeshSkin* rep) const
+{
+  rep->indexedMeshSkin(this);
+}
+
+void PbIndexedMesh3D::meshSkinFilter(PoMeshSkin* rep, const PoCellFilter* filter) const
+{
+  rep->indexed3DSkinFilter(this, filter);
+}
+
+void PoMeshSkin::indexedMeshSkin(const PbIndexedMesh3D* mesh)
+{
+  unstructuredSkin(mesh);
 }

@@ -1,6 +1,7 @@
 // Builders of the 3D mesh representations for PbParalCartesianGrid3D (rectilinear grid: one coordinate per node layer along each axis).
 
 #include <Tessaro/mesh/PbParalCartesianGrid3D.h>
+#include <Tessaro/meshnodes/PoMeshSkin.h>
 
 #include "CrossSectionGrids.h"
 
@@ -32,4 +33,14 @@ void PoMeshCrossSection::paralCartGrid3DCrossSection(const PbParalCartesianGrid3
   buildCrossSection(mesh, [this, mesh](const float* values, int perNode, int axisPath) {
     return paralCartGrid3DSection(mesh, values, perNode, axisPath);
   });
+}
+
+void PbParalCartesianGrid3D::meshSkin(PoMeshSkin* rep) const
+{
+  rep->paralCartGrid3DSkin(this);
+}
+
+void PoMeshSkin::paralCartGrid3DSkin(const PbParalCartesianGrid3D* mesh)
+{
+  gridSkin(mesh, [mesh](int i, int j, int k) { return mesh->getNodeCoord(i, j, k); }, FALSE);
 }

@@ -6,6 +6,7 @@
 #include <Tessaro/meshnodes/PoMeshCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
 #include <Tessaro/meshnodes/PoMeshLevelSurf.h>
+#include <Tessaro/meshnodes/PoMeshSkin.h>
 
 PO_KIT_ABSTRACT_SOURCE(PoVolmira);
 
@@ -28,6 +29,7 @@ void PoVolmira::initClasses()
   PoMesh2D::initClass();
   PoMeshFilled::initClass();
   PoMesh3D::initClass();
+  PoMeshSkin::initClass();
   PoMeshLevelSurf::initClass();
   PoMeshCrossSection::initClass();
 }

@@ -1,6 +1,7 @@
 // Builders of the 3D mesh representations for PbRegularCartesianGrid3D (uniform grid over a box).
 
 #include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
+#include <Tessaro/meshnodes/PoMeshSkin.h>
 
 #include "CrossSectionGrids.h"
 
@@ -58,4 +59,14 @@ void PoMeshCrossSection::regularGrid3DCrossSection(const PbRegularCartesianGrid3
   buildCrossSection(mesh, [this, mesh](const float* values, int perNode, int axisPath) {
     return regularGrid3DSection(mesh, values, perNode, axisPath);
   });
+}
+
+void PbRegularCartesianGrid3D::meshSkin(PoMeshSkin* rep) const
+{
+  rep->regularGrid3DSkin(this);
+}
+
+void PoMeshSkin::regularGrid3DSkin(const PbRegularCartesianGrid3D* mesh)
+{
+  gridSkin(mesh, [mesh](int i, int j, int k) { return mesh->getNodeCoord(i, j, k); }, FALSE);
 }

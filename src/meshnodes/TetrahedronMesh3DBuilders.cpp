@@ -2,6 +2,7 @@
 // order of PbTetrahedronCell).
 
 #include <Tessaro/mesh/PbTetrahedronMesh3D.h>
+#include <Tessaro/meshnodes/PoMeshSkin.h>
 
 #include <Tessaro/base/PbArrayOfLong.h>
 #include <Tessaro/mesh/PbCell.h>
@@ -50,4 +51,14 @@ void PoMeshCrossSection::tetrahedronMeshCrossSection(const PbTetrahedronMesh3D* 
   buildCrossSection(mesh, [this, mesh](const float* values, int perNode, int) {
     return indexedMeshSection(mesh, values, perNode, 4);
   });
+}
+
+void PbTetrahedronMesh3D::meshSkin(PoMeshSkin* rep) const
+{
+  rep->tetrahedronMeshSkin(this);
+}
+
+void PoMeshSkin::tetrahedronMeshSkin(const PbTetrahedronMesh3D* mesh)
+{
+  unstructuredSkin(mesh);
 }

@@ -9,6 +9,7 @@
 #include <Tessaro/meshnodes/PoMeshCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
 #include <Tessaro/meshnodes/PoMeshLevelSurf.h>
+#include <Tessaro/meshnodes/PoMeshSkin.h>
 
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/fields/SoSFNode.h>
@@ -70,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Kits, EveryFieldIsWatched,
                          ::testing::Values(KitRow{"PoLinearAxis", [] { return new PoLinearAxis; }},
                                            KitRow{"PoCurveLine", [] { return new PoCurveLine; }},
                                            KitRow{"PoMeshFilled", [] { return new PoMeshFilled; }},
+                                           KitRow{"PoMeshSkin", [] { return new PoMeshSkin; }},
                                            KitRow{"PoMeshLevelSurf", [] { return new PoMeshLevelSurf; }},
                                            KitRow{"PoMeshCrossSection", [] { return new PoMeshCrossSection; }}),
                          [](const ::testing::TestParamInfo<KitRow>& info) { return std::string(info.param.name); });

@@ -264,6 +264,13 @@ inline SbVec3f polygonNormal(const std::vector<int>& piece, const SbVec3f* point
   return n;
 }
 
+// Points of the last coordinate node of a group.
+inline int coordinatesOfAll(SoGroup* group)
+{
+  auto coordinates = childrenOfType<SoCoordinate3>(group);
+  return coordinates.empty() ? -1 : coordinates.back()->point.getNum();
+}
+
 inline size_t distinctPoints(const SoCoordinate3* coordinate)
 {
   std::set<std::tuple<float, float, float>> seen;

@@ -74,6 +74,7 @@ TEST(PoMeshClasses, RegisteredUnderTheirParents)
   } rows[] = {
     {"PoVolmira", "PoBase", false}, {"PoMesh", "PoVolmira", false},    {"PoMesh2D", "PoMesh", false},
     {"PoMeshFilled", "PoMesh2D", true}, {"PoMesh3D", "PoMesh", true},
+    {"PoMeshSkin", "PoMesh3D", true},
     {"PoMeshLevelSurf", "PoMesh3D", true}, {"PoMeshCrossSection", "PoMesh3D", true},
   };
   for (const auto& row : rows) {
@@ -87,7 +88,8 @@ TEST(PoMeshClasses, RegisteredUnderTheirParents)
   EXPECT_LT(PoMesh::getClassTypeId().getKey(), PoMesh2D::getClassTypeId().getKey());
   EXPECT_LT(PoMesh2D::getClassTypeId().getKey(), PoMeshFilled::getClassTypeId().getKey());
   EXPECT_LT(PoMeshFilled::getClassTypeId().getKey(), PoMesh3D::getClassTypeId().getKey());
-  EXPECT_LT(PoMesh3D::getClassTypeId().getKey(), SoType::fromName("PoMeshLevelSurf").getKey());
+  EXPECT_LT(PoMesh3D::getClassTypeId().getKey(), SoType::fromName("PoMeshSkin").getKey());
+  EXPECT_LT(SoType::fromName("PoMeshSkin").getKey(), SoType::fromName("PoMeshLevelSurf").getKey());
   EXPECT_LT(SoType::fromName("PoMeshLevelSurf").getKey(), SoType::fromName("PoMeshCrossSection").getKey());
 }
 

@@ -34,6 +34,7 @@ public:
   float getLongestEdgeLength() const override;
   void updateSkin() const override;
 
+  void meshSkin(PoMeshSkin* rep) const override;
   void meshCrossSection(PoMeshCrossSection* rep) const override;
   void print(FILE* stream) const override;
 

@@ -75,6 +75,7 @@ public:
   /// meshes.
   void meshSkinFilter(PoMeshSkin* rep, const PoCellFilter* filter) const override;
   void meshLevelSurfShapeIndices(PoMesh3D* rep, int orientation, const float* values) const override;
+  void meshSkin(PoMeshSkin* rep) const override;
   void meshCrossSection(PoMeshCrossSection* rep) const override;
 
 protected:

@@ -36,6 +36,7 @@ public:
   float getLongestEdgeLength() const override;
   int isCrossSectionOptimal() const override;
 
+  void meshSkin(PoMeshSkin* rep) const override;
   void meshCrossSection(PoMeshCrossSection* rep) const override;
   void print(FILE* stream) const override;
 

@@ -45,6 +45,7 @@ public:
   /// Fills the 3-node table of the skin collector when needed and restarts its iteration.
   void updateSkin() const override;
   void meshLevelSurfShapeIndices(PoMesh3D* rep, int orientation, const float* values) const override;
+  void meshSkin(PoMeshSkin* rep) const override;
   void meshCrossSection(PoMeshCrossSection* rep) const override;
   void print(FILE* stream) const override;
 
