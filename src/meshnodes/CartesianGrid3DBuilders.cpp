@@ -2,6 +2,8 @@
 
 #include <Tessaro/mesh/PbCartesianGrid3D.h>
 #include <Tessaro/meshnodes/PoMeshSkin.h>
+#include <Tessaro/meshnodes/PoMeshCrossContour.h>
+#include <Tessaro/meshnodes/PoMeshSkeleton.h>
 
 #include "CrossSectionGrids.h"
 
@@ -44,4 +46,32 @@ void PbCartesianGrid3D::meshSkin(PoMeshSkin* rep) const
 void PoMeshSkin::cartGrid3DSkin(const PbCartesianGrid3D* mesh)
 {
   gridSkin(mesh, [mesh](int i, int j, int k) { return mesh->getNodeCoord(i, j, k); }, TRUE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cross contour and skeleton: the plane cuts of the mesh boundary
+
+void PbCartesianGrid3D::meshCrossContour(PoMeshCrossContour* rep) const
+{
+  rep->cartGrid3DCrossContour(this);
+}
+
+void PbCartesianGrid3D::meshSkeleton(PoMeshSkeleton* rep, const float* values, float* xs, float* ys, float* zs) const
+{
+  rep->cartGrid3DSkeleton(this, values, xs, ys, zs);
+}
+
+void PoMeshCrossContour::cartGrid3DCrossContour(const PbCartesianGrid3D* mesh)
+{
+  drawCrossContour(mesh, [this, mesh](const float* values, const SbPlane& plane, std::vector<int>& segments) {
+    cartGrid3DBoundaryCut(mesh, values, plane, segments);
+  });
+}
+
+void PoMeshSkeleton::cartGrid3DSkeleton(const PbCartesianGrid3D* mesh, const float* values, float* xs, float* ys, float* zs)
+{
+  float* const positions[3] = {xs, ys, zs};
+  drawSkeleton(values, positions, [this, mesh](const float* v, const SbPlane& plane, std::vector<int>& segments) {
+    cartGrid3DBoundaryCut(mesh, v, plane, segments);
+  });
 }

@@ -3,6 +3,8 @@
 
 #include <Tessaro/mesh/PbHexahedronMesh3D.h>
 #include <Tessaro/meshnodes/PoMeshSkin.h>
+#include <Tessaro/meshnodes/PoMeshCrossContour.h>
+#include <Tessaro/meshnodes/PoMeshSkeleton.h>
 
 #include <Tessaro/base/PbArrayOfLong.h>
 #include <Tessaro/mesh/PbCell.h>
@@ -60,4 +62,32 @@ void PbHexahedronMesh3D::meshSkin(PoMeshSkin* rep) const
 void PoMeshSkin::hexahedronMeshSkin(const PbHexahedronMesh3D* mesh)
 {
   unstructuredSkin(mesh);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cross contour and skeleton: the plane cuts of the mesh boundary
+
+void PbHexahedronMesh3D::meshCrossContour(PoMeshCrossContour* rep) const
+{
+  rep->hexahedronMeshCrossContour(this);
+}
+
+void PbHexahedronMesh3D::meshSkeleton(PoMeshSkeleton* rep, const float* values, float* xs, float* ys, float* zs) const
+{
+  rep->hexahedronMeshSkeleton(this, values, xs, ys, zs);
+}
+
+void PoMeshCrossContour::hexahedronMeshCrossContour(const PbHexahedronMesh3D* mesh)
+{
+  drawCrossContour(mesh, [this, mesh](const float* values, const SbPlane& plane, std::vector<int>& segments) {
+    indexedMeshBoundaryCut(mesh, values, plane, segments);
+  });
+}
+
+void PoMeshSkeleton::hexahedronMeshSkeleton(const PbHexahedronMesh3D* mesh, const float* values, float* xs, float* ys, float* zs)
+{
+  float* const positions[3] = {xs, ys, zs};
+  drawSkeleton(values, positions, [this, mesh](const float* v, const SbPlane& plane, std::vector<int>& segments) {
+    indexedMeshBoundaryCut(mesh, v, plane, segments);
+  });
 }

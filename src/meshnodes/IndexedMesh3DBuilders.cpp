@@ -3,6 +3,8 @@
 
 #include <Tessaro/mesh/PbIndexedMesh3D.h>
 #include <Tessaro/meshnodes/PoMeshSkin.h>
+#include <Tessaro/meshnodes/PoMeshCrossContour.h>
+#include <Tessaro/meshnodes/PoMeshSkeleton.h>
 
 #include "Mesh3DBuilders.h"
 
@@ -154,4 +156,32 @@ void PbIndexedMesh3D::meshSkinFilter(PoMeshSkin* rep, const PoCellFilter* filter
 void PoMeshSkin::indexedMeshSkin(const PbIndexedMesh3D* mesh)
 {
   unstructuredSkin(mesh);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cross contour and skeleton: the plane cuts of the mesh boundary
+
+void PbIndexedMesh3D::meshCrossContour(PoMeshCrossContour* rep) const
+{
+  rep->indexedMeshCrossContour(this);
+}
+
+void PbIndexedMesh3D::meshSkeleton(PoMeshSkeleton* rep, const float* values, float* xs, float* ys, float* zs) const
+{
+  rep->indexedMeshSkeleton(this, values, xs, ys, zs);
+}
+
+void PoMeshCrossContour::indexedMeshCrossContour(const PbIndexedMesh3D* mesh)
+{
+  drawCrossContour(mesh, [this, mesh](const float* values, const SbPlane& plane, std::vector<int>& segments) {
+    indexedMeshBoundaryCut(mesh, values, plane, segments);
+  });
+}
+
+void PoMeshSkeleton::indexedMeshSkeleton(const PbIndexedMesh3D* mesh, const float* values, float* xs, float* ys, float* zs)
+{
+  float* const positions[3] = {xs, ys, zs};
+  drawSkeleton(values, positions, [this, mesh](const float* v, const SbPlane& plane, std::vector<int>& segments) {
+    indexedMeshBoundaryCut(mesh, v, plane, segments);
+  });
 }

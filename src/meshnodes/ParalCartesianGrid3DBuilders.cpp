@@ -2,6 +2,8 @@
 
 #include <Tessaro/mesh/PbParalCartesianGrid3D.h>
 #include <Tessaro/meshnodes/PoMeshSkin.h>
+#include <Tessaro/meshnodes/PoMeshCrossContour.h>
+#include <Tessaro/meshnodes/PoMeshSkeleton.h>
 
 #include "CrossSectionGrids.h"
 
@@ -43,4 +45,32 @@ void PbParalCartesianGrid3D::meshSkin(PoMeshSkin* rep) const
 void PoMeshSkin::paralCartGrid3DSkin(const PbParalCartesianGrid3D* mesh)
 {
   gridSkin(mesh, [mesh](int i, int j, int k) { return mesh->getNodeCoord(i, j, k); }, FALSE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cross contour and skeleton: the plane cuts of the mesh boundary
+
+void PbParalCartesianGrid3D::meshCrossContour(PoMeshCrossContour* rep) const
+{
+  rep->paralCartGrid3DCrossContour(this);
+}
+
+void PbParalCartesianGrid3D::meshSkeleton(PoMeshSkeleton* rep, const float* values, float* xs, float* ys, float* zs) const
+{
+  rep->paralCartGrid3DSkeleton(this, values, xs, ys, zs);
+}
+
+void PoMeshCrossContour::paralCartGrid3DCrossContour(const PbParalCartesianGrid3D* mesh)
+{
+  drawCrossContour(mesh, [this, mesh](const float* values, const SbPlane& plane, std::vector<int>& segments) {
+    paralCartGrid3DBoundaryCut(mesh, values, plane, segments);
+  });
+}
+
+void PoMeshSkeleton::paralCartGrid3DSkeleton(const PbParalCartesianGrid3D* mesh, const float* values, float* xs, float* ys, float* zs)
+{
+  float* const positions[3] = {xs, ys, zs};
+  drawSkeleton(values, positions, [this, mesh](const float* v, const SbPlane& plane, std::vector<int>& segments) {
+    paralCartGrid3DBoundaryCut(mesh, v, plane, segments);
+  });
 }

@@ -3,9 +3,11 @@
 #include <Tessaro/meshnodes/PoMesh.h>
 #include <Tessaro/meshnodes/PoMesh2D.h>
 #include <Tessaro/meshnodes/PoMesh3D.h>
+#include <Tessaro/meshnodes/PoMeshCrossContour.h>
 #include <Tessaro/meshnodes/PoMeshCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
 #include <Tessaro/meshnodes/PoMeshLevelSurf.h>
+#include <Tessaro/meshnodes/PoMeshSkeleton.h>
 #include <Tessaro/meshnodes/PoMeshSkin.h>
 
 PO_KIT_ABSTRACT_SOURCE(PoVolmira);
@@ -32,6 +34,8 @@ void PoVolmira::initClasses()
   PoMeshSkin::initClass();
   PoMeshLevelSurf::initClass();
   PoMeshCrossSection::initClass();
+  PoMeshCrossContour::initClass();
+  PoMeshSkeleton::initClass();
 }
 
 PoVolmira::PoVolmira()

@@ -2,6 +2,8 @@
 
 #include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
 #include <Tessaro/meshnodes/PoMeshSkin.h>
+#include <Tessaro/meshnodes/PoMeshCrossContour.h>
+#include <Tessaro/meshnodes/PoMeshSkeleton.h>
 
 #include "CrossSectionGrids.h"
 
@@ -69,4 +71,32 @@ void PbRegularCartesianGrid3D::meshSkin(PoMeshSkin* rep) const
 void PoMeshSkin::regularGrid3DSkin(const PbRegularCartesianGrid3D* mesh)
 {
   gridSkin(mesh, [mesh](int i, int j, int k) { return mesh->getNodeCoord(i, j, k); }, FALSE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cross contour and skeleton: the plane cuts of the mesh boundary
+
+void PbRegularCartesianGrid3D::meshCrossContour(PoMeshCrossContour* rep) const
+{
+  rep->regularGrid3DCrossContour(this);
+}
+
+void PbRegularCartesianGrid3D::meshSkeleton(PoMeshSkeleton* rep, const float* values, float* xs, float* ys, float* zs) const
+{
+  rep->regularGrid3DSkeleton(this, values, xs, ys, zs);
+}
+
+void PoMeshCrossContour::regularGrid3DCrossContour(const PbRegularCartesianGrid3D* mesh)
+{
+  drawCrossContour(mesh, [this, mesh](const float* values, const SbPlane& plane, std::vector<int>& segments) {
+    regularGrid3DBoundaryCut(mesh, values, plane, segments);
+  });
+}
+
+void PoMeshSkeleton::regularGrid3DSkeleton(const PbRegularCartesianGrid3D* mesh, const float* values, float* xs, float* ys, float* zs)
+{
+  float* const positions[3] = {xs, ys, zs};
+  drawSkeleton(values, positions, [this, mesh](const float* v, const SbPlane& plane, std::vector<int>& segments) {
+    regularGrid3DBoundaryCut(mesh, v, plane, segments);
+  });
 }

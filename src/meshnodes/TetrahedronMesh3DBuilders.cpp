@@ -3,6 +3,8 @@
 
 #include <Tessaro/mesh/PbTetrahedronMesh3D.h>
 #include <Tessaro/meshnodes/PoMeshSkin.h>
+#include <Tessaro/meshnodes/PoMeshCrossContour.h>
+#include <Tessaro/meshnodes/PoMeshSkeleton.h>
 
 #include <Tessaro/base/PbArrayOfLong.h>
 #include <Tessaro/mesh/PbCell.h>
@@ -61,4 +63,32 @@ void PbTetrahedronMesh3D::meshSkin(PoMeshSkin* rep) const
 void PoMeshSkin::tetrahedronMeshSkin(const PbTetrahedronMesh3D* mesh)
 {
   unstructuredSkin(mesh);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cross contour and skeleton: the plane cuts of the mesh boundary
+
+void PbTetrahedronMesh3D::meshCrossContour(PoMeshCrossContour* rep) const
+{
+  rep->tetrahedronMeshCrossContour(this);
+}
+
+void PbTetrahedronMesh3D::meshSkeleton(PoMeshSkeleton* rep, const float* values, float* xs, float* ys, float* zs) const
+{
+  rep->tetrahedronMeshSkeleton(this, values, xs, ys, zs);
+}
+
+void PoMeshCrossContour::tetrahedronMeshCrossContour(const PbTetrahedronMesh3D* mesh)
+{
+  drawCrossContour(mesh, [this, mesh](const float* values, const SbPlane& plane, std::vector<int>& segments) {
+    indexedMeshBoundaryCut(mesh, values, plane, segments);
+  });
+}
+
+void PoMeshSkeleton::tetrahedronMeshSkeleton(const PbTetrahedronMesh3D* mesh, const float* values, float* xs, float* ys, float* zs)
+{
+  float* const positions[3] = {xs, ys, zs};
+  drawSkeleton(values, positions, [this, mesh](const float* v, const SbPlane& plane, std::vector<int>& segments) {
+    indexedMeshBoundaryCut(mesh, v, plane, segments);
+  });
 }

@@ -6,9 +6,11 @@
 
 #include <Tessaro/axes/PoLinearAxis.h>
 #include <Tessaro/charts/PoCurveLine.h>
+#include <Tessaro/meshnodes/PoMeshCrossContour.h>
 #include <Tessaro/meshnodes/PoMeshCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
 #include <Tessaro/meshnodes/PoMeshLevelSurf.h>
+#include <Tessaro/meshnodes/PoMeshSkeleton.h>
 #include <Tessaro/meshnodes/PoMeshSkin.h>
 
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
@@ -73,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(Kits, EveryFieldIsWatched,
                                            KitRow{"PoMeshFilled", [] { return new PoMeshFilled; }},
                                            KitRow{"PoMeshSkin", [] { return new PoMeshSkin; }},
                                            KitRow{"PoMeshLevelSurf", [] { return new PoMeshLevelSurf; }},
-                                           KitRow{"PoMeshCrossSection", [] { return new PoMeshCrossSection; }}),
+                                           KitRow{"PoMeshCrossSection", [] { return new PoMeshCrossSection; }},
+                                           KitRow{"PoMeshCrossContour", [] { return new PoMeshCrossContour; }},
+                                           KitRow{"PoMeshSkeleton", [] { return new PoMeshSkeleton; }}),
                          [](const ::testing::TestParamInfo<KitRow>& info) { return std::string(info.param.name); });
 
 TEST_F(WatchedFieldsTest, AFieldOfAnotherNodeIsRefusedAloudAndNeverWatched)

@@ -76,6 +76,7 @@ TEST(PoMeshClasses, RegisteredUnderTheirParents)
     {"PoMeshFilled", "PoMesh2D", true}, {"PoMesh3D", "PoMesh", true},
     {"PoMeshSkin", "PoMesh3D", true},
     {"PoMeshLevelSurf", "PoMesh3D", true}, {"PoMeshCrossSection", "PoMesh3D", true},
+    {"PoMeshCrossContour", "PoMesh3D", true}, {"PoMeshSkeleton", "PoMesh3D", true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -91,6 +92,8 @@ TEST(PoMeshClasses, RegisteredUnderTheirParents)
   EXPECT_LT(PoMesh3D::getClassTypeId().getKey(), SoType::fromName("PoMeshSkin").getKey());
   EXPECT_LT(SoType::fromName("PoMeshSkin").getKey(), SoType::fromName("PoMeshLevelSurf").getKey());
   EXPECT_LT(SoType::fromName("PoMeshLevelSurf").getKey(), SoType::fromName("PoMeshCrossSection").getKey());
+  EXPECT_LT(SoType::fromName("PoMeshCrossSection").getKey(), SoType::fromName("PoMeshCrossContour").getKey());
+  EXPECT_LT(SoType::fromName("PoMeshCrossContour").getKey(), SoType::fromName("PoMeshSkeleton").getKey());
 }
 
 TEST(PoMeshFields, DefaultsAndColoringNames)

@@ -3,9 +3,14 @@
 
 #include <Tessaro/meshnodes/PoMesh.h>
 
+#include <functional>
 #include <vector>
 
+class PbCartesianGrid3D;
 class PbGrid3D;
+class PbParalCartesianGrid3D;
+class PbRegularCartesianGrid3D;
+class SbPlane;
 class PbHexahedronMesh3D;
 class PbIndexedMesh3D;
 class PbMesh3D;
@@ -119,6 +124,38 @@ protected:
   void computeLevelSurfPointCoordAndValues(const PbMesh3D* mesh, const float* levelValues,
                                            const float* colorValues, float level, SoMFVec3f* points);
   void computeLevelSurfPerCellMaterial();
+
+  // Plane cuts of the mesh boundary, shared by the cross contour and the skeleton. (a, b, c) is
+  // the plane's normal and d its distance; `values`, when not null, are per-node values
+  // interpolated at every point made (m_pointValues). Points are surface points: m_points.
+  /// The cut of a triangle: `found` 1 with two points in `points`.
+  void crossPlaneAndTriangle(const float* x, const float* y, const float* z, const float* values, const int* nodes,
+                             float a, float b, float c, float d, int& found, int* points);
+  /// The cut of a quadrangle keyed by `pointNodes`, its coordinates and values at `coordNodes`:
+  /// `found` 1 when the plane crosses it in exactly two points.
+  void crossPlaneAndQuadrangle(const float* x, const float* y, const float* z, const float* values,
+                               const int* pointNodes, const int* coordNodes, float a, float b, float c, float d,
+                               int& found, int* points);
+  /// The segments (p0, p1, -1) where the plane cuts the mesh's skin faces: its 4-node faces, then
+  /// its 3-node ones; x, y, z and values indexed by node.
+  void crossSkinFaces(const PbMesh3D* mesh, const float* x, const float* y, const float* z, const float* values,
+                      const SbPlane& plane, std::vector<int>& segments);
+  /// The same for the six sides of a grid of `counts` nodes whose node (i, j, k) lies at
+  /// `corner(i, j, k)`: the two sides across the first axis, then the second, then the third.
+  void crossGridSides(const int* counts, const std::function<SbVec3f(int, int, int)>& corner, const float* values,
+                      const SbPlane& plane, std::vector<int>& segments);
+  /// One geometry builder per mesh type: the segments of the plane's cut of the mesh boundary,
+  /// the surface-point list and the scratch points started afresh.
+  void cartGrid3DBoundaryCut(const PbCartesianGrid3D* mesh, const float* values, const SbPlane& plane,
+                             std::vector<int>& segments);
+  void paralCartGrid3DBoundaryCut(const PbParalCartesianGrid3D* mesh, const float* values, const SbPlane& plane,
+                                  std::vector<int>& segments);
+  void regularGrid3DBoundaryCut(const PbRegularCartesianGrid3D* mesh, const float* values, const SbPlane& plane,
+                                std::vector<int>& segments);
+  void indexedMeshBoundaryCut(const PbIndexedMesh3D* mesh, const float* values, const SbPlane& plane,
+                              std::vector<int>& segments);
+  /// The boundary-cut builder of the resolved mesh, found by its class.
+  using BoundaryCut = std::function<void(const float* values, const SbPlane& plane, std::vector<int>& segments)>;
 
   /// Leaves out of m_coordIndexArray the pieces that use a non-finite point of `points` (and
   /// their per-piece value with `perPiece`), moves such points onto a drawn one and posts one
