@@ -172,6 +172,39 @@ TEST(SkinGrids, SidesShowTheirOwnColoursWhenRendered)
   EXPECT_LT(blue, red / 10);
 }
 
+TEST(SkinGrids, ASideLeftAfterPruningKeepsItsColours)
+{
+  // Transparent at x = 0, opaque red at x = 1: only the x = 1 side keeps all its corners.
+  std::unique_ptr<PbMesh3D> mesh(cubeGrid(2));
+  addSets(mesh.get());
+  Kit3DScene<PoMeshSkin> scene(mesh.get());
+  scene.kit->valuesIndex = X_SET;
+  scene.kit->coloringType = PoMesh::COLOR_MAPPING;
+  scene.mapping->value2 = 1.0f;
+  scene.mapping->transparencyEnabled = TRUE;
+  scene.mapping->transparency1 = 1.0f;
+  scene.mapping->transparency2 = 0.0f;
+  SoRotation* turn = new SoRotation;
+  turn->rotation.setValue(SbVec3f(0, 1, 0), -1.5707964f);
+  scene.root->insertChild(turn, 0);
+  scene.traverse();
+  EXPECT_TRUE(childrenOfType<SoQuadMesh>(groupOf(scene.kit)).empty()) << childTypes(groupOf(scene.kit));
+  const std::vector<unsigned char> rgba = tessaroRenderRGBA(scene.root, 64, 64);
+  if (rgba.empty())
+    GTEST_SKIP() << "no GL context";
+  int red = 0, other = 0;
+  for (size_t p = 0; p + 3 < rgba.size(); p += 4) {
+    if (rgba[p] + rgba[p + 1] + rgba[p + 2] == 0)
+      continue;
+    if (rgba[p] > 2 * rgba[p + 2] && rgba[p] > 2 * rgba[p + 1] && rgba[p] > 40)
+      ++red;
+    else
+      ++other;
+  }
+  EXPECT_GT(red, 100);
+  EXPECT_LT(other, red / 10);
+}
+
 class SkinMeshes : public ::testing::TestWithParam<Mesh3DCase> {};
 
 TEST_P(SkinMeshes, EveryColouringDrawsTheBoundary)
