@@ -4,6 +4,7 @@
 #include <Tessaro/meshnodes/PoMeshSkin.h>
 #include <Tessaro/meshnodes/PoMeshCrossContour.h>
 #include <Tessaro/meshnodes/PoMeshSkeleton.h>
+#include <Tessaro/meshnodes/PoMesh3DVec.h>
 
 #include "CrossSectionGrids.h"
 
@@ -74,4 +75,17 @@ void PoMeshSkeleton::cartGrid3DSkeleton(const PbCartesianGrid3D* mesh, const flo
   drawSkeleton(values, positions, [this, mesh](const float* v, const SbPlane& plane, std::vector<int>& segments) {
     cartGrid3DBoundaryCut(mesh, v, plane, segments);
   });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vector glyphs: every node in node order
+
+void PbCartesianGrid3D::mesh3DVec(PoMesh3DVec* rep) const
+{
+  rep->cartGrid3DVec(this);
+}
+
+void PoMesh3DVec::cartGrid3DVec(const PbCartesianGrid3D* mesh)
+{
+  offerNodes(mesh);
 }

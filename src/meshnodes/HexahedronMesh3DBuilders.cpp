@@ -5,6 +5,7 @@
 #include <Tessaro/meshnodes/PoMeshSkin.h>
 #include <Tessaro/meshnodes/PoMeshCrossContour.h>
 #include <Tessaro/meshnodes/PoMeshSkeleton.h>
+#include <Tessaro/meshnodes/PoMesh3DVec.h>
 
 #include <Tessaro/base/PbArrayOfLong.h>
 #include <Tessaro/mesh/PbCell.h>
@@ -90,4 +91,17 @@ void PoMeshSkeleton::hexahedronMeshSkeleton(const PbHexahedronMesh3D* mesh, cons
   drawSkeleton(values, positions, [this, mesh](const float* v, const SbPlane& plane, std::vector<int>& segments) {
     indexedMeshBoundaryCut(mesh, v, plane, segments);
   });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vector glyphs: every node in node order
+
+void PbHexahedronMesh3D::mesh3DVec(PoMesh3DVec* rep) const
+{
+  rep->hexahedronMesh3DVec(this);
+}
+
+void PoMesh3DVec::hexahedronMesh3DVec(const PbHexahedronMesh3D* mesh)
+{
+  offerNodes(mesh);
 }

@@ -5,6 +5,7 @@
 #include <Tessaro/meshnodes/PoMeshSkin.h>
 #include <Tessaro/meshnodes/PoMeshCrossContour.h>
 #include <Tessaro/meshnodes/PoMeshSkeleton.h>
+#include <Tessaro/meshnodes/PoMesh3DVec.h>
 
 #include "Mesh3DBuilders.h"
 
@@ -184,4 +185,17 @@ void PoMeshSkeleton::indexedMeshSkeleton(const PbIndexedMesh3D* mesh, const floa
   drawSkeleton(values, positions, [this, mesh](const float* v, const SbPlane& plane, std::vector<int>& segments) {
     indexedMeshBoundaryCut(mesh, v, plane, segments);
   });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vector glyphs: every node in node order
+
+void PbIndexedMesh3D::mesh3DVec(PoMesh3DVec* rep) const
+{
+  rep->indexedMesh3DVec(this);
+}
+
+void PoMesh3DVec::indexedMesh3DVec(const PbIndexedMesh3D* mesh)
+{
+  offerNodes(mesh);
 }

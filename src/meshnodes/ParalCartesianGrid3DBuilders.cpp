@@ -4,6 +4,7 @@
 #include <Tessaro/meshnodes/PoMeshSkin.h>
 #include <Tessaro/meshnodes/PoMeshCrossContour.h>
 #include <Tessaro/meshnodes/PoMeshSkeleton.h>
+#include <Tessaro/meshnodes/PoMesh3DVec.h>
 
 #include "CrossSectionGrids.h"
 
@@ -73,4 +74,17 @@ void PoMeshSkeleton::paralCartGrid3DSkeleton(const PbParalCartesianGrid3D* mesh,
   drawSkeleton(values, positions, [this, mesh](const float* v, const SbPlane& plane, std::vector<int>& segments) {
     paralCartGrid3DBoundaryCut(mesh, v, plane, segments);
   });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vector glyphs: every node in node order
+
+void PbParalCartesianGrid3D::mesh3DVec(PoMesh3DVec* rep) const
+{
+  rep->paralCartGrid3DVec(this);
+}
+
+void PoMesh3DVec::paralCartGrid3DVec(const PbParalCartesianGrid3D* mesh)
+{
+  offerNodes(mesh);
 }

@@ -2,7 +2,10 @@
 
 #include <Tessaro/meshnodes/PoMesh.h>
 #include <Tessaro/meshnodes/PoMesh2D.h>
+#include <Tessaro/meshnodes/PoMesh2DVec.h>
 #include <Tessaro/meshnodes/PoMesh3D.h>
+#include <Tessaro/meshnodes/PoMesh3DVec.h>
+#include <Tessaro/meshnodes/PoMesh3DVecCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshCrossContour.h>
 #include <Tessaro/meshnodes/PoMeshCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
@@ -29,13 +32,17 @@ void PoVolmira::initClasses()
   PoVolmira::initClass();
   PoMesh::initClass();
   PoMesh2D::initClass();
+  PoMesh2DVec::initClass();
   PoMeshFilled::initClass();
   PoMesh3D::initClass();
+  PoMesh3DVec::initClass();
   PoMeshSkin::initClass();
   PoMeshLevelSurf::initClass();
   PoMeshCrossSection::initClass();
   PoMeshCrossContour::initClass();
   PoMeshSkeleton::initClass();
+  PoMesh3DVecCrossSection::initClass();
+  PoMesh3DVecGridCrossSection::initClass();
 }
 
 PoVolmira::PoVolmira()

@@ -4,6 +4,7 @@
 #include <Tessaro/meshnodes/PoMeshSkin.h>
 #include <Tessaro/meshnodes/PoMeshCrossContour.h>
 #include <Tessaro/meshnodes/PoMeshSkeleton.h>
+#include <Tessaro/meshnodes/PoMesh3DVec.h>
 
 #include "CrossSectionGrids.h"
 
@@ -99,4 +100,17 @@ void PoMeshSkeleton::regularGrid3DSkeleton(const PbRegularCartesianGrid3D* mesh,
   drawSkeleton(values, positions, [this, mesh](const float* v, const SbPlane& plane, std::vector<int>& segments) {
     regularGrid3DBoundaryCut(mesh, v, plane, segments);
   });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vector glyphs: every node in node order
+
+void PbRegularCartesianGrid3D::mesh3DVec(PoMesh3DVec* rep) const
+{
+  rep->regularGrid3DVec(this);
+}
+
+void PoMesh3DVec::regularGrid3DVec(const PbRegularCartesianGrid3D* mesh)
+{
+  offerNodes(mesh);
 }

@@ -5,6 +5,7 @@
 #include <Tessaro/meshnodes/PoMeshSkin.h>
 #include <Tessaro/meshnodes/PoMeshCrossContour.h>
 #include <Tessaro/meshnodes/PoMeshSkeleton.h>
+#include <Tessaro/meshnodes/PoMesh3DVec.h>
 
 #include <Tessaro/base/PbArrayOfLong.h>
 #include <Tessaro/mesh/PbCell.h>
@@ -91,4 +92,17 @@ void PoMeshSkeleton::tetrahedronMeshSkeleton(const PbTetrahedronMesh3D* mesh, co
   drawSkeleton(values, positions, [this, mesh](const float* v, const SbPlane& plane, std::vector<int>& segments) {
     indexedMeshBoundaryCut(mesh, v, plane, segments);
   });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vector glyphs: every node in node order
+
+void PbTetrahedronMesh3D::mesh3DVec(PoMesh3DVec* rep) const
+{
+  rep->tetrahedronMesh3DVec(this);
+}
+
+void PoMesh3DVec::tetrahedronMesh3DVec(const PbTetrahedronMesh3D* mesh)
+{
+  offerNodes(mesh);
 }

@@ -6,6 +6,8 @@
 
 #include <Tessaro/axes/PoLinearAxis.h>
 #include <Tessaro/charts/PoCurveLine.h>
+#include <Tessaro/meshnodes/PoMesh2DVec.h>
+#include <Tessaro/meshnodes/PoMesh3DVecCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshCrossContour.h>
 #include <Tessaro/meshnodes/PoMeshCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
@@ -77,7 +79,12 @@ INSTANTIATE_TEST_SUITE_P(Kits, EveryFieldIsWatched,
                                            KitRow{"PoMeshLevelSurf", [] { return new PoMeshLevelSurf; }},
                                            KitRow{"PoMeshCrossSection", [] { return new PoMeshCrossSection; }},
                                            KitRow{"PoMeshCrossContour", [] { return new PoMeshCrossContour; }},
-                                           KitRow{"PoMeshSkeleton", [] { return new PoMeshSkeleton; }}),
+                                           KitRow{"PoMeshSkeleton", [] { return new PoMeshSkeleton; }},
+                                           KitRow{"PoMesh2DVec", [] { return new PoMesh2DVec; }},
+                                           KitRow{"PoMesh3DVec", [] { return new PoMesh3DVec; }},
+                                           KitRow{"PoMesh3DVecCrossSection", [] { return new PoMesh3DVecCrossSection; }},
+                                           KitRow{"PoMesh3DVecGridCrossSection",
+                                                  [] { return new PoMesh3DVecGridCrossSection; }}),
                          [](const ::testing::TestParamInfo<KitRow>& info) { return std::string(info.param.name); });
 
 TEST_F(WatchedFieldsTest, AFieldOfAnotherNodeIsRefusedAloudAndNeverWatched)

@@ -74,9 +74,12 @@ TEST(PoMeshClasses, RegisteredUnderTheirParents)
   } rows[] = {
     {"PoVolmira", "PoBase", false}, {"PoMesh", "PoVolmira", false},    {"PoMesh2D", "PoMesh", false},
     {"PoMeshFilled", "PoMesh2D", true}, {"PoMesh3D", "PoMesh", true},
+    {"PoMesh2DVec", "PoMesh2D", true}, {"PoMesh3DVec", "PoMesh3D", true},
     {"PoMeshSkin", "PoMesh3D", true},
     {"PoMeshLevelSurf", "PoMesh3D", true}, {"PoMeshCrossSection", "PoMesh3D", true},
     {"PoMeshCrossContour", "PoMesh3D", true}, {"PoMeshSkeleton", "PoMesh3D", true},
+    {"PoMesh3DVecCrossSection", "PoMesh3DVec", true},
+    {"PoMesh3DVecGridCrossSection", "PoMesh3DVecCrossSection", true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -87,6 +90,13 @@ TEST(PoMeshClasses, RegisteredUnderTheirParents)
   }
   // The start-up order: a class always after its parent.
   EXPECT_LT(PoMesh::getClassTypeId().getKey(), PoMesh2D::getClassTypeId().getKey());
+  // The order of the library's class list: each vector kit right after its mesh base, the
+  // vector cross sections last.
+  const char* order[] = {"PoMesh2D", "PoMesh2DVec", "PoMeshFilled", "PoMesh3D", "PoMesh3DVec", "PoMeshSkin",
+                         "PoMeshLevelSurf", "PoMeshCrossSection", "PoMeshCrossContour", "PoMeshSkeleton",
+                         "PoMesh3DVecCrossSection", "PoMesh3DVecGridCrossSection"};
+  for (size_t k = 0; k + 1 < sizeof order / sizeof order[0]; ++k)
+    EXPECT_LT(SoType::fromName(order[k]).getKey(), SoType::fromName(order[k + 1]).getKey()) << order[k];
   EXPECT_LT(PoMesh2D::getClassTypeId().getKey(), PoMeshFilled::getClassTypeId().getKey());
   EXPECT_LT(PoMeshFilled::getClassTypeId().getKey(), PoMesh3D::getClassTypeId().getKey());
   EXPECT_LT(PoMesh3D::getClassTypeId().getKey(), SoType::fromName("PoMeshSkin").getKey());

@@ -77,6 +77,7 @@ public:
   void meshLevelSurfShapeIndices(PoMesh3D* rep, int orientation, const float* values) const override;
   void meshSkin(PoMeshSkin* rep) const override;
   void meshCrossSection(PoMeshCrossSection* rep) const override;
+  void mesh3DVec(PoMesh3DVec* rep) const override;
   void meshCrossContour(PoMeshCrossContour* rep) const override;
   void meshSkeleton(PoMeshSkeleton* rep, const float* values, float* xs, float* ys, float* zs) const override;
 
