@@ -84,37 +84,43 @@ int PoMesh3D::getSurfOrientation()
 namespace {
 
 // Fibonacci hashing of the edge key: the high bits of the product spread neighbouring edges.
-inline unsigned surfSlot(int lo, int hi, int shift)
+inline std::uint64_t surfKey(int lo, int hi)
 {
-  const std::uint64_t key = (std::uint64_t(std::uint32_t(lo)) << 32) | std::uint32_t(hi);
+  return (std::uint64_t(std::uint32_t(lo)) << 32) | std::uint32_t(hi);
+}
+
+inline unsigned surfSlot(std::uint64_t key, int shift)
+{
   return unsigned((key * 0x9E3779B97F4A7C15ull) >> shift);
 }
 
 const int FIRST_HASH_BITS = 14;
+const std::uint64_t EMPTY_SLOT = ~std::uint64_t(0);
 
 } // namespace
 
 void PoMesh3D::initSurfPointList()
 {
   if (m_surfHash.empty()) {
-    m_surfHash.assign(size_t(1) << FIRST_HASH_BITS, -1);
+    m_surfHash.assign(size_t(1) << FIRST_HASH_BITS, SurfSlot{EMPTY_SLOT, -1});
     m_surfHashShift = 64 - FIRST_HASH_BITS;
-  } else {
-    std::fill(m_surfHash.begin(), m_surfHash.end(), -1);
+  } else if (!m_surfKeys.empty()) {
+    std::fill(m_surfHash.begin(), m_surfHash.end(), SurfSlot{EMPTY_SLOT, -1});
   }
   m_surfKeys.clear();
 }
 
 void PoMesh3D::growSurfPointHash()
 {
-  m_surfHash.assign(m_surfHash.size() * 2, -1);
+  m_surfHash.assign(m_surfHash.size() * 2, SurfSlot{EMPTY_SLOT, -1});
   --m_surfHashShift;
   const unsigned mask = unsigned(m_surfHash.size() - 1);
   for (int index = 0; index < int(m_surfKeys.size()); ++index) {
-    unsigned slot = surfSlot(m_surfKeys[size_t(index)].lo, m_surfKeys[size_t(index)].hi, m_surfHashShift);
-    while (m_surfHash[slot] >= 0)
+    const std::uint64_t key = surfKey(m_surfKeys[size_t(index)].lo, m_surfKeys[size_t(index)].hi);
+    unsigned slot = surfSlot(key, m_surfHashShift);
+    while (m_surfHash[slot].key != EMPTY_SLOT)
       slot = (slot + 1) & mask;
-    m_surfHash[slot] = index;
+    m_surfHash[slot] = {key, index};
   }
 }
 
@@ -124,22 +130,17 @@ int PoMesh3D::addSurfPoint(int i, int j, int& index)
   const int hi = std::max(i, j);
   if (m_surfHash.empty())
     initSurfPointList();
+  const std::uint64_t key = surfKey(lo, hi);
   const unsigned mask = unsigned(m_surfHash.size() - 1);
-  unsigned slot = surfSlot(lo, hi, m_surfHashShift);
-  for (;;) {
-    const int found = m_surfHash[slot];
-    if (found < 0)
-      break;
-    const SurfKey& key = m_surfKeys[size_t(found)];
-    if (key.lo == lo && key.hi == hi) {
-      index = found;
+  unsigned slot = surfSlot(key, m_surfHashShift);
+  for (; m_surfHash[slot].key != EMPTY_SLOT; slot = (slot + 1) & mask)
+    if (m_surfHash[slot].key == key) {
+      index = m_surfHash[slot].index;
       return 0;
     }
-    slot = (slot + 1) & mask;
-  }
   index = int(m_surfKeys.size());
   m_surfKeys.push_back({lo, hi});
-  m_surfHash[slot] = index;
+  m_surfHash[slot] = {key, index};
   if (m_surfKeys.size() * 2 > m_surfHash.size())
     growSurfPointHash();
   return 1;

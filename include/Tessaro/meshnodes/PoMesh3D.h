@@ -3,6 +3,7 @@
 
 #include <Tessaro/meshnodes/PoMesh.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -194,7 +195,12 @@ private:
     int hi;
   };
   std::vector<SurfKey> m_surfKeys;
-  std::vector<int> m_surfHash;
+  /// A slot holds the key beside the index, so that a lookup touches one place.
+  struct SurfSlot {
+    std::uint64_t key;
+    int index;
+  };
+  std::vector<SurfSlot> m_surfHash;
   int m_surfHashShift = 64;
 };
 
