@@ -85,11 +85,15 @@ bool PoMeshCrossSection::axisSection(const int* counts, AxisAt axisAt, const flo
     if (!(last > first))
       return true;
     const float step = (last - first) / float(n - 1);
-    layer = int(std::floor(float(n - 1) * (d - first) / (last - first)));
+    // Compared before the conversion: a plane far off (or NaN) names no layer.
+    const float position = std::floor(float(n - 1) * (d - first) / (last - first));
+    if (!(position >= 0.0f && position <= float(n - 1)))
+      return true;
+    layer = int(position);
     // The last node layer belongs to the last cell layer, as in the parallel grid.
     if (layer == n - 1 && d == last)
       layer = n - 2;
-    if (layer < 0 || layer >= n - 1)
+    if (layer >= n - 1)
       return true;
     t = (d - (first + float(layer) * step)) / step;
   } else {
