@@ -207,6 +207,12 @@ int PoMesh::getValuesIndex() const
   return index >= 0 && index <= MAX_SET_INDEX ? index : -1;
 }
 
+int PoMesh::getVecsIndex() const
+{
+  const int index = vecsIndex.getValue();
+  return index >= 0 && index <= MAX_SET_INDEX ? index : -1;
+}
+
 const PbMesh* PoMesh::getOwnMesh() const
 {
   return m_mesh;

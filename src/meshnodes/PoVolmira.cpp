@@ -7,13 +7,21 @@
 #include <Tessaro/meshnodes/PoCellShape.h>
 #include <Tessaro/meshnodes/PoMesh.h>
 #include <Tessaro/meshnodes/PoMesh2D.h>
+#include <Tessaro/meshnodes/PoMesh2DVec.h>
 #include <Tessaro/meshnodes/PoMesh3D.h>
+#include <Tessaro/meshnodes/PoMesh3DVec.h>
+#include <Tessaro/meshnodes/PoMesh3DVecCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshContouring.h>
+#include <Tessaro/meshnodes/PoMeshCrossContour.h>
+#include <Tessaro/meshnodes/PoMeshCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
+#include <Tessaro/meshnodes/PoMeshLevelSurf.h>
 #include <Tessaro/meshnodes/PoMeshLimit.h>
 #include <Tessaro/meshnodes/PoMeshLines.h>
 #include <Tessaro/meshnodes/PoMeshProbePoint.h>
 #include <Tessaro/meshnodes/PoMeshSides.h>
+#include <Tessaro/meshnodes/PoMeshSkeleton.h>
+#include <Tessaro/meshnodes/PoMeshSkin.h>
 #include <Tessaro/meshnodes/PoStreamLine.h>
 #include <Tessaro/meshnodes/PoStreamLineMotion.h>
 #include <Tessaro/meshnodes/PoStreamParticleMotion.h>
@@ -54,12 +62,21 @@ void PoVolmira::initClasses()
   PoStreamLineMotion::initClass();
   PoStreamTadpoleMotion::initClass();
   PoMesh2D::initClass();
+  PoMesh2DVec::initClass();
   PoMeshLines::initClass();
   PoMeshFilled::initClass();
   PoMeshSides::initClass();
   PoMeshLimit::initClass();
   PoMeshContouring::initClass();
   PoMesh3D::initClass();
+  PoMesh3DVec::initClass();
+  PoMeshSkin::initClass();
+  PoMeshLevelSurf::initClass();
+  PoMeshCrossSection::initClass();
+  PoMeshCrossContour::initClass();
+  PoMeshSkeleton::initClass();
+  PoMesh3DVecCrossSection::initClass();
+  PoMesh3DVecGridCrossSection::initClass();
 }
 
 PoVolmira::PoVolmira()

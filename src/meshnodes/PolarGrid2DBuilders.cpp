@@ -2,6 +2,7 @@
 // node (i, j) at index i*numY + j).
 
 #include "MeshBuilders.h"
+#include <Tessaro/meshnodes/PoMesh2DVec.h>
 
 #include <Tessaro/mesh/PbPolarGrid2D.h>
 
@@ -39,4 +40,17 @@ void PbPolarGrid2D::meshLines(PoMeshLines* rep) const
 void PoMeshLines::polarGridLines(const PbPolarGrid2D* mesh)
 {
   buildLines(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vector glyphs: every node in node order
+
+void PbPolarGrid2D::mesh2DVec(PoMesh2DVec* rep) const
+{
+  rep->polarGrid2DVec(this);
+}
+
+void PoMesh2DVec::polarGrid2DVec(const PbPolarGrid2D* mesh)
+{
+  offerNodes(mesh);
 }

@@ -2,6 +2,7 @@
 // [xmin, xmax] x [ymin, ymax], node (i, j) at index i*numY + j).
 
 #include "MeshBuilders.h"
+#include <Tessaro/meshnodes/PoMesh2DVec.h>
 
 #include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
 
@@ -50,4 +51,17 @@ void PbRegularCartesianGrid2D::meshLines(PoMeshLines* rep) const
 void PoMeshLines::regularCartGridLines(const PbRegularCartesianGrid2D* mesh)
 {
   buildLines(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vector glyphs: every node in node order
+
+void PbRegularCartesianGrid2D::mesh2DVec(PoMesh2DVec* rep) const
+{
+  rep->regularCartGrid2DVec(this);
+}
+
+void PoMesh2DVec::regularCartGrid2DVec(const PbRegularCartesianGrid2D* mesh)
+{
+  offerNodes(mesh);
 }

@@ -67,6 +67,7 @@ PbLinearDataMapping* uniformMapping(const SbColor& color)
 TEST(PoMeshClasses, RegisteredUnderTheirParents)
 {
   tessaroTestNodesInit();
+  // In start-up order.
   const struct {
     const char* name;
     const char* parent;
@@ -79,9 +80,13 @@ TEST(PoMeshClasses, RegisteredUnderTheirParents)
     {"PoStreamParticleMotion", "PoBaseStreamLine", true}, {"PoStreamPointMotion", "PoStreamParticleMotion", true},
     {"PoStreamSphereMotion", "PoStreamParticleMotion", true}, {"PoStreamLineMotion", "PoStreamParticleMotion", true},
     {"PoStreamTadpoleMotion", "PoStreamParticleMotion", true},
-    {"PoMesh2D", "PoMesh", false},
+    {"PoMesh2D", "PoMesh", false},      {"PoMesh2DVec", "PoMesh2D", true},
     {"PoMeshLines", "PoMesh2D", true},  {"PoMeshFilled", "PoMesh2D", true}, {"PoMeshSides", "PoMesh2D", true},
     {"PoMeshLimit", "PoMesh2D", true},  {"PoMeshContouring", "PoMesh2D", true}, {"PoMesh3D", "PoMesh", true},
+    {"PoMesh3DVec", "PoMesh3D", true},  {"PoMeshSkin", "PoMesh3D", true},   {"PoMeshLevelSurf", "PoMesh3D", true},
+    {"PoMeshCrossSection", "PoMesh3D", true}, {"PoMeshCrossContour", "PoMesh3D", true},
+    {"PoMeshSkeleton", "PoMesh3D", true}, {"PoMesh3DVecCrossSection", "PoMesh3DVec", true},
+    {"PoMesh3DVecGridCrossSection", "PoMesh3DVecCrossSection", true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

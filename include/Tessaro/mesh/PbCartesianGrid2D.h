@@ -40,6 +40,7 @@ public:
   /// Calls back the filled builder of this class.
   void meshLines(PoMeshLines* rep) const override;
   void meshFilled(PoMeshFilled* rep) const override;
+  void mesh2DVec(PoMesh2DVec* rep) const override;
 
 protected:
   void setXYGeometry(int numX, int numY, const float* x, const float* y) override;

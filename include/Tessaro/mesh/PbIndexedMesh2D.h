@@ -85,6 +85,7 @@ public:
   /// Calls back the filled builder of this class.
   void meshLines(PoMeshLines* rep) const override;
   void meshFilled(PoMeshFilled* rep) const override;
+  void mesh2DVec(PoMesh2DVec* rep) const override;
   /// Hands the mesh to the contouring engine's form for this class.
   void meshContouring(PiContouring* engine, const float* z) const override;
 

@@ -115,6 +115,8 @@ protected:
 
   /// `valuesIndex` as a set index: 0 to 32767, or -1 for none.
   int getValuesIndex() const;
+  /// `vecsIndex` by the same rule.
+  int getVecsIndex() const;
   /// The mesh the kit draws when the application set it: its own mesh here, the own typed mesh
   /// in the 2D and 3D bases. It decides the effective colouring before any mesh of the state.
   virtual const PbMesh* getOwnMesh() const;
