@@ -221,6 +221,8 @@ void PoLabel::rebuild()
   }
 
   chartshapes::Skipped skipped;
+
+  skipped.nonFiniteNodes = chartNonFiniteNodes();
   const float t = threshold.getValue();
   const int numOffsets = offset.getNum();
   for (int i = 0; i < n; ++i) {
