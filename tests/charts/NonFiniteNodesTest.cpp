@@ -24,7 +24,9 @@
 #include <Inventor/SbBox3f.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/SoFullPath.h>
 #include <Inventor/nodekits/SoBaseKit.h>
+#include <Inventor/nodes/SoAsciiText.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoIndexedLineSet.h>
@@ -68,7 +70,7 @@ bool coordinatesAreFinite(SoNode* root)
   SoBaseKit::setSearchingChildren(kits);
   bool finite = true;
   for (int i = 0; i < search.getPaths().getLength(); ++i) {
-    auto* coords = static_cast<SoCoordinate3*>(search.getPaths()[i]->getTail());
+    auto* coords = static_cast<SoCoordinate3*>(static_cast<SoFullPath*>(search.getPaths()[i])->getTail());
     for (int k = 0; k < coords->point.getNum(); ++k)
       for (int c = 0; c < 3; ++c)
         finite = finite && std::isfinite(coords->point[k][c]);
@@ -304,6 +306,43 @@ TEST_F(NonFiniteNodesTest, SmoothCurveSplinesEachRun)
       }
       chart->unref();
     });
+}
+
+// The labels left are those of the finite nodes, formatted as they would be without the
+// non-finite one (which would otherwise turn every label into an integer).
+TEST_F(NonFiniteNodesTest, LabelsKeepTheirFormat)
+{
+  auto labelTexts = [&](const Points& nodes) {
+    mesh.setGeometry(0, nullptr);
+    setPoints(mesh, nodes);
+    while (root->getNumChildren() > 4)
+      root->removeChild(4);
+    auto* label = new PoLabel;
+    root->addChild(label);
+    boundingBox();
+    const SbBool kits = SoBaseKit::isSearchingChildren();
+    SoBaseKit::setSearchingChildren(TRUE);
+    SoSearchAction search;
+    search.setType(SoAsciiText::getClassTypeId());
+    search.setInterest(SoSearchAction::ALL);
+    search.setSearchingAll(TRUE);
+    search.apply(label);
+    SoBaseKit::setSearchingChildren(kits);
+    std::vector<std::string> out;
+    for (int i = 0; i < search.getPaths().getLength(); ++i) {
+      auto* text = static_cast<SoAsciiText*>(static_cast<SoFullPath*>(search.getPaths()[i])->getTail());
+      std::string joined;
+      for (int k = 0; k < text->string.getNum(); ++k)
+        joined += text->string[k].getString();
+      out.push_back(joined);
+    }
+    return toString(out);
+  };
+  const std::string finite = labelTexts({{0, 1.5f}, {1, 2.5f}});
+  EXPECT_NE(std::string::npos, finite.find("1.5")) << finite;
+  EXPECT_EQ(finite, labelTexts({{-1, kNan}, {0, 1.5f}, {1, 2.5f}}));
+  EXPECT_EQ(finite, labelTexts({{0, 1.5f}, {0.5f, kInf}, {1, 2.5f}}));
+  EXPECT_EQ(finite, labelTexts({{0, 1.5f}, {kInf, 7.5f}, {1, 2.5f}}));
 }
 
 } // namespace
