@@ -433,7 +433,7 @@ TEST_F(GeneralizedBarTest, SkippedPointsKeepTheCycleOfNodes)
   };
   EXPECT_EQ(static_cast<SoNode*>(a), last(0));
   EXPECT_EQ(static_cast<SoNode*>(b), last(1)) << "point 3 takes node 3 modulo 2";
-  EXPECT_TRUE(contains("PoGeneralizedBar: 1 vertices with a non-finite coordinate are left out"));
+  EXPECT_TRUE(contains("PoGeneralizedBar: 1 nodes with a non-finite abscissa or value are left out"));
 }
 
 TEST_F(GeneralizedBarTest, EmptyBarsDrawNothingAndNullEntriesAnEmptyGroup)
