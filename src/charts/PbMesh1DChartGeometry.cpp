@@ -22,8 +22,8 @@
 #include <Inventor/nodes/SoMaterial.h>
 
 #include <climits>
-#include <limits>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <vector>
 
