@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PoLinearAxis.h>
 
+#include "AxisFiniteFields.h"
+
 #include <Tessaro/axes/PiAxisGraduation.h>
 #include <Tessaro/elements/PoNumericDisplayFormatElement.h>
 
@@ -177,6 +179,9 @@ void PoLinearAxis::setDefaultOnNonWritingFields()
 void PoLinearAxis::rebuild()
 {
   preRebuild();
+  if (!axisFieldsAreFinite("PoLinearAxis::rebuild", this)) {
+    return;
+  }
   saveAxisAttr();
   setDefaultAttr(Plane(type.getValue()));
 

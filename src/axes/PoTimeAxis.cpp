@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PoTimeAxis.h>
 
+#include "AxisFiniteFields.h"
+
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/axes/PiAxisGraduation.h>
 #include <Tessaro/axes/PoLinearAxis.h>
@@ -160,6 +162,9 @@ void PoTimeAxis::saveAxisAttr()
 void PoTimeAxis::rebuild()
 {
   preRebuild();
+  if (!axisFieldsAreFinite("PoTimeAxis::rebuild", this)) {
+    return;
+  }
   const Plane plane = type.getValue() == Y ? PLANE_YX : PLANE_XY;
   saveAxisAttr();
   const PbDateFormatMapping *mapping = m_timeAttr.mapping;

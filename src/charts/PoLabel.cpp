@@ -204,7 +204,14 @@ void PoLabel::rebuild()
   PiNumericFormat format;
   SbString suffix;
   if (!byName) {
-    format.setFormat(PoNumericDisplayFormatElement::get(state), n, along == 0 ? y : x, TRUE);
+    // The format comes from the values shown: a non-finite one (its label is left out) would
+    // turn every other label into an integer.
+    const float* shown = along == 0 ? y : x;
+    std::vector<float> finiteValues;
+    for (int i = 0; i < n; ++i)
+      if (std::isfinite(shown[i]))
+        finiteValues.push_back(shown[i]);
+    format.setFormat(PoNumericDisplayFormatElement::get(state), int(finiteValues.size()), finiteValues.data(), TRUE);
     if (format.getTenPower() != 0)
       suffix.sprintf("E%d\n", format.getTenPower());
   }
@@ -221,6 +228,8 @@ void PoLabel::rebuild()
   }
 
   chartshapes::Skipped skipped;
+
+  skipped.nonFiniteNodes = chartNonFiniteNodes();
   const float t = threshold.getValue();
   const int numOffsets = offset.getNum();
   for (int i = 0; i < n; ++i) {
