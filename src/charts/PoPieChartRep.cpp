@@ -1,6 +1,7 @@
 #include <Tessaro/charts/PoPieChartRep.h>
 
 #include "../base/FiniteFields.h"
+#include "../base/PathAccess.h"
 #include "ChartNodeValues.h"
 #include "ChartShapes.h"
 #include "PieSlices.h"
@@ -21,7 +22,6 @@
 #include <Tessaro/mesh/PbMesh1D.h>
 
 #include <Inventor/SbRotation.h>
-#include <Inventor/SoFullPath.h>
 #include <Inventor/elements/SoComplexityElement.h>
 #include <Inventor/elements/SoComplexityTypeElement.h>
 #include <Inventor/nodekits/SoAppearanceKit.h>
@@ -168,14 +168,12 @@ float PoPieChartRep::getSliceToTranslate(int sliceNumber) const
 
 int PoPieChartRep::getPickedSliceNumber(const SoPath* path, int& sliceNumber) const
 {
-  if (!path)
-    return FALSE;
   // Only a slice of this kit counts: the kit must lie above the slice node on the path.
-  const auto* full = static_cast<const SoFullPath*>(path);
+  const int length = pathaccess::fullLength(path);
   bool found = false;
   int number = 0;
-  for (int i = full->getLength() - 1; i >= 0; --i) {
-    const SoNode* node = full->getNode(i);
+  for (int i = 0; i < length; ++i) {
+    const SoNode* node = pathaccess::fromTail(path, i);
     if (node == this) {
       if (!found)
         return FALSE;
