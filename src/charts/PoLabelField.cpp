@@ -220,6 +220,7 @@ void PoLabelField::rebuild()
   }
   const int kind = checkedEnum(this, concatType, "concatType", VALUE_ABOVE_STRING, STRING_BEFORE_VALUE);
   char buffer[PiNumericFormat::MAX_STRING_SIZE];
+  chartshapes::Skipped skipped;
   for (int i = 0; i < n; ++i) {
     SbString number;
     if (numbers && i < value.getNum()) {
@@ -227,10 +228,17 @@ void PoLabelField::rebuild()
       number = buffer;
       number += suffix;
     }
+    const SbVec3f origin(point[i][0] * stretch[0], point[i][1] * stretch[1], 0.0f);
+    // A coordinate near the float limit stretched by the domain ratio overflows.
+    if (!chartshapes::isFinite(origin)) {
+      ++skipped.nonFinite;
+      continue;
+    }
     text.setString(composeText(i, n, number, kind).getString());
-    text.setOrigin(point[i][0] * stretch[0], point[i][1] * stretch[1], 0.0f);
+    text.setOrigin(origin);
     text.build();
   }
+  skipped.report(kRebuild, this);
   setAnyPart("labelField", group);
   auto* font = static_cast<SoFont*>(getAnyPart("appearance.font", TRUE));
   if (font->size.getValue() != f)

@@ -310,6 +310,22 @@ bool PoPieChartRep::buildSliceAttr(SoState* state, const PbMesh1D* mesh, Slices&
                                                  std::sin(mid) * sliceToTranslateRadius[j], 0.0f);
     slices.records.push_back(record);
   }
+
+  // Finite fields can still add up beyond the float range (radii or offsets near 3e38): such a
+  // chart would hand Coin infinite vertices.
+  const float reach = std::max({std::fabs(annoDistToCenter.getValue()), std::fabs(radiusMin.getValue()),
+                                std::fabs(radiusMax.getValue())});
+  bool finite = std::isfinite(radiusMax.getValue() - radiusMin.getValue()) &&
+                std::isfinite(slices.maxHeight / 2 + std::fabs(annoHeightFromSlice.getValue()));
+  for (const SliceAttr& record : slices.records) {
+    const SbVec3f offset = record.translation->translation.getValue();
+    finite = finite && std::isfinite(std::fabs(offset[0]) + std::fabs(offset[1]) + reach);
+  }
+  if (!finite) {
+    PoDebugError::post(kRebuild, "%s: the radii, offsets or heights reach beyond the float range; the chart is not "
+                       "drawn", chartshapes::nodeLabel(this));
+    return false;
+  }
   return true;
 }
 
@@ -320,7 +336,13 @@ void PoPieChartRep::rebuild()
   // traversal rebuilds with one.
   SoState* state = isStateValid() ? getState() : nullptr;
   const PbMesh1D* mesh = state ? PoMeshElement::getMesh1D(state) : nullptr;
-  if (!mesh || !(radiusMin.getValue() < radiusMax.getValue())) {
+  if (!mesh) {
+    resetParts();
+    return;
+  }
+  if (!(radiusMin.getValue() < radiusMax.getValue())) {
+    PoDebugError::postWarning(kRebuild, "%s: radiusMin %g is not below radiusMax %g; nothing is drawn",
+                              chartshapes::nodeLabel(this), radiusMin.getValue(), radiusMax.getValue());
     resetParts();
     return;
   }

@@ -1,6 +1,7 @@
 // The label field: texts composed of strings and numbers at points in current units or in the
 // domain, the number format and its power of ten.
 #include "OwnFieldKitSupport.h"
+#include "SceneText.h"
 
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/attributes/PbNumericDisplayFormat.h>
@@ -186,6 +187,27 @@ TEST_F(LabelFieldTest, DestroyedFormatFallsBackToTheState)
   traverse();
   EXPECT_EQ(postRebuilds, before + 1);
   EXPECT_NE(texts()[0], "2.000");
+}
+
+TEST_F(LabelFieldTest, EnumerationsReadAndWriteByName)
+{
+  SoSeparator* read = readSceneText("#Inventor V2.1 ascii\n"
+                                    "PoLabelField { point [ 1 2, 3 4 ] string [ \"a\", \"b\" ] value [ 1, 2 ]"
+                                    " concatType VALUE_ABOVE_STRING justification CENTER"
+                                    " verticalJustification TOP coordinateType COORDINATE_IN_DOMAIN }\n");
+  ASSERT_NE(read, nullptr);
+  read->ref();
+  auto* copy = static_cast<PoLabelField*>(read->getChild(0));
+  EXPECT_EQ(copy->concatType.getValue(), PoLabelField::VALUE_ABOVE_STRING);
+  EXPECT_EQ(copy->coordinateType.getValue(), PoLabelField::COORDINATE_IN_DOMAIN);
+  SoGetBoundingBoxAction action(SbViewportRegion(100, 100));
+  action.apply(read);
+  EXPECT_NE(copy->getPart("labelField", FALSE), nullptr);
+  const std::string text = writtenText(copy);
+  EXPECT_NE(text.find("verticalJustification TOP"), std::string::npos) << text;
+  EXPECT_NE(text.find("justification CENTER"), std::string::npos) << text;
+  EXPECT_FALSE(mentions(text, "AsciiText")) << text;
+  read->unref();
 }
 
 TEST_F(LabelFieldTest, NonFiniteValuesAreReported)

@@ -2,6 +2,7 @@
 // out slices, bevel), picking, and the annotations with their label lines.
 #include "ChartTestSupport.h"
 #include "MessageCapture.h"
+#include "SceneText.h"
 
 #include <Tessaro/attributes/PbNumericDisplayFormat.h>
 #include <Tessaro/charts/PoPieChartRep.h>
@@ -361,6 +362,35 @@ TEST_F(PieChartRepTest, NonFiniteInputIsReportedAndNotDrawn)
   traverse();
   EXPECT_EQ(part("slice"), nullptr);
   EXPECT_TRUE(contains("height is not finite"));
+
+  kit->height = 0.3f;
+  kit->radiusMin = -3e38f;
+  kit->radiusMax = 3e38f;
+  traverse();
+  EXPECT_EQ(part("slice"), nullptr);
+  EXPECT_TRUE(contains("beyond the float range"));
+}
+
+TEST_F(PieChartRepTest, SceneFileKeepsFieldsNotGeneratedParts)
+{
+  setAbscissas({1, 2});
+  kit->radiusMin = 0.25f;
+  kit->isNameVisible = TRUE;
+  traverse();
+  ASSERT_NE(part("slice"), nullptr);
+  const std::string text = writtenText(kit);
+  EXPECT_NE(text.find("radiusMin 0.25"), std::string::npos) << text;
+  EXPECT_NE(text.find("isNameVisible TRUE"), std::string::npos) << text;
+  EXPECT_FALSE(mentions(text, "Slice0")) << text;
+  EXPECT_FALSE(mentions(text, "Coordinate3")) << text;
+  SoSeparator* read = readSceneText(text);
+  ASSERT_NE(read, nullptr);
+  read->ref();
+  auto* copy = static_cast<PoPieChartRep*>(read->getChild(0));
+  ASSERT_TRUE(copy->isOfType(PoPieChartRep::getClassTypeId()));
+  EXPECT_FLOAT_EQ(copy->radiusMin.getValue(), 0.25f);
+  EXPECT_EQ(copy->yValuesIndex.getValue(), -1);
+  read->unref();
 }
 
 TEST_F(PieChartRepTest, TranslationFields)
