@@ -210,6 +210,17 @@ TEST_F(LabelFieldTest, EnumerationsReadAndWriteByName)
   read->unref();
 }
 
+// A scene file cannot hold such numbers (the reader refuses them), but a program can set them.
+TEST_F(LabelFieldTest, UnknownEnumerationNumbersFallBack)
+{
+  kit->justification.setValue(7);
+  kit->concatType.setValue(9);
+  traverse();
+  EXPECT_NE(part("labelField"), nullptr);
+  EXPECT_TRUE(contains("justification 7 is not in [0, 2]"));
+  EXPECT_TRUE(contains("concatType 9 is not in [0, 3]"));
+}
+
 TEST_F(LabelFieldTest, NonFiniteValuesAreReported)
 {
   kit->value.setValue(std::numeric_limits<float>::quiet_NaN());
