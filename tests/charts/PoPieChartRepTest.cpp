@@ -21,6 +21,7 @@
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Inventor/nodes/SoLineSet.h>
 #include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShapeHints.h>
 #include <Inventor/nodes/SoTranslation.h>
@@ -562,6 +563,35 @@ TEST_F(PieChartRepTest, AnnotationLinesAndAddedString)
   changed();
   traverse();
   EXPECT_EQ(texts(), (std::vector<std::string>{"1", "3"})) << "nothing after the value without hints";
+}
+
+TEST_F(PieChartRepTest, AnnotationTextIsRaisedByItsPartCount)
+{
+  setAbscissas({1});
+  struct {
+    bool name, percentage, value;
+    PoBase::TextType type;
+    float z;
+  } cases[] = {
+    {false, true, false, PoBase::ANNO_TEXT3, 0.35f}, // one part: not raised
+    {true, true, true, PoBase::ANNO_TEXT3, 0.55f},   // three parts: by 0.2
+    {false, false, false, PoBase::ANNO_TEXT3, 0.25f}, // none: lowered by 0.1
+    {true, true, true, PoBase::TEXT3, 0.35f},        // 3D text stays at the anchor
+  };
+  const PoBase::TextType before = PoBase::getTextType();
+  for (const auto& c : cases) {
+    PoBase::setTextType(c.type);
+    kit->isNameVisible = c.name;
+    kit->isPercentageVisible = c.percentage;
+    kit->isValueVisible = c.value;
+    kit->touchKit();
+    traverse();
+    std::vector<SoMatrixTransform*> matrices = all<SoMatrixTransform>(part("annotation"));
+    ASSERT_EQ(matrices.size(), 1u);
+    EXPECT_NEAR(matrices[0]->matrix.getValue()[3][2], c.z, 1e-5f)
+      << c.name << c.percentage << c.value << " type " << c.type;
+  }
+  PoBase::setTextType(before);
 }
 
 TEST_F(PieChartRepTest, LabelHintsPlaceTheText)
