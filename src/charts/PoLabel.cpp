@@ -1,6 +1,7 @@
 #include <Tessaro/charts/PoLabel.h>
 
 #include "ChartNodeValues.h"
+#include "LabelHintsText.h"
 #include "ChartShapes.h"
 
 #include <Tessaro/attributes/PbDomain.h>
@@ -154,25 +155,7 @@ void PoLabel::rebuild()
   int linesVisible = 0;
   PoLabelHintsElement::get(state, path, justification, addString, linesVisible);
   PiText text;
-  switch (path) {
-  case PoLabelHints::PATH_LEFT:
-    text.setPath(PiText::PATH_LEFT);
-    break;
-  case PoLabelHints::PATH_UP:
-    text.setPath(PiText::PATH_UP);
-    text.setVertAlignment(PiText::HALF);
-    break;
-  case PoLabelHints::PATH_DOWN:
-    text.setPath(PiText::PATH_DOWN);
-    text.setVertAlignment(PiText::HALF);
-    break;
-  default:
-    text.setPath(PiText::PATH_RIGHT);
-    break;
-  }
-  text.setHorAlignment(justification == PoLabelHints::LEFT    ? PiText::LEFT
-                       : justification == PoLabelHints::RIGHT ? PiText::RIGHT
-                                                              : PiText::CENTER);
+  applyLabelHints(text, path, justification);
   const PbMiscTextAttr* attributes = PoMiscTextAttrElement::get(state);
   text.setTextAttributes(attributes);
 

@@ -72,6 +72,10 @@ protected:
   /// whole shininess field copied. A field holding no value keeps the default. The caller owns
   /// the list; the materials are new nodes.
   static SoNodeList* decomposeSoMaterial(SoMaterial* material);
+  /// A new single-valued material holding value `index` (modulo the field's count) of each of the
+  /// ambient, diffuse, specular, emissive, shininess and transparency fields of `material`; a
+  /// field holding no value keeps the default.
+  static SoMaterial* materialValue(const SoMaterial* material, int index);
 
   virtual void preRebuild();
   virtual void addElementsAllCaches();
