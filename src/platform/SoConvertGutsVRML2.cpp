@@ -64,6 +64,9 @@ SoVRMLGroup* SoConvertGutsVRML2::convertInventorToVRML2(SoNode* stage1Root)
 
   std::vector<GroupSite> sites;
   collectPlainGroups(stage1Root, nullptr, 0, sites);
+  // Held while they are out of the graph.
+  for (const GroupSite& site : sites)
+    site.group->ref();
 
   // Each empty plain group is converted as a named empty separator (one per group, wherever
   // it stands), then put back.
@@ -117,6 +120,8 @@ SoVRMLGroup* SoConvertGutsVRML2::convertInventorToVRML2(SoNode* stage1Root)
 
   for (const GroupSite& site : sites)
     convertSoGroup(site.group, m_action);
+  for (const GroupSite& site : sites)
+    site.group->unrefNoDelete();
 
   m_converted.clear();
   stage1Root->unrefNoDelete();
