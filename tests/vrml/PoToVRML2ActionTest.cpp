@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "RenderHelper.h"
 #include "SceneText.h"
 #include "TessaroTest.h"
 
@@ -15,6 +16,7 @@
 #include <Inventor/VRMLnodes/SoVRMLShape.h>
 #include <Inventor/VRMLnodes/SoVRMLTransform.h>
 #include <Inventor/VRMLnodes/SoVRMLViewpoint.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoGroup.h>
@@ -267,6 +269,23 @@ TEST_F(PoToVRML2ActionTest, TheResultIsWrittenWithItsRoutes)
   const std::string text = writtenText(action.getVRML2SceneGraph());
   EXPECT_NE(text.find("ROUTE"), std::string::npos) << text;
   EXPECT_NE(text.find("ProximitySensor"), std::string::npos) << text;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PoToVRML2ActionTest, TheViewerFollowingChainCanBeTraversed)
+{
+  root->addChild(newSceneView(SbVec2f(0, 0), SbVec2f(0.5f, 0.5f), new SoPerspectiveCamera, new SoCube));
+  action.apply(root);
+  SoVRMLGroup* result = action.getVRML2SceneGraph();
+  ASSERT_NE(result, nullptr);
+  // The sensor's centre follows its own output: a traversal that updates it must end.
+  tessaroRenderRGBA(result, 64, 48);
+  SoGetBoundingBoxAction bbox(SbViewportRegion(64, 48));
+  bbox.apply(result);
+  EXPECT_EQ(countOfType(result, SoVRMLProximitySensor::getClassTypeId()), 1);
 }
 
 } // namespace
