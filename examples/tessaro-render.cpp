@@ -61,7 +61,7 @@ bool writeVRML2(SoNode* scene, const char* path)
 
 int main(int argc, char** argv)
 {
-  int width = 640, height = 480;
+  int width = 1024, height = 768;
   const char* scenePath = nullptr;
   const char* imagePath = nullptr;
   const char* vrmlPath = nullptr;

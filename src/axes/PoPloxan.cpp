@@ -16,6 +16,7 @@
 #include <Tessaro/axes/PoPolarAxis.h>
 #include <Tessaro/axes/PoPolarLinAxis.h>
 #include <Tessaro/axes/PoPolarLogAxis.h>
+#include <Tessaro/axes/PoTimeAxis.h>
 #include <Tessaro/charts/PoBar.h>
 #include <Tessaro/charts/PoBiErrorPointField.h>
 #include <Tessaro/charts/PoChart.h>
@@ -129,7 +130,7 @@ void PoPloxan::initClasses()
   PoPolarLinAxis::initClass();
   PoPolarLogAxis::initClass();
   PoAngularAxis::initClass();
-  // here: time axis
+  PoTimeAxis::initClass();
   PoLegend::initClass();
   PoItemLegend::initClass();
   PoValueLegend::initClass();
