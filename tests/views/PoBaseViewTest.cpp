@@ -199,6 +199,20 @@ TEST_F(PoViewTraversalTest, TiledPassClipsToTheViewWithinTheTile)
   }
 }
 
+// Tiled pictures are the large ones: their pixel sizes pass the 16-bit range.
+TEST_F(PoViewTraversalTest, LogicalViewportsOfLargePicturesKeepTheirSize)
+{
+  ViewScene scene(SbVec2f(0.5f, 0.25f), SbVec2f(0.5f, 0.75f));
+  scene.root->insertChild(newTileDriver(SbVec4f(0.5f, 0.5f, 0.75f, 0.75f), SbVec2i32(80000, 40000)), 0);
+  const auto pixels = tessaroRenderRGBA(scene.root, 200, 100);
+  if (pixels.empty())
+    GTEST_SKIP() << "no off-screen GL context";
+  EXPECT_EQ(PoBaseView::m_currentLogicalViewportSize, SbVec2i32(80000, 40000));
+  EXPECT_EQ(scene.inside.logicalOrigin, SbVec2i32(40000, 10000));
+  EXPECT_EQ(scene.inside.logicalSize, SbVec2i32(40000, 30000));
+  EXPECT_EQ(scene.inside.scissorBox, SbVec4i32(0, 0, 200, 100));
+}
+
 TEST_F(PoViewTraversalTest, LaterViewsOfATiledPassReuseTheCapturedPortion)
 {
   ViewScene scene(SbVec2f(0.0f, 0.0f), SbVec2f(0.5f, 1.0f));

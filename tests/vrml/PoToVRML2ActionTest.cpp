@@ -194,6 +194,18 @@ TEST_F(PoToVRML2ActionTest, AViewWithoutSceneOrCameraStaysEmpty)
   EXPECT_EQ(countOfType(action.getVRML2SceneGraph(), SoVRMLShape::getClassTypeId()), 1);
 }
 
+TEST_F(PoToVRML2ActionTest, ASceneViewAtTheRootIsPlacedToo)
+{
+  PoSceneView* view = newSceneView(SbVec2f(0, 0), SbVec2f(1, 1), new SoPerspectiveCamera, new SoCube);
+  view->ref();
+  action.apply(view);
+  ASSERT_EQ(action.guts()->getSceneViewInfoNum(), 1);
+  ASSERT_NE(viewGroup(0), nullptr);
+  EXPECT_EQ(viewGroup(0)->getNumChildren(), 2);
+  EXPECT_EQ(countOfType(action.getVRML2SceneGraph(), SoVRMLShape::getClassTypeId()), 1);
+  view->unref();
+}
+
 TEST_F(PoToVRML2ActionTest, APlainViewIsConvertedLikeAnyKit)
 {
   PoView* plain = new PoView;
