@@ -17,6 +17,7 @@
 #include <Inventor/nodes/SoAnnotation.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoDirectionalLight.h>
 #include <Inventor/nodes/SoFaceSet.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoLightModel.h>
@@ -29,6 +30,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -89,7 +91,7 @@ TEST_F(PoSceneViewTest, BackgroundFollowsItsSwitchAtOnce)
   ASSERT_TRUE(camera->isOfType(SoOrthographicCamera::getClassTypeId()));
   EXPECT_EQ(camera->viewportMapping.getValue(), SoCamera::LEAVE_ALONE);
   EXPECT_EQ(camera->nearDistance.getValue(), 1.0f);
-  EXPECT_EQ(camera->farDistance.getValue(), 0.0f);
+  EXPECT_EQ(camera->farDistance.getValue(), 2.0f);
   ASSERT_TRUE(background->getChild(1)->isOfType(SoPickStyle::getClassTypeId()));
   EXPECT_EQ(static_cast<SoPickStyle*>(background->getChild(1))->style.getValue(), SoPickStyle::UNPICKABLE);
   auto* coords = static_cast<SoCoordinate3*>(background->getChild(2));
@@ -97,7 +99,7 @@ TEST_F(PoSceneViewTest, BackgroundFollowsItsSwitchAtOnce)
   const float z = coords->point[0][2];
   uint32_t bits = 0;
   std::memcpy(&bits, &z, sizeof bits);
-  EXPECT_EQ(bits, 0x3F7FFFFEu);
+  EXPECT_EQ(bits, 0xBF7FFFFEu);
   EXPECT_EQ(coords->point[2], SbVec3f(1, 1, z));
   auto* quad = static_cast<SoFaceSet*>(background->getChild(3));
   ASSERT_TRUE(quad->isOfType(SoFaceSet::getClassTypeId()));
@@ -223,6 +225,43 @@ TEST_F(PoSceneViewTest, ScenesAreDrawnInTheirOwnRectangles)
   };
   EXPECT_EQ(colourAt(20, 50), SbVec3f(1, 0, 0));
   EXPECT_EQ(colourAt(180, 50), SbVec3f(0, 0, 1));
+}
+
+// Four framed views with scenes under a light: every background is drawn, pass after pass.
+TEST_F(PoSceneViewTest, EveryBackgroundIsDrawnBehindItsScene)
+{
+  SoSeparator* root = new SoSeparator;
+  root->ref();
+  root->addChild(new SoDirectionalLight);
+  for (int i = 0; i < 4; ++i) {
+    PoSceneView* sceneView = new PoSceneView;
+    sceneView->viewportOrigin.setValue(0.5f * (i % 2), 0.5f * (i / 2));
+    sceneView->viewportSize.setValue(0.5f, 0.5f);
+    sceneView->isBackgroundVisible = TRUE;
+    sceneView->isBorderVisible = TRUE;
+    static_cast<SoMaterial*>(sceneView->getPart("backgroundApp.material", TRUE))->diffuseColor.setValue(0, 1, 0);
+    auto* camera = new SoOrthographicCamera;
+    camera->position.setValue(0, 0, 5);
+    camera->height = 4;
+    sceneView->setPart("cameraKit.camera", camera);
+    SoGroup* scene = new SoGroup;
+    scene->addChild(new SoCube);
+    sceneView->setPart("scene", scene);
+    root->addChild(sceneView);
+  }
+  for (int pass = 0; pass < 5; ++pass) {
+    SCOPED_TRACE(pass);
+    const auto pixels = tessaroRenderRGBA(root, 200, 100);
+    if (pixels.empty())
+      GTEST_SKIP() << "no off-screen GL context";
+    // Near the outer corner of each view, beside the border.
+    for (const auto& corner : {std::pair<int, int>(3, 3), {196, 3}, {3, 96}, {196, 96}}) {
+      const size_t i = (size_t(corner.second) * 200 + size_t(corner.first)) * 4;
+      EXPECT_EQ(SbVec3f(pixels[i], pixels[i + 1], pixels[i + 2]), SbVec3f(0, 255, 0))
+        << "at " << corner.first << ", " << corner.second;
+    }
+  }
+  root->unref();
 }
 
 } // namespace
