@@ -56,6 +56,12 @@ protected:
   const PbCell* findContainingCellProtected(const SbVec3f& point, float tolerance, SbVec3f& pcoord,
                                             PbArrayOfInt& excludedCells) const override;
 
+  /// When no candidate accepts the point: the candidate that holds it within the rounding of the
+  /// coordinates, if any.
+  const PbCell* nearestWithinRounding(const SbVec3f& point, float tolerance, SbVec3f& pcoord,
+                                      PbArrayOfInt& excludedCells, const int* begin, const int* end,
+                                      float widening) const;
+
   mutable PbMeshSkinData m_skin;
   mutable int m_isSkinValid;
   mutable PiCellOctree* m_octree;
