@@ -86,8 +86,11 @@ inline double outsideDistance(const PbCell& cell, const SbVec3f& point, float to
 {
   if (cell.getNumNodes() == 4)
     return tetrahedronOutside(cell, point, allowed);
+  // With a wide tolerance the cell answers 1 exactly when its local coordinates are settled
+  // (the Newton cells answer 0 for a singular or unconverged search, whatever the tolerance).
   SbVec3f pcoord;
-  cell.locatePoint(point, tolerance, pcoord);
+  if (!cell.locatePoint(point, tolerance + 1.0f, pcoord))
+    return HUGE_VAL;
   const float r = pcoord[0], s = pcoord[1], t = pcoord[2];
   float beyond = 0.0f;
   const auto bound = [&beyond, tolerance](float v) {
