@@ -30,19 +30,10 @@ void PoMeshFilled::regularCartGridFilledInhColr(const PbRegularCartesianGrid2D* 
   float xmax = 0.0f;
   float ymax = 0.0f;
   mesh->getGeometry(numX, numY, xmin, ymin, xmax, ymax);
-  // The nodes advance by running sums of the single-precision steps.
-  const float dx = numX > 1 ? (xmax - xmin) / float(numX - 1) : 0.0f;
-  const float dy = numY > 1 ? (ymax - ymin) / float(numY - 1) : 0.0f;
+  // The grid's own nodes (min + i step in double): a running sum of the float step drifts, and the
+  // last node would fall short of the maximum.
   m_coordinate = new SoCoordinate3;
-  m_coordinate->point.setNum(numX * numY);
-  SbVec3f* points = m_coordinate->point.startEditing();
-  float x = xmin;
-  for (int i = 0, n = 0; i < numX; ++i, x += dx) {
-    float y = ymin;
-    for (int j = 0; j < numY; ++j, ++n, y += dy)
-      points[n].setValue(x, y, z ? z[n] : 0.0f);
-  }
-  m_coordinate->point.finishEditing();
+  mesh->getNodesCoord(z, m_coordinate->point);
   addGridQuadMesh(numX, numY);
 }
 
