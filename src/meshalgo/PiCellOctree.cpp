@@ -205,12 +205,20 @@ PiCellOctree::IntBox PiCellOctree::cellBox(const SbBox3f& box) const
 
 int PiCellOctree::deepestNodeIndex(int ix, int iy, int iz) const
 {
-  int position = 0;
-  for (int bit = 0; bit < m_depth; ++bit) {
-    position |= ((ix >> bit) & 1) << (m_bitsPerLevel * bit);
-    position |= ((iy >> bit) & 1) << (m_bitsPerLevel * bit + 1);
-    position |= ((iz >> bit) & 1) << (m_bitsPerLevel * bit + 2);
-  }
+  // Bit k of a coordinate goes to bit 3k of the position: spread once per coordinate value.
+  static const struct Spread {
+    int bits[1 << c_maxLevel];
+    Spread()
+    {
+      for (int v = 0; v < (1 << c_maxLevel); ++v) {
+        bits[v] = 0;
+        for (int bit = 0; bit < c_maxLevel; ++bit)
+          bits[v] |= ((v >> bit) & 1) << (3 * bit);
+      }
+    }
+  } spread;
+  const int mask = (1 << m_depth) - 1;
+  const int position = spread.bits[ix & mask] | spread.bits[iy & mask] << 1 | spread.bits[iz & mask] << 2;
   return firstIndex(m_depth) + position;
 }
 
@@ -291,9 +299,10 @@ void PiCellOctree::insertMeeting(int cell, const IntBox& box, int node, int leve
     return;
   }
   std::vector<int>& cells = m_nodes[node].cells;
-  // A leaf above the deepest level splits at the threshold: room for that many at once.
+  // A leaf above the deepest level splits at the threshold: room for that many at once. The
+  // deepest leaves never split and hold about as many (a cell meets about eight of them).
   if (cells.empty())
-    cells.reserve(m_threshold);
+    cells.reserve(level == m_depth ? 2 * m_threshold : m_threshold);
   cells.push_back(cell);
   if (static_cast<int>(cells.size()) == m_threshold && level != m_depth) {
     if (level == m_level)
