@@ -1,58 +1,41 @@
 // Builders of the mesh representations for PbRegularCartesianGrid2D (uniform grid over
 // [xmin, xmax] x [ymin, ymax], node (i, j) at index i*numY + j).
 
-#include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
-#include "PoMeshFilledColoring.h"
+#include "MeshBuilders.h"
+#include "../mesh/GridSupport.h"
 
-#include <Inventor/nodes/SoCoordinate3.h>
+#include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
+
+namespace {
+
+// The node positions along one axis, as the grid places them: min + i step computed in double, so
+// that the last node is the maximum exactly (a running sum of the float step drifts).
+std::vector<float> axisPositions(int count, float min, float max)
+{
+  std::vector<float> positions(size_t(count > 0 ? count : 0));
+  for (int i = 0; i < count; ++i)
+    positions[size_t(i)] = gridsupport::uniformNode(min, max, count, i);
+  return positions;
+}
+
+meshbuild::FilledSurface filledSurface(const PbRegularCartesianGrid2D& mesh, const float* z)
+{
+  int numX = 0, numY = 0;
+  float xmin = 0.0f, ymin = 0.0f, xmax = 0.0f, ymax = 0.0f;
+  mesh.getGeometry(numX, numY, xmin, ymin, xmax, ymax);
+  const std::vector<float> x = axisPositions(numX, xmin, xmax);
+  const std::vector<float> y = axisPositions(numY, ymin, ymax);
+  return meshbuild::gridSurface(numX, numY, z, [&](int i, int j) { return SbVec2f(x[size_t(i)], y[size_t(j)]); });
+}
+
+} // namespace
 
 void PbRegularCartesianGrid2D::meshFilled(PoMeshFilled* rep) const
 {
   rep->regularCartGridFilled(this);
 }
 
-// ---------------------------------------------------------------------------------------------
-// PoMeshFilled
-
 void PoMeshFilled::regularCartGridFilled(const PbRegularCartesianGrid2D* mesh)
 {
-  filledByColoring(mesh, {&PoMeshFilled::regularCartGridFilledInhColr, &PoMeshFilled::regularCartGridFilledAvergColr,
-                          &PoMeshFilled::regularCartGridFilledMapColr, &PoMeshFilled::regularCartGridFilledContColr,
-                          &PoMeshFilled::regularCartGridFilledTexContColr});
-}
-
-void PoMeshFilled::regularCartGridFilledInhColr(const PbRegularCartesianGrid2D* mesh, const float* z)
-{
-  int numX = 0;
-  int numY = 0;
-  float xmin = 0.0f;
-  float ymin = 0.0f;
-  float xmax = 0.0f;
-  float ymax = 0.0f;
-  mesh->getGeometry(numX, numY, xmin, ymin, xmax, ymax);
-  // The grid's own nodes (min + i step in double): a running sum of the float step drifts, and the
-  // last node would fall short of the maximum.
-  m_coordinate = new SoCoordinate3;
-  mesh->getNodesCoord(z, m_coordinate->point);
-  addGridQuadMesh(numX, numY);
-}
-
-void PoMeshFilled::regularCartGridFilledAvergColr(const PbRegularCartesianGrid2D* mesh, const float* values, const float* z)
-{
-  gridFilledAvergColr(mesh, values, z, &PoMeshFilled::regularCartGridFilledInhColr);
-}
-
-void PoMeshFilled::regularCartGridFilledMapColr(const PbRegularCartesianGrid2D* mesh, const float* values, const float* z)
-{
-  filledMapColr(mesh, values, z, &PoMeshFilled::regularCartGridFilledInhColr);
-}
-
-void PoMeshFilled::regularCartGridFilledContColr(const PbRegularCartesianGrid2D* mesh, const float* values, const float* z)
-{
-  filledContColr(mesh, values, z, &PoMeshFilled::regularCartGridFilledInhColr);
-}
-
-void PoMeshFilled::regularCartGridFilledTexContColr(const PbRegularCartesianGrid2D* mesh, const float* values, const float* z)
-{
-  filledTexContColr(mesh, values, z, &PoMeshFilled::regularCartGridFilledInhColr);
+  buildFilled(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
 }
