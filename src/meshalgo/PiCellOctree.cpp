@@ -275,7 +275,8 @@ void PiCellOctree::insert(int cell, const IntBox& box, int node, int level)
 
 void PiCellOctree::insertMeeting(int cell, const IntBox& box, int node, int level, const int* nodeMin)
 {
-  if (!m_nodes[node].isLeaf) {
+  // The deepest nodes never split: always leaves.
+  if (level != m_depth && !m_nodes[node].isLeaf) {
     // Only the children that the box meets, in child order: the halves of the node along each
     // axis that the box reaches. Their boxes follow from the node's, without reading them.
     const int half = (1 << (m_depth - level - 1)) * m_unit;
