@@ -114,7 +114,10 @@ const PbCell* PbMesh3D::nearestWithinRounding(const SbVec3f& point, float tolera
   int best = -1;
   double bestOutside = 0.0;
   for (const int* c = begin; c != end; ++c) {
-    if (!mayHold(m_octree->getCellBox(*c), point, widening) || excludedCells.find(*c) >= 0)
+    // The cells already tried around a hint are candidates again; the hint itself is not.
+    const int hint = getSearchHint();
+    const bool excluded = hint >= 0 ? *c == hint : excludedCells.find(*c) >= 0;
+    if (!mayHold(m_octree->getCellBox(*c), point, widening) || excluded)
       continue;
     const PbCell* cell = getCell(*c);
     if (!cell)

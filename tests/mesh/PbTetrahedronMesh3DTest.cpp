@@ -109,9 +109,13 @@ TEST(PbTetrahedronMesh3D, PointsAtASharedFaceAreNeverLost)
         {"1e-7 into the second cell", onFace - normal * 1e-7f},
       };
       for (const auto& row : rows) {
-        const PbCell* cell = mesh.findContainingCell(row.point, 0, pcoord);
-        ASSERT_NE(cell, nullptr) << row.name << " at " << i << ", " << j;
+        const int found = indexOf(mesh.findContainingCell(row.point, 0, pcoord));
+        ASSERT_NE(found, -1) << row.name << " at " << i << ", " << j;
         EXPECT_LE(std::fabs(pcoord[0] + pcoord[1] + pcoord[2] - 0.5f), 0.5f + 1e-5f) << row.name;
+        // From the other cell as a hint (never handed back), the same cell, although the
+        // neighbour search has tried it first.
+        EXPECT_EQ(indexOf(mesh.findContainingCell(row.point, 0, pcoord, mesh.getCell(1 - found))), found)
+          << row.name << " at " << i << ", " << j;
       }
     }
   EXPECT_GT(refusedByBoth, 0) << "no point of the face falls between the cells: the case shows nothing";
