@@ -53,6 +53,10 @@ public:
 protected:
   /// Asks the octree (built or updated first when needed) for the cells of the leaf holding the
   /// point and tests them in order, skipping `excludedCells` and cells that `getCell` does not give.
+  /// A candidate whose box cannot hold the point is passed over before its cell is built. When no
+  /// candidate accepts the point, the one it lies least outside takes it if that is within the
+  /// rounding of the coordinates (tetrahedra measure in double precision, each shared face
+  /// alike from both sides): a point on a face shared by two cells is never refused by both.
   const PbCell* findContainingCellProtected(const SbVec3f& point, float tolerance, SbVec3f& pcoord,
                                             PbArrayOfInt& excludedCells) const override;
 
