@@ -16,6 +16,7 @@
 #include <Tessaro/axes/PoPolarAxis.h>
 #include <Tessaro/axes/PoPolarLinAxis.h>
 #include <Tessaro/axes/PoPolarLogAxis.h>
+#include <Tessaro/axes/PoTimeAxis.h>
 #include <Tessaro/charts/PoBar.h>
 #include <Tessaro/charts/PoBiErrorPointField.h>
 #include <Tessaro/charts/PoChart.h>
@@ -44,6 +45,7 @@
 #include <Tessaro/charts/PoTube.h>
 #include <Tessaro/legends/PoArrow.h>
 #include <Tessaro/legends/PoArrow3.h>
+#include <Tessaro/legends/PoAutoValueLegend.h>
 #include <Tessaro/legends/PoCircle.h>
 #include <Tessaro/legends/PoCircle3.h>
 #include <Tessaro/legends/PoCircle3CenterRadius.h>
@@ -59,9 +61,16 @@
 #include <Tessaro/legends/PoCircleArcThreePts.h>
 #include <Tessaro/legends/PoCircleCenterRadius.h>
 #include <Tessaro/legends/PoCircleThreePoints.h>
+#include <Tessaro/legends/PoItemLegend.h>
+#include <Tessaro/legends/PoLegend.h>
+#include <Tessaro/legends/PoLinearValueLegend.h>
+#include <Tessaro/legends/PoNonLinearValueLegend1.h>
+#include <Tessaro/legends/PoNonLinearValueLegend2.h>
+#include <Tessaro/legends/PoNonLinearValueLegend3.h>
 #include <Tessaro/legends/PoParallelogram.h>
 #include <Tessaro/legends/PoParallelogram3.h>
 #include <Tessaro/legends/PoRectangle.h>
+#include <Tessaro/legends/PoValueLegend.h>
 
 PO_KIT_SOURCE(PoPloxan);
 
@@ -121,7 +130,15 @@ void PoPloxan::initClasses()
   PoPolarLinAxis::initClass();
   PoPolarLogAxis::initClass();
   PoAngularAxis::initClass();
-  // here: time axis, legends
+  PoTimeAxis::initClass();
+  PoLegend::initClass();
+  PoItemLegend::initClass();
+  PoValueLegend::initClass();
+  PoAutoValueLegend::initClass();
+  PoLinearValueLegend::initClass();
+  PoNonLinearValueLegend1::initClass();
+  PoNonLinearValueLegend2::initClass();
+  PoNonLinearValueLegend3::initClass();
   PoHistogram::initClass();
   PoSingleHistogram::initClass();
   PoMultipleHistogram::initClass();

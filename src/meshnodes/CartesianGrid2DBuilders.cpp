@@ -26,3 +26,13 @@ void PoMeshFilled::cartGridFilled(const PbCartesianGrid2D* mesh)
 {
   buildFilled(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
 }
+
+void PbCartesianGrid2D::meshLines(PoMeshLines* rep) const
+{
+  rep->cartGridLines(this);
+}
+
+void PoMeshLines::cartGridLines(const PbCartesianGrid2D* mesh)
+{
+  buildLines(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
+}

@@ -31,3 +31,13 @@ void PoMeshFilled::indexedMeshFilled(const PbIndexedMesh2D* mesh)
 {
   buildFilled(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
 }
+
+void PbIndexedMesh2D::meshLines(PoMeshLines* rep) const
+{
+  rep->indexedLines(this);
+}
+
+void PoMeshLines::indexedLines(const PbIndexedMesh2D* mesh)
+{
+  buildLines(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
+}

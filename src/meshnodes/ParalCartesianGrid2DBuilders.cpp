@@ -26,3 +26,13 @@ void PoMeshFilled::paralCartGridFilled(const PbParalCartesianGrid2D* mesh)
 {
   buildFilled(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
 }
+
+void PbParalCartesianGrid2D::meshLines(PoMeshLines* rep) const
+{
+  rep->paralCartGridLines(this);
+}
+
+void PoMeshLines::paralCartGridLines(const PbParalCartesianGrid2D* mesh)
+{
+  buildLines(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
+}

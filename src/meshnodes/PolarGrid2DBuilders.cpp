@@ -30,3 +30,13 @@ void PoMeshFilled::polarGridFilled(const PbPolarGrid2D* mesh)
 {
   buildFilled(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
 }
+
+void PbPolarGrid2D::meshLines(PoMeshLines* rep) const
+{
+  rep->polarGridLines(this);
+}
+
+void PoMeshLines::polarGridLines(const PbPolarGrid2D* mesh)
+{
+  buildLines(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
+}

@@ -39,3 +39,13 @@ void PoMeshFilled::regularCartGridFilled(const PbRegularCartesianGrid2D* mesh)
 {
   buildFilled(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
 }
+
+void PbRegularCartesianGrid2D::meshLines(PoMeshLines* rep) const
+{
+  rep->regularCartGridLines(this);
+}
+
+void PoMeshLines::regularCartGridLines(const PbRegularCartesianGrid2D* mesh)
+{
+  buildLines(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
+}

@@ -271,6 +271,33 @@ TEST_F(AutoCubeAxisTest, AxisClassesFollowTheTypeFields)
   EXPECT_FLOAT_EQ(axis(own, "zAxis07")->gradFontSize.getValue(), 0.05f);
 }
 
+// Written and read back in both write formats, the box lays itself out again.
+TEST_F(AutoCubeAxisTest, WrittenBoxReadsBack)
+{
+  PoAutoCubeAxis *box = addBox();
+  box->xTitle = "time";
+  box->isBackgroundFacesVisible = TRUE;
+  callbackTraversal();
+  for (PoBase::NodeWriteFormat format : {PoBase::FIELDS_WRITE_FORMAT, PoBase::PARTS_WRITE_FORMAT}) {
+    SCOPED_TRACE(format);
+    PoBase::setNodeWriteFormat(format);
+    const std::string text = writtenText(root);
+    PoBase::setNodeWriteFormat(PoBase::FIELDS_WRITE_FORMAT);
+    SoSeparator *back = readSceneText(text);
+    ASSERT_NE(back, nullptr);
+    back->ref();
+    SoCallbackAction action(SbViewportRegion(400, 300));
+    action.apply(back);
+    if (format == PoBase::FIELDS_WRITE_FORMAT) {
+      auto *read = dynamic_cast<PoAutoCubeAxis *>(back->getChild(0));
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(shown(read).size(), 4u);
+      EXPECT_STREQ(read->xTitle.getValue().getString(), "time");
+    }
+    back->unref();
+  }
+}
+
 TEST_F(AutoCubeAxisTest, NonFiniteCornerIsReported)
 {
   PoAutoCubeAxis *box = addBox();

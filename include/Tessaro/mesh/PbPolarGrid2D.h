@@ -28,6 +28,7 @@ public:
 
   void print(FILE* stream) const override;
   /// Calls back the filled builder of this class.
+  void meshLines(PoMeshLines* rep) const override;
   void meshFilled(PoMeshFilled* rep) const override;
 
 protected:
