@@ -734,7 +734,10 @@ const PbCell* PbMesh::findContainingCell(const SbVec3f& point, float tolerance, 
   }
 
   m_excludedCells.add(c);
-  return findContainingCellProtected(point, tolerance, pcoord, m_excludedCells);
+  m_hintCell = c;
+  const PbCell* found = findContainingCellProtected(point, tolerance, pcoord, m_excludedCells);
+  m_hintCell = -1;
+  return found;
 }
 
 float PbMesh::getLongestEdgeLength() const

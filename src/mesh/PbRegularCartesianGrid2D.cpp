@@ -196,7 +196,8 @@ SbVec3f PbRegularCartesianGrid2D::getNodeCoord(int nodeIndex) const
     return SbVec3f(0.0f, 0.0f, 0.0f);
   const int i = nodeIndex / m_numY;
   const int j = nodeIndex % m_numY;
-  return SbVec3f(m_xmin + i * m_dx, m_ymin + j * m_dy, m_zCoord ? m_zCoord[nodeIndex] : 0.0f);
+  return SbVec3f(uniformNode(m_xmin, m_xmax, m_numX, i), uniformNode(m_ymin, m_ymax, m_numY, j),
+                 m_zCoord ? m_zCoord[nodeIndex] : 0.0f);
 }
 
 SbVec3f PbRegularCartesianGrid2D::getNodeCoord(int i, int j) const
@@ -211,10 +212,11 @@ void PbRegularCartesianGrid2D::getNodesCoord(const float* z, SoMFVec3f& coords) 
   coords.setNum(numMeshNodes);
   SbVec3f* points = coords.startEditing();
   int n = 0;
-  // min + i*step, as getNodeCoord gives it, rather than a running sum that drifts.
+  // As getNodeCoord gives them, rather than a running sum that drifts.
   for (int i = 0; i < m_numX; ++i)
     for (int j = 0; j < m_numY; ++j, ++n)
-      points[n].setValue(m_xmin + i * m_dx, m_ymin + j * m_dy, z ? z[n] : 0.0f);
+      points[n].setValue(uniformNode(m_xmin, m_xmax, m_numX, i), uniformNode(m_ymin, m_ymax, m_numY, j),
+                         z ? z[n] : 0.0f);
   coords.finishEditing();
 }
 
@@ -240,10 +242,10 @@ const PbCell* PbRegularCartesianGrid2D::getCell(int cellIndex) const
     return nullptr;
   const int i = cellIndex / (m_numY - 1);
   const int j = cellIndex % (m_numY - 1);
-  const float x0 = m_xmin + i * m_dx;
-  const float y0 = m_ymin + j * m_dy;
-  const float x1 = m_xmin + (i + 1) * m_dx;
-  const float y1 = m_ymin + (j + 1) * m_dy;
+  const float x0 = uniformNode(m_xmin, m_xmax, m_numX, i);
+  const float y0 = uniformNode(m_ymin, m_ymax, m_numY, j);
+  const float x1 = uniformNode(m_xmin, m_xmax, m_numX, i + 1);
+  const float y1 = uniformNode(m_ymin, m_ymax, m_numY, j + 1);
   if (!m_zCoord) {
     m_pixelCell.set(x0, y0, x1, y1, m_numX, m_numY, i, j);
     return &m_pixelCell;
@@ -312,7 +314,8 @@ void PbRegularCartesianGrid2D::resample(const PbRegularCartesianGrid2D& source)
     for (int j = 0; j < m_numY; ++j, ++n) {
       int i0, i1, j0, j1;
       float r, s;
-      source.locateClamped(m_xmin + i * m_dx, m_ymin + j * m_dy, i0, i1, j0, j1, r, s);
+      source.locateClamped(uniformNode(m_xmin, m_xmax, m_numX, i), uniformNode(m_ymin, m_ymax, m_numY, j), i0, i1,
+                           j0, j1, r, s);
       places[n] = {i0 * sy + j0, i1 * sy + j0, i1 * sy + j1, i0 * sy + j1, r, s};
     }
   // The pixel's direct bilinear form.
@@ -345,7 +348,8 @@ void PbRegularCartesianGrid2D::resample(const PbRegularCartesianGrid2D& source)
       const int j = c % (m_numY - 1);
       int i0, i1, j0, j1;
       float r, s;
-      source.locateClamped(m_xmin + (i + 0.5f) * m_dx, m_ymin + (j + 0.5f) * m_dy, i0, i1, j0, j1, r, s);
+      source.locateClamped(uniformNode(m_xmin, m_xmax, m_numX, i + 0.5), uniformNode(m_ymin, m_ymax, m_numY, j + 0.5),
+                           i0, i1, j0, j1, r, s);
       out[c] = values[i0 * (sy - 1) + j0];
     }
     addValuesSet(index, out.data(), binding, name);

@@ -121,14 +121,16 @@ SbVec3f PbRegularCartesianGrid3D::getNodeCoord(int n) const
   getNodeIndices(n, i, j, k);
   if (i < 0)
     return SbVec3f(0.0f, 0.0f, 0.0f);
-  return SbVec3f(m_xmin + i * m_dx, m_ymin + j * m_dy, m_zmin + k * m_dz);
+  return SbVec3f(uniformNode(m_xmin, m_xmax, m_numX, i), uniformNode(m_ymin, m_ymax, m_numY, j),
+                 uniformNode(m_zmin, m_zmax, m_numZ, k));
 }
 
 SbVec3f PbRegularCartesianGrid3D::getNodeCoord(int i, int j, int k) const
 {
   if (i < 0 || i >= m_numX || j < 0 || j >= m_numY || k < 0 || k >= m_numZ)
     return SbVec3f(0.0f, 0.0f, 0.0f);
-  return SbVec3f(m_xmin + i * m_dx, m_ymin + j * m_dy, m_zmin + k * m_dz);
+  return SbVec3f(uniformNode(m_xmin, m_xmax, m_numX, i), uniformNode(m_ymin, m_ymax, m_numY, j),
+                 uniformNode(m_zmin, m_zmax, m_numZ, k));
 }
 
 void PbRegularCartesianGrid3D::updateBoundingBox()
@@ -147,8 +149,10 @@ const PbCell* PbRegularCartesianGrid3D::getCell(int c) const
   getCellIndices(c, i, j, k);
   if (i < 0)
     return nullptr;
-  m_voxelCell.set(m_xmin + i * m_dx, m_ymin + j * m_dy, m_zmin + k * m_dz, m_xmin + (i + 1) * m_dx,
-                  m_ymin + (j + 1) * m_dy, m_zmin + (k + 1) * m_dz, m_numX, m_numY, m_numZ, i, j, k);
+  m_voxelCell.set(uniformNode(m_xmin, m_xmax, m_numX, i), uniformNode(m_ymin, m_ymax, m_numY, j),
+                  uniformNode(m_zmin, m_zmax, m_numZ, k), uniformNode(m_xmin, m_xmax, m_numX, i + 1),
+                  uniformNode(m_ymin, m_ymax, m_numY, j + 1), uniformNode(m_zmin, m_zmax, m_numZ, k + 1), m_numX,
+                  m_numY, m_numZ, i, j, k);
   return &m_voxelCell;
 }
 

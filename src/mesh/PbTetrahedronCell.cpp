@@ -10,6 +10,9 @@ using tessaro_cells::inBounds;
 
 namespace {
 
+// Below this rounding (coordinates under about 2e-24) the inverse is computed when the cell is set.
+const double c_lazyInverseRounding = 1e-30;
+
 const float c_reference[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 const int c_facetNodes[12] = {0, 1, 2, 0, 2, 3, 0, 3, 1, 1, 3, 2};
 const int c_facetStart[5] = {0, 3, 6, 9, 12};
@@ -24,7 +27,7 @@ int PbTetrahedronCell::c_count = 0;
 int PbTetrahedronCell::c_isInit = PbTetrahedronCell::init();
 
 PbTetrahedronCell::PbTetrahedronCell(const PbMesh*)
-  : m_translation(0.0f, 0.0f, 0.0f), m_isValid(1)
+  : m_translation(0.0f, 0.0f, 0.0f), m_isValid(1), m_isInverted(1)
 {
   initShape(4, 6, 4, c_reference);
   m_matrix.makeIdentity();
@@ -45,15 +48,17 @@ int PbTetrahedronCell::set(int cellIndex, const float* x, const float* y, const 
   // is refused, and so is one whose matrix the inverse still refuses (which a cell that passes
   // the flatness test never is), so that no valid cell locates with a matrix left un-inverted.
   const double rows[3][3] = {{e1[0], e1[1], e1[2]}, {e2[0], e2[1], e2[2]}, {e3[0], e3[1], e3[2]}};
-  if (tessaro_cells::isFlat(rows, tessaro_cells::roundingOf(p, 4)))
+  const double rounding = tessaro_cells::roundingOf(p, 4);
+  if (tessaro_cells::isFlat(rows, rounding))
     return 0;
-  if (!m_matrix.inverse())
-    return 0;
-  const SbVec3f translation = -(p[0] * m_matrix);
-  if (!std::isfinite(translation[0]) || !std::isfinite(translation[1]) || !std::isfinite(translation[2]))
+  // A cell that is not flat within the rounding of coordinates of magnitude M has an inverse below
+  // 1/(4 FLT_EPSILON M) and a translation below 1e7: with M not tiny, neither refuses it, and the
+  // inverse waits for the first location (many cells are set for their box alone). Tiny
+  // coordinates can overflow the inverse: decided at once.
+  m_isInverted = 0;
+  if (rounding < c_lazyInverseRounding && !invert(p[0]))
     return 0;
 
-  m_translation = translation;
   m_isValid = 1;
   for (int k = 0; k < 4; ++k) {
     m_nodeIndex[k] = nodes[k];
@@ -98,10 +103,27 @@ void PbTetrahedronCell::getNodesLocalIndexOfFacet(int facet, PbArrayOfInt& nodes
   facetNodes(c_facetNodes, c_facetStart, 4, facet, false, nodes);
 }
 
+int PbTetrahedronCell::invert(const SbVec3f& origin) const
+{
+  if (!m_matrix.inverse())
+    return 0;
+  const SbVec3f translation = -(origin * m_matrix);
+  if (!std::isfinite(translation[0]) || !std::isfinite(translation[1]) || !std::isfinite(translation[2]))
+    return 0;
+  m_translation = translation;
+  m_isInverted = 1;
+  return 1;
+}
+
 int PbTetrahedronCell::locatePoint(const SbVec3f& point, float tolerance, SbVec3f& pcoord) const
 {
   if (!m_isValid)
     return 0;
+  // Cannot fail for a cell that passed the flatness test (see set); refuses all the same if it does.
+  if (!m_isInverted && !invert(m_nodeCoord[0])) {
+    m_isValid = 0;
+    return 0;
+  }
   pcoord = point * m_matrix + m_translation;
   const float r = pcoord[0], s = pcoord[1], t = pcoord[2];
   return inBounds(1.0f - r - s - t, tolerance) && inBounds(r, tolerance) && inBounds(s, tolerance) &&
@@ -121,6 +143,8 @@ void PbTetrahedronCell::getWeight(const SbVec3f& pcoord, float* weights) const
 void PbTetrahedronCell::print(FILE* stream) const
 {
   PbCell::print(stream);
+  if (m_isValid && !m_isInverted && !invert(m_nodeCoord[0]))
+    m_isValid = 0;
   fprintf(stream, "PbTetrahedronCell:: affine transformation matrix ...\n");
   m_matrix.print(stream);
 }

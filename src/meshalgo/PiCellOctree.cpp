@@ -71,6 +71,7 @@ void PiCellOctree::clear()
 {
   std::vector<Node>().swap(m_nodes);
   std::vector<IntBox>().swap(m_cellBoxes);
+  std::vector<float>().swap(m_cellExtents);
 }
 
 void PiCellOctree::update()
@@ -106,17 +107,26 @@ void PiCellOctree::update()
   }
   m_box.setBounds(low, high);
 
+  // Every level's records at once, so that activating a level never moves the others.
+  m_nodes.reserve(levelTables().cumulative[m_depth]);
   activateLevel();
   const int numCells = m_mesh->getNumCells();
   const IntBox refused = {{1, 1, 1}, {0, 0, 0}};
   m_cellBoxes.assign(numCells > 0 ? numCells : 0, refused);
+  m_cellExtents.assign(6 * size_t(numCells > 0 ? numCells : 0), 0.0f);
   for (int cellIndex = 0; cellIndex < numCells; ++cellIndex) {
     // Refused cells (a flat tetrahedron, an unsupported node count) have no cell object.
     const PbCell* cell = m_mesh->getCell(cellIndex);
     if (!cell)
       continue;
-    const IntBox box = cellBox(cell->getBoundingBox());
+    const SbBox3f extent = cell->getBoundingBox();
+    const IntBox box = cellBox(extent);
     m_cellBoxes[cellIndex] = box;
+    float* corners = &m_cellExtents[6 * size_t(cellIndex)];
+    for (int axis = 0; axis < 3; ++axis) {
+      corners[axis] = extent.getMin()[axis];
+      corners[3 + axis] = extent.getMax()[axis];
+    }
 
     // The smallest node that contains the whole cell box.
     int lowNode = deepestNodeIndex(box.min[0], box.min[1], box.min[2]);
@@ -195,12 +205,20 @@ PiCellOctree::IntBox PiCellOctree::cellBox(const SbBox3f& box) const
 
 int PiCellOctree::deepestNodeIndex(int ix, int iy, int iz) const
 {
-  int position = 0;
-  for (int bit = 0; bit < m_depth; ++bit) {
-    position |= ((ix >> bit) & 1) << (m_bitsPerLevel * bit);
-    position |= ((iy >> bit) & 1) << (m_bitsPerLevel * bit + 1);
-    position |= ((iz >> bit) & 1) << (m_bitsPerLevel * bit + 2);
-  }
+  // Bit k of a coordinate goes to bit 3k of the position: spread once per coordinate value.
+  static const struct Spread {
+    int bits[1 << c_maxLevel];
+    Spread()
+    {
+      for (int v = 0; v < (1 << c_maxLevel); ++v) {
+        bits[v] = 0;
+        for (int bit = 0; bit < c_maxLevel; ++bit)
+          bits[v] |= ((v >> bit) & 1) << (3 * bit);
+      }
+    }
+  } spread;
+  const int mask = (1 << m_depth) - 1;
+  const int position = spread.bits[ix & mask] | spread.bits[iy & mask] << 1 | spread.bits[iz & mask] << 2;
   return firstIndex(m_depth) + position;
 }
 
@@ -251,14 +269,43 @@ void PiCellOctree::insert(int cell, const IntBox& box, int node, int level)
   for (int axis = 0; axis < 3; ++axis)
     if (box.max[axis] < nodeBox.min[axis] || box.min[axis] > nodeBox.max[axis])
       return;
+  const int nodeMin[3] = {nodeBox.min[0], nodeBox.min[1], nodeBox.min[2]};
+  insertMeeting(cell, box, node, level, nodeMin);
+}
 
-  if (!m_nodes[node].isLeaf) {
-    for (int child = 8 * node + 1; child <= 8 * node + 8; ++child)
-      insert(cell, box, child, level + 1);
+void PiCellOctree::insertMeeting(int cell, const IntBox& box, int node, int level, const int* nodeMin)
+{
+  // The deepest nodes never split: always leaves.
+  if (level != m_depth && !m_nodes[node].isLeaf) {
+    // Only the children that the box meets, in child order: the halves of the node along each
+    // axis that the box reaches. Their boxes follow from the node's, without reading them.
+    const int half = (1 << (m_depth - level - 1)) * m_unit;
+    int from[3], to[3];
+    for (int axis = 0; axis < 3; ++axis) {
+      const int middle = nodeMin[axis] + half;
+      from[axis] = box.min[axis] >= middle ? 1 : 0;
+      to[axis] = box.max[axis] >= middle ? 1 : 0;
+    }
+    int childMin[3];
+    for (int z = from[2]; z <= to[2]; ++z) {
+      childMin[2] = nodeMin[2] + z * half;
+      for (int y = from[1]; y <= to[1]; ++y) {
+        childMin[1] = nodeMin[1] + y * half;
+        for (int x = from[0]; x <= to[0]; ++x) {
+          childMin[0] = nodeMin[0] + x * half;
+          insertMeeting(cell, box, 8 * node + 1 + x + 2 * y + 4 * z, level + 1, childMin);
+        }
+      }
+    }
     return;
   }
-  m_nodes[node].cells.push_back(cell);
-  if (static_cast<int>(m_nodes[node].cells.size()) == m_threshold && level != m_depth) {
+  std::vector<int>& cells = m_nodes[node].cells;
+  // A leaf above the deepest level splits at the threshold: room for that many at once. The
+  // deepest leaves never split and hold about as many (a cell meets about eight of them).
+  if (cells.empty())
+    cells.reserve(level == m_depth ? 2 * m_threshold : m_threshold);
+  cells.push_back(cell);
+  if (static_cast<int>(cells.size()) == m_threshold && level != m_depth) {
     if (level == m_level)
       activateLevel();
     split(node, level);

@@ -1,70 +1,60 @@
 #include <Tessaro/meshalgo/PiMeshSkin.h>
 #include <Tessaro/base/PbArrayOfInt.h>
 
+#include "../mesh/FaceCancellation.h"
+
 #include <algorithm>
 #include <cmath>
 
-namespace {
-const int blockSize = 5000;
-}
+using tessaro_skin::FaceRecord;
+
+// Triangles carry -1 as fourth node, so their key starts with -1; chained by the key's second
+// entry, the smallest node of a triangle.
+struct PiMeshSkin::Faces {
+  tessaro_skin::FaceCancellation<4, 1> table;
+
+  // The faces present, in key order (keys are unique among them).
+  std::vector<const FaceRecord<4>*> sorted() const
+  {
+    std::vector<const FaceRecord<4>*> records;
+    table.live(records);
+    std::sort(records.begin(), records.end(), [](const FaceRecord<4>* x, const FaceRecord<4>* y) {
+      return std::lexicographical_compare(x->key, x->key + 4, y->key, y->key + 4);
+    });
+    return records;
+  }
+};
 
 PiMeshSkin::PiMeshSkin(int)
-  : m_poolSize(0)
+  : m_poolSize(0), m_faces(new Faces)
 {
 }
 
 PiMeshSkin::~PiMeshSkin()
 {
-  for (Face* block : m_blocks)
-    delete[] block;
-}
-
-void PiMeshSkin::allocateBlock(int count)
-{
-  Face* block = new Face[count];
-  m_blocks.push_back(block);
-  for (int i = 0; i < count; ++i)
-    m_free.push_back(block + i);
+  delete m_faces;
 }
 
 void PiMeshSkin::clear(int numCells)
 {
   m_poolSize = numCells > 0 ? int(10.0 * std::pow(double(numCells), 2.0 / 3.0)) : 0;
-  m_free.reserve(m_poolSize);
-  for (Face* face : m_faces)
-    m_free.push_back(face);
-  m_faces.clear();
-  if (int(m_free.size()) < m_poolSize)
-    allocateBlock(m_poolSize - int(m_free.size()));
+  m_faces->table.reset(numCells);
+  m_faces->table.reservePool(size_t(m_poolSize));
 }
 
 void PiMeshSkin::addFace(int cellIndex, PbArrayOfInt& nodes)
 {
-  const int count = nodes.getNum();
+  const PbArrayOfInt& given = nodes;
+  const int count = given.getNum();
   if (count != 3 && count != 4)
     return;
-  if (m_free.empty())
-    allocateBlock(blockSize);
-  Face* face = m_free.back();
-  face->cellIndex = cellIndex;
-  for (int i = 0; i < 4; ++i)
-    face->nodes[i] = i < count ? nodes[i] : -1;
-  std::copy(face->nodes, face->nodes + 4, face->key.begin());
-  std::sort(face->key.begin(), face->key.end());
-  const auto inserted = m_faces.insert(face);
-  if (inserted.second) {
-    m_free.pop_back();
-  } else {
-    // Shared by two accepted cells: not part of the skin.
-    Face* shared = *inserted.first;
-    m_faces.erase(inserted.first);
-    m_free.push_back(shared);
-  }
+  const int face[4] = {given[0], given[1], given[2], count == 4 ? given[3] : -1};
+  m_faces->table.add(cellIndex, face);
 }
 
 void PiMeshSkin::getFaceNodes(std::vector<int>& faceNodes) const
 {
-  for (const Face* face : m_faces) {
+  for (const FaceRecord<4>* face : m_faces->sorted()) {
     for (int i = 0; i < 4 && face->nodes[i] != -1; ++i)
       faceNodes.push_back(face->nodes[i]);
     faceNodes.push_back(-1);
@@ -74,7 +64,7 @@ void PiMeshSkin::getFaceNodes(std::vector<int>& faceNodes) const
 void PiMeshSkin::getFaceNodesAndCellData(const float* cellValues, std::vector<int>& faceNodes,
                                          std::vector<float>& faceValues) const
 {
-  for (const Face* face : m_faces) {
+  for (const FaceRecord<4>* face : m_faces->sorted()) {
     for (int i = 0; i < 4 && face->nodes[i] != -1; ++i)
       faceNodes.push_back(face->nodes[i]);
     faceNodes.push_back(-1);

@@ -2,22 +2,20 @@
 // [xmin, xmax] x [ymin, ymax], node (i, j) at index i*numY + j).
 
 #include "MeshBuilders.h"
+#include "../mesh/GridSupport.h"
 #include <Tessaro/meshnodes/PoMesh2DVec.h>
 
 #include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
 
 namespace {
 
-// The node positions along one axis; they advance by running sums of the single-precision step.
+// The node positions along one axis, as the grid places them: min + i step computed in double, so
+// that the last node is the maximum exactly (a running sum of the float step drifts).
 std::vector<float> axisPositions(int count, float min, float max)
 {
-  const float step = count > 1 ? (max - min) / float(count - 1) : 0.0f;
   std::vector<float> positions(size_t(count > 0 ? count : 0));
-  float position = min;
-  for (float& p : positions) {
-    p = position;
-    position += step;
-  }
+  for (int i = 0; i < count; ++i)
+    positions[size_t(i)] = gridsupport::uniformNode(min, max, count, i);
   return positions;
 }
 

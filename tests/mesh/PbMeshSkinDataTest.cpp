@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace {
@@ -98,9 +99,12 @@ TEST(PbMeshSkinData, AddingBeforeTheFirstResetWorks)
 
 // The bucket count (a tenth of the expected faces, at least 100, fixed by the first reset) decides
 // the order in which faces come back: bucket by bucket, the latest added first within a bucket.
-uint32_t bucketOf(int a, int b, int c, uint32_t n)
+uint32_t bucketOf(int x, int y, int z, uint32_t n)
 {
-  return (uint32_t(c) + ((uint32_t(c) + 1) % n) * ((uint32_t(b) + 1) % n) + uint32_t(b) + uint32_t(a)) % n;
+  std::array<int, 3> k = {x, y, z};
+  std::sort(k.begin(), k.end());
+  const uint32_t a = uint32_t(k[0]), b = uint32_t(k[1]), c = uint32_t(k[2]);
+  return (c + ((c + 1) % n) * ((b + 1) % n) + b + a) % n;
 }
 
 std::vector<Face3> expectedOrder(const std::vector<Face3>& added, uint32_t buckets)
@@ -137,6 +141,46 @@ TEST(PbMeshSkinData, BucketCountFollowsTheFirstReset)
       skin.addFace3p(f[0], f[1], f[2], f[3]);
     EXPECT_EQ(faces3(skin), expectedOrder(added, row.buckets)) << row.name;
   }
+}
+
+// A table reset for few faces that receives many: faces added once, twice (in another node order)
+// or three times, across the growth of the table, against a plain model of the cancellation and
+// of the reading order.
+TEST(PbMeshSkinData, ManyMoreFacesThanExpectedCancelByPairsAndKeepTheOrder)
+{
+  PbMeshSkinData skin;
+  skin.init3pFaceList(10);
+  std::map<std::array<int, 3>, Face3> present;
+  std::vector<Face3> added;
+  uint32_t seed = 7;
+  const auto random = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return int((seed >> 8) % uint32_t(n));
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const int a = random(3000), b = a + 1 + random(40), c = b + 1 + random(40);
+    Face3 f = {i, a, b, c};
+    if (i % 3 == 1)
+      f = {i, c, a, b};
+    else if (i % 3 == 2)
+      f = {i, b, c, a};
+    skin.addFace3p(f[0], f[1], f[2], f[3]);
+    const std::array<int, 3> key = {a, b, c};
+    if (present.erase(key) == 0)
+      present[key] = f;
+    added.push_back(f);
+  }
+  ASSERT_EQ(skin.getNumFace3p(), int(present.size()));
+  // The survivors in the order they were added, then in reading order.
+  std::vector<Face3> survivors;
+  for (const Face3& f : added) {
+    std::array<int, 3> key = {f[1], f[2], f[3]};
+    std::sort(key.begin(), key.end());
+    const auto it = present.find(key);
+    if (it != present.end() && it->second == f)
+      survivors.push_back(f);
+  }
+  EXPECT_EQ(faces3(skin), expectedOrder(survivors, 100));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "../attributes/NotificationRecorder.h"
 #include "GridTestSupport.h"
 
+#include <Inventor/fields/SoMFVec3f.h>
+
 #include <cmath>
 #include <limits>
 
@@ -44,6 +46,43 @@ TEST(PbRegularCartesianGrid2DTest, LocatesBothEndsOfEachAxis)
   grid.findContainingCell(SbVec3f(0.55f, 0.35f, 0), 0.0f, pcoord);
   EXPECT_NEAR(pcoord[0], 0.5f, 1e-4);
   EXPECT_NEAR(pcoord[1], 0.5f, 1e-4);
+}
+
+// Node i lies at min + i (max - min)/(n - 1) without drift: the last of 2000 nodes is the maximum
+// exactly, and the quadrangles over the nodes of a unit grid fill an area of 1.
+TEST(PbRegularCartesianGrid2DTest, NodesLandOnTheEnds)
+{
+  struct Row {
+    const char* name;
+    float min, max;
+  };
+  const Row rows[] = {{"unit", 0.0f, 1.0f},     {"about the origin", -2.5f, 2.5f}, {"odd ends", 0.1f, 0.7f},
+                      {"rounding", 0.3f, 1.9f}, {"rounding below 0", -1.3f, 0.7f}};
+  for (const Row& row : rows) {
+    PbRegularCartesianGrid2D grid(2000, 3, row.min, -row.max, row.max, -row.min, TRUE);
+    EXPECT_EQ(grid.getNodeCoord(1999, 0)[0], row.max) << row.name;
+    EXPECT_EQ(grid.getNodeCoord(1999, 2)[1], -row.min) << row.name;
+    EXPECT_EQ(grid.getNodeCoord(0, 0)[0], row.min) << row.name;
+    EXPECT_NEAR(grid.getNodeCoord(1000, 1)[0], row.min + 1000.0 * (row.max - row.min) / 1999, 1e-6) << row.name;
+    const PbCell* last = grid.getCell(grid.getNumCells() - 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->getBoundingBox().getMax()[0], row.max) << row.name;
+  }
+
+  PbRegularCartesianGrid2D unit(2000, 2000, 0, 0, 1, 1, TRUE);
+  SoMFVec3f coords;
+  unit.getNodesCoord(nullptr, coords);
+  ASSERT_EQ(coords.getNum(), 2000 * 2000);
+  const SbVec3f* p = coords.getValues(0);
+  double area = 0.0;
+  for (int i = 0; i + 1 < 2000; ++i)
+    for (int j = 0; j + 1 < 2000; ++j) {
+      const SbVec3f& a = p[i * 2000 + j];
+      const SbVec3f& c = p[(i + 1) * 2000 + j + 1];
+      area += (double(c[0]) - a[0]) * (double(c[1]) - a[1]);
+    }
+  EXPECT_NEAR(area, 1.0, 1e-6);
+  EXPECT_EQ(p[2000 * 2000 - 1], SbVec3f(1, 1, 0));
 }
 
 TEST(PbRegularCartesianGrid2DTest, DegenerateAxesGiveNoCellAndNoNaN)

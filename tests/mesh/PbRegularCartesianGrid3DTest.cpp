@@ -40,6 +40,17 @@ TEST(PbRegularCartesianGrid3DTest, LocatesBothEndsOfEachAxis)
   EXPECT_NEAR(pcoord[2], 0.6f, 1e-4);
 }
 
+// Node i lies at min + i (max - min)/(n - 1) without drift: the last of 2000 nodes is the maximum.
+TEST(PbRegularCartesianGrid3DTest, NodesLandOnTheEnds)
+{
+  PbRegularCartesianGrid3D grid(2000, 2, 2000, -2.5f, 0.1f, 0.0f, 2.5f, 0.7f, 1.0f, TRUE);
+  const SbVec3f last = grid.getNodeCoord(1999, 1, 1999);
+  EXPECT_EQ(last, SbVec3f(2.5f, 0.7f, 1.0f));
+  const PbCell* cell = grid.getCell(grid.getNumCells() - 1);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->getBoundingBox().getMax(), SbVec3f(2.5f, 0.7f, 1.0f));
+}
+
 TEST(PbRegularCartesianGrid3DTest, DegenerateAxesGiveNoCellAndNoNaN)
 {
   PbRegularCartesianGrid3D single(1, 2, 2, 0, 0, 0, 1, 1, 1, TRUE);

@@ -86,6 +86,27 @@ TEST(PbTetrahedronCell, MirroredNodesHaveOrderingZero)
   EXPECT_NEAR(pcoord[1], 0.1f, 1e-6);
 }
 
+// The map of a setting is built at its first location: a copy taken before, or a setting that
+// was never located, leaves no stale map behind.
+TEST(PbTetrahedronCell, EachSettingLocatesWithItsOwnMap)
+{
+  const float x[8] = {0, 1, 0, 0, 10, 12, 10, 10}, y[8] = {0, 0, 1, 0, 0, 0, 2, 0}, z[8] = {0, 0, 0, 1, 0, 0, 0, 4};
+  PbTetrahedronCell cell(nullptr);
+  ASSERT_EQ(cell.set(0, x, y, z, 0, 1, 2, 3), 1);
+  const PbTetrahedronCell copy(cell);
+  ASSERT_EQ(cell.set(1, x, y, z, 4, 5, 6, 7), 1);
+  ASSERT_EQ(cell.set(1, x, y, z, 4, 5, 6, 7), 1);
+  SbVec3f pcoord;
+  EXPECT_EQ(cell.locatePoint(SbVec3f(11, 0.5f, 1), 0, pcoord), 1);
+  EXPECT_EQ(pcoord, SbVec3f(0.5f, 0.25f, 0.25f));
+  EXPECT_EQ(copy.locatePoint(SbVec3f(0.5f, 0.25f, 0.125f), 0, pcoord), 1);
+  EXPECT_EQ(pcoord, SbVec3f(0.5f, 0.25f, 0.125f));
+  // A refused setting after a located one: nothing located until the next good setting.
+  const float flat[4] = {0, 1, 2, 3};
+  EXPECT_EQ(cell.set(2, flat, flat, flat, 0, 1, 2, 3), 0);
+  EXPECT_EQ(cell.locatePoint(SbVec3f(11, 0.5f, 1), 0, pcoord), 0);
+}
+
 TEST(PbTetrahedronCell, PrintAddsTheAffineMatrix)
 {
   const float x[4] = {1, 3, 1, 1}, y[4] = {0, 0, 4, 0}, z[4] = {0, 0, 0, 8};

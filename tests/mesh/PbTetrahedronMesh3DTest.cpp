@@ -73,6 +73,59 @@ TEST(PbTetrahedronMesh3D, OctreeAndLinearSearchAgree)
   EXPECT_EQ(located, 9 * 9 * 9) << "every point lies inside the cube";
 }
 
+// Two jittered tetrahedra sharing the face (a, b, c), away from the origin so that the float
+// local coordinates round. Points on the face and 1e-7 off it on either side lie in the mesh:
+// the search finds one of the two cells for each, although on the face both cells refuse some
+// of them with tolerance 0. A point clearly outside finds none.
+TEST(PbTetrahedronMesh3D, PointsAtASharedFaceAreNeverLost)
+{
+  const float x[5] = {2.13f, 3.31f, 2.47f, 2.71f, 2.83f};
+  const float y[5] = {1.07f, 1.29f, 2.23f, 1.61f, 1.38f};
+  const float z[5] = {1.11f, 1.37f, 1.19f, 2.29f, 0.17f};
+  const int tetrahedra[8] = {0, 1, 2, 3, 0, 2, 1, 4};
+  PbTetrahedronMesh3D mesh(5, x, y, z, 2, tetrahedra, TRUE);
+  const SbVec3f a(x[0], y[0], z[0]), b(x[1], y[1], z[1]), c(x[2], y[2], z[2]);
+  SbVec3f normal = (b - a).cross(c - a);
+  normal.normalize();
+  if (normal.dot(SbVec3f(x[3], y[3], z[3]) - a) < 0)
+    normal.negate();
+
+  int refusedByBoth = 0;
+  SbVec3f pcoord;
+  for (int i = 1; i < 60; ++i)
+    for (int j = 1; i + j < 60; ++j) {
+      const SbVec3f onFace = a + (b - a) * (float(i) / 60) + (c - a) * (float(j) / 60);
+      const PbCell* first = mesh.getCell(0);
+      const bool inFirst = first->locatePoint(onFace, 0, pcoord) != 0;
+      const PbCell* second = mesh.getCell(1);
+      if (!inFirst && !second->locatePoint(onFace, 0, pcoord))
+        ++refusedByBoth;
+      const struct {
+        const char* name;
+        SbVec3f point;
+      } rows[] = {
+        {"on the face", onFace},
+        {"1e-7 into the first cell", onFace + normal * 1e-7f},
+        {"1e-7 into the second cell", onFace - normal * 1e-7f},
+      };
+      for (const auto& row : rows) {
+        const int found = indexOf(mesh.findContainingCell(row.point, 0, pcoord));
+        ASSERT_NE(found, -1) << row.name << " at " << i << ", " << j;
+        EXPECT_LE(std::fabs(pcoord[0] + pcoord[1] + pcoord[2] - 0.5f), 0.5f + 1e-5f) << row.name;
+        // From the other cell as a hint (never handed back), the same cell, although the
+        // neighbour search has tried it first.
+        EXPECT_EQ(indexOf(mesh.findContainingCell(row.point, 0, pcoord, mesh.getCell(1 - found))), found)
+          << row.name << " at " << i << ", " << j;
+      }
+    }
+  EXPECT_GT(refusedByBoth, 0) << "no point of the face falls between the cells: the case shows nothing";
+
+  const SbVec3f outside = SbVec3f(x[3], y[3], z[3]) + normal * 1e-3f;
+  EXPECT_EQ(mesh.findContainingCell(outside, 0, pcoord), nullptr);
+  const SbVec3f beyondEdge = a + (a - b) * 1e-4f;
+  EXPECT_EQ(mesh.findContainingCell(beyondEdge, 0, pcoord), nullptr);
+}
+
 TEST(PbTetrahedronMesh3D, LinearSearchFromACellGoesOutwardAndSkipsIt)
 {
   auto mesh = FiveTetrahedra().make(TRUE);

@@ -3,7 +3,10 @@
 #include <Tessaro/base/PbArrayOfInt.h>
 #include <Tessaro/meshalgo/PiMeshSkin.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <map>
 #include <vector>
 
 namespace {
@@ -84,6 +87,41 @@ TEST(PiMeshSkin, RecordsAreRecycledAcrossRebuilds)
     skin.getFaceNodes(nodes);
     EXPECT_EQ(nodes.size(), size_t(numCells) * 16) << "round " << round;
   }
+}
+
+// Many more faces than the cell count announced, triangles and quadrangles mixed, each added once,
+// twice in another node order or three times: what remains is what a plain ordered model keeps.
+TEST(PiMeshSkin, ManyFacesMatchAnOrderedModel)
+{
+  PiMeshSkin skin(0);
+  skin.clear(4);
+  std::map<std::array<int, 4>, std::vector<int>> present; // key (-1 first for a triangle) to nodes
+  uint32_t seed = 11;
+  const auto random = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return int((seed >> 8) % uint32_t(n));
+  };
+  for (int i = 0; i < 30000; ++i) {
+    std::vector<int> nodes = {random(2000)};
+    const int count = 3 + random(2);
+    while (int(nodes.size()) < count)
+      nodes.push_back(nodes.back() + 1 + random(30));
+    std::rotate(nodes.begin(), nodes.begin() + random(count), nodes.end());
+    addFace(skin, i, nodes);
+    std::array<int, 4> key = {-1, -1, -1, -1};
+    std::copy(nodes.begin(), nodes.end(), key.begin());
+    std::sort(key.begin(), key.end());
+    if (present.erase(key) == 0)
+      present[key] = nodes;
+  }
+  std::vector<int> expected;
+  for (const auto& face : present) {
+    expected.insert(expected.end(), face.second.begin(), face.second.end());
+    expected.push_back(-1);
+  }
+  std::vector<int> nodes;
+  skin.getFaceNodes(nodes);
+  EXPECT_EQ(nodes, expected);
 }
 
 } // namespace

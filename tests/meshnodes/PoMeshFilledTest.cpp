@@ -289,15 +289,25 @@ INSTANTIATE_TEST_SUITE_P(
               {0, 1, 2, 3, -1, 3, 2, 4, -1}}),
   [](const ::testing::TestParamInfo<PointsRow>& info) { return std::string(info.param.name); });
 
-TEST(PoMeshFilled, RegularGridAdvancesByRunningSums)
+// Node i at min + i (max - min)/(n - 1), without the drift of a running sum: the 2000th node is
+// the maximum, and the quadrangles of a unit grid fill an area of 1.
+TEST(PoMeshFilled, RegularGridNodesLandOnTheEnds)
 {
-  auto make = [] { return static_cast<PbMesh2D*>(new PbRegularCartesianGrid2D(4, 2, 0.1f, 0.0f, 0.4f, 1.0f, TRUE)); };
+  auto make = [] { return static_cast<PbMesh2D*>(new PbRegularCartesianGrid2D(2000, 2, 0.0f, 0.0f, 1.0f, 1.0f, TRUE)); };
   Built b = build(make, PoMesh::COLOR_INHERITED);
   SoCoordinate3* coords = coordinatesOf(b.kit());
-  const float dx = (0.4f - 0.1f) / 3.0f;
-  float x = 0.1f;
-  for (int i = 0; i < 4; ++i, x += dx)
-    EXPECT_EQ(coords->point[2 * i][0], x) << "column " << i;
+  ASSERT_EQ(coords->point.getNum(), 4000);
+  EXPECT_EQ(coords->point[2 * 1999][0], 1.0f);
+  EXPECT_EQ(coords->point[2 * 1999 + 1], SbVec3f(1, 1, 0));
+  double area = 0.0;
+  for (int i = 0; i + 1 < 2000; ++i)
+    area += (double(coords->point[2 * (i + 1)][0]) - coords->point[2 * i][0]) *
+            (double(coords->point[2 * i + 1][1]) - coords->point[2 * i][1]);
+  EXPECT_NEAR(area, 1.0, 1e-6);
+
+  auto odd = [] { return static_cast<PbMesh2D*>(new PbRegularCartesianGrid2D(2000, 2, -1.3f, 0.0f, 0.7f, 1.0f, TRUE)); };
+  Built c = build(odd, PoMesh::COLOR_INHERITED);
+  EXPECT_EQ(coordinatesOf(c.kit())->point[2 * 1999][0], 0.7f);
 }
 
 TEST(PoMeshFilled, IndexedCellsAgainstTheirOrientationAreReversed)

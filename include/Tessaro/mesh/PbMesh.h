@@ -137,6 +137,9 @@ protected:
   /// The search proper, skipping the cells listed in `excludedCells` where the class honours it.
   virtual const PbCell* findContainingCellProtected(const SbVec3f& point, float tolerance, SbVec3f& pcoord,
                                                     PbArrayOfInt& excludedCells) const = 0;
+  /// During a search from a hint cell, its index: of `excludedCells`, the one cell known not to
+  /// hold the point (the others were only tried first). -1 otherwise.
+  int getSearchHint() const { return m_hintCell; }
 
   /// Finds or creates the vectors set `index` and returns the address of its array pointer. The
   /// mesh allocates (and owns) an array of `numMeshNodes` vectors in copy mode or when
@@ -206,6 +209,7 @@ private:
   int numMeshStringsSet;
 
   mutable PbArrayOfInt m_excludedCells;
+  mutable int m_hintCell = -1; ///< see getSearchHint
 };
 
 #endif

@@ -53,8 +53,18 @@ public:
 protected:
   /// Asks the octree (built or updated first when needed) for the cells of the leaf holding the
   /// point and tests them in order, skipping `excludedCells` and cells that `getCell` does not give.
+  /// A candidate whose box cannot hold the point is passed over before its cell is built. When no
+  /// candidate accepts the point, the one it lies least outside takes it if that is within the
+  /// rounding of the coordinates (tetrahedra measure in double precision, each shared face
+  /// alike from both sides): a point on a face shared by two cells is never refused by both.
   const PbCell* findContainingCellProtected(const SbVec3f& point, float tolerance, SbVec3f& pcoord,
                                             PbArrayOfInt& excludedCells) const override;
+
+  /// When no candidate accepts the point: the candidate that holds it within the rounding of the
+  /// coordinates, if any.
+  const PbCell* nearestWithinRounding(const SbVec3f& point, float tolerance, SbVec3f& pcoord,
+                                      PbArrayOfInt& excludedCells, const int* begin, const int* end,
+                                      float widening) const;
 
   mutable PbMeshSkinData m_skin;
   mutable int m_isSkinValid;

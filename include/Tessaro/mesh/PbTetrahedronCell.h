@@ -15,7 +15,8 @@ class PiMarchingCase;
 ///      / /   \ \       (right-hand normals point into a cell of ordering 1)
 ///      0 ------- 1
 ///
-/// `set` builds the inverse affine map once, so that each location is one matrix product. A
+/// The inverse affine map is built once per setting, at the first location (a cell set for its
+/// box or nodes alone never builds it), so that each location is one matrix product. A
 /// tetrahedron that is flat, or flat to within the rounding of its coordinates (four coplanar
 /// nodes of a tilted plane), is refused: `set` returns 0, the cell keeps the nodes of its
 /// previous setting and every `locatePoint` answers 0, leaving `pcoord` untouched, until the
@@ -56,9 +57,15 @@ private:
   static int c_count;
   static int c_isInit;
 
-  PiMatrix3 m_matrix;       ///< world to local: pcoord = point * m_matrix + m_translation
-  SbVec3f m_translation;
-  int m_isValid;
+  /// Inverts the edge matrix and sets the translation that takes `origin` (node 0) to 0.
+  int invert(const SbVec3f& origin) const;
+
+  /// World to local: pcoord = point * m_matrix + m_translation once inverted; until then the
+  /// rows hold the edges from node 0, and the first location inverts them.
+  mutable PiMatrix3 m_matrix;
+  mutable SbVec3f m_translation;
+  mutable int m_isValid;
+  mutable int m_isInverted;
 };
 
 #endif

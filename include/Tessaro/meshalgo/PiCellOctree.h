@@ -36,6 +36,11 @@ public:
   /// the next update or the destruction of the octree.
   bool getCandidateCells(const SbVec3f& point, const int*& begin, const int*& end) const;
 
+  /// For the mesh's point location: the bounding box of an inserted cell, as six floats (low
+  /// corner, then high corner), so that a candidate far from the point is passed over before its
+  /// cell is built. Valid until the next update.
+  const float* getCellBox(int cell) const { return &m_cellExtents[6 * size_t(cell)]; }
+
 protected:
   /// Frees every node with its cell list.
   void clear();
@@ -58,6 +63,8 @@ private:
   void activateUpTo(int level);
   void sendDown(int cell, const IntBox& box, int node, int level, int toLevel);
   void insert(int cell, const IntBox& box, int node, int level);
+  /// insert() into a node whose box (low corner `nodeMin`) is known to meet the cell's.
+  void insertMeeting(int cell, const IntBox& box, int node, int level, const int* nodeMin);
   void split(int node, int level);
 
   const PbMesh* m_mesh;
@@ -71,6 +78,7 @@ private:
   float m_scale[3];
   float m_offset[3];
   std::vector<IntBox> m_cellBoxes; ///< integer box of every inserted cell, by cell index
+  std::vector<float> m_cellExtents; ///< box of every inserted cell, six floats per cell index
 };
 
 #endif

@@ -1,8 +1,6 @@
 #ifndef TESSARO_PIMESHSKIN_H
 #define TESSARO_PIMESHSKIN_H
 
-#include <array>
-#include <set>
 #include <vector>
 
 class PbArrayOfInt;
@@ -13,7 +11,8 @@ class PbArrayOfInt;
 /// a second time, in any node order, is shared by two accepted cells and leaves the collector. What
 /// remains is read as the index list of a face set over the mesh nodes, faces in the order of their
 /// sorted node keys, each face's nodes in the order its cell gave them. A triangle never matches a
-/// quadrangle. Face records are recycled from one `clear` to the next.
+/// quadrangle. Face records are pooled and recycled from one `clear` to the next; faces are matched
+/// in chains by their smallest node, and the survivors are sorted by key when they are read.
 class PiMeshSkin {
 public:
   /// Empty collector; the argument is not used.
@@ -34,21 +33,10 @@ public:
                                std::vector<float>& faceValues) const;
 
 private:
-  struct Face {
-    int cellIndex;
-    int nodes[4];          // the fourth is -1 for a triangle
-    std::array<int, 4> key; // the nodes sorted increasingly
-  };
-  struct KeyLess {
-    bool operator()(const Face* a, const Face* b) const { return a->key < b->key; }
-  };
-
-  void allocateBlock(int count);
+  struct Faces;
 
   int m_poolSize;
-  std::set<Face*, KeyLess> m_faces;
-  std::vector<Face*> m_free;
-  std::vector<Face*> m_blocks;
+  Faces* m_faces;
 };
 
 #endif
