@@ -1,4 +1,7 @@
 #include <Tessaro/views/PoBaseView.h>
+
+#include "../base/PathAccess.h"
+
 #include <Tessaro/views/PoSceneView.h>
 #include <Tessaro/views/PoView.h>
 #include <Tessaro/views/PoViewScissorElement.h>
@@ -300,7 +303,7 @@ PoBaseView* PoBaseView::getView(SoWinRenderArea* area, int x, int y)
   normalizeMousePoint(area, x, y, nx, ny);
   // The view traversed last is drawn over the earlier ones.
   for (int i = paths.getLength() - 1; i >= 0; --i) {
-    auto* view = static_cast<PoBaseView*>(static_cast<const SoFullPath*>(paths[i])->getTail());
+    auto* view = static_cast<PoBaseView*>(pathaccess::fromTail(paths[i], 0));
     if (view->isSensitiveOnEvents() && view->isPointWithinViewport(nx, ny))
       return view;
   }

@@ -1,6 +1,7 @@
 // The mesh pie chart: slices of the current 1D mesh (angles, numbering, heights, colours, pulled
 // out slices, bevel), picking, and the annotations with their label lines.
 #include "ChartTestSupport.h"
+#include "../../src/base/PathAccess.h"
 #include "MessageCapture.h"
 #include "SceneText.h"
 
@@ -10,7 +11,6 @@
 #include <Tessaro/elements/PoLabelHintsElement.h>
 #include <Tessaro/elements/PoNumericDisplayFormatElement.h>
 
-#include <Inventor/SoFullPath.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoAsciiText.h>
@@ -432,7 +432,7 @@ TEST_F(PieChartRepTest, PickedPathsGiveTheSliceNumber)
   ASSERT_NE(search.getPath(), nullptr);
   SoPath* path = search.getPath()->copy();
   path->ref();
-  auto* sep = static_cast<SoSeparator*>(static_cast<SoFullPath*>(path)->getTail());
+  auto* sep = static_cast<SoSeparator*>(pathaccess::fromTail(path, 0));
   path->append(sep->findChild(childOf<SoIndexedFaceSet>(sep)));
   int number = -5;
   EXPECT_TRUE(kit->getPickedSliceNumber(path, number));
