@@ -43,7 +43,7 @@ struct TextPool {
   char *block = nullptr;
   int capacity = 0;
 };
-TextPool pool;
+thread_local TextPool pool;
 
 } // namespace
 

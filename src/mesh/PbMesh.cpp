@@ -8,8 +8,8 @@
 
 namespace {
 
-// Scratch lists of the owner and adjacency queries. They are per thread: a query never runs
-// inside another of the same kind, and two threads never share one.
+// Scratch lists of the owner and adjacency queries, per thread: a query never runs inside
+// another of the same kind.
 PbArrayOfInt& ownersOfFirstNode()
 {
   thread_local PbArrayOfInt list;

@@ -8,7 +8,9 @@
 #include <Inventor/fields/SoSFEnum.h>
 #include <Inventor/fields/SoSFInt32.h>
 
-class PbArrayOfLong;
+#include <cstdint>
+#include <vector>
+
 class PbDataMapping;
 class PbIsovaluesList;
 class PbMesh;
@@ -39,9 +41,8 @@ class SoTextureCoordinateBinding;
 /// `valuesIndex` names sets 0 to 32767; any other value (negative, or beyond the range of the
 /// 16-bit set indices the builders use) means no set.
 ///
-/// The geometry builders of the subclasses share process-wide scratch arrays (m_points,
-/// m_pointValues, m_coordIndexArray): one rebuild at a time, as the PoBase lock guarantees for
-/// rebuilds made in traversals.
+/// The geometry builders of the subclasses share scratch arrays (m_points, m_pointValues,
+/// m_coordIndexArray), one set per thread as all scratch of the library (see PoTessaro.h).
 ///
 /// A null colour from the data mapping (a value at an enabled threshold that has no colour) is
 /// drawn black and, where the material carries transparencies, fully transparent, so that
@@ -133,7 +134,7 @@ protected:
 
   /// A new material (the current material) with one colour per value through the resolved data
   /// mapping, and one transparency per value when the mapping gives transparencies. Null values
-  /// take m_pointValues / m_numValues. Nothing is created without values or a mapping.
+  /// take m_pointValues. Nothing is created without values or a mapping.
   void mapColor(int count, const float* values);
   /// Fills `color` (and `transparency` when asked) for `value`; a value the mapping gives no
   /// colour is black and fully transparent.
@@ -149,10 +150,6 @@ protected:
                             float& iso);
   /// Copies the resolved isovalues into m_adjustedIsovalues and adjusts each copy.
   void adjustIsovalList(int n1, const float* v1, int n2, const float* v2, int n3, const float* v3);
-
-  /// Scratch appends shared by the builders; each grows its array by doubling.
-  static void appendPoint(const SbVec3f& point);
-  static void appendPointValue(float value);
 
   // Inputs resolved by the last preRebuild.
   const PbMesh* m_resolvedMesh = nullptr;
@@ -184,14 +181,10 @@ protected:
   float* m_adjustedIsovalues = nullptr;
   int m_isIsovalueAdjusted = FALSE;
 
-  // Process-wide builder scratch, made by initClass and kept until the process ends.
-  static SbVec3f* m_points;
-  static int m_numPoints;
-  static int m_allocPoints;
-  static float* m_pointValues;
-  static int m_numValues;
-  static int m_allocPointValues;
-  static PbArrayOfLong* m_coordIndexArray;
+  // Builder scratch of this thread, kept for its later rebuilds: a builder clears what it uses.
+  static thread_local std::vector<SbVec3f> m_points;
+  static thread_local std::vector<float> m_pointValues;
+  static thread_local std::vector<int32_t> m_coordIndexArray;
 
 private:
   /// `valuesIndex`, `valuesIndexForCellFilter`, `vecsIndex`, `coloringType`.
