@@ -182,28 +182,27 @@ bool triangulateTwice(const PbFaultLine& line, TriangulationOutput& first, Trian
     status = PiTriangulate::triangulate("pszYQ", again, second.io);
   }
   if (status != 0)
-    PoDebugError::post(c_where, "the triangulation of %d points and %d segments failed (Triangle status %d); no mesh made",
+    PoDebugError::post(c_where,
+                       "the triangulation of %d points and %d segments failed (Triangle status %d); no mesh made",
                        line.getNumPoints(), line.getNumEdges(), status);
   return status == 0;
 }
 
-// The triangulation as the result uses it: float coordinates, and the triangles without those
-// Triangle laid over the holes of the mesh.
-struct Triangles {
+// A triangle mesh as lists: coordinates, and three corners per triangle.
+struct TriangleLists {
   std::vector<float> x, y;
-  std::vector<int> corners; // three per triangle
-  int numPoints() const { return int(x.size()); }
+  std::vector<int> corners;
+  int numNodes() const { return int(x.size()); }
   int numTriangles() const { return int(corners.size() / 3); }
 };
 
-Triangles trianglesOutsideHoles(const PiTriangulateIO& out, const HoleTest& holes)
+// Triangle's output with float coordinates, without the triangles it laid over the holes.
+TriangleLists trianglesOutsideHoles(const PiTriangulateIO& out, const HoleTest& holes)
 {
-  Triangles kept;
-  kept.x.resize(size_t(out.numPoints));
-  kept.y.resize(size_t(out.numPoints));
+  TriangleLists kept;
   for (int i = 0; i < out.numPoints; ++i) {
-    kept.x[size_t(i)] = float(out.points[2 * i]);
-    kept.y[size_t(i)] = float(out.points[2 * i + 1]);
+    kept.x.push_back(float(out.points[2 * i]));
+    kept.y.push_back(float(out.points[2 * i + 1]));
   }
   kept.corners.reserve(3 * size_t(out.numTriangles));
   for (int t = 0; t < out.numTriangles; ++t) {
@@ -219,28 +218,19 @@ Triangles trianglesOutsideHoles(const PiTriangulateIO& out, const HoleTest& hole
   return kept;
 }
 
-// The triangles with each fault node renumbered per side of the faults through it, and the node
-// each copy was made from (copies are numbered from the triangulation's point count on).
-struct SplitTriangles {
-  std::vector<int> corners;
-  std::vector<int> origins;
-  int numNodes(const Triangles& triangles) const { return triangles.numPoints() + int(origins.size()); }
-};
-
-// Splits the fault nodes of one triangulation; `renumber(corners, t, old, new)` replaces the first
-// corner `old` of triangle t.
+// Splits the fault nodes of the kept triangles: the result lists get one copy of a node per
+// further side of the faults through it, appended at its coordinates, and the triangles of
+// each side renumbered to it. `renumber(corners, t, old, new)` replaces corner `old` of t.
 template <class Renumber>
 class FaultNodeSplitter {
 public:
-  FaultNodeSplitter(const Triangles& triangles, const PiTriangulateIO& out, const Renumber& renumber)
-    : m_around(triangles.numPoints(), triangles.x.data(), triangles.y.data(), triangles.numTriangles(),
-               triangles.corners.data(), FALSE),
-      m_segmentsOf(out), m_renumber(renumber), m_numNodes(triangles.numPoints())
+  FaultNodeSplitter(const TriangleLists& kept, const PiTriangulateIO& out, const Renumber& renumber)
+    : m_around(kept.numNodes(), kept.x.data(), kept.y.data(), kept.numTriangles(), kept.corners.data(), FALSE),
+      m_segmentsOf(out), m_renumber(renumber), m_split(kept)
   {
-    m_split.corners = triangles.corners;
   }
 
-  SplitTriangles splitNodes(int from, int to)
+  TriangleLists splitNodes(int from, int to)
   {
     for (int m = from; m < to; ++m)
       splitNode(m);
@@ -248,8 +238,7 @@ public:
   }
 
 private:
-  // Each further side of the faults through m gets a copy of m: one per inner segment when m is on
-  // a limit, one fewer inside the mesh, none at a fault tip.
+  // One copy per inner segment when m is on a limit, one fewer inside the mesh, none at a tip.
   void splitNode(int m)
   {
     const int boundaryEnd = sortSegmentsAt(m);
@@ -282,16 +271,12 @@ private:
   }
 
   // The triangle after the sector that keeps m (the one before the first inner segment), with
-  // m_edge set to turn on from it; -1 when the turn from a limit reaches the boundary first.
+  // the edge set to turn on from it; -1 when the turn from a limit reaches the boundary first.
   int firstSplitTriangle(int m, int boundaryEnd, int maxSteps)
   {
-    if (boundaryEnd < 0) {
-      ownersOfSegment(m, m_innerEnds.back());
-      setEdge(m, m_innerEnds.back());
+    ownersOfSegment(m, boundaryEnd >= 0 ? boundaryEnd : m_innerEnds.back());
+    if (boundaryEnd < 0)
       return m_owners[0];
-    }
-    ownersOfSegment(m, boundaryEnd);
-    setEdge(m, boundaryEnd);
     int cell = m_owners[0];
     for (int step = 0; step < maxSteps; ++step) {
       const int next = m_around.getAdjacentCellAround(cell, m_edge);
@@ -311,7 +296,7 @@ private:
     bool pending = false;
     int cell = start;
     for (int step = 0; step < maxSteps; ++step) {
-      m_renumber(m_split.corners.data(), cell, m, m_numNodes);
+      m_renumber(m_split.corners.data(), cell, m, m_split.numNodes());
       pending = true;
       const int next = m_around.getAdjacentCellAround(cell, m_edge);
       if (next < 0 || contains(m_innerEnds, m_edge[1])) {
@@ -329,56 +314,39 @@ private:
 
   void addCopy(int origin)
   {
-    m_split.origins.push_back(origin);
-    ++m_numNodes;
+    m_split.x.push_back(m_split.x[size_t(origin)]);
+    m_split.y.push_back(m_split.y[size_t(origin)]);
   }
+  // The owners of the segment (a, b) in m_owners; the segment is also the edge a turn starts on.
   void ownersOfSegment(int a, int b)
-  {
-    m_pair.empty();
-    m_pair.add(a);
-    m_pair.add(b);
-    m_around.getNodesOwnerCellsInd(m_pair, m_owners);
-  }
-  void setEdge(int a, int b)
   {
     m_edge.empty();
     m_edge.add(a);
     m_edge.add(b);
+    m_around.getNodesOwnerCellsInd(m_edge, m_owners);
   }
 
-  // Pointer mode: it lives on the triangulation's arrays for the splitting only.
+  // Pointer mode: it lives on the kept lists for the splitting only.
   const PbTriangleMesh2D m_around;
   const SegmentsByNode m_segmentsOf;
   const Renumber& m_renumber;
-  SplitTriangles m_split;
-  int m_numNodes;
+  TriangleLists m_split;
   std::vector<int> m_innerEnds;
-  PbArrayOfInt m_pair, m_owners, m_edge;
+  PbArrayOfInt m_owners, m_edge;
 };
 
-// The output points, then the copies at their origins.
-std::unique_ptr<PbTriangleMesh2D> makeSplitMesh(const Triangles& triangles, const SplitTriangles& split)
-{
-  std::vector<float> x(triangles.x), y(triangles.y);
-  for (const int origin : split.origins) {
-    x.push_back(triangles.x[size_t(origin)]);
-    y.push_back(triangles.y[size_t(origin)]);
-  }
-  return std::unique_ptr<PbTriangleMesh2D>(new PbTriangleMesh2D(
-      split.numNodes(triangles), x.data(), y.data(), triangles.numTriangles(), split.corners.data(), TRUE));
-}
-
-// Values for the nodes the fault line and the splitting added (from `numMeshPoints` on), from the
-// usable mesh points around them; those without any take the application's default.
+// Values for the nodes the fault line and the splitting added (from the fault line's mesh points
+// on), from the usable mesh points around them; those without any take the application's default.
 class FaultValues {
 public:
-  FaultValues(const PbTriangleMesh2D& mesh, const std::vector<int>& corners, const PbFaultLine& line,
+  FaultValues(const PbTriangleMesh2D& mesh, const TriangleLists& lists, const PbFaultLine& line,
               PbDefinedValue& definedValue)
-    : m_mesh(mesh), m_corners(corners), m_line(line), m_definedValue(definedValue), m_numMeshPoints(line.getNumMeshPoints()),
-      m_numNodes(mesh.getNumNodes()), m_values(size_t(line.getNumValuesSet())), m_isUndefined(size_t(m_numNodes), 0)
+    : m_mesh(mesh), m_lists(lists), m_line(line), m_definedValue(definedValue),
+      m_numMeshPoints(line.getNumMeshPoints()), m_values(size_t(line.getNumValuesSet())),
+      m_isUndefined(size_t(lists.numNodes()), 0)
   {
     for (size_t s = 0; s < m_values.size(); ++s) {
-      m_values[s].assign(size_t(m_numNodes), 0.0f);
+      m_values[s].assign(size_t(lists.numNodes()), 0.0f);
       std::copy(line.getValuesSet(int(s)), line.getValuesSet(int(s)) + m_numMeshPoints, m_values[s].begin());
       m_rows.push_back(m_values[s].data());
     }
@@ -386,7 +354,7 @@ public:
 
   void evaluateAddedNodes(PbMesh2D::ExtrapolationMethod method)
   {
-    for (int v = m_numMeshPoints; v < m_numNodes; ++v) {
+    for (int v = m_numMeshPoints; v < m_lists.numNodes(); ++v) {
       usableNeighbours(v);
       if (m_neighbours.getNum() == 0)
         setDefault(v);
@@ -419,11 +387,6 @@ public:
 
 private:
   int numSets() const { return int(m_values.size()); }
-  SbVec2f xy(int node) const
-  {
-    const SbVec3f p = m_mesh.getNodeCoord(node);
-    return SbVec2f(p[0], p[1]);
-  }
 
   // The distinct mesh points of the triangles owning v whose value is usable, in the order met.
   void usableNeighbours(int v)
@@ -433,7 +396,7 @@ private:
     m_considered.clear();
     for (int c = 0; c < m_owners.getNum(); ++c)
       for (int k = 0; k < 3; ++k) {
-        const int node = m_corners[3 * size_t(m_owners[c]) + size_t(k)];
+        const int node = m_lists.corners[3 * size_t(m_owners[c]) + size_t(k)];
         if (node >= m_numMeshPoints || contains(m_considered, node))
           continue;
         m_considered.push_back(node);
@@ -488,28 +451,25 @@ private:
     const SbVec2f atP = xy(p), atN = xy(n);
     for (int between = (from + 1) % size; between != to; between = (between + 1) % size) {
       const int node = m_limit[between];
-      const SbVec2f at = xy(node);
-      const double dP = (at - atP).length(), dN = (at - atN).length();
+      const double dP = (xy(node) - atP).length(), dN = (xy(node) - atN).length();
       for (std::vector<float>& values : m_values) {
         const double vP = values[size_t(p)], vN = values[size_t(n)];
         values[size_t(node)] = float(dP + dN > 0.0 ? (vP * dN + vN * dP) / (dP + dN) : 0.5 * (vP + vN));
       }
     }
   }
+  SbVec2f xy(int node) const { return SbVec2f(m_lists.x[size_t(node)], m_lists.y[size_t(node)]); }
 
   const PbTriangleMesh2D& m_mesh;
-  const std::vector<int>& m_corners;
+  const TriangleLists& m_lists;
   const PbFaultLine& m_line;
   PbDefinedValue& m_definedValue;
   const int m_numMeshPoints;
-  const int m_numNodes;
   std::vector<std::vector<float>> m_values; // per set, one value per node of the result
   std::vector<float*> m_rows;
-  std::vector<char> m_isUndefined;
-  std::vector<int> m_undefinedOrder;
+  std::vector<char> m_isUndefined, m_wasUndefined;
+  std::vector<int> m_undefinedOrder, m_considered;
   PbArrayOfInt m_owners, m_neighbours, m_limit;
-  std::vector<int> m_considered;
-  std::vector<char> m_wasUndefined;
 };
 
 } // namespace
@@ -525,15 +485,16 @@ PbMesh2D* PbMesh2D::getFaultMesh(int numFaultLines, const int* numPointsPerLine,
   if (!triangulateTwice(line, first, second))
     return nullptr;
 
-  const Triangles triangles = trianglesOutsideHoles(second.io, HoleTest(*this));
+  const TriangleLists kept = trianglesOutsideHoles(second.io, HoleTest(*this));
   const auto renumber = [this](int* corners, int t, int oldNode, int newNode) {
     modify_triangle(corners, t, oldNode, newNode);
   };
-  const SplitTriangles split = FaultNodeSplitter<decltype(renumber)>(triangles, second.io, renumber)
-                                   .splitNodes(line.getNumMeshPoints(), triangles.numPoints());
-  std::unique_ptr<PbTriangleMesh2D> result = makeSplitMesh(triangles, split);
+  FaultNodeSplitter<decltype(renumber)> splitter(kept, second.io, renumber);
+  const TriangleLists split = splitter.splitNodes(line.getNumMeshPoints(), kept.numNodes());
+  std::unique_ptr<PbTriangleMesh2D> result(new PbTriangleMesh2D(split.numNodes(), split.x.data(), split.y.data(),
+                                                                split.numTriangles(), split.corners.data(), TRUE));
   if (line.getNumValuesSet() > 0) {
-    FaultValues values(*result, split.corners, line, definedValue);
+    FaultValues values(*result, split, line, definedValue);
     values.evaluateAddedNodes(method);
     values.interpolateAlongLimits();
     values.addTo(*result);
