@@ -6,7 +6,6 @@
 #include <Tessaro/helpers/PiText.h>
 
 #include <Inventor/SbBox2f.h>
-#include <Inventor/lists/SoFieldList.h>
 #include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoFaceSet.h>
@@ -28,23 +27,6 @@ PiText *PoAxis::PLogGradText = nullptr;
 const char *PoAxis::PStringToConcat = nullptr;
 
 namespace {
-
-// The 33 watched fields, in declaration order.
-void axisFields(PoAxis *a, SoFieldList &list)
-{
-  SoField *fields[] = {
-    &a->gradVisibility, &a->gradPosition, &a->gradPath, &a->gradFontName, &a->gradFontSize,
-    &a->gradDistAxis, &a->gradAddStringVisibility, &a->gradAddString, &a->marginType,
-    &a->marginStart, &a->marginEnd, &a->titleVisibility, &a->titlePosition, &a->titlePath,
-    &a->titleFontName, &a->titleFontSize, &a->titleDistAxis, &a->titleString,
-    &a->gridVisibility, &a->gridLengthGradSide, &a->gridLengthGradOtherSide,
-    &a->arrowVisibility, &a->arrowHeight, &a->arrowLength, &a->tickVisibility,
-    &a->tickPosition, &a->tickMainLength, &a->tickSubLength, &a->tickSubDef,
-    &a->tickNumOrPeriod, &a->tickFirstGrad, &a->tickLastGrad, &a->reverseFlag,
-  };
-  for (SoField *f : fields)
-    list.append(f);
-}
 
 // PiText alignments.
 enum { H_LEFT = 0, H_RIGHT = 1, H_CENTER = 2 };
@@ -195,15 +177,20 @@ PoAxis::PoAxis() : PoBaseAxis(nullptr), m_textAttr(&m_embeddedTextAttr)
   PO_KIT_INIT_INSTANCE();
 
   m_axisAttr = AxisAttr();
-  createFieldSensorList(33, &m_sensors);
-  setUpConnections(TRUE, TRUE);
+  watchFields({
+    &gradVisibility, &gradPosition, &gradPath, &gradFontName, &gradFontSize, &gradDistAxis,
+    &gradAddStringVisibility, &gradAddString, &marginType, &marginStart, &marginEnd,
+    &titleVisibility, &titlePosition, &titlePath, &titleFontName, &titleFontSize,
+    &titleDistAxis, &titleString, &gridVisibility, &gridLengthGradSide, &gridLengthGradOtherSide,
+    &arrowVisibility, &arrowHeight, &arrowLength, &tickVisibility, &tickPosition,
+    &tickMainLength, &tickSubLength, &tickSubDef, &tickNumOrPeriod, &tickFirstGrad,
+    &tickLastGrad, &reverseFlag,
+  });
   setLightModel(SoLightModel::BASE_COLOR);
 }
 
 PoAxis::~PoAxis()
 {
-  detachFieldSensorList(m_sensors);
-  deleteFieldSensorList(&m_sensors);
   if (m_textAttr != &m_embeddedTextAttr)
     m_textAttr->removeConnection(this);
   freeGradCoordsP();
@@ -253,29 +240,10 @@ void PoAxis::addElementsAllCaches()
     PoMiscTextAttrElement::get(getState());
 }
 
-SbBool PoAxis::setUpConnections(SbBool onOff, SbBool doItAlways)
-{
-  if (!doItAlways && connectionsSetUp == onOff)
-    return onOff;
-  SoFieldList fields;
-  axisFields(this, fields);
-  if (onOff) {
-    PoBaseAxis::setUpConnections(onOff, doItAlways);
-    attachFieldSensorList(m_sensors, fields);
-  } else {
-    detachFieldSensorList(m_sensors);
-    PoBaseAxis::setUpConnections(onOff, doItAlways);
-  }
-  return !(connectionsSetUp = onOff);
-}
-
 void PoAxis::setDefaultOnNonWritingFields()
 {
   PoBaseAxis::setDefaultOnNonWritingFields();
-  SoFieldList list;
-  if (getNodeWriteFormat() == PARTS_WRITE_FORMAT) {
-    axisFields(this, list);
-  } else {
+  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT) {
     SoSFNode *parts[] = {
       &transform, &bodySep, &bodyApp, &body, &arrowSep, &arrowApp, &arrow, &titleSep,
       &titleApp, &title, &subGradTickSep, &subGradTickApp, &subGradTick, &subGradGridSep,
@@ -284,9 +252,8 @@ void PoAxis::setDefaultOnNonWritingFields()
       &mainGradText,
     };
     for (SoSFNode *p : parts)
-      list.append(p);
+      p->setDefault(TRUE);
   }
-  setListFieldsDefault(list);
 }
 
 // ---------------------------------------------------------------------------------------------

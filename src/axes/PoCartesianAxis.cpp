@@ -3,7 +3,6 @@
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/axes/PiAxisGraduation.h>
 
-#include <Inventor/lists/SoFieldList.h>
 #include <Inventor/nodes/SoMatrixTransform.h>
 
 PO_KIT_SOURCE(PoCartesianAxis);
@@ -28,45 +27,10 @@ PoCartesianAxis::PoCartesianAxis()
   PO_SET_ENUM_TYPE(type, Type);
   PO_KIT_INIT_INSTANCE();
 
-  createFieldSensorList(3, &m_cartSensors);
-  setUpConnections(TRUE, TRUE);
+  watchFields({&start, &end, &type});
 }
 
-PoCartesianAxis::~PoCartesianAxis()
-{
-  detachFieldSensorList(m_cartSensors);
-  deleteFieldSensorList(&m_cartSensors);
-}
-
-SbBool PoCartesianAxis::setUpConnections(SbBool onOff, SbBool doItAlways)
-{
-  if (!doItAlways && connectionsSetUp == onOff)
-    return onOff;
-  SoFieldList fields;
-  fields.append(&start);
-  fields.append(&end);
-  fields.append(&type);
-  if (onOff) {
-    PoAxis::setUpConnections(onOff, doItAlways);
-    attachFieldSensorList(m_cartSensors, fields);
-  } else {
-    detachFieldSensorList(m_cartSensors);
-    PoAxis::setUpConnections(onOff, doItAlways);
-  }
-  return !(connectionsSetUp = onOff);
-}
-
-void PoCartesianAxis::setDefaultOnNonWritingFields()
-{
-  PoAxis::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == PARTS_WRITE_FORMAT) {
-    SoFieldList fields;
-    fields.append(&start);
-    fields.append(&end);
-    fields.append(&type);
-    setListFieldsDefault(fields);
-  }
-}
+PoCartesianAxis::~PoCartesianAxis() = default;
 
 void PoCartesianAxis::computeTransfo(const SbVec3f &startPoint, SoMatrixTransform *transfo,
                                      float &alongScale, float &acrossScale)

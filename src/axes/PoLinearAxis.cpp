@@ -3,7 +3,6 @@
 #include <Tessaro/axes/PiAxisGraduation.h>
 #include <Tessaro/elements/PoNumericDisplayFormatElement.h>
 
-#include <Inventor/lists/SoFieldList.h>
 #include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoMatrixTransform.h>
@@ -14,18 +13,6 @@
 #include <vector>
 
 PO_KIT_SOURCE(PoLinearAxis);
-
-namespace {
-
-void linearFields(PoLinearAxis *a, SoFieldList &list)
-{
-  list.append(&a->step);
-  list.append(&a->gradFit);
-  list.append(&a->multFactorPosition);
-  list.append(&a->multFactorDistAxis);
-}
-
-} // namespace
 
 void PoLinearAxis::initClass()
 {
@@ -77,14 +64,11 @@ void PoLinearAxis::constructP()
   m_linAttr.multFactorDistAxis = 0.0f;
   m_linAttr.step = 0.0f;
   m_linAttr.first = 0.0f;
-  createFieldSensorList(4, &m_linSensors);
-  setUpConnections(TRUE, TRUE);
+  watchFields({&step, &gradFit, &multFactorPosition, &multFactorDistAxis});
 }
 
 PoLinearAxis::~PoLinearAxis()
 {
-  detachFieldSensorList(m_linSensors);
-  deleteFieldSensorList(&m_linSensors);
   if (m_format != &m_embeddedFormat)
     m_format->removeConnection(this);
 }
@@ -177,34 +161,14 @@ void PoLinearAxis::addElementsAllCaches()
     PoNumericDisplayFormatElement::get(getState());
 }
 
-SbBool PoLinearAxis::setUpConnections(SbBool onOff, SbBool doItAlways)
-{
-  if (!doItAlways && connectionsSetUp == onOff)
-    return onOff;
-  SoFieldList fields;
-  linearFields(this, fields);
-  if (onOff) {
-    PoCartesianAxis::setUpConnections(onOff, doItAlways);
-    attachFieldSensorList(m_linSensors, fields);
-  } else {
-    detachFieldSensorList(m_linSensors);
-    PoCartesianAxis::setUpConnections(onOff, doItAlways);
-  }
-  return !(connectionsSetUp = onOff);
-}
-
 void PoLinearAxis::setDefaultOnNonWritingFields()
 {
   PoCartesianAxis::setDefaultOnNonWritingFields();
-  SoFieldList list;
-  if (getNodeWriteFormat() == PARTS_WRITE_FORMAT) {
-    linearFields(this, list);
-  } else {
-    list.append(&multFactorSep);
-    list.append(&multFactorApp);
-    list.append(&multFactor);
+  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT) {
+    multFactorSep.setDefault(TRUE);
+    multFactorApp.setDefault(TRUE);
+    multFactor.setDefault(TRUE);
   }
-  setListFieldsDefault(list);
 }
 
 // ---------------------------------------------------------------------------------------------

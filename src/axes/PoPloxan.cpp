@@ -5,6 +5,9 @@
 #include <Tessaro/axes/PoLinearAxis.h>
 #include <Tessaro/charts/PoChart.h>
 #include <Tessaro/charts/PoCurveLine.h>
+#include <Tessaro/charts/PoHistogram.h>
+#include <Tessaro/charts/PoMultipleHistogram.h>
+#include <Tessaro/charts/PoSingleHistogram.h>
 
 PO_KIT_SOURCE(PoPloxan);
 
@@ -24,6 +27,9 @@ void PoPloxan::initClasses()
   PoAxis::initClass();
   PoCartesianAxis::initClass();
   PoLinearAxis::initClass();
+  PoHistogram::initClass();
+  PoSingleHistogram::initClass();
+  PoMultipleHistogram::initClass();
   PoChart::initClass();
   PoCurveLine::initClass();
 }

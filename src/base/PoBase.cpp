@@ -135,6 +135,13 @@ PoBase::~PoBase()
   releaseCache(&m_rebuildCache);
   releaseCache(&m_domainCache);
   delete m_embeddedDomain;
+  deleteFieldSensorList(&m_watchedSensors);
+}
+
+void PoBase::destroy()
+{
+  detachFieldSensorList(m_watchedSensors);
+  inherited::destroy();
 }
 
 void PoBase::createCallbackParts()
@@ -198,22 +205,42 @@ SbBool PoBase::setUpConnections(SbBool onOff, SbBool doItAlways)
 {
   if (!doItAlways && connectionsSetUp == onOff)
     return onOff;
-  inherited::setUpConnections(onOff, doItAlways);
-  if (onOff) {
-    m_isFieldChanged = TRUE;
-    if (m_updateMethod == UPDATE_IMMEDIATE) {
-      rebuildNow();
-      connectionsSetUp = onOff;
-      return !onOff;
-    }
-    m_isModified = TRUE;
+  if (!onOff) {
+    detachFieldSensorList(m_watchedSensors);
+    inherited::setUpConnections(onOff, doItAlways);
+    connectionsSetUp = onOff;
+    return !onOff;
   }
+  inherited::setUpConnections(onOff, doItAlways);
+  m_isFieldChanged = TRUE;
   connectionsSetUp = onOff;
+  if (m_updateMethod == UPDATE_IMMEDIATE)
+    rebuildNow();
+  else
+    m_isModified = TRUE;
+  attachFieldSensorList(m_watchedSensors, m_watchedFields);
   return !onOff;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Field watching
+
+void PoBase::watchFields(std::initializer_list<SoField*> fields)
+{
+  const SoFieldData* data = getFieldData();
+  for (SoField* field : fields) {
+    if (!field || !data || data->getIndex(this, field) < 0) {
+      PoDebugError::post("PoBase::watchFields", "%s watches a field that is not one of its own",
+                         getTypeId().getName().getString());
+      continue;
+    }
+    m_watchedFields.append(field);
+  }
+  detachFieldSensorList(m_watchedSensors);
+  deleteFieldSensorList(&m_watchedSensors);
+  createFieldSensorList(m_watchedFields.getLength(), &m_watchedSensors);
+  setUpConnections(TRUE, TRUE);
+}
 
 void PoBase::createFieldSensorList(int count, FieldSensorList* list)
 {
@@ -651,6 +678,9 @@ void PoBase::setDefaultOnNonWritingFields()
     appearance.setDefault(TRUE);
     // Generated as well: made again from the domain when the kit is next traversed.
     domainTransform.setDefault(TRUE);
+  } else {
+    // The generated parts written instead stand for the watched fields.
+    setListFieldsDefault(m_watchedFields);
   }
 }
 

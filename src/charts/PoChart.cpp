@@ -10,7 +10,6 @@
 #include <Inventor/elements/SoProjectionMatrixElement.h>
 #include <Inventor/elements/SoViewingMatrixElement.h>
 #include <Inventor/elements/SoViewportRegionElement.h>
-#include <Inventor/lists/SoFieldList.h>
 #include <Inventor/lists/SoNodeList.h>
 #include <Inventor/misc/SoState.h>
 #include <Inventor/nodes/SoMaterial.h>
@@ -21,14 +20,6 @@
 PO_KIT_SOURCE(PoChart);
 
 namespace {
-
-void chartFields(PoChart* chart, SoFieldList& list)
-{
-  list.append(&chart->colorBinding);
-  list.append(&chart->yValuesIndex);
-  list.append(&chart->colorValuesIndex);
-  list.append(&chart->material);
-}
 
 // The smallest step of the screen-space rule: 64 steps to the turn.
 const float kMinScreenStep = 0.098174f;
@@ -69,16 +60,11 @@ PoChart::PoChart()
   PO_SET_ENUM_TYPE(colorBinding, ColorBinding);
   PO_KIT_INIT_INSTANCE();
 
-  createFieldSensorList(4, &m_chartSensors);
   setLightModel(SoLightModel::PHONG);
-  setUpConnections(TRUE, TRUE);
+  watchFields({&colorBinding, &yValuesIndex, &colorValuesIndex, &material});
 }
 
-PoChart::~PoChart()
-{
-  detachFieldSensorList(m_chartSensors);
-  deleteFieldSensorList(&m_chartSensors);
-}
+PoChart::~PoChart() = default;
 
 PoChart::ColorSource PoChart::getColorSource() const
 {
@@ -108,32 +94,6 @@ void PoChart::addElementsAllCaches()
   if (getState()) {
     PoMeshElement::getMesh(getState());
     PoDataMappingElement::get(getState());
-  }
-}
-
-SbBool PoChart::setUpConnections(SbBool onOff, SbBool doItAlways)
-{
-  if (!doItAlways && connectionsSetUp == onOff)
-    return onOff;
-  SoFieldList fields;
-  chartFields(this, fields);
-  if (onOff) {
-    PoPloxan::setUpConnections(onOff, doItAlways);
-    attachFieldSensorList(m_chartSensors, fields);
-  } else {
-    detachFieldSensorList(m_chartSensors);
-    PoPloxan::setUpConnections(onOff, doItAlways);
-  }
-  return !(connectionsSetUp = onOff);
-}
-
-void PoChart::setDefaultOnNonWritingFields()
-{
-  PoPloxan::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == PARTS_WRITE_FORMAT) {
-    SoFieldList fields;
-    chartFields(this, fields);
-    setListFieldsDefault(fields);
   }
 }
 

@@ -6,7 +6,6 @@
 #include <Tessaro/elements/PoMeshElement.h>
 #include <Tessaro/mesh/PbMesh1D.h>
 
-#include <Inventor/lists/SoFieldList.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoGroup.h>
@@ -19,17 +18,6 @@
 #include <vector>
 
 PO_KIT_SOURCE(PoCurveLine);
-
-namespace {
-
-void curveLineFields(PoCurveLine* curve, SoFieldList& list)
-{
-  list.append(&curve->thicknessIndex);
-  list.append(&curve->thicknessBinding);
-  list.append(&curve->thicknessFactor);
-}
-
-} // namespace
 
 void PoCurveLine::initClass()
 {
@@ -48,16 +36,11 @@ PoCurveLine::PoCurveLine()
   PO_ADD_PART(curve, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
 
-  createFieldSensorList(3, &m_curveSensors);
   setLightModel(SoLightModel::BASE_COLOR);
-  setUpConnections(TRUE, TRUE);
+  watchFields({&thicknessIndex, &thicknessBinding, &thicknessFactor});
 }
 
-PoCurveLine::~PoCurveLine()
-{
-  detachFieldSensorList(m_curveSensors);
-  deleteFieldSensorList(&m_curveSensors);
-}
+PoCurveLine::~PoCurveLine() = default;
 
 // ---------------------------------------------------------------------------------------------
 // Dependencies and connections
@@ -75,31 +58,11 @@ void PoCurveLine::addElementsAllCaches()
     PoMesh1DHintsElement::get(getState());
 }
 
-SbBool PoCurveLine::setUpConnections(SbBool onOff, SbBool doItAlways)
-{
-  if (!doItAlways && connectionsSetUp == onOff)
-    return onOff;
-  SoFieldList fields;
-  curveLineFields(this, fields);
-  if (onOff) {
-    PoChart::setUpConnections(onOff, doItAlways);
-    attachFieldSensorList(m_curveSensors, fields);
-  } else {
-    detachFieldSensorList(m_curveSensors);
-    PoChart::setUpConnections(onOff, doItAlways);
-  }
-  return !(connectionsSetUp = onOff);
-}
-
 void PoCurveLine::setDefaultOnNonWritingFields()
 {
   PoChart::setDefaultOnNonWritingFields();
-  SoFieldList list;
-  if (getNodeWriteFormat() == PARTS_WRITE_FORMAT)
-    curveLineFields(this, list);
-  else
-    list.append(&curve);
-  setListFieldsDefault(list);
+  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
+    curve.setDefault(TRUE);
 }
 
 // ---------------------------------------------------------------------------------------------

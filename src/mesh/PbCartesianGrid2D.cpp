@@ -1,7 +1,5 @@
 #include <Tessaro/mesh/PbCartesianGrid2D.h>
 
-#include <Tessaro/meshalgo/PiContouring.h>
-
 #include "GridSupport.h"
 
 #include <Inventor/fields/SoMFVec3f.h>
@@ -197,10 +195,4 @@ void PbCartesianGrid2D::print(FILE* stream) const
 int operator==(const PbCartesianGrid2D&, const PbCartesianGrid2D&)
 {
   return 0;
-}
-
-void PbCartesianGrid2D::meshContouring(PiContouring* engine, const float* z) const
-{
-  if (engine)
-    engine->setMesh(this, z);
 }

@@ -1,6 +1,5 @@
 #include <Tessaro/mesh/PbIndexedMesh2D.h>
 
-#include <Tessaro/meshalgo/PiContouring.h>
 #include <Tessaro/mesh/PbQuadrangleCell.h>
 #include <Tessaro/mesh/PbTriangleCell.h>
 #include <Tessaro/mesh/PiLimitEdgeSet.h>
@@ -550,10 +549,4 @@ void PbIndexedMesh2D::print(FILE* stream) const
 int operator==(const PbIndexedMesh2D&, const PbIndexedMesh2D&)
 {
   return 0;
-}
-
-void PbIndexedMesh2D::meshContouring(PiContouring* engine, const float* z) const
-{
-  if (engine)
-    engine->setMesh(this, z);
 }

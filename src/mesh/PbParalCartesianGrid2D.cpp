@@ -1,7 +1,5 @@
 #include <Tessaro/mesh/PbParalCartesianGrid2D.h>
 
-#include <Tessaro/meshalgo/PiContouring.h>
-
 #include "GridSupport.h"
 
 #include <Tessaro/helpers/PiNumericFormat.h>
@@ -197,10 +195,4 @@ void PbParalCartesianGrid2D::print(FILE* stream) const
 int operator==(const PbParalCartesianGrid2D&, const PbParalCartesianGrid2D&)
 {
   return 0;
-}
-
-void PbParalCartesianGrid2D::meshContouring(PiContouring* engine, const float* z) const
-{
-  if (engine)
-    engine->setMesh(this, z);
 }

@@ -1,7 +1,5 @@
 #include <Tessaro/mesh/PbPolarGrid2D.h>
 
-#include <Tessaro/meshalgo/PiContouring.h>
-
 #include "GridSupport.h"
 
 #include <Inventor/fields/SoMFVec3f.h>
@@ -149,10 +147,4 @@ void PbPolarGrid2D::print(FILE* stream) const
 int operator==(const PbPolarGrid2D&, const PbPolarGrid2D&)
 {
   return 0;
-}
-
-void PbPolarGrid2D::meshContouring(PiContouring* engine, const float* z) const
-{
-  if (engine)
-    engine->setMesh(this, z);
 }

@@ -1,7 +1,5 @@
 #include <Tessaro/mesh/PbQuadrangleMesh2D.h>
 
-#include <Tessaro/meshalgo/PiContouring.h>
-
 #include "UnstructuredSupport.h"
 
 using namespace tessaro_unstructured;
@@ -120,10 +118,4 @@ void PbQuadrangleMesh2D::print(FILE* stream) const
 int operator==(const PbQuadrangleMesh2D&, const PbQuadrangleMesh2D&)
 {
   return 0;
-}
-
-void PbQuadrangleMesh2D::meshContouring(PiContouring* engine, const float* z) const
-{
-  if (engine)
-    engine->setMesh(this, z);
 }

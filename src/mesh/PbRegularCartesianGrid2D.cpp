@@ -1,7 +1,5 @@
 #include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
 
-#include <Tessaro/meshalgo/PiContouring.h>
-
 #include "GridSupport.h"
 
 #include <Inventor/fields/SoMFVec3f.h>
@@ -386,10 +384,4 @@ void PbRegularCartesianGrid2D::print(FILE* stream) const
 int operator==(const PbRegularCartesianGrid2D&, const PbRegularCartesianGrid2D&)
 {
   return 0;
-}
-
-void PbRegularCartesianGrid2D::meshContouring(PiContouring* engine, const float* z) const
-{
-  if (engine)
-    engine->setMesh(this, z);
 }

@@ -1,7 +1,5 @@
 #include <Tessaro/mesh/PbTriangleMesh2D.h>
 
-#include <Tessaro/meshalgo/PiContouring.h>
-
 #include "MeshScratch.h"
 #include "UnstructuredSupport.h"
 
@@ -211,10 +209,4 @@ void PbTriangleMesh2D::print(FILE* stream) const
 int operator==(const PbTriangleMesh2D&, const PbTriangleMesh2D&)
 {
   return 0;
-}
-
-void PbTriangleMesh2D::meshContouring(PiContouring* engine, const float* z) const
-{
-  if (engine)
-    engine->setMesh(this, z);
 }

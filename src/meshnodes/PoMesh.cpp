@@ -13,7 +13,6 @@
 #include <Tessaro/properties/PoCellFilter.h>
 
 #include <Inventor/actions/SoWriteAction.h>
-#include <Inventor/lists/SoFieldList.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/SoOutput.h>
 
@@ -54,14 +53,11 @@ PoMesh::PoMesh()
   PO_SET_ENUM_TYPE(coloringType, ColoringType);
   PO_KIT_INIT_INSTANCE();
 
-  createFieldSensorList(4, &m_sensors);
-  setUpConnections(TRUE, TRUE);
+  watchFields({&valuesIndex, &valuesIndexForCellFilter, &vecsIndex, &coloringType});
 }
 
 PoMesh::~PoMesh()
 {
-  detachFieldSensorList(m_sensors);
-  deleteFieldSensorList(&m_sensors);
   delete[] m_vec3fArray;
   changeConnection(m_dataMapping, nullptr);
   changeConnection(m_moduleDataMapping, nullptr);
@@ -72,14 +68,6 @@ PoMesh::~PoMesh()
   delete m_contouringFilled;
   delete m_contouringLines;
   changeConnection(m_mesh, nullptr);
-}
-
-void PoMesh::getWatchedFields(SoFieldList& fields)
-{
-  fields.append(&valuesIndex);
-  fields.append(&valuesIndexForCellFilter);
-  fields.append(&vecsIndex);
-  fields.append(&coloringType);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -171,32 +159,11 @@ void PoMesh::basicObjectChange(PbBase* obj)
 // ---------------------------------------------------------------------------------------------
 // Connections and writing
 
-SbBool PoMesh::setUpConnections(SbBool onOff, SbBool doItAlways)
-{
-  if (!doItAlways && connectionsSetUp == onOff)
-    return onOff;
-  SoFieldList fields;
-  getWatchedFields(fields);
-  if (onOff) {
-    inherited::setUpConnections(onOff, doItAlways);
-    attachFieldSensorList(m_sensors, fields);
-  } else {
-    detachFieldSensorList(m_sensors);
-    inherited::setUpConnections(onOff, doItAlways);
-  }
-  connectionsSetUp = onOff;
-  return !onOff;
-}
-
 void PoMesh::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == PARTS_WRITE_FORMAT) {
-    SoFieldList fields;
-    getWatchedFields(fields);
-    setListFieldsDefault(fields);
+  if (getNodeWriteFormat() == PARTS_WRITE_FORMAT)
     return;
-  }
   // The material is generated: the application's appearance settings are written, it is not.
   if (!getAnyPart("appearance.material", FALSE))
     return;

@@ -3,7 +3,6 @@
 #include <Tessaro/elements/PoMeshElement.h>
 #include <Tessaro/mesh/PbMesh2D.h>
 
-#include <Inventor/lists/SoFieldList.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 
 PO_KIT_ABSTRACT_SOURCE(PoMesh2D);
@@ -19,14 +18,11 @@ PoMesh2D::PoMesh2D()
   PO_ADD_FIELD(zValuesIndex, (-1));
   PO_KIT_INIT_INSTANCE();
 
-  createFieldSensorList(1, &m_sensors);
-  setUpConnections(TRUE, TRUE);
+  watchFields({&zValuesIndex});
 }
 
 PoMesh2D::~PoMesh2D()
 {
-  detachFieldSensorList(m_sensors);
-  deleteFieldSensorList(&m_sensors);
   changeConnection(m_mesh2D, nullptr);
 }
 
@@ -58,30 +54,6 @@ void PoMesh2D::basicObjectChange(PbBase* obj)
   inherited::basicObjectChange(obj);
   if (obj && obj == held)
     manageBasicObjectChange(obj, &held);
-}
-
-SbBool PoMesh2D::setUpConnections(SbBool onOff, SbBool doItAlways)
-{
-  if (!doItAlways && connectionsSetUp == onOff)
-    return onOff;
-  SoFieldList fields;
-  fields.append(&zValuesIndex);
-  if (onOff) {
-    inherited::setUpConnections(onOff, doItAlways);
-    attachFieldSensorList(m_sensors, fields);
-  } else {
-    detachFieldSensorList(m_sensors);
-    inherited::setUpConnections(onOff, doItAlways);
-  }
-  connectionsSetUp = onOff;
-  return !onOff;
-}
-
-void PoMesh2D::setDefaultOnNonWritingFields()
-{
-  inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == PARTS_WRITE_FORMAT)
-    zValuesIndex.setDefault(TRUE);
 }
 
 void PoMesh2D::preRebuild()

@@ -1,15 +1,18 @@
 #include <Tessaro/meshnodes/PoMeshFilled.h>
 
-#include "PoMeshFilledColoring.h"
+#include "MeshBuilders.h"
 
+#include <Tessaro/attributes/PbDataMapping.h>
 #include <Tessaro/elements/PoDataMappingElement.h>
 #include <Tessaro/elements/PoIsovaluesListElement.h>
-#include <Tessaro/mesh/PbIndexedMesh2D.h>
+#include <Tessaro/mesh/PbMesh2D.h>
+#include <Tessaro/meshalgo/PiContouringFilled.h>
 #include <Tessaro/meshalgo/PiTextureContouring.h>
 
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoMaterialBinding.h>
 #include <Inventor/nodes/SoNormal.h>
 #include <Inventor/nodes/SoNormalBinding.h>
@@ -19,7 +22,10 @@
 #include <Inventor/nodes/SoTextureCoordinate2.h>
 #include <Inventor/nodes/SoTextureCoordinateBinding.h>
 
+#include <algorithm>
 #include <vector>
+
+using namespace meshbuild;
 
 PO_KIT_SOURCE(PoMeshFilled);
 
@@ -77,6 +83,7 @@ void PoMeshFilled::rebuild()
     return;
   }
 
+  forgetCurrentNodes();
   m_group = new SoGroup;
   m_group->ref();
   addFlatNormal(mesh);
@@ -137,18 +144,125 @@ void PoMeshFilled::forgetCurrentNodes()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Steps shared by the builders
+// The build shared by every mesh type
 
-void PoMeshFilled::beginBuilder(const PbMesh2D* mesh, const float*& values, const float*& z)
+const float* PoMeshFilled::nodeValues(const PbMesh2D* mesh) const
 {
-  z = getNodesZ(mesh);
   const int index = getValuesIndex();
-  values = index >= 0 && mesh->getValuesBinding(index) == PbMesh::PER_NODE ? mesh->getValuesSet(index) : nullptr;
-  m_material = nullptr;
-  m_materialBinding = nullptr;
-  m_textureCoordinateBinding = nullptr;
-  m_textureCoordinate = nullptr;
-  m_texture = nullptr;
+  return index >= 0 && mesh->getValuesBinding(index) == PbMesh::PER_NODE ? mesh->getValuesSet(index) : nullptr;
+}
+
+void PoMeshFilled::drawFilled(const PbMesh2D* mesh, const FilledSurface& surface, const float* z)
+{
+  const float* values = nodeValues(mesh);
+  const int numNodes = surface.coordinate->point.getNum();
+  NonFinitePoints points(surface.coordinate->point.getValues(0), numNodes);
+  const DrawnCells drawn(surface.cells, points);
+  points.clear(surface.coordinate->point);
+  points.report("PoMeshFilled::rebuild", this, "cells");
+  // Held for the draw, which may leave it unused (contour bands).
+  surface.coordinate->ref();
+  switch (m_effectiveColoring) {
+  case COLOR_AVERAGE:
+    if (values)
+      addMaterialBinding(surface.cells.isGrid() ? SoMaterialBinding::PER_FACE : SoMaterialBinding::PER_PART);
+    addSurface(surface, drawn);
+    colorCells(surface, drawn, values);
+    break;
+  case COLOR_MAPPING:
+    if (values)
+      addMaterialBinding(SoMaterialBinding::PER_VERTEX_INDEXED);
+    addSurface(surface, drawn);
+    if (values)
+      mapColor(numNodes, values);
+    break;
+  case COLOR_TEXTURE_CONTOURING:
+    addTextureCoordinates(values);
+    addSurface(surface, drawn);
+    fillTextureCoordinates(numNodes, values);
+    break;
+  case COLOR_CONTOURING:
+    if (values)
+      fillContourBands(mesh, values, z);
+    else
+      addSurface(surface, drawn);
+    break;
+  default:
+    addSurface(surface, drawn);
+    break;
+  }
+  surface.coordinate->unref();
+}
+
+void PoMeshFilled::addSurface(const FilledSurface& surface, const DrawnCells& drawn)
+{
+  const MeshCells& cells = surface.cells;
+  m_coordinate = surface.coordinate;
+  if (cells.isGrid() && !m_hasFlatNormal)
+    addGridNormals(surface, drawn);
+  m_group->addChild(m_coordinate);
+  if (cells.isGrid() && drawn.all() && cells.count() > 0) {
+    SoQuadMesh* quadMesh = new SoQuadMesh;
+    quadMesh->verticesPerColumn.setValue(cells.numX());
+    quadMesh->verticesPerRow.setValue(cells.numY());
+    m_group->addChild(quadMesh);
+    return;
+  }
+  int scratch[4];
+  const int* nodes = nullptr;
+  int numIndices = 0;
+  for (int k = 0; k < drawn.count(); ++k)
+    numIndices += cells.corners(drawn[k], scratch, nodes) + 1;
+  SoIndexedFaceSet* faceSet = new SoIndexedFaceSet;
+  faceSet->coordIndex.setNum(numIndices);
+  int32_t* index = faceSet->coordIndex.startEditing();
+  for (int k = 0; k < drawn.count(); ++k) {
+    const int size = cells.corners(drawn[k], scratch, nodes);
+    if (cells.isReversed(drawn[k]))
+      index = std::reverse_copy(nodes, nodes + size, index);
+    else
+      index = std::copy(nodes, nodes + size, index);
+    *index++ = SO_END_FACE_INDEX;
+  }
+  faceSet->coordIndex.finishEditing();
+  m_group->addChild(faceSet);
+}
+
+// The scene-graph library makes the normals of a quad mesh as if its faces turned
+// counter-clockwise whatever the shape hints say, so a clockwise quad mesh left to it is unlit
+// from both sides. The grids therefore carry their own normals: at each node the mean of the
+// normals of the faces around it, facing the side from which the faces turn clockwise, as the
+// flat grids' single normal (0, 0, -1) does. They go first in the group, where the flat normal
+// would be.
+void PoMeshFilled::addGridNormals(const FilledSurface& surface, const DrawnCells& drawn)
+{
+  const int numNodes = m_coordinate->point.getNum();
+  const SbVec3f* points = m_coordinate->point.getValues(0);
+  SoNormal* normal = new SoNormal;
+  normal->vector.setNum(numNodes);
+  SbVec3f* normals = normal->vector.startEditing();
+  for (int n = 0; n < numNodes; ++n)
+    normals[n].setValue(0.0f, 0.0f, 0.0f);
+  int scratch[4];
+  const int* c = nullptr;
+  for (int k = 0; k < drawn.count(); ++k) {
+    surface.cells.corners(drawn[k], scratch, c);
+    // The diagonals' cross product: twice the area, counter-clockwise from the first node to
+    // the node across the row.
+    const SbVec3f face = (points[c[2]] - points[c[0]]).cross(points[c[3]] - points[c[1]]);
+    for (int m = 0; m < 4; ++m)
+      normals[c[m]] -= face;
+  }
+  for (int n = 0; n < numNodes; ++n)
+    if (normals[n].normalize() == 0.0f)
+      normals[n].setValue(0.0f, 0.0f, -1.0f);
+  normal->vector.finishEditing();
+
+  SoNormalBinding* binding = new SoNormalBinding;
+  // Indexed, so that the normals still follow the nodes once faces are pruned into strips.
+  binding->value.setValue(SoNormalBinding::PER_VERTEX_INDEXED);
+  m_group->insertChild(normal, 0);
+  m_group->insertChild(binding, 0);
 }
 
 void PoMeshFilled::addMaterialBinding(int binding)
@@ -179,129 +293,118 @@ void PoMeshFilled::fillTextureCoordinates(int numNodes, const float* values)
   m_textureCoordinate->point.finishEditing();
 }
 
-void PoMeshFilled::colorGridCells(int numX, int numY, const float* values)
-{
-  const int cellsPerRow = numY - 1;
-  const int numCells = numX > 1 && numY > 1 ? (numX - 1) * cellsPerRow : 0;
-  colorCells(
-    numCells, values,
-    [numY, cellsPerRow](int cell, int* scratch, const int*& nodes) {
-      const int i = cell / cellsPerRow;
-      const int j = cell % cellsPerRow;
-      const int n = i * numY + j;
-      scratch[0] = n;
-      scratch[1] = n + numY;
-      scratch[2] = n + numY + 1;
-      scratch[3] = n + 1;
-      nodes = scratch;
-      return 4;
-    },
-    FALSE);
-}
+namespace {
 
-void PoMeshFilled::addGridQuadMesh(int numX, int numY)
-{
-  if (!m_hasFlatNormal)
-    addGridNormals(numX, numY);
-  m_group->addChild(m_coordinate);
-  SoQuadMesh* quadMesh = new SoQuadMesh;
-  quadMesh->verticesPerColumn.setValue(numX);
-  quadMesh->verticesPerRow.setValue(numY);
-  m_group->addChild(quadMesh);
-}
+// The value that colours one cell when the mapping gives transparencies: a cell touching an
+// enabled threshold takes the threshold's value, so that it takes the threshold's colour and
+// transparency whole instead of a blend.
+//   - grids, triangle and quadrangle meshes: the maximum threshold first, then the minimum;
+//   - indexed meshes (`lastBeyondDecides`): the last node beyond a threshold decides.
+// Without a threshold reached, or when the mapping gives no transparencies, the value is the mean
+// of the corners.
+struct CellRule {
+  int withTransparency = FALSE;
+  int minEnabled = FALSE;
+  int maxEnabled = FALSE;
+  float minValue = 0.0f;
+  float maxValue = 0.0f;
+  int lastBeyondDecides = FALSE;
 
-// The scene-graph library makes the normals of a quad mesh as if its faces turned
-// counter-clockwise whatever the shape hints say, so a clockwise quad mesh left to it is unlit
-// from both sides. The grids therefore carry their own normals: at each node the mean of the
-// normals of the faces around it, facing the side from which the faces turn clockwise, as the
-// flat grids' single normal (0, 0, -1) does. They go first in the group, where the flat normal
-// would be.
-void PoMeshFilled::addGridNormals(int numX, int numY)
-{
-  if (numX < 1 || numY < 1)
-    return;
-  const SbVec3f* points = m_coordinate->point.getValues(0);
-  SoNormal* normal = new SoNormal;
-  normal->vector.setNum(numX * numY);
-  SbVec3f* normals = normal->vector.startEditing();
-  for (int n = 0; n < numX * numY; ++n)
-    normals[n].setValue(0.0f, 0.0f, 0.0f);
-  for (int i = 0; i + 1 < numX; ++i)
-    for (int j = 0; j + 1 < numY; ++j) {
-      const int n = i * numY + j;
-      // The diagonals' cross product: twice the area, counter-clockwise from the first node to
-      // the node across the row.
-      const SbVec3f face = (points[n + numY + 1] - points[n]).cross(points[n + 1] - points[n + numY]);
-      normals[n] -= face;
-      normals[n + 1] -= face;
-      normals[n + numY] -= face;
-      normals[n + numY + 1] -= face;
+  CellRule(const PbDataMapping* mapping, int lastBeyond)
+    : withTransparency(mapping->isTransparencyEnabled()), lastBeyondDecides(lastBeyond)
+  {
+    mapping->thresholdsEnabled(minEnabled, maxEnabled);
+    mapping->getMinRGBThreshold(minValue);
+    mapping->getMaxRGBThreshold(maxValue);
+  }
+
+  static float mean(float sum, int count)
+  {
+    // Four and three corners are weighted as the grids and triangles always were.
+    if (count == 4)
+      return sum * 0.25f;
+    if (count == 3)
+      return sum * (1.0f / 3.0f);
+    return sum / float(count);
+  }
+
+  float value(int count, const int* nodes, const float* values) const
+  {
+    if (!withTransparency) {
+      float sum = 0.0f;
+      for (int k = 0; k < count; ++k)
+        sum += values[nodes[k]];
+      return mean(sum, count);
     }
-  for (int n = 0; n < numX * numY; ++n)
-    if (normals[n].normalize() == 0.0f)
-      normals[n].setValue(0.0f, 0.0f, -1.0f);
-  normal->vector.finishEditing();
-
-  SoNormalBinding* binding = new SoNormalBinding;
-  // Indexed, so that the normals still follow the nodes once faces are pruned into strips.
-  binding->value.setValue(SoNormalBinding::PER_VERTEX_INDEXED);
-  m_group->insertChild(normal, 0);
-  m_group->insertChild(binding, 0);
-}
-
-void PoMeshFilled::addNodeCoordinates(int numNodes, const float* x, const float* y, const float* z)
-{
-  m_coordinate = new SoCoordinate3;
-  m_coordinate->point.setNum(numNodes);
-  SbVec3f* points = m_coordinate->point.startEditing();
-  for (int n = 0; n < numNodes; ++n)
-    points[n].setValue(x[n], y[n], z ? z[n] : 0.0f);
-  m_coordinate->point.finishEditing();
-  m_group->addChild(m_coordinate);
-}
-
-void PoMeshFilled::addIndexedFaces(const PbIndexedMesh2D* mesh, int numCells, const int* cellNodes,
-                                   const int* cellSizes, int fixedSize)
-{
-  const int* flags = mesh->getElemOrientation() != PbIndexedMesh2D::NO_ORIENTATION ? mesh->getOrientFlags() : nullptr;
-  int numIndices = 0;
-  for (int c = 0; c < numCells; ++c)
-    numIndices += (cellSizes ? cellSizes[c] : fixedSize) + 1;
-  SoIndexedFaceSet* faceSet = new SoIndexedFaceSet;
-  faceSet->coordIndex.setNum(numIndices);
-  int32_t* index = faceSet->coordIndex.startEditing();
-  const int* nodes = cellNodes;
-  for (int c = 0; c < numCells; ++c) {
-    const int size = cellSizes ? cellSizes[c] : fixedSize;
-    if (!flags || flags[c] == 1)
-      for (int k = 0; k < size; ++k)
-        *index++ = nodes[k];
-    else
-      for (int k = size - 1; k >= 0; --k)
-        *index++ = nodes[k];
-    *index++ = SO_END_FACE_INDEX;
-    nodes += size;
+    if (lastBeyondDecides) {
+      enum { NONE, ABOVE, BELOW } mark = NONE;
+      float sum = 0.0f;
+      for (int k = 0; k < count; ++k) {
+        const float v = values[nodes[k]];
+        if (maxEnabled && v >= maxValue)
+          mark = ABOVE;
+        else if (minEnabled && v <= minValue)
+          mark = BELOW;
+        else
+          sum += v;
+      }
+      if (mark == ABOVE)
+        return maxValue;
+      if (mark == BELOW)
+        return minValue;
+      return sum / float(count);
+    }
+    int above = FALSE;
+    int below = FALSE;
+    float sum = 0.0f;
+    for (int k = 0; k < count; ++k) {
+      const float v = values[nodes[k]];
+      above = above || (maxEnabled && v >= maxValue);
+      below = below || (minEnabled && v <= minValue);
+      sum += v;
+    }
+    if (above)
+      return maxValue;
+    if (below)
+      return minValue;
+    return mean(sum, count);
   }
-  faceSet->coordIndex.finishEditing();
-  m_group->addChild(faceSet);
-}
+};
 
-void PoMeshFilled::colorIndexedCells(int numCells, const int* cellNodes, const int* cellSizes, int fixedSize,
-                                     const float* values, int lastBeyondDecides)
+} // namespace
+
+void PoMeshFilled::colorCells(const FilledSurface& surface, const DrawnCells& drawn, const float* values)
 {
-  if (!values)
+  if (drawn.count() <= 0 || !values || !m_resolvedDataMapping)
     return;
-  std::vector<int> offsets;
-  if (cellSizes) {
-    offsets.resize(size_t(numCells));
-    for (int c = 0, offset = 0; c < numCells; offset += cellSizes[c], ++c)
-      offsets[size_t(c)] = offset;
+  const CellRule rule(m_resolvedDataMapping, surface.lastBeyondDecides);
+  std::vector<float> cellValues(size_t(drawn.count()));
+  int scratch[4];
+  const int* nodes = nullptr;
+  for (int k = 0; k < drawn.count(); ++k) {
+    const int count = surface.cells.corners(drawn[k], scratch, nodes);
+    cellValues[size_t(k)] = rule.value(count, nodes, values);
   }
-  colorCells(
-    numCells, values,
-    [&](int cell, int*, const int*& nodes) {
-      nodes = cellNodes + (cellSizes ? offsets[size_t(cell)] : cell * fixedSize);
-      return cellSizes ? cellSizes[cell] : fixedSize;
-    },
-    lastBeyondDecides);
+  mapColor(drawn.count(), cellValues.data());
+}
+
+void PoMeshFilled::fillContourBands(const PbMesh2D* mesh, const float* values, const float* z)
+{
+  if (!m_contouringFilled)
+    m_contouringFilled = new PiContouringFilled;
+  m_contouringFilled->setMesh(mesh, z);
+  m_material = new SoMaterial;
+  m_materialBinding = new SoMaterialBinding;
+  m_contouringFilled->setDataMapping(m_resolvedDataMapping);
+  m_contouringFilled->setIsovaluesList(m_resolvedIsovaluesList);
+  m_contouringFilled->fillSurf(values, z, m_group, m_material, m_materialBinding);
+  // The engine adds its coordinates and then its face set.
+  const int last = m_group->getNumChildren() - 1;
+  if (last < 1 || !m_group->getChild(last)->isOfType(SoIndexedFaceSet::getClassTypeId()) ||
+      !m_group->getChild(last - 1)->isOfType(SoCoordinate3::getClassTypeId()))
+    return;
+  SoMFVec3f& points = static_cast<SoCoordinate3*>(m_group->getChild(last - 1))->point;
+  NonFinitePoints nonFinite(points.getValues(0), points.getNum());
+  leaveOutFaces(static_cast<SoIndexedFaceSet*>(m_group->getChild(last)), nonFinite, m_material);
+  nonFinite.clear(points);
 }

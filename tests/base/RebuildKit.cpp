@@ -27,40 +27,19 @@ PoRebuildKit::PoRebuildKit()
   PO_ADD_PART(geometry, SoSeparator, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
 
-  m_watched.append(&size);
-  m_watched.append(&readsLabelHints);
-  createFieldSensorList(m_watched.getLength(), &m_sensors);
-  setUpConnections(TRUE, TRUE);
+  watchFields({&size, &readsLabelHints});
 }
 
 PoRebuildKit::~PoRebuildKit()
 {
-  detachFieldSensorList(m_sensors);
-  deleteFieldSensorList(&m_sensors);
   if (m_object)
     m_object->removeConnection(this);
-}
-
-SbBool PoRebuildKit::setUpConnections(SbBool onOff, SbBool doItAlways)
-{
-  if (!doItAlways && connectionsSetUp == onOff)
-    return onOff;
-  if (onOff) {
-    inherited::setUpConnections(onOff, doItAlways);
-    attachFieldSensorList(m_sensors, m_watched);
-  } else {
-    detachFieldSensorList(m_sensors);
-    inherited::setUpConnections(onOff, doItAlways);
-  }
-  return !onOff;
 }
 
 void PoRebuildKit::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == PARTS_WRITE_FORMAT)
-    setListFieldsDefault(m_watched);
-  else
+  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
     geometry.setDefault(TRUE);
 }
 

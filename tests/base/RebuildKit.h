@@ -37,6 +37,9 @@ public:
   PbBase* getObject() const { return m_object; }
 
   using PoBase::setDomainUsedForRebuild;
+  using PoBase::watchFields;
+  using PoBase::getWatchedFields;
+  using PoBase::setUpConnections;
   /// Any part, generated or not; null when it does not exist.
   SoNode* anyPart(const char* name) { return getAnyPart(name, FALSE, FALSE, FALSE); }
 
@@ -55,15 +58,12 @@ public:
 
 protected:
   virtual ~PoRebuildKit();
-  virtual SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE);
   virtual void setDefaultOnNonWritingFields();
   virtual void preRebuild();
 
 private:
   static void outlineProbe(void* kit, SoAction* action);
 
-  FieldSensorList m_sensors;
-  SoFieldList m_watched;
   PbBase* m_object = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MeshNodesTestSupport.h"
+#include "MessageCapture.h"
 #include "SceneText.h"
 
 #include <Tessaro/attributes/PbDomain.h>
@@ -13,6 +14,8 @@
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
@@ -813,3 +816,161 @@ TEST(PoMeshFilled, ImmediateRebuildOnChangesOfTheOwnMesh)
   EXPECT_GE(rebuilds, 2) << "one rebuild per notification of the mesh";
   EXPECT_EQ(coordinatesOf(scene.kit)->point.getNum(), 8);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Cells Coin cannot draw
+
+namespace {
+
+// The node counts of the faces of every indexed shape in the group.
+std::vector<int> faceSizes(SoGroup* group)
+{
+  std::vector<int> sizes;
+  for (SoIndexedShape* shape : childrenOfType<SoIndexedShape>(group)) {
+    int size = 0;
+    for (int i = 0; i < shape->coordIndex.getNum(); ++i) {
+      if (shape->coordIndex[i] >= 0) {
+        ++size;
+        continue;
+      }
+      sizes.push_back(size);
+      size = 0;
+    }
+    if (size > 0)
+      sizes.push_back(size);
+  }
+  return sizes;
+}
+
+std::string coloringName(const ::testing::TestParamInfo<int>& info)
+{
+  const char* colorings[] = {"Inherited", "Average", "Mapping", "Contouring", "TextureContouring"};
+  return colorings[info.param];
+}
+
+} // namespace
+
+class PoMeshFilledShortCells : public ::testing::TestWithParam<int> {};
+
+// A cell of two nodes first and one of a single node in the middle: Coin would drop every face
+// from the first of them on. They are left out; the quadrangle and the triangle are drawn.
+TEST_P(PoMeshFilledShortCells, AreLeftOutAndTheOthersDrawn)
+{
+  tessaroTestNodesInit();
+  const std::string text = "#Inventor V2.1 ascii\n"
+                           "Separator {\n"
+                           "  PoIndexedMesh2D {\n"
+                           "    mesh\n"
+                           "      5   # num nodes\n"
+                           "      0 1 1 0 0.5\n"
+                           "      0 0 1 1 2\n"
+                           "      0   # 2D mesh\n"
+                           "      4   # num cells\n"
+                           "      # cell's type\n"
+                           "      2 4 1 3\n"
+                           "      # cell's indices\n"
+                           "      0 1  0 1 2 3  4  3 2 4\n"
+                           "      0   # number of string data-set\n"
+                           "      1   # number of scalar data-set\n"
+                           "      0   # number of vector data-set\n"
+                           "      # set of scalars, index 0, binding per node\n"
+                           "      \"x\"   # set name\n"
+                           "      0 1 1 0 0.5\n"
+                           "  }\n"
+                           "  PoLinearDataMapping { value1 0 color1 0 0 1 value2 1 color2 1 0 0 }\n"
+                           "  PoIsovaluesList { isovaluesList [0.25, 0.75] }\n"
+                           "  PoMeshFilled { valuesIndex 0 }\n"
+                           "}\n";
+  SoSeparator* root = readSceneText(text);
+  ASSERT_NE(root, nullptr);
+  root->ref();
+  SoSearchAction search;
+  search.setType(PoMeshFilled::getClassTypeId());
+  search.apply(root);
+  ASSERT_NE(search.getPath(), nullptr);
+  auto* kit = static_cast<PoMeshFilled*>(search.getPath()->getTail());
+  kit->coloringType = GetParam();
+  traverse(root);
+  ASSERT_EQ(kit->getEffectiveColoring(), GetParam());
+  SoGroup* group = groupOf(kit);
+  ASSERT_NE(group, nullptr);
+  const std::vector<int> sizes = faceSizes(group);
+  ASSERT_FALSE(sizes.empty());
+  for (int size : sizes) {
+    EXPECT_GE(size, 3) << "a face of fewer than three nodes";
+  }
+  if (GetParam() != PoMesh::COLOR_CONTOURING) {
+    EXPECT_EQ(coordIndexOf(group), (std::vector<int>{0, 1, 2, 3, -1, 3, 2, 4, -1}));
+  }
+  if (GetParam() == PoMesh::COLOR_AVERAGE) {
+    EXPECT_EQ(materialOf(kit)->diffuseColor.getNum(), 2) << "one colour per face drawn";
+  }
+  root->unref();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryColouring, PoMeshFilledShortCells, ::testing::Range(0, 5), coloringName);
+
+class PoMeshFilledNonFinite : public MessageCapture, public ::testing::WithParamInterface<LayoutRow> {};
+
+// The last node of every test mesh is a corner of one cell only. A height of NaN there leaves
+// that cell out of the faces and out of the bounding box, with one warning per rebuild.
+TEST_P(PoMeshFilledNonFinite, CellIsLeftOutWithOneWarning)
+{
+  const LayoutRow& row = GetParam();
+  std::unique_ptr<PbMesh2D> mesh(row.mesh.make());
+  addSets(mesh.get());
+  const int zSet = 2;
+  const int last = row.mesh.nodes - 1;
+  std::vector<float> z(size_t(row.mesh.nodes), 0.0f);
+  z[size_t(last)] = row.coloring == PoMesh::COLOR_MAPPING ? INFINITY : NAN;
+  mesh->addValuesSet(zSet, z.data(), "heights");
+  KitScene<PoMeshFilled> scene(mesh.get());
+  scene.kit->setName("relief");
+  scene.kit->valuesIndex = NODE_SET;
+  scene.kit->zValuesIndex = zSet;
+  scene.kit->coloringType = row.coloring;
+  SoGetBoundingBoxAction action{SbViewportRegion()};
+  action.apply(scene.root);
+
+  const SbBox3f box = action.getBoundingBox();
+  ASSERT_FALSE(box.isEmpty());
+  for (int k = 0; k < 3; ++k)
+    EXPECT_TRUE(std::isfinite(box.getMin()[k]) && std::isfinite(box.getMax()[k])) << "axis " << k;
+  SoGroup* group = groupOf(scene.kit);
+  ASSERT_NE(group, nullptr);
+  if (row.coloring != PoMesh::COLOR_CONTOURING) {
+    EXPECT_EQ(countFaces(coordIndexOf(group)), row.mesh.cells - 1);
+    for (int index : coordIndexOf(group)) {
+      EXPECT_NE(index, last);
+    }
+  }
+  if (row.coloring == PoMesh::COLOR_AVERAGE) {
+    EXPECT_EQ(materialOf(scene.kit)->diffuseColor.getNum(), row.mesh.cells - 1);
+  }
+  if (row.coloring == PoMesh::COLOR_CONTOURING) {
+    EXPECT_EQ(materialOf(scene.kit)->diffuseColor.getNum(), countFaces(coordIndexOf(group))) << "one colour per band piece";
+  }
+  for (SoCoordinate3* coords : childrenOfType<SoCoordinate3>(group)) {
+    for (int n = 0; n < coords->point.getNum(); ++n) {
+      EXPECT_TRUE(std::isfinite(coords->point[n][0] + coords->point[n][1] + coords->point[n][2])) << "point " << n;
+    }
+  }
+  for (SoNormal* normal : childrenOfType<SoNormal>(group)) {
+    for (int n = 0; n < normal->vector.getNum(); ++n) {
+      EXPECT_TRUE(std::isfinite(normal->vector[n][0] + normal->vector[n][1] + normal->vector[n][2])) << "normal " << n;
+    }
+  }
+
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("relief"), std::string::npos) << messages[0].text;
+  EXPECT_NE(messages[0].text.find("left out: 1 (first non-finite node " + std::to_string(last) + ")"),
+            std::string::npos)
+    << messages[0].text;
+  scene.traverse();
+  EXPECT_EQ(messages.size(), 1u) << "no rebuild, no new warning";
+  scene.kit->touchKit();
+  scene.traverse();
+  EXPECT_EQ(messages.size(), 2u) << "one warning per rebuild";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllMeshes, PoMeshFilledNonFinite, ::testing::ValuesIn(layoutRows()), layoutName);

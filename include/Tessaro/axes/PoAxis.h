@@ -208,7 +208,6 @@ protected:
 
   void preRebuild() override;
   void addElementsAllCaches() override;
-  SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE) override;
   void setDefaultOnNonWritingFields() override;
 
   // Building steps, in the order a rebuild runs them.
@@ -260,7 +259,6 @@ private:
 
   PbMiscTextAttr m_embeddedTextAttr;
   PbMiscTextAttr *m_textAttr;
-  FieldSensorList m_sensors;
   int m_numGrads = 0;
   int m_numMainGrads = 0;
   int m_numSubGrads = 0;

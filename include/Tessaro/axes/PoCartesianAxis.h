@@ -36,8 +36,6 @@ protected:
   PoCartesianAxis();
   ~PoCartesianAxis() override;
 
-  SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE) override;
-  void setDefaultOnNonWritingFields() override;
 
   /// Sets the transform's matrix (frame point (v, w, d) to the scene) from the start point and
   /// the domain, and returns the along and across scales.
@@ -47,7 +45,6 @@ protected:
   float getStartAlong() const;
 
 private:
-  FieldSensorList m_cartSensors;
 };
 
 #endif

@@ -87,7 +87,6 @@ protected:
   void saveAxisAttr() override;
   void preRebuild() override;
   void addElementsAllCaches() override;
-  SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE) override;
   void setDefaultOnNonWritingFields() override;
 
   LinAxisAttr m_linAttr;
@@ -98,7 +97,6 @@ private:
 
   PbNumericDisplayFormat m_embeddedFormat;
   PbNumericDisplayFormat *m_format;
-  FieldSensorList m_linSensors;
 };
 
 #endif

@@ -10,6 +10,7 @@
 #include <Tessaro/base/PoSubClass.h>
 #include <Tessaro/platform/SoGetView.h>
 
+#include <initializer_list>
 #include <vector>
 
 class PbBase;
@@ -31,7 +32,7 @@ class SoQuadMesh;
 
 /// Rebuildable nodekit: the base of every chart and mesh-representation nodekit.
 ///
-/// A subclass watches its fields (createFieldSensorList / attachFieldSensorList), overrides
+/// A subclass names its watched fields once (watchFields in its constructor), overrides
 /// `rebuild` to set its generated parts below `alternateRep`, and names the traversal-state
 /// elements its geometry reads in `preRebuild` (addElementCache) and `addElementsAllCaches`.
 /// Every rebuild begins with preRebuild() and ends with postRebuild().
@@ -174,6 +175,8 @@ public:
 protected:
   explicit PoBase(void (*catchCB)(void*, SoAction*) = nullptr);
   virtual ~PoBase();
+  /// Detaches the field sensors while the fields of every class level still exist.
+  virtual void destroy();
 
   virtual void copyContents(const SoFieldContainer* from, SbBool copyConnections);
   virtual SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE);
@@ -201,6 +204,14 @@ protected:
   void rebuildCache(SoCache** slot);
 
   // Field watching.
+  /// Watches `fields`, fields of this kit: a change of any of them rebuilds or marks the kit by
+  /// its update method, and with node write format 1 they stay out of scene files (the
+  /// generated parts stand for them). Each class level calls it once in its constructor, after
+  /// PO_KIT_INIT_INSTANCE; the sensors come and go with setUpConnections. A field that is not
+  /// one of the kit's own is refused with an error message.
+  void watchFields(std::initializer_list<SoField*> fields);
+  /// Every watched field, base classes first.
+  const SoFieldList& getWatchedFields() const { return m_watchedFields; }
   void createFieldSensorList(int count, FieldSensorList* list);
   void attachFieldSensorList(const FieldSensorList& list, const SoFieldList& fields);
   void detachFieldSensorList(const FieldSensorList& list);
@@ -257,6 +268,8 @@ private:
   void keepWriteDefaults();
   void restoreWriteDefaults();
 
+  SoFieldList m_watchedFields;
+  FieldSensorList m_watchedSensors;
   /// Default flags of the fields before a write marked the ones it leaves out.
   std::vector<char> m_writeDefaults;
 

@@ -71,11 +71,8 @@ protected:
 
   virtual void preRebuild();
   virtual void addElementsAllCaches();
-  virtual SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE);
-  virtual void setDefaultOnNonWritingFields();
 
 private:
-  FieldSensorList m_chartSensors;
 };
 
 #endif

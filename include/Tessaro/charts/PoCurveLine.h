@@ -60,14 +60,12 @@ protected:
 
   void preRebuild() override;
   void addElementsAllCaches() override;
-  SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE) override;
   void setDefaultOnNonWritingFields() override;
 
 private:
   SoGroup* buildCurve(int numPoints, const float* x, const float* y, const SoMaterial* material,
                       const float* thickness, const int* nodeVertex, int numNodes) const;
 
-  FieldSensorList m_curveSensors;
 };
 
 #endif

@@ -109,7 +109,6 @@ protected:
   PoMesh();
   ~PoMesh() override;
 
-  SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE) override;
   void setDefaultOnNonWritingFields() override;
   void preRebuild() override;
   void postRebuild() override;
@@ -188,14 +187,12 @@ protected:
 
 private:
   /// `valuesIndex`, `valuesIndexForCellFilter`, `vecsIndex`, `coloringType`.
-  void getWatchedFields(SoFieldList& fields);
 
   PbMesh* m_mesh = nullptr;
   PbDataMapping* m_dataMapping = nullptr;
   PbDataMapping* m_moduleDataMapping = nullptr;
   PbIsovaluesList* m_isovaluesList = nullptr;
 
-  FieldSensorList m_sensors;
   SbVec3f* m_vec3fArray = nullptr;
   int m_vec3fArraySize = 0;
   /// The appearance kit's material field was marked default for the running write.

@@ -34,8 +34,6 @@ protected:
   PoMesh2D();
   ~PoMesh2D() override;
 
-  SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE) override;
-  void setDefaultOnNonWritingFields() override;
   void preRebuild() override;
   const PbMesh* getOwnMesh() const override;
 
@@ -53,7 +51,6 @@ protected:
 
 private:
   PbMesh2D* m_mesh2D = nullptr;
-  FieldSensorList m_sensors;
 };
 
 #endif

@@ -1,0 +1,510 @@
+#include <Tessaro/charts/PoHistogram.h>
+
+#include <Tessaro/attributes/PbDataMapping.h>
+#include <Tessaro/attributes/PbDomain.h>
+#include <Tessaro/base/PoDebugError.h>
+#include <Tessaro/elements/PoDataMappingElement.h>
+#include <Tessaro/elements/PoMiscTextAttrElement.h>
+#include <Tessaro/elements/PoNumericDisplayFormatElement.h>
+#include <Tessaro/helpers/PiNumericFormat.h>
+#include <Tessaro/helpers/PiText.h>
+
+#include <Inventor/SbMatrix.h>
+#include <Inventor/nodekits/SoAppearanceKit.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoFaceSet.h>
+#include <Inventor/nodes/SoFont.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoMaterialBinding.h>
+#include <Inventor/nodes/SoMatrixTransform.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <algorithm>
+#include <cmath>
+
+PO_KIT_SOURCE(PoHistogram);
+
+namespace {
+
+const float kDefaultFontFraction = 0.04f;
+
+// Horizontal / vertical alignment by position row and path column.
+struct Alignment {
+  PiText::HorAlignment horizontal;
+  PiText::VertAlignment vertical;
+};
+
+const Alignment kAlignments[5][4] = {
+  // top out, bottom in: the text stands on the anchor, or leans away from the box
+  {{PiText::CENTER, PiText::BASE}, {PiText::CENTER, PiText::CAP}, {PiText::LEFT, PiText::HALF}, {PiText::RIGHT, PiText::HALF}},
+  // top in, bottom out
+  {{PiText::CENTER, PiText::CAP}, {PiText::CENTER, PiText::BASE}, {PiText::RIGHT, PiText::HALF}, {PiText::LEFT, PiText::HALF}},
+  // right out, left in
+  {{PiText::LEFT, PiText::HALF}, {PiText::RIGHT, PiText::HALF}, {PiText::CENTER, PiText::CAP}, {PiText::CENTER, PiText::BASE}},
+  // right in, left out
+  {{PiText::RIGHT, PiText::HALF}, {PiText::LEFT, PiText::HALF}, {PiText::CENTER, PiText::BASE}, {PiText::CENTER, PiText::CAP}},
+  // centre
+  {{PiText::CENTER, PiText::HALF}, {PiText::CENTER, PiText::HALF}, {PiText::CENTER, PiText::HALF}, {PiText::CENTER, PiText::HALF}},
+};
+
+int alignmentRow(PoHistogram::Position position)
+{
+  switch (position) {
+  case PoHistogram::POS_TOP_OUT:
+  case PoHistogram::POS_BOTTOM_IN: return 0;
+  case PoHistogram::POS_TOP_IN:
+  case PoHistogram::POS_BOTTOM_OUT: return 1;
+  case PoHistogram::POS_RIGHT_OUT:
+  case PoHistogram::POS_LEFT_IN: return 2;
+  case PoHistogram::POS_RIGHT_IN:
+  case PoHistogram::POS_LEFT_OUT: return 3;
+  case PoHistogram::POS_CENTER: return 4;
+  default: return -1;
+  }
+}
+
+// Grows a material field to `count` values, the new ones a copy of the first (`fallback` when
+// the field is empty), so that a bar the colouring skips never reads an undefined value.
+template <class Field, class Value>
+void growWithFirst(Field& field, int count, const Value& fallback)
+{
+  const int old = field.getNum();
+  if (old >= count)
+    return;
+  const Value fill = old > 0 ? Value(field[0]) : fallback;
+  field.setNum(count);
+  auto* values = field.startEditing();
+  std::fill(values + old, values + count, fill);
+  field.finishEditing();
+}
+
+} // namespace
+
+void PoHistogram::initClass()
+{
+  PO_KIT_INIT_CLASS(PoHistogram, PoPloxan, "PoPloxan");
+}
+
+PoHistogram::PoHistogram()
+  : m_textAttr(&m_embeddedTextAttr),
+    m_embeddedFormat(PbNumericDisplayFormat::AUTO_FORMAT, 0, 0),
+    m_format(&m_embeddedFormat)
+{
+  PO_KIT_CONSTRUCTOR(PoHistogram);
+  PO_ADD_FIELD(start, (0.0f, 0.0f));
+  PO_ADD_FIELD(end, (1.0f));
+  PO_ADD_FIELD(type, (X));
+  PO_ADD_FIELD(color, (0.0f, 0.0f, 0.0f));
+  PO_ADD_FIELD(coloring, (COLOR_LIST));
+  PO_ADD_FIELD(valueVisibility, (VISIBILITY_ON));
+  PO_ADD_FIELD(valuePosition, (POS_DEPEND));
+  PO_ADD_FIELD(valuePath, (PATH_DEPEND));
+  PO_ADD_FIELD(valueFontSize, (0.0f));
+  PO_ADD_FIELD(valueFontName, (""));
+  PO_ADD_FIELD(valueAddStringVisibility, (FALSE));
+  PO_ADD_FIELD(valueAddString, (""));
+  PO_ADD_FIELD(nameVisibility, (VISIBILITY_ON));
+  PO_ADD_FIELD(namePosition, (POS_DEPEND));
+  PO_ADD_FIELD(namePath, (PATH_DEPEND));
+  PO_ADD_FIELD(nameFontSize, (0.0f));
+  PO_ADD_FIELD(nameFontName, (""));
+  PO_ADD_FIELD(barSpaceType, (REL_SPACE));
+  PO_ADD_FIELD(barSpaceValue, (0.25f));
+
+  PO_ADD_PART(transform, SoMatrixTransform, "alternateRep", "");
+  PO_ADD_PART(barSep, SoSeparator, "alternateRep", "");
+  PO_ADD_PART(barApp, SoAppearanceKit, "barSep", "");
+  PO_ADD_PART(bar, SoGroup, "barSep", "");
+  PO_ADD_PART(valueTextSep, SoSeparator, "alternateRep", "");
+  PO_ADD_PART(valueTextApp, SoAppearanceKit, "valueTextSep", "");
+  PO_ADD_PART(valueText, SoGroup, "valueTextSep", "");
+  PO_ADD_PART(nameTextSep, SoSeparator, "alternateRep", "");
+  PO_ADD_PART(nameTextApp, SoAppearanceKit, "nameTextSep", "");
+  PO_ADD_PART(nameText, SoGroup, "nameTextSep", "");
+
+  PO_DEFINE_ENUM_VALUE(Type, X);
+  PO_DEFINE_ENUM_VALUE(Type, Y);
+  PO_DEFINE_ENUM_VALUE(Coloring, COLOR_LIST);
+  PO_DEFINE_ENUM_VALUE(Coloring, DATA_MAPPING);
+  PO_DEFINE_ENUM_VALUE(Visibility, VISIBILITY_OFF);
+  PO_DEFINE_ENUM_VALUE(Visibility, VISIBILITY_ON);
+  PO_DEFINE_ENUM_VALUE(Position, POS_TOP_OUT);
+  PO_DEFINE_ENUM_VALUE(Position, POS_TOP_IN);
+  PO_DEFINE_ENUM_VALUE(Position, POS_BOTTOM_OUT);
+  PO_DEFINE_ENUM_VALUE(Position, POS_BOTTOM_IN);
+  PO_DEFINE_ENUM_VALUE(Position, POS_RIGHT_OUT);
+  PO_DEFINE_ENUM_VALUE(Position, POS_RIGHT_IN);
+  PO_DEFINE_ENUM_VALUE(Position, POS_LEFT_OUT);
+  PO_DEFINE_ENUM_VALUE(Position, POS_LEFT_IN);
+  PO_DEFINE_ENUM_VALUE(Position, POS_CENTER);
+  PO_DEFINE_ENUM_VALUE(Position, POS_DEPEND);
+  PO_DEFINE_ENUM_VALUE(TextPath, PATH_RIGHT);
+  PO_DEFINE_ENUM_VALUE(TextPath, PATH_LEFT);
+  PO_DEFINE_ENUM_VALUE(TextPath, PATH_UP);
+  PO_DEFINE_ENUM_VALUE(TextPath, PATH_DOWN);
+  PO_DEFINE_ENUM_VALUE(TextPath, PATH_DEPEND);
+  PO_DEFINE_ENUM_VALUE(BarSpaceType, REL_SPACE);
+  PO_DEFINE_ENUM_VALUE(BarSpaceType, FIXED_SPACE);
+  PO_SET_ENUM_TYPE(type, Type);
+  PO_SET_ENUM_TYPE(coloring, Coloring);
+  PO_SET_ENUM_TYPE(valueVisibility, Visibility);
+  PO_SET_ENUM_TYPE(valuePosition, Position);
+  PO_SET_ENUM_TYPE(valuePath, TextPath);
+  PO_SET_ENUM_TYPE(nameVisibility, Visibility);
+  PO_SET_ENUM_TYPE(namePosition, Position);
+  PO_SET_ENUM_TYPE(namePath, TextPath);
+  PO_SET_ENUM_TYPE(barSpaceType, BarSpaceType);
+  PO_KIT_INIT_INSTANCE();
+
+  setLightModel(SoLightModel::BASE_COLOR);
+  watchFields({&start, &end, &type, &color, &coloring, &valueVisibility, &valuePosition, &valuePath,
+               &valueFontSize, &valueFontName, &valueAddStringVisibility, &valueAddString,
+               &nameVisibility, &namePosition, &namePath, &nameFontSize, &nameFontName,
+               &barSpaceType, &barSpaceValue});
+}
+
+PoHistogram::~PoHistogram()
+{
+  changeConnection(m_dataMapping, nullptr);
+  if (m_textAttr != &m_embeddedTextAttr)
+    m_textAttr->removeConnection(this);
+  if (m_format != &m_embeddedFormat)
+    m_format->removeConnection(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Attribute objects
+
+void PoHistogram::setDataMapping(PbDataMapping* mapping)
+{
+  changeConnection(m_dataMapping, mapping);
+  m_dataMapping = mapping;
+  // The list colouring does not read the mapping: no rebuild for it.
+  if (coloring.getValue() == DATA_MAPPING)
+    touchKit();
+}
+
+const PbDataMapping* PoHistogram::getDataMapping() const
+{
+  if (m_dataMapping)
+    return m_dataMapping;
+  return isStateValid() ? PoDataMappingElement::get(getState()) : nullptr;
+}
+
+void PoHistogram::setMiscTextAttr(PbMiscTextAttr* attr)
+{
+  changeConnection(m_textAttr == &m_embeddedTextAttr ? nullptr : m_textAttr, attr);
+  m_textAttr = attr ? attr : &m_embeddedTextAttr;
+  touchKit();
+}
+
+const PbMiscTextAttr* PoHistogram::getMiscTextAttr() const
+{
+  if (m_textAttr == &m_embeddedTextAttr && isStateValid())
+    return PoMiscTextAttrElement::get(getState());
+  return m_textAttr;
+}
+
+void PoHistogram::setFormat(PbNumericDisplayFormat* format)
+{
+  changeConnection(m_format == &m_embeddedFormat ? nullptr : m_format, format);
+  m_format = format ? format : &m_embeddedFormat;
+  touchKit();
+}
+
+const PbNumericDisplayFormat* PoHistogram::getFormat() const
+{
+  if (m_format == &m_embeddedFormat && isStateValid())
+    return PoNumericDisplayFormatElement::get(getState());
+  return m_format;
+}
+
+void PoHistogram::basicObjectChange(PbBase* obj)
+{
+  inherited::basicObjectChange(obj);
+  if (!obj)
+    return;
+  const bool destroyed = obj->getChangeType() == PbBase::OBJECT_DESTROYED;
+  if (obj == m_dataMapping) {
+    PbBase* held = m_dataMapping;
+    if (destroyed)
+      m_dataMapping = nullptr; // before any rebuild reads the dying object
+    manageBasicObjectChange(obj, &held);
+  }
+  if (obj == m_textAttr && m_textAttr != &m_embeddedTextAttr) {
+    PbBase* held = m_textAttr;
+    if (destroyed)
+      m_textAttr = &m_embeddedTextAttr;
+    manageBasicObjectChange(obj, &held);
+  }
+  if (obj == m_format && m_format != &m_embeddedFormat) {
+    PbBase* held = m_format;
+    if (destroyed)
+      m_format = &m_embeddedFormat;
+    manageBasicObjectChange(obj, &held);
+  }
+}
+
+void PoHistogram::preRebuild()
+{
+  inherited::preRebuild();
+  addElementCache(PoDataMappingElement::getClassStackIndex());
+  addElementCache(PoNumericDisplayFormatElement::getClassStackIndex());
+  addElementCache(PoMiscTextAttrElement::getClassStackIndex());
+}
+
+void PoHistogram::addElementsAllCaches()
+{
+  inherited::addElementsAllCaches();
+  if (SoState* state = getState()) {
+    PoDataMappingElement::get(state);
+    PoNumericDisplayFormatElement::get(state);
+    PoMiscTextAttrElement::get(state);
+  }
+}
+
+void PoHistogram::setDefaultOnNonWritingFields()
+{
+  inherited::setDefaultOnNonWritingFields();
+  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT) {
+    for (SoSFNode* part : {&barSep, &barApp, &bar, &valueTextSep, &valueTextApp, &valueText, &nameTextSep,
+                           &nameTextApp, &nameText})
+      part->setDefault(TRUE);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Attribute snapshot and text placement
+
+void PoHistogram::textAttrFrom(TextAttr& attr, const SoSFEnum& position, const SoSFEnum& path,
+                               const SoSFFloat& fontSize, const SoSFString& fontName) const
+{
+  attr.position = Position(position.getValue());
+  attr.path = path.getValue() == PATH_DEPEND ? PATH_RIGHT : TextPath(path.getValue());
+  const float fraction = fontSize.getValue() > 0.0f ? fontSize.getValue() : kDefaultFontFraction;
+  attr.fontSize = fraction * getDomain()->getDeltaX();
+  if (fontName.getValue().getLength() > 0)
+    attr.fontName = fontName.getValue();
+  else if (const PbMiscTextAttr* textAttr = getMiscTextAttr())
+    attr.fontName = textAttr->getFontName();
+  else
+    attr.fontName = "defaultFont";
+}
+
+void PoHistogram::setDefaultAttr()
+{
+  textAttrFrom(m_histogAttr.valueAttr, valuePosition, valuePath, valueFontSize, valueFontName);
+  textAttrFrom(m_histogAttr.nameAttr, namePosition, namePath, nameFontSize, nameFontName);
+  const PbDomain* domain = getDomain();
+  m_histogAttr.aspectRatio = domain->getDeltaX() / domain->getDeltaY();
+}
+
+void PoHistogram::colorBars(SoGroup*) {}
+
+void PoHistogram::computeTextPos(const SbVec2f* corners, Position position, float fontSize, SbVec2f& anchor)
+{
+  const float h = 0.65f * fontSize / 2.0f;
+  float xmin = corners[0][0], xmax = xmin, ymin = corners[0][1], ymax = ymin;
+  for (int i = 1; i < 3; ++i) {
+    xmin = std::min(xmin, corners[i][0]);
+    xmax = std::max(xmax, corners[i][0]);
+    ymin = std::min(ymin, corners[i][1]);
+    ymax = std::max(ymax, corners[i][1]);
+  }
+  const float cx = (xmin + xmax) / 2.0f, cy = (ymin + ymax) / 2.0f;
+  switch (position) {
+  case POS_TOP_OUT: anchor.setValue(cx, ymax + h); break;
+  case POS_TOP_IN: anchor.setValue(cx, ymax - h); break;
+  case POS_BOTTOM_OUT: anchor.setValue(cx, ymin - h); break;
+  case POS_BOTTOM_IN: anchor.setValue(cx, ymin + h); break;
+  case POS_RIGHT_OUT: anchor.setValue(xmax + h, cy); break;
+  case POS_RIGHT_IN: anchor.setValue(xmax - h, cy); break;
+  case POS_LEFT_OUT: anchor.setValue(xmin - h, cy); break;
+  case POS_LEFT_IN: anchor.setValue(xmin + h, cy); break;
+  case POS_CENTER: anchor.setValue(cx, cy); break;
+  default: break;
+  }
+}
+
+void PoHistogram::computeTextAlignPath(Position position, TextPath path, PiText* text)
+{
+  if (!text || path < PATH_RIGHT || path > PATH_DOWN)
+    return;
+  const int row = alignmentRow(position);
+  if (row >= 0)
+    text->setAlignment(kAlignments[row][path].horizontal, kAlignments[row][path].vertical);
+  text->setPath(PiText::Path(path));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared build steps
+
+PoHistogram::Frame PoHistogram::barFrame() const
+{
+  Frame f;
+  f.sx = start.getValue()[0];
+  f.sy = start.getValue()[1];
+  f.e = end.getValue();
+  f.r = m_histogAttr.aspectRatio;
+  const bool alongY = type.getValue() == Y;
+  f.a = alongY ? f.sy : f.sx;
+  f.c = alongY ? f.sx : f.sy;
+  f.s = f.e - f.a > 0.0f ? 1.0f : -1.0f;
+  f.length = std::fabs(f.e - f.a) * (alongY ? f.r : 1.0f);
+  return f;
+}
+
+void PoHistogram::setBarFrame()
+{
+  const PbDomain* domain = getDomain();
+  SbMatrix scale, translation;
+  scale.setScale(SbVec3f(1.0f, domain->getDeltaY() / domain->getDeltaX(), 1.0f));
+  translation.setTranslate(SbVec3f(0.0f, start.getValue()[1], 0.0f));
+  auto* frame = new SoMatrixTransform;
+  frame->matrix.setValue(scale * translation); // row vectors: the scale applies first
+  setAnyPart("transform", frame);
+}
+
+float PoHistogram::drawnWidth(float pitch, const Frame& frame) const
+{
+  const float space = barSpaceValue.getValue();
+  if (barSpaceType.getValue() == REL_SPACE)
+    return (1.0f - space) * pitch;
+  if (space <= 0.0f)
+    return pitch;
+  const float v = type.getValue() == Y ? space * frame.r : space;
+  return std::max(0.0f, pitch - v);
+}
+
+PoHistogram::Quad PoHistogram::box(float a0, float a1, float c0, float c1) const
+{
+  if (type.getValue() == Y)
+    return {SbVec2f(c0, a0), SbVec2f(c0, a1), SbVec2f(c1, a1), SbVec2f(c1, a0)};
+  return {SbVec2f(a0, c0), SbVec2f(a1, c0), SbVec2f(a1, c1), SbVec2f(a0, c1)};
+}
+
+void PoHistogram::setBarPart(const std::vector<Quad>& bars, float z)
+{
+  auto* group = new SoGroup;
+  colorBars(group);
+  auto* coords = new SoCoordinate3;
+  coords->point.setNum(int(bars.size() * 4));
+  SbVec3f* points = coords->point.startEditing();
+  for (const Quad& quad : bars)
+    for (const SbVec2f& corner : quad)
+      *points++ = SbVec3f(corner[0], corner[1], z);
+  coords->point.finishEditing();
+  auto* faces = new SoFaceSet;
+  faces->numVertices.setNum(int(bars.size()));
+  int32_t* counts = faces->numVertices.startEditing();
+  std::fill(counts, counts + bars.size(), 4);
+  faces->numVertices.finishEditing();
+  group->addChild(coords);
+  group->addChild(faces);
+  setAnyPart("bar", group);
+}
+
+void PoHistogram::setTextPart(const char* part, TextAttr& attr, Position defaultPosition, bool visible,
+                              const std::vector<Quad>& boxes, const std::vector<SbString>& texts)
+{
+  auto* group = new SoGroup;
+  if (visible) {
+    if (attr.position == POS_DEPEND)
+      attr.position = defaultPosition;
+    PiText text;
+    computeTextAlignPath(attr.position, attr.path, &text);
+    text.setFontSize(attr.fontSize);
+    text.setFontName(attr.fontName.getString());
+    text.setGroup(group);
+    const size_t count = std::min(boxes.size(), texts.size());
+    for (size_t i = 0; i < count; ++i) {
+      SbVec2f anchor(0.0f, 0.0f);
+      computeTextPos(boxes[i].data(), attr.position, attr.fontSize, anchor);
+      text.setString(texts[i].getString());
+      text.setOrigin(anchor[0], anchor[1], 0.0f);
+      text.build();
+    }
+    auto* font = new SoFont;
+    font->name.setValue(attr.fontName);
+    font->size.setValue(attr.fontSize);
+    setAnyPart((SbString(part) + "App.font").getString(), font);
+  }
+  setAnyPart(part, group);
+}
+
+bool PoHistogram::isDrawable(const char* method, const float* values, int count, const float* extra) const
+{
+  const char* bad = nullptr;
+  int index = -1;
+  const float axis[] = {start.getValue()[0], start.getValue()[1], end.getValue(), barSpaceValue.getValue(),
+                        extra ? *extra : 0.0f};
+  const char* axisNames[] = {"start", "start", "end", "barSpaceValue", "barHeight"};
+  for (int i = 0; i < 5 && !bad; ++i)
+    if (!std::isfinite(axis[i]))
+      bad = axisNames[i];
+  for (int i = 0; i < count && !bad; ++i)
+    if (!std::isfinite(values[i])) {
+      bad = "value";
+      index = i;
+    }
+  if (!bad)
+    return true;
+  const SbName name = getName();
+  const char* label = name.getLength() > 0 ? name.getString() : getTypeId().getName().getString();
+  if (index >= 0)
+    PoDebugError::post(method, "%s: value %d is not finite; the histogram is not drawn", label, index);
+  else
+    PoDebugError::post(method, "%s: %s is not finite; the histogram is not drawn", label, bad);
+  return false;
+}
+
+std::vector<SbString> PoHistogram::numberTexts(const std::vector<float>& numbers) const
+{
+  PiNumericFormat format;
+  format.setFormat(getFormat(), int(numbers.size()), numbers.data(), TRUE);
+  const bool addString = valueAddStringVisibility.getValue();
+  std::vector<SbString> texts;
+  texts.reserve(numbers.size());
+  char buffer[PiNumericFormat::MAX_STRING_SIZE];
+  for (float number : numbers) {
+    format.getString(number, buffer);
+    SbString text(buffer);
+    if (addString)
+      text += valueAddString.getValue();
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+void PoHistogram::paintBars(SoGroup* group, const std::vector<float>& values, const std::vector<int>& listIndex)
+{
+  auto* material = static_cast<SoMaterial*>(getAnyPart("barApp.material", TRUE));
+  if (!material)
+    return;
+  const int count = int(std::max(values.size(), listIndex.size()));
+  growWithFirst(material->diffuseColor, count, SbColor(0.8f, 0.8f, 0.8f));
+  if (coloring.getValue() == COLOR_LIST) {
+    for (size_t i = 0; i < listIndex.size(); ++i)
+      material->diffuseColor.set1Value(int(i), color[listIndex[i]]);
+  } else if (const PbDataMapping* mapping = getDataMapping()) {
+    const bool transparent = mapping->isTransparencyEnabled();
+    for (size_t i = 0; i < values.size(); ++i) {
+      float transparency = 0.0f;
+      const SbColor* rgb = transparent ? mapping->getRGBColor(values[i], transparency)
+                                       : mapping->getRGBColor(values[i]);
+      // A threshold without colour: the bar keeps the colour the material has there.
+      if (!rgb)
+        continue;
+      material->diffuseColor.set1Value(int(i), *rgb);
+      if (transparent) {
+        growWithFirst(material->transparency, count, 0.0f);
+        material->transparency.set1Value(int(i), transparency);
+      }
+    }
+  }
+  setAnyPart("barApp.material", material);
+  auto* binding = new SoMaterialBinding;
+  binding->value.setValue(SoMaterialBinding::PER_FACE);
+  group->addChild(binding);
+}

@@ -1,0 +1,527 @@
+#include <gtest/gtest.h>
+
+#include "ChartTestSupport.h"
+#include "MessageCapture.h"
+#include "TessaroTest.h"
+
+#include <Tessaro/attributes/PbDomain.h>
+#include <Tessaro/attributes/PbLinearDataMapping.h>
+#include <Tessaro/attributes/PbMiscTextAttr.h>
+#include <Tessaro/charts/PoMultipleHistogram.h>
+#include <Tessaro/charts/PoSingleHistogram.h>
+#include <Tessaro/helpers/PiText.h>
+#include <Tessaro/properties/PoLinearDataMapping.h>
+
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoAsciiText.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoFaceSet.h>
+#include <Inventor/nodes/SoFont.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoMaterialBinding.h>
+#include <Inventor/nodes/SoMatrixTransform.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using charttest::Points;
+using charttest::toString;
+
+// Reaches the protected static text placement of the histograms.
+struct HistogramStatics : PoHistogram {
+  using PoHistogram::computeTextAlignPath;
+  using PoHistogram::computeTextPos;
+};
+
+class HistogramTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite()
+  {
+    setenv("COIN_FORCE_FREETYPE_OFF", "1", 1);
+    tessaroTestInit();
+  }
+
+  void SetUp() override
+  {
+    root = new SoSeparator;
+    root->ref();
+  }
+  void TearDown() override { root->unref(); }
+
+  template <class Kit>
+  Kit* add(Kit* kit)
+  {
+    root->addChild(kit);
+    return kit;
+  }
+
+  void build()
+  {
+    SoGetBoundingBoxAction action{SbViewportRegion()};
+    action.apply(root);
+  }
+
+  static SoNode* part(PoBase* kit, const char* name) { return kit->getPart(name, FALSE); }
+
+  template <class T>
+  static T* first(SoNode* node)
+  {
+    if (!node)
+      return nullptr;
+    SoSearchAction search;
+    search.setType(T::getClassTypeId());
+    search.setInterest(SoSearchAction::FIRST);
+    search.apply(node);
+    return search.getPath() ? static_cast<T*>(search.getPath()->getTail()) : nullptr;
+  }
+
+  // The four corners of every bar, in face order (x, y of the bar frame).
+  static std::vector<Points> bars(PoBase* kit)
+  {
+    std::vector<Points> out;
+    auto* coords = first<SoCoordinate3>(part(kit, "bar"));
+    auto* faces = first<SoFaceSet>(part(kit, "bar"));
+    if (!coords || !faces)
+      return out;
+    EXPECT_EQ(coords->point.getNum(), 4 * faces->numVertices.getNum());
+    for (int f = 0; f < faces->numVertices.getNum(); ++f) {
+      EXPECT_EQ(faces->numVertices[f], 4);
+      Points quad;
+      for (int v = 0; v < 4; ++v)
+        quad.emplace_back(coords->point[4 * f + v][0], coords->point[4 * f + v][1]);
+      out.push_back(quad);
+    }
+    return out;
+  }
+
+  // Bars as their extents: x0 x1 y0 y1 (smallest first).
+  static std::string extents(PoBase* kit)
+  {
+    std::string out;
+    for (const Points& quad : bars(kit)) {
+      float x0 = quad[0][0], x1 = x0, y0 = quad[0][1], y1 = y0;
+      for (const SbVec2f& p : quad) {
+        x0 = std::min(x0, p[0]);
+        x1 = std::max(x1, p[0]);
+        y0 = std::min(y0, p[1]);
+        y1 = std::max(y1, p[1]);
+      }
+      char text[96];
+      std::snprintf(text, sizeof text, "[%g %g %g %g]", x0, x1, y0, y1);
+      out += text;
+    }
+    return out;
+  }
+
+  static std::vector<std::string> texts(SoNode* node)
+  {
+    std::vector<std::string> out;
+    if (!node)
+      return out;
+    SoSearchAction search;
+    search.setType(SoAsciiText::getClassTypeId());
+    search.setInterest(SoSearchAction::ALL);
+    search.apply(node);
+    const SoPathList& paths = search.getPaths();
+    for (int i = 0; i < paths.getLength(); ++i) {
+      auto* text = static_cast<SoAsciiText*>(paths[i]->getTail());
+      std::string s;
+      for (int j = 0; j < text->string.getNum(); ++j)
+        s += (j ? "\n" : "") + std::string(text->string[j].getString());
+      out.push_back(s);
+    }
+    return out;
+  }
+
+  static std::vector<std::string> strs(std::initializer_list<const char*> list)
+  {
+    return std::vector<std::string>(list.begin(), list.end());
+  }
+
+  SoSeparator* root = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Text placement
+
+struct AnchorCase {
+  PoHistogram::Position position;
+  SbVec2f expected;
+};
+
+TEST_F(HistogramTest, TextAnchorsAroundABox)
+{
+  const SbVec2f corners[4] = {{0, 0}, {2, 0}, {2, 4}, {0, 4}};
+  const AnchorCase cases[] = {
+    {PoHistogram::POS_TOP_OUT, {1, 4.325f}},   {PoHistogram::POS_TOP_IN, {1, 3.675f}},
+    {PoHistogram::POS_BOTTOM_OUT, {1, -0.325f}}, {PoHistogram::POS_BOTTOM_IN, {1, 0.325f}},
+    {PoHistogram::POS_RIGHT_OUT, {2.325f, 2}}, {PoHistogram::POS_RIGHT_IN, {1.675f, 2}},
+    {PoHistogram::POS_LEFT_OUT, {-0.325f, 2}}, {PoHistogram::POS_LEFT_IN, {0.325f, 2}},
+    {PoHistogram::POS_CENTER, {1, 2}},         {PoHistogram::POS_DEPEND, {7, 7}},
+  };
+  for (const AnchorCase& c : cases) {
+    SbVec2f anchor(7, 7);
+    HistogramStatics::computeTextPos(corners, c.position, 1.0f, anchor);
+    EXPECT_NEAR(anchor[0], c.expected[0], 1e-5f) << "position " << c.position;
+    EXPECT_NEAR(anchor[1], c.expected[1], 1e-5f) << "position " << c.position;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Single histogram
+
+TEST_F(HistogramTest, DefaultSingleHistogramIsOneFlatBarWithItsTexts)
+{
+  auto* kit = add(new PoSingleHistogram);
+  build();
+  EXPECT_EQ(extents(kit), "[0.125 0.875 0 0]");
+  auto* binding = first<SoMaterialBinding>(part(kit, "bar"));
+  ASSERT_NE(binding, nullptr);
+  EXPECT_EQ(binding->value.getValue(), SoMaterialBinding::PER_FACE);
+  auto* material = static_cast<SoMaterial*>(kit->getPart("barApp.material", FALSE));
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(material->diffuseColor[0], SbColor(0, 0, 0));
+  EXPECT_EQ(texts(part(kit, "valueText")), strs({"0"}));
+  ASSERT_NE(part(kit, "nameText"), nullptr);
+  ASSERT_NE(part(kit, "transform"), nullptr);
+}
+
+struct SingleCase {
+  const char* name;
+  std::vector<float> values;
+  float end;
+  PoHistogram::BarSpaceType spaceType;
+  float space;
+  const char* expected;
+};
+
+class SingleLayout : public HistogramTest, public ::testing::WithParamInterface<SingleCase> {};
+
+TEST_P(SingleLayout, BarsFillTheirSlots)
+{
+  const SingleCase& c = GetParam();
+  auto* kit = add(new PoSingleHistogram);
+  kit->value.setValues(0, int(c.values.size()), c.values.data());
+  kit->value.setNum(int(c.values.size()));
+  kit->end = c.end;
+  kit->barSpaceType = c.spaceType;
+  kit->barSpaceValue = c.space;
+  build();
+  EXPECT_EQ(extents(kit), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Cases, SingleLayout,
+  ::testing::Values(
+    SingleCase{"FixedSpace", {1, 2, 3}, 3, PoHistogram::FIXED_SPACE, 0.5f, "[0.25 0.75 0 1][1.25 1.75 0 2][2.25 2.75 0 3]"},
+    SingleCase{"FixedSpaceWiderThanTheSlot", {1, 2}, 1, PoHistogram::FIXED_SPACE, 2.0f, "[0.25 0.25 0 1][0.75 0.75 0 2]"},
+    SingleCase{"NoSpaceFillsTheSlots", {1, 2}, 2, PoHistogram::FIXED_SPACE, 0.0f, "[0 1 0 1][1 2 0 2]"},
+    // The axis runs backwards: bar 0 stands next to the axis start.
+    SingleCase{"EndBeforeStart", {1, 2}, -2, PoHistogram::REL_SPACE, 0.5f, "[-0.75 -0.25 0 1][-1.75 -1.25 0 2]"},
+    SingleCase{"ValueBelowTheBaseLine", {-1}, 1, PoHistogram::REL_SPACE, 0.5f, "[0.25 0.75 -1 0]"}),
+  [](const ::testing::TestParamInfo<SingleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HistogramTest, BarsAlongYGrowInXFromTheStart)
+{
+  const float values[] = {3, 4};
+  auto* kit = add(new PoSingleHistogram(SbVec2f(1, 0), 2, PoHistogram::Y, 2, values, nullptr));
+  build();
+  EXPECT_EQ(extents(kit), "[1 3 0.125 0.875][1 4 1.125 1.875]");
+}
+
+TEST_F(HistogramTest, ListColoursOnlyWithOneColourPerValueAndNamesOnlyWithOneNamePerValue)
+{
+  const float values[] = {1, 2, 3};
+  const char* names[] = {"a", "b"};
+  auto* kit = add(new PoSingleHistogram(SbVec2f(0, 0), 1, PoHistogram::X, 3, values, nullptr));
+  kit->name.setValues(0, 2, names);
+  kit->color.setValues(0, 2, std::vector<SbColor>{SbColor(1, 0, 0), SbColor(0, 1, 0)}.data());
+  build();
+  EXPECT_EQ(first<SoMaterialBinding>(part(kit, "bar")), nullptr);
+  EXPECT_EQ(texts(part(kit, "valueText")), strs({"1", "2", "3"}));
+  ASSERT_NE(part(kit, "nameText"), nullptr);
+  EXPECT_TRUE(texts(part(kit, "nameText")).empty());
+
+  kit->color.set1Value(2, SbColor(0, 0, 1));
+  const char* three[] = {"a", "b", "c"};
+  kit->name.setValues(0, 3, three);
+  build();
+  ASSERT_NE(first<SoMaterialBinding>(part(kit, "bar")), nullptr);
+  auto* material = static_cast<SoMaterial*>(kit->getPart("barApp.material", FALSE));
+  EXPECT_EQ(material->diffuseColor[2], SbColor(0, 0, 1));
+  EXPECT_EQ(texts(part(kit, "nameText")), strs({"a", "b", "c"}));
+}
+
+TEST_F(HistogramTest, NoValueEmptiesTheBarsAndTexts)
+{
+  auto* kit = add(new PoSingleHistogram);
+  kit->value.setNum(0);
+  build();
+  EXPECT_EQ(part(kit, "bar"), nullptr);
+  EXPECT_EQ(part(kit, "valueText"), nullptr);
+  EXPECT_EQ(part(kit, "nameText"), nullptr);
+}
+
+TEST_F(HistogramTest, FontSizesAreFractionsOfTheDomainWidthAndNamesComeFromTheTextAttributes)
+{
+  auto* kit = add(new PoSingleHistogram);
+  PbDomain domain(0, 0, 10, 5);
+  kit->setDomain(&domain);
+  PbMiscTextAttr attr;
+  attr.setFontName("Courier");
+  kit->setMiscTextAttr(&attr);
+  struct Case {
+    float field;
+    float expected;
+  };
+  for (const Case& c : {Case{0, 0.4f}, Case{-1, 0.4f}, Case{0.1f, 1.0f}}) {
+    kit->valueFontSize = c.field;
+    build();
+    auto* font = static_cast<SoFont*>(kit->getPart("valueTextApp.font", FALSE));
+    ASSERT_NE(font, nullptr);
+    EXPECT_NEAR(font->size.getValue(), c.expected, 1e-6f) << "valueFontSize " << c.field;
+    EXPECT_STREQ(font->name.getValue().getString(), "Courier");
+  }
+  kit->valueFontName = "Times";
+  build();
+  EXPECT_STREQ(static_cast<SoFont*>(kit->getPart("valueTextApp.font", FALSE))->name.getValue().getString(), "Times");
+  // The bar frame maps the frame's y back to the domain: scale deltaY / deltaX, then the base line.
+  auto* frame = static_cast<SoMatrixTransform*>(part(kit, "transform"));
+  SbVec3f world;
+  frame->matrix.getValue().multVecMatrix(SbVec3f(1, 2, 0), world);
+  EXPECT_NEAR(world[1], 1.0f, 1e-6f);
+  kit->setDomain(nullptr);
+  kit->setMiscTextAttr(nullptr);
+}
+
+TEST_F(HistogramTest, DataMappingColoursAndTheStateMappingRebuildsTheKit)
+{
+  PbLinearDataMapping mapping;
+  mapping.setValues(0, SbColor(0, 0, 0), 10, SbColor(1, 1, 1));
+  const float values[] = {0, 5, 10};
+  auto* kit = add(new PoSingleHistogram(SbVec2f(0, 0), 1, PoHistogram::X, 3, values, nullptr));
+  kit->setDataMapping(&mapping);
+  build();
+  EXPECT_EQ(first<SoMaterialBinding>(part(kit, "bar")), nullptr) << "COLOR_LIST with one colour for three bars";
+  EXPECT_FALSE(kit->isModified()) << "setting a mapping does not touch a list-coloured kit";
+  kit->coloring = PoHistogram::DATA_MAPPING;
+  EXPECT_TRUE(kit->isModified());
+  build();
+  auto* material = static_cast<SoMaterial*>(kit->getPart("barApp.material", FALSE));
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(toString(material->diffuseColor[1]), toString(SbColor(0.5f, 0.5f, 0.5f)));
+  kit->setDataMapping(nullptr);
+
+  // A mapping node in the state: its change rebuilds the histogram even with the list colouring.
+  kit->coloring = PoHistogram::COLOR_LIST;
+  auto* node = new PoLinearDataMapping;
+  root->insertChild(node, 0);
+  build();
+  ASSERT_FALSE(kit->isModified());
+  void* bar = part(kit, "bar");
+  node->value2 = 20.0f;
+  build();
+  EXPECT_NE(part(kit, "bar"), bar);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Multiple histogram
+
+PoMultipleHistogram* table(int rows, int columns, std::vector<float> values)
+{
+  auto* kit = new PoMultipleHistogram;
+  kit->numRows = uint16_t(rows);
+  kit->numColumns = uint16_t(columns);
+  kit->value.setValues(0, int(values.size()), values.data());
+  kit->value.setNum(int(values.size()));
+  return kit;
+}
+
+TEST_F(HistogramTest, DefaultMultipleHistogram)
+{
+  auto* kit = add(new PoMultipleHistogram);
+  build();
+  EXPECT_EQ(extents(kit), "[0.125 0.875 0 0]");
+  EXPECT_EQ(texts(part(kit, "valueText")), strs({"0"}));
+  EXPECT_EQ(texts(part(kit, "sumText")), strs({"0"}));
+}
+
+TEST_F(HistogramTest, FacesRunSlotBySlotThenGroupByGroup)
+{
+  // Values 10 x row + column, so a bar's height names its cell.
+  auto* kit = add(table(2, 3, {0, 1, 2, 10, 11, 12}));
+  kit->barSpaceValue = 0;
+  kit->end = 2;
+  build();
+  std::string heights;
+  for (const Points& quad : bars(kit))
+    heights += std::to_string(int(quad[2][1])) + " ";
+  EXPECT_EQ(heights, "0 10 1 11 2 12 ");
+  kit->histogPath = PoMultipleHistogram::COLUMN_ROW;
+  build();
+  heights.clear();
+  for (const Points& quad : bars(kit))
+    heights += std::to_string(int(quad[2][1])) + " ";
+  EXPECT_EQ(heights, "0 1 2 10 11 12 ");
+}
+
+TEST_F(HistogramTest, TableOfTheWrongSizeOrEmptyDrawsNothing)
+{
+  auto* kit = add(table(2, 2, {1, 2, 3, 4, 5}));
+  build();
+  EXPECT_EQ(part(kit, "bar"), nullptr);
+  EXPECT_EQ(part(kit, "sumText"), nullptr);
+  kit->numColumns = 3;
+  kit->value.set1Value(5, 6);
+  build();
+  EXPECT_EQ(bars(kit).size(), 6u);
+  kit->numRows = 0;
+  kit->value.setNum(0);
+  build();
+  EXPECT_EQ(part(kit, "bar"), nullptr);
+}
+
+struct MultipleCase {
+  const char* name;
+  PoMultipleHistogram::Representation representation;
+  SbVec2f start;
+  float end;
+  std::vector<float> values; // one row
+  const char* bars;
+  std::vector<std::string> valueTexts;
+  std::vector<std::string> sumTexts;
+};
+
+class MultipleLayout : public HistogramTest, public ::testing::WithParamInterface<MultipleCase> {};
+
+TEST_P(MultipleLayout, OneGroup)
+{
+  const MultipleCase& c = GetParam();
+  auto* kit = add(table(1, int(c.values.size()), c.values));
+  kit->representation = c.representation;
+  kit->start = c.start;
+  kit->end = c.end;
+  kit->barSpaceValue = 0.5f;
+  build();
+  EXPECT_EQ(extents(kit), c.bars);
+  EXPECT_EQ(texts(part(kit, "valueText")), c.valueTexts);
+  EXPECT_EQ(texts(part(kit, "sumText")), c.sumTexts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Cases, MultipleLayout,
+  ::testing::Values(
+    MultipleCase{"Juxtaposed", PoMultipleHistogram::JUXTAPOSED, {0, 0}, 2, {1, 2}, "[0.5 1 0 1][1 1.5 0 2]", {"1", "2"}, {"3"}},
+    MultipleCase{"Accumulated", PoMultipleHistogram::ACCUMULATED, {0, 0}, 1, {1, 2, 3}, "[0.25 0.75 0 1][0.25 0.75 1 3][0.25 0.75 3 6]",
+                 {"1", "2", "3"}, {"6"}},
+    // In the bar frame the base line is y 0: the first segment goes down from 5 to 1, the next
+    // starts at the running sum 1.
+    MultipleCase{"AccumulatedAboveZero", PoMultipleHistogram::ACCUMULATED, {0, 5}, 1, {1, 2}, "[0.25 0.75 -4 0][0.25 0.75 -4 -2]",
+                 {"1", "2"}, {"3"}},
+    MultipleCase{"AccumulatedFromAnOffsetAxis", PoMultipleHistogram::ACCUMULATED, {2, 0}, 3, {1, 2}, "[2.25 2.75 0 1][2.25 2.75 1 3]",
+                 {"1", "2"}, {"3"}},
+    MultipleCase{"Percentage", PoMultipleHistogram::PERCENTAGE, {0, 0}, 1, {1, 3}, "[0.25 0.75 0 0.25][0.25 0.75 0.25 1]",
+                 {"25%", "75%"}, {"4"}},
+    MultipleCase{"PercentageOfNothing", PoMultipleHistogram::PERCENTAGE, {0, 0}, 1, {0, 0}, "[0.25 0.75 0 0][0.25 0.75 0 0]",
+                 {"", ""}, {"0"}}),
+  [](const ::testing::TestParamInfo<MultipleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HistogramTest, GroupsWithoutANameGetNoText)
+{
+  auto* kit = add(table(3, 1, {1, 2, 3}));
+  const char* names[] = {"first"};
+  kit->rowName.setValues(0, 1, names);
+  kit->rowName.setNum(1);
+  build();
+  EXPECT_EQ(texts(part(kit, "nameText")), strs({"first"}));
+}
+
+TEST_F(HistogramTest, ListColoursMarkTheSlotInEveryGroup)
+{
+  auto* kit = add(table(2, 2, {1, 2, 3, 4}));
+  kit->color.setValues(0, 3, std::vector<SbColor>{SbColor(1, 0, 0), SbColor(0, 1, 0), SbColor(0, 0, 1)}.data());
+  build();
+  auto* material = static_cast<SoMaterial*>(kit->getPart("barApp.material", FALSE));
+  ASSERT_NE(material, nullptr);
+  const SbColor expected[] = {SbColor(1, 0, 0), SbColor(1, 0, 0), SbColor(0, 1, 0), SbColor(0, 1, 0)};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(toString(material->diffuseColor[i]), toString(expected[i])) << "face " << i;
+
+  auto* plain = add(table(2, 2, {1, 2, 3, 4}));
+  build();
+  EXPECT_EQ(first<SoMaterialBinding>(part(plain, "bar")), nullptr) << "one colour for two slots";
+}
+
+TEST_F(HistogramTest, ScenesReadTheEnumerationsByName)
+{
+  SoInput in;
+  const char* scene = "#Inventor V2.1 ascii\n"
+                      "PoMultipleHistogram { type Y representation PERCENTAGE histogPath COLUMN_ROW "
+                      "sumPosition POS_CENTER numRows 1 numColumns 2 value [1, 1] }";
+  in.setBuffer(scene, std::strlen(scene));
+  SoSeparator* read = SoDB::readAll(&in);
+  ASSERT_NE(read, nullptr);
+  read->ref();
+  auto* kit = static_cast<PoMultipleHistogram*>(read->getChild(0));
+  EXPECT_EQ(kit->type.getValue(), PoHistogram::Y);
+  EXPECT_EQ(kit->representation.getValue(), PoMultipleHistogram::PERCENTAGE);
+  EXPECT_EQ(kit->histogPath.getValue(), PoMultipleHistogram::COLUMN_ROW);
+  EXPECT_EQ(kit->sumPosition.getValue(), PoHistogram::POS_CENTER);
+  SoGetBoundingBoxAction action{SbViewportRegion()};
+  action.apply(read);
+  EXPECT_EQ(texts(part(kit, "valueText")), strs({"100%", "100%"}));
+  read->unref();
+}
+
+} // namespace
+
+namespace {
+
+class HistogramMessages : public MessageCapture {
+protected:
+  static void SetUpTestSuite() { tessaroTestInit(); }
+};
+
+TEST_F(HistogramMessages, NonFiniteInputsDrawNothingAndSaySo)
+{
+  struct Case {
+    const char* name;
+    std::function<void(PoMultipleHistogram*)> spoil;
+    const char* message;
+  };
+  const Case cases[] = {
+    {"value", [](PoMultipleHistogram* k) { k->value.set1Value(1, NAN); }, "value 1 is not finite"},
+    {"end", [](PoMultipleHistogram* k) { k->end = INFINITY; }, "end is not finite"},
+    {"barHeight", [](PoMultipleHistogram* k) { k->barHeight = NAN; }, "barHeight is not finite"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    auto* kit = new PoMultipleHistogram;
+    kit->ref();
+    kit->setName("sales");
+    kit->numColumns = 2;
+    kit->value.setValues(0, 2, std::vector<float>{1, 2}.data());
+    c.spoil(kit);
+    SoGetBoundingBoxAction action{SbViewportRegion()};
+    action.apply(kit);
+    EXPECT_EQ(kit->getPart("bar", FALSE), nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(contains(std::string("sales: ") + c.message)) << messages[0].text;
+    kit->unref();
+  }
+}
+
+} // namespace
