@@ -1,0 +1,58 @@
+#ifndef TESSARO_POARROW3_H
+#define TESSARO_POARROW3_H
+
+#include <Tessaro/axes/PoPloxan.h>
+
+#include <Inventor/fields/SoMFVec3f.h>
+#include <Inventor/fields/SoSFEnum.h>
+#include <Inventor/fields/SoSFFloat.h>
+
+class SoGroup;
+
+/// A polyline in space (the body) with an optional pattern at its first point (start) and its
+/// last point (end), built by the arrow builder in the normalised space of the domain. Also the
+/// type of the arrows of the coordinate-system marker.
+///
+/// Parts, under `alternateRep` (generated parts null until built or when there is nothing):
+///   bodySep  { bodyApp,  body }    SoGroup { SoCoordinate3, SoLineSet }
+///   startSep { startApp, start }   the pattern at the first point
+///   endSep   { endApp,   end }     the pattern at the last point
+/// The appearance kits are the application's. Drawn unlit.
+class PoArrow3 : public PoPloxan {
+  typedef PoPloxan inherited;
+  PO_KIT_HEADER(PoArrow3);
+
+  PO_KIT_CATALOG_ENTRY_HEADER(bodySep);
+  PO_KIT_CATALOG_ENTRY_HEADER(bodyApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(body);
+  PO_KIT_CATALOG_ENTRY_HEADER(startSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(startApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(start);
+  PO_KIT_CATALOG_ENTRY_HEADER(endSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(endApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(end);
+
+public:
+  enum PatternType { NO_PATTERN = 0, DIRECT_TRIANGLE = 1, INDIRECT_TRIANGLE = 2, RECTANGLE = 3 };
+
+  /// The polyline; default one point (0.0f, 0.0f, 0.0f).
+  SoMFVec3f point;
+  /// Pattern at the first point; default NO_PATTERN.
+  SoSFEnum startPatternType;
+  /// Pattern at the last point; default NO_PATTERN.
+  SoSFEnum endPatternType;
+  /// Length of a pattern along the polyline, fraction of the domain; default 0.05.
+  SoSFFloat patternWidth;
+  /// Width of a pattern across the polyline, fraction of the domain; default 0.03.
+  SoSFFloat patternHeight;
+
+  static void initClass();
+  PoArrow3();
+  void rebuild() override;
+
+protected:
+  virtual ~PoArrow3();
+  void setDefaultOnNonWritingFields() override;
+};
+
+#endif

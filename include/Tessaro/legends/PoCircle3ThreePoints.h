@@ -1,0 +1,29 @@
+#ifndef TESSARO_POCIRCLE3THREEPOINTS_H
+#define TESSARO_POCIRCLE3THREEPOINTS_H
+
+#include <Tessaro/legends/PoCircle3.h>
+
+/// The circle through three points, starting at p. Collinear or coincident points keep the last
+/// circle and leave the kit unbuilt.
+class PoCircle3ThreePoints : public PoCircle3 {
+  typedef PoCircle3 inherited;
+  PO_KIT_HEADER(PoCircle3ThreePoints);
+
+public:
+  SoSFVec3f p;  ///< default (1, 0, 0)
+  SoSFVec3f q;  ///< default (0, 1, 0)
+  SoSFVec3f r;  ///< default (-1, 0, 0)
+
+  static void initClass();
+  PoCircle3ThreePoints();
+  PoCircle3ThreePoints(const SbVec3f& p, const SbVec3f& q, const SbVec3f& r);
+  void rebuild() override;
+
+protected:
+  virtual ~PoCircle3ThreePoints();
+
+private:
+  void init(int isDefault, const SbVec3f& p, const SbVec3f& q, const SbVec3f& r);
+};
+
+#endif

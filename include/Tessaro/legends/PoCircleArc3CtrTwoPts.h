@@ -1,0 +1,29 @@
+#ifndef TESSARO_POCIRCLEARC3CTRTWOPTS_H
+#define TESSARO_POCIRCLEARC3CTRTWOPTS_H
+
+#include <Tessaro/legends/PoCircleArc3.h>
+
+/// The shorter arc about `center` from `startPoint` to the direction of `endPoint`, in
+/// their plane. Directions equal or opposite, or a point on the centre, keep the last arc.
+class PoCircleArc3CtrTwoPts : public PoCircleArc3 {
+  typedef PoCircleArc3 inherited;
+  PO_KIT_HEADER(PoCircleArc3CtrTwoPts);
+
+public:
+  SoSFVec3f center;  ///< centre; default (0, 0, 0)
+  SoSFVec3f startPoint;  ///< default (1, 0, 0)
+  SoSFVec3f endPoint;  ///< default (1, 0, 0)
+
+  static void initClass();
+  PoCircleArc3CtrTwoPts();
+  PoCircleArc3CtrTwoPts(const SbVec3f& center, const SbVec3f& startPoint, const SbVec3f& endPoint);
+  void rebuild() override;
+
+protected:
+  virtual ~PoCircleArc3CtrTwoPts();
+
+private:
+  void init(int isDefault, const SbVec3f& centerValue, const SbVec3f& startPointValue, const SbVec3f& endPointValue);
+};
+
+#endif

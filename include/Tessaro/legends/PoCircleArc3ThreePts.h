@@ -1,0 +1,29 @@
+#ifndef TESSARO_POCIRCLEARC3THREEPTS_H
+#define TESSARO_POCIRCLEARC3THREEPTS_H
+
+#include <Tessaro/legends/PoCircleArc3.h>
+
+/// The arc from `startPoint` through `middlePoint` to `endPoint`. Collinear points, or a
+/// start equal to the end, keep the last arc.
+class PoCircleArc3ThreePts : public PoCircleArc3 {
+  typedef PoCircleArc3 inherited;
+  PO_KIT_HEADER(PoCircleArc3ThreePts);
+
+public:
+  SoSFVec3f startPoint;  ///< default (1, 0, 0)
+  SoSFVec3f middlePoint;  ///< default (-1, 0, 0)
+  SoSFVec3f endPoint;  ///< default (1, 0, 0)
+
+  static void initClass();
+  PoCircleArc3ThreePts();
+  PoCircleArc3ThreePts(const SbVec3f& startPoint, const SbVec3f& middlePoint, const SbVec3f& endPoint);
+  void rebuild() override;
+
+protected:
+  virtual ~PoCircleArc3ThreePts();
+
+private:
+  void init(int isDefault, const SbVec3f& startPointValue, const SbVec3f& middlePointValue, const SbVec3f& endPointValue);
+};
+
+#endif

@@ -1,0 +1,29 @@
+#ifndef TESSARO_POCIRCLEARCTHREEPTS_H
+#define TESSARO_POCIRCLEARCTHREEPTS_H
+
+#include <Tessaro/legends/PoCircleArc.h>
+
+/// The arc from `startPoint` through `middlePoint` to `endPoint`; a start equal to the end
+/// gives the full circle on the start and the middle point. Collinear points keep the last arc.
+class PoCircleArcThreePts : public PoCircleArc {
+  typedef PoCircleArc inherited;
+  PO_KIT_HEADER(PoCircleArcThreePts);
+
+public:
+  SoSFVec2f startPoint;  ///< default (1, 0)
+  SoSFVec2f middlePoint;  ///< a point the arc passes; default (-1, 0)
+  SoSFVec2f endPoint;  ///< default (1, 0): with the start, a full turn
+
+  static void initClass();
+  PoCircleArcThreePts();
+  PoCircleArcThreePts(const SbVec2f& startPoint, const SbVec2f& middlePoint, const SbVec2f& endPoint);
+  void rebuild() override;
+
+protected:
+  virtual ~PoCircleArcThreePts();
+
+private:
+  void init(const SbVec2f& startPointValue, const SbVec2f& middlePointValue, const SbVec2f& endPointValue);
+};
+
+#endif
