@@ -23,8 +23,8 @@
 
 PO_KIT_SOURCE(PoAxis);
 
-PiText *PoAxis::PLogGradText = nullptr;
-const char *PoAxis::PStringToConcat = nullptr;
+thread_local PiText *PoAxis::PLogGradText = nullptr;
+thread_local const char *PoAxis::PStringToConcat = nullptr;
 
 namespace {
 

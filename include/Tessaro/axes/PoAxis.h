@@ -268,9 +268,9 @@ private:
 
 protected:
   /// Shared by the logarithmic axes during one rebuild: the text builder of their graduation
-  /// texts and the text appended to them (null for none).
-  static PiText *PLogGradText;
-  static const char *PStringToConcat;
+  /// texts and the text appended to them (null for none); scratch of each thread (see PoTessaro.h).
+  static thread_local PiText *PLogGradText;
+  static thread_local const char *PStringToConcat;
 };
 
 #endif
