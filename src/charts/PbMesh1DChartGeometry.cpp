@@ -152,6 +152,20 @@ void finishMaterial(SoMaterial*& material, unsigned perVertex, int numPoints)
   });
 }
 
+// A new material holding the first value of each field of `source` (an empty field leaves the
+// default); `perVertex` gets the bits of the fields that hold more than one value.
+SoMaterial* firstValuesOf(const SoMaterial* source, unsigned& perVertex)
+{
+  auto* result = new SoMaterial;
+  forEachField(result, source, [&](auto& out, const auto& in, unsigned bit) {
+    if (in.getNum() > 0)
+      out.setValue(in[0]);
+    if (in.getNum() > 1)
+      perVertex |= bit;
+  });
+  return result;
+}
+
 // The node's name when it has one, its type otherwise.
 const char* nodeLabel(const SoNode* node)
 {
@@ -180,14 +194,7 @@ SoMaterial* setUpColors(const PoChart* chart, SoState* state, const PbMesh* mesh
     if (!node || !node->isOfType(SoMaterial::getClassTypeId()))
       return nullptr;
     source = static_cast<const SoMaterial*>(node);
-    auto* result = new SoMaterial;
-    forEachField(result, source, [&](auto& out, const auto& in, unsigned bit) {
-      if (in.getNum() > 0) // an empty field leaves the default
-        out.setValue(in[0]);
-      if (in.getNum() > 1)
-        perVertex |= bit;
-    });
-    return result;
+    return firstValuesOf(source, perVertex);
   }
 
   coloring.mapping = state ? PoDataMappingElement::get(state) : nullptr;
@@ -735,13 +742,7 @@ void PbMesh1D::getGeometryInterThreshold(const PoChart* chart, const SoState* st
   unsigned perVertex = 0;
   if (material) {
     material->ref();
-    cut = new SoMaterial;
-    forEachField(cut, material, [&](auto& out, const auto& in, unsigned bit) {
-      if (in.getNum() > 0)
-        out.setValue(in[0]);
-      if (in.getNum() > 1)
-        perVertex |= bit;
-    });
+    cut = firstValuesOf(material, perVertex);
   }
 
   // A crossing's colours: those of the vertex after it (per part) or interpolated from it.
