@@ -186,8 +186,6 @@ protected:
   static thread_local std::vector<int32_t> m_coordIndexArray;
 
 private:
-  /// `valuesIndex`, `valuesIndexForCellFilter`, `vecsIndex`, `coloringType`.
-
   PbMesh* m_mesh = nullptr;
   PbDataMapping* m_dataMapping = nullptr;
   PbDataMapping* m_moduleDataMapping = nullptr;
