@@ -38,7 +38,7 @@ bool parseSize(const char* text, int& width, int& height)
 
 int main(int argc, char** argv)
 {
-  int width = 640, height = 480;
+  int width = 1024, height = 768;
   const char* scenePath = nullptr;
   const char* imagePath = nullptr;
   for (int i = 1; i < argc; ++i) {

@@ -543,6 +543,17 @@ void PoAxis::growLimitP(float x0, float x1, float y0, float y1)
   l.ymax = std::max({l.ymax, y0, y1});
 }
 
+int PoAxis::effectiveGradPath() const
+{
+  return effectivePath(m_axisAttr.gradAttr.gradPath, m_axisAttr.reverseFlag);
+}
+
+const char *PoAxis::labelP() const
+{
+  const SbName name = getName();
+  return name.getLength() > 0 ? name.getString() : getTypeId().getName().getString();
+}
+
 void PoAxis::setPartP(const char *name, SoNode *node)
 {
   setAnyPart(name, node);
@@ -632,6 +643,17 @@ void PoAxis::setupTextP(PiText &text, const char *fontName, float size) const
   text.setFontSize(size);
 }
 
+void PoAxis::setGradTextPath(PiText &text, int path, bool above)
+{
+  switch (path) {
+  case PATH_RIGHT: setTextPath(text, 0, H_CENTER, above ? V_BASE : V_CAP); break;
+  case PATH_LEFT: setTextPath(text, 1, H_CENTER, above ? V_CAP : V_BASE); break;
+  case PATH_UP: setTextPath(text, 2, above ? H_LEFT : H_RIGHT, V_HALF); break;
+  case PATH_DOWN: setTextPath(text, 3, above ? H_RIGHT : H_LEFT, V_HALF); break;
+  default: break; // no path, no alignment
+  }
+}
+
 void PoAxis::buildGrads(int count, const float *coords, const char **texts, SoGroup *group)
 {
   AxisAttr &a = m_axisAttr;
@@ -644,13 +666,7 @@ void PoAxis::buildGrads(int count, const float *coords, const char **texts, SoGr
   const int path = effectivePath(g.gradPath, a.reverseFlag);
 
   PiText text;
-  switch (path) {
-  case PATH_RIGHT: setTextPath(text, 0, H_CENTER, above ? V_BASE : V_CAP); break;
-  case PATH_LEFT: setTextPath(text, 1, H_CENTER, above ? V_CAP : V_BASE); break;
-  case PATH_UP: setTextPath(text, 2, above ? H_LEFT : H_RIGHT, V_HALF); break;
-  case PATH_DOWN: setTextPath(text, 3, above ? H_RIGHT : H_LEFT, V_HALF); break;
-  default: break; // no path, no alignment
-  }
+  setGradTextPath(text, path, above);
 
   // Font size: the one asked for, or 0.04 of the along scale shrunk to the room between two
   // graduations (a single graduation has the whole graduated range).
@@ -881,7 +897,26 @@ void PoAxis::buildTitleP(int build, float start, float end, SoGroup *group, Plim
 void PoAxis::buildAxisElementsP(float start, float end, const char **mainTexts)
 {
   AxisAttr &a = m_axisAttr;
-  a.limit = Plimit{std::min(start, end), std::max(start, end), 0.0f, 0.0f};
+  buildBodyAndArrowP(start, end);
+  float mainLength = 0, subLength = 0;
+  computeTickLen(m_numGrads, mainLength, subLength);
+  buildTicksAndGridsP(mainLength, subLength);
+
+  auto *group = new SoGroup;
+  buildGrads(m_numMainGrads, m_mainGradCoords, mainTexts, group);
+  setPartP("mainGradText", group);
+
+  auto *font = newGradFontP();
+  if (a.gradAttr.gradVisibility == VISIBILITY_ON) {
+    font->name.setValue(a.gradAttr.gradFontName);
+    font->size.setValue(a.gradAttr.gradFontSize * a.alongScale);
+    setPartP("mainGradTextApp.font", font);
+  }
+}
+
+void PoAxis::buildBodyAndArrowP(float start, float end)
+{
+  m_axisAttr.limit = Plimit{std::min(start, end), std::max(start, end), 0.0f, 0.0f};
 
   auto *bodyGroup = new SoGroup;
   addLines(bodyGroup, {SbVec3f(start, 0, 0), SbVec3f(end, 0, 0)});
@@ -890,10 +925,10 @@ void PoAxis::buildAxisElementsP(float start, float end, const char **mainTexts)
   auto *arrowGroup = new SoGroup;
   buildArrow(start, end, arrowGroup);
   setPartP("arrow", arrowGroup);
+}
 
-  float mainLength = 0, subLength = 0;
-  computeTickLen(m_numGrads, mainLength, subLength);
-
+void PoAxis::buildTicksAndGridsP(float mainLength, float subLength)
+{
   auto *group = new SoGroup;
   buildTick(m_numSubGrads, m_subGradCoords, subLength, group);
   setPartP("subGradTick", group);
@@ -906,20 +941,31 @@ void PoAxis::buildAxisElementsP(float start, float end, const char **mainTexts)
   group = new SoGroup;
   buildGridLines(m_numMainGrads, m_mainGradCoords, group);
   setPartP("mainGradGrid", group);
-  group = new SoGroup;
-  buildGrads(m_numMainGrads, m_mainGradCoords, mainTexts, group);
-  setPartP("mainGradText", group);
+}
 
+SoFont *PoAxis::newGradFontP()
+{
   auto *font = new SoFont;
   font->ref();
   if (m_gradFont)
     m_gradFont->unref();
   m_gradFont = font;
-  if (a.gradAttr.gradVisibility == VISIBILITY_ON) {
-    font->name.setValue(a.gradAttr.gradFontName);
-    font->size.setValue(a.gradAttr.gradFontSize * a.alongScale);
-    setPartP("mainGradTextApp.font", font);
-  }
+  return font;
+}
+
+void PoAxis::setGradCoordsP(int numCandidates, const float *mainCoords, int numMain,
+                            const float *subCoords, int numSub)
+{
+  freeGradCoordsP();
+  m_numGrads = std::max(numCandidates, 0);
+  m_numMainGrads = std::max(numMain, 0);
+  m_numSubGrads = std::max(numSub, 0);
+  m_mainGradCoords = new float[std::max(m_numMainGrads, 1)];
+  m_subGradCoords = new float[std::max(m_numSubGrads, 1)];
+  if (m_numMainGrads > 0)
+    std::copy(mainCoords, mainCoords + m_numMainGrads, m_mainGradCoords);
+  if (m_numSubGrads > 0)
+    std::copy(subCoords, subCoords + m_numSubGrads, m_subGradCoords);
 }
 
 void PoAxis::finishRebuildP(float start, float end)

@@ -88,14 +88,18 @@ void PoCurveLine::rebuild()
   int* nodeVertex = nullptr;
   mesh->getXYGeometry(this, state, numPoints, x, y, material, thickness != nullptr, nodeVertex);
 
-  // Fewer than two points draw no line.
+  // A single node is still a curve of one vertex. A mesh without nodes keeps an empty group:
+  // Coin gets no line set without vertices and no material without colours.
   SoGroup* group = nullptr;
-  if (numPoints >= 2)
+  if (numPoints >= 1)
     group = buildCurve(numPoints, x, y, material, thickness, nodeVertex, mesh->getNumNodes());
-  else if (material) {
-    material->ref();
-    material->unref();
-    material = nullptr;
+  else {
+    group = new SoGroup;
+    if (material) {
+      material->ref();
+      material->unref();
+      material = nullptr;
+    }
   }
   setAnyPart("appearance.material", material);
   setAnyPart("curve", group);

@@ -5,7 +5,7 @@
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoLineSet.h>
 
-PiCircleArc::PiCircleArc() : m_angle(6.2831855f), m_changed(1), m_arcType(OPENED) {}
+PiCircleArc::PiCircleArc() : m_angle(6.2831855f), m_arcType(OPENED) {}
 
 void PiCircleArc::setArcType(ArcType type)
 {

@@ -9,7 +9,7 @@ namespace {
 const float c_fullTurn = 6.283185307f;
 } // namespace
 
-PiCircularPolygon::PiCircularPolygon() : m_angleStep(0.03490658f), m_numPoints(0) {}
+PiCircularPolygon::PiCircularPolygon() : m_angleStep(0.03490658f), m_numPoints(0), m_changed(1) {}
 
 PiCircularPolygon::~PiCircularPolygon() = default;
 
@@ -21,6 +21,7 @@ void PiCircularPolygon::setAngleStep(float step)
   if (!(step > MIN_ANGLE_STEP))
     step = MIN_ANGLE_STEP;
   m_angleStep = step;
+  m_changed = 1;
 }
 
 float PiCircularPolygon::computeAngleStep(float angle)

@@ -5,7 +5,7 @@
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoShapeHints.h>
 
-PiEllipse::PiEllipse() : m_changed(1) {}
+PiEllipse::PiEllipse() = default;
 
 void PiEllipse::build(SoGroup* group)
 {

@@ -17,6 +17,9 @@ SO_NODE_SOURCE(ArcGroup);
 
 void ArcGroup::initClass()
 {
+  // Both arc base kits register it; the type exists once.
+  if (classTypeId != SoType::badType())
+    return;
   SO_NODE_INIT_CLASS(ArcGroup, SoGroup, "Group");
 }
 

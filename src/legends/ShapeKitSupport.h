@@ -1,7 +1,8 @@
 #ifndef TESSARO_SHAPEKITSUPPORT_H
 #define TESSARO_SHAPEKITSUPPORT_H
-// What the annotation shape kits share: refusing non-finite field values before they reach a
-// builder (Coin draws nothing sensible of a NaN vertex, and a NaN sweep would size a buffer).
+// What the annotation shape kits share.
+
+#include "../base/FiniteFields.h"
 
 #include <initializer_list>
 
@@ -14,9 +15,11 @@ class SoFieldContainer;
 
 namespace shapekit {
 
-/// True when every value of `fields` (single or multiple floats and 2D/3D vectors) is finite;
-/// otherwise posts one error from `method` naming the kit and the first such field.
-bool allFinite(const char* method, const SoFieldContainer* kit, std::initializer_list<const SoField*> fields);
+/// True when every value of `fields` is finite; otherwise one error naming the kit and the field.
+inline bool allFinite(const char* method, const SoFieldContainer* kit, std::initializer_list<const SoField*> fields)
+{
+  return fieldsAreFinite(method, kit, fields, "the shape is left as it was");
+}
 
 /// Marks the generated parts default, so that files in the fields format leave them out.
 void markDefault(std::initializer_list<SoSFNode*> parts);

@@ -10,12 +10,15 @@
 #include <Tessaro/mesh/PbQuadrangleMesh2D.h>
 #include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
 #include <Tessaro/mesh/PbTriangleMesh2D.h>
+#include <Tessaro/meshalgo/PiIsovalueMove.h>
 
 #include <Inventor/nodes/SoCoordinate3.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
+#include <limits>
 
 // Open-addressing table from an unordered node pair to its crossing edge. Only the sides that
 // carry a crossing enter it, so it is sized by them and grows by doubling; edge numbers do not
@@ -110,10 +113,9 @@ inline float lerp(float a, float b, float t)
 
 PiContouring::PiContouring()
   : m_dataMapping(nullptr), m_mesh(nullptr), m_material(nullptr), m_materialBinding(nullptr), m_group(nullptr),
-    m_meshKind(INDEXED_ELEMENTS), m_numGeometryPoints(0), m_nx(0), m_ny(0), m_sideHash(new SideHash),
-    m_elementsClean(true)
+    m_meshKind(INDEXED_ELEMENTS), m_numGeometryPoints(0), m_nx(0), m_ny(0), m_numCells(0), m_sideHash(new SideHash)
 {
-  m_elements.reserve(200);
+  m_elementNodes.reserve(200);
   m_edges.reserve(200);
   m_nodes.reserve(200);
   m_points.reserve(200);
@@ -140,24 +142,23 @@ void PiContouring::setMesh(const PbMesh2D* mesh, const float* z)
 // ---------------------------------------------------------------------------------------------
 // Geometry
 
-void PiContouring::setGridGeometry(MeshKind kind, int nx, int ny)
+void PiContouring::setGridGeometry(MeshKind kind, int nx, int ny, const float* z)
 {
   m_meshKind = kind;
   m_nx = nx;
   m_ny = ny;
-  m_elements.clear();
-  if (nx >= 2 && ny >= 2) {
-    m_elements.resize(std::size_t(nx - 1) * std::size_t(ny - 1));
-    Element* e = m_elements.data();
-    for (int i = 0; i < nx - 1; ++i)
-      for (int j = 0; j < ny - 1; ++j, ++e) {
-        const int n = i * ny + j;
-        *e = Element{{n, n + ny, n + ny + 1, n + 1}, {0, 0, 0, 0}, 4, 0};
-      }
-  }
-  m_elementsClean = true;
+  // The cells stay implicit: their nodes follow from the cell index.
+  m_numCells = nx >= 2 && ny >= 2 ? (nx - 1) * (ny - 1) : 0;
+  m_elementNodes.clear();
+  resetCrossings();
   m_numGeometryPoints = nx * ny;
+  // The node points too follow from the grid's axes, and are written out only when needed.
   m_points.resize(std::size_t(m_numGeometryPoints));
+  m_nodePointsReady = false;
+  if (z)
+    m_nodeZ.assign(z, z + std::size_t(m_numGeometryPoints));
+  else
+    m_nodeZ.clear();
 }
 
 void PiContouring::setMesh(const PbCartesianGrid2D* grid, const float* z)
@@ -168,9 +169,9 @@ void PiContouring::setMesh(const PbCartesianGrid2D* grid, const float* z)
   const float *x, *y;
   grid->getGeometry(nx, ny, x, y);
   m_mesh = grid;
-  setGridGeometry(CARTESIAN_GRID, nx, ny);
-  for (int n = 0; n < nx * ny; ++n)
-    m_points[n].setValue(x[n], y[n], z ? z[n] : 0.0f);
+  setGridGeometry(CARTESIAN_GRID, nx, ny, z);
+  m_gridX = x;
+  m_gridY = y;
 }
 
 void PiContouring::setMesh(const PbParalCartesianGrid2D* grid, const float* z)
@@ -181,10 +182,9 @@ void PiContouring::setMesh(const PbParalCartesianGrid2D* grid, const float* z)
   const float *x, *y;
   grid->getGeometry(nx, ny, x, y);
   m_mesh = grid;
-  setGridGeometry(PARAL_CARTESIAN_GRID, nx, ny);
-  for (int i = 0, n = 0; i < nx; ++i)
-    for (int j = 0; j < ny; ++j, ++n)
-      m_points[n].setValue(x[i], y[j], z ? z[n] : 0.0f);
+  setGridGeometry(PARAL_CARTESIAN_GRID, nx, ny, z);
+  m_axisX.assign(x, x + nx);
+  m_axisY.assign(y, y + ny);
 }
 
 void PiContouring::setMesh(const PbRegularCartesianGrid2D* grid, const float* z)
@@ -195,16 +195,18 @@ void PiContouring::setMesh(const PbRegularCartesianGrid2D* grid, const float* z)
   float xmin, ymin, xmax, ymax;
   grid->getGeometry(nx, ny, xmin, ymin, xmax, ymax);
   m_mesh = grid;
-  setGridGeometry(REGULAR_GRID, nx, ny);
+  setGridGeometry(REGULAR_GRID, nx, ny, z);
   // Repeated addition, as the grid places its own nodes.
   const float dx = nx > 1 ? (xmax - xmin) / float(nx - 1) : 0.0f;
   const float dy = ny > 1 ? (ymax - ymin) / float(ny - 1) : 0.0f;
+  m_axisX.resize(std::size_t(nx > 0 ? nx : 0));
+  m_axisY.resize(std::size_t(ny > 0 ? ny : 0));
   float px = xmin;
-  for (int i = 0, n = 0; i < nx; ++i, px += dx) {
-    float py = ymin;
-    for (int j = 0; j < ny; ++j, ++n, py += dy)
-      m_points[n].setValue(px, py, z ? z[n] : 0.0f);
-  }
+  for (int i = 0; i < nx; ++i, px += dx)
+    m_axisX[i] = px;
+  float py = ymin;
+  for (int j = 0; j < ny; ++j, py += dy)
+    m_axisY[j] = py;
 }
 
 void PiContouring::setMesh(const PbPolarGrid2D* grid, const float* z)
@@ -215,20 +217,68 @@ void PiContouring::setMesh(const PbPolarGrid2D* grid, const float* z)
   const float *r, *t;
   grid->getGeometry(nx, ny, r, t);
   m_mesh = grid;
-  setGridGeometry(POLAR_GRID, nx, ny);
+  setGridGeometry(POLAR_GRID, nx, ny, z);
   m_polarR.assign(r, r + nx);
   m_polarT.assign(t, t + ny);
-  for (int i = 0, n = 0; i < nx; ++i)
-    for (int j = 0; j < ny; ++j, ++n)
-      m_points[n].setValue(r[i] * std::cos(t[j]), r[i] * std::sin(t[j]), z ? z[n] : 0.0f);
+  m_axisX.resize(std::size_t(ny > 0 ? ny : 0));
+  m_axisY.resize(std::size_t(ny > 0 ? ny : 0));
+  for (int j = 0; j < ny; ++j) {
+    m_axisX[j] = std::cos(t[j]);
+    m_axisY[j] = std::sin(t[j]);
+  }
+}
+
+SbVec3f PiContouring::gridPoint(int i, int j) const
+{
+  const int n = i * m_ny + j;
+  const float z = m_nodeZ.empty() ? 0.0f : m_nodeZ[std::size_t(n)];
+  switch (m_meshKind) {
+  case CARTESIAN_GRID:
+    return SbVec3f(m_gridX[n], m_gridY[n], z);
+  case POLAR_GRID:
+    return SbVec3f(m_polarR[i] * m_axisX[j], m_polarR[i] * m_axisY[j], z);
+  default:
+    return SbVec3f(m_axisX[i], m_axisY[j], z);
+  }
+}
+
+SbVec3f PiContouring::nodePoint(int n) const
+{
+  return m_nodePointsReady ? m_points[std::size_t(n)] : gridPoint(n / m_ny, n % m_ny);
+}
+
+void PiContouring::writeNodePoints(SbVec3f* out) const
+{
+  if (m_nodePointsReady) {
+    std::copy(m_points.begin(), m_points.begin() + m_numGeometryPoints, out);
+    return;
+  }
+  for (int i = 0; i < m_nx; ++i)
+    for (int j = 0; j < m_ny; ++j)
+      *out++ = gridPoint(i, j);
+}
+
+void PiContouring::writePoints(SbVec3f* out) const
+{
+  writeNodePoints(out);
+  std::copy(m_points.begin() + m_numGeometryPoints, m_points.end(), out + m_numGeometryPoints);
+}
+
+void PiContouring::makeNodePointsReady()
+{
+  if (m_nodePointsReady)
+    return;
+  writeNodePoints(m_points.data());
+  m_nodePointsReady = true;
 }
 
 void PiContouring::setNodes(const PbMesh2D* mesh, int numNodes, const float* x, const float* y, const float* z)
 {
   m_mesh = mesh;
   m_meshKind = INDEXED_ELEMENTS;
-  m_elements.clear();
-  m_elementsClean = true;
+  m_elementNodes.clear();
+  resetCrossings();
+  m_nodePointsReady = true;
   if (!x || !y || numNodes < 0)
     numNodes = 0;
   m_numGeometryPoints = numNodes;
@@ -291,7 +341,7 @@ void PiContouring::setRowCells(const PbIndexedMesh2D* mesh, int numNodes, const 
   if (!rows)
     return;
   const int* flags = mesh->getElemOrientation() != PbIndexedMesh2D::NO_ORIENTATION ? mesh->getOrientFlags() : nullptr;
-  m_elements.reserve(std::size_t(numCells));
+  m_elementNodes.reserve(std::size_t(numCells));
   for (int c = 0; c < numCells; ++c) {
     const int* n = rows[c];
     const int last = size - 1;
@@ -305,14 +355,48 @@ void PiContouring::setRowCells(const PbIndexedMesh2D* mesh, int numNodes, const 
 
 void PiContouring::initGeometry()
 {
-  m_elements.clear();
-  m_elementsClean = true;
+  // A grid's points are not kept (its mesh may be gone by now): setPoints gives the new ones.
+  if (!m_nodePointsReady) {
+    m_points.clear();
+    m_numGeometryPoints = 0;
+    m_nodePointsReady = true;
+  }
+  m_elementNodes.clear();
+  resetCrossings();
   m_meshKind = INDEXED_ELEMENTS;
 }
 
 void PiContouring::addElement(int a, int b, int c, int d, int count)
 {
-  m_elements.push_back(Element{{a, b, c, count == 4 ? d : 0}, {0, 0, 0, 0}, std::uint8_t(count), 0});
+  m_elementNodes.push_back(ElementNodes{{a, b, c, count == 4 ? d : 0}, std::uint8_t(count)});
+}
+
+PiContouring::Element PiContouring::element(int e) const
+{
+  Element el{{0, 0, 0, 0}, {0, 0, 0, 0}, 0, 0};
+  el.state = std::uint8_t(elementNodes(e, el.nodes));
+  if (const ElementCrossings* c = crossingsOf(e)) {
+    std::copy(c->edges, c->edges + 4, el.edges);
+    el.numCrossed = std::uint8_t(c->numCrossed);
+  }
+  return el;
+}
+
+// Element tables of the grids, written out for the element forms (threshold removal).
+void PiContouring::makeElementsExplicit()
+{
+  if (m_meshKind == INDEXED_ELEMENTS)
+    return;
+  // The element forms read their node points from the table.
+  makeNodePointsReady();
+  m_elementNodes.resize(std::size_t(m_numCells));
+  ElementNodes* e = m_elementNodes.data();
+  for (int i = 0; i + 1 < m_nx; ++i)
+    for (int j = 0; j + 1 < m_ny; ++j, ++e) {
+      const int n = i * m_ny + j;
+      *e = ElementNodes{{n, n + m_ny, n + m_ny + 1, n + 1}, 4};
+    }
+  m_meshKind = INDEXED_ELEMENTS;
 }
 
 void PiContouring::addElems(int n, const int* nodes)
@@ -349,6 +433,7 @@ void PiContouring::setPoints(int n, const SoCoordinate3* coords)
   if (n > 0)
     std::copy(coords->point.getValues(0), coords->point.getValues(0) + n, m_points.begin());
   m_numGeometryPoints = n;
+  m_nodePointsReady = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -356,6 +441,9 @@ void PiContouring::setPoints(int n, const SoCoordinate3* coords)
 
 void PiContouring::removeThresholdElements(const float* values)
 {
+  m_keptValues[0] = -std::numeric_limits<float>::infinity();
+  m_keptValues[1] = std::numeric_limits<float>::infinity();
+  m_removedByThresholds = false;
   if (!m_dataMapping || !m_dataMapping->isTransparencyEnabled() || !values)
     return;
   int minEnabled = 0, maxEnabled = 0;
@@ -369,7 +457,12 @@ void PiContouring::removeThresholdElements(const float* values)
   if (!useMin && !useMax)
     return;
 
-  m_meshKind = INDEXED_ELEMENTS;
+  m_removedByThresholds = true;
+  if (useMin)
+    m_keptValues[0] = minValue;
+  if (useMax)
+    m_keptValues[1] = maxValue;
+  makeElementsExplicit();
   const int numPoints = m_numGeometryPoints;
   auto inside = [&](int node) {
     if (node < 0 || node >= numPoints)
@@ -377,7 +470,7 @@ void PiContouring::removeThresholdElements(const float* values)
     const float v = values[node];
     return (!useMin || v > minValue) && (!useMax || v < maxValue);
   };
-  for (Element& e : m_elements) {
+  for (ElementNodes& e : m_elementNodes) {
     if (e.state == 0)
       continue;
     int kept[4];
@@ -401,40 +494,68 @@ void PiContouring::removeThresholdElements(const float* values)
 // ---------------------------------------------------------------------------------------------
 // Tracing
 
-void PiContouring::resetElementEdges()
+// Only the elements crossed by the last trace hold a record; the others stay untouched.
+void PiContouring::resetCrossings()
 {
-  if (m_elementsClean)
-    return;
-  for (Element& e : m_elements) {
-    e.edges[0] = e.edges[1] = e.edges[2] = e.edges[3] = 0;
-    e.numCrossed = 0;
-  }
-  m_elementsClean = true;
+  for (int e : m_crossedElements)
+    m_crossingOf[std::size_t(e)] = 0;
+  m_crossedElements.clear();
+  m_crossings.clear();
 }
 
-// Band of every point: the number of isovalues strictly below its value. A side is crossed by
-// the isovalues of ranks band(lower end) .. band(higher end) - 1. Marks in m_tiedRank the ranks
-// of the isovalues that equal some value, and returns whether there is any.
+void PiContouring::enterCrossing(int elem, int side, int edge)
+{
+  int& record = m_crossingOf[std::size_t(elem)];
+  if (record == 0) {
+    m_crossings.push_back(ElementCrossings{{0, 0, 0, 0}, 0});
+    m_crossedElements.push_back(elem);
+    record = int(m_crossings.size());
+  }
+  ElementCrossings& c = m_crossings[std::size_t(record - 1)];
+  c.edges[side] = edge;
+  ++c.numCrossed;
+}
+
+// Band of every point: the number of isovalues strictly below its value (NaN: 0). A side is
+// crossed by the isovalues of ranks band(lower end) .. band(higher end) - 1. Returns whether
+// some value equals an isovalue. Bands are bytes while fewer than 255 isovalues are traced, so
+// that the scans of the grid sides read a quarter of the memory.
 bool PiContouring::computeBands(const float* values)
+{
+  m_smallBands = m_sortedIso.size() < 255;
+  if (m_smallBands) {
+    m_smallBand.resize(std::size_t(m_numGeometryPoints));
+    return computeBandsInto(m_smallBand.data(), values);
+  }
+  m_band.resize(std::size_t(m_numGeometryPoints));
+  return computeBandsInto(m_band.data(), values);
+}
+
+template <class Band>
+bool PiContouring::computeBandsInto(Band* bands, const float* values) const
 {
   const int count = int(m_sortedIso.size());
   const float* sorted = m_sortedIso.data();
-  m_band.resize(std::size_t(m_numGeometryPoints));
-  m_tiedRank.assign(std::size_t(count), 0);
+  const int numPoints = m_numGeometryPoints;
+  if (count == 1) {
+    // One level: a plain comparison per point, which the compiler can vectorise.
+    const float level = sorted[0];
+    int tie = 0;
+    for (int n = 0; n < numPoints; ++n) {
+      bands[n] = Band(level < values[n]);
+      tie |= level == values[n];
+    }
+    return tie != 0;
+  }
   bool tie = false;
   int band = 0;
-  for (int n = 0; n < m_numGeometryPoints; ++n) {
+  for (int n = 0; n < numPoints; ++n) {
     const float v = values[n];
     // Neighbouring points mostly share a band: try the previous one first.
     if (!((band == 0 || sorted[band - 1] < v) && (band == count || !(sorted[band] < v))))
       band = int(std::lower_bound(sorted, sorted + count, v) - sorted);
-    m_band[n] = band;
-    if (band < count && sorted[band] == v) {
-      // Equal isovalues share the tie.
-      for (int r = band; r < count && sorted[r] == v; ++r)
-        m_tiedRank[r] = 1;
-      tie = true;
-    }
+    bands[n] = Band(band);
+    tie = tie || (band < count && sorted[band] == v);
   }
   return tie;
 }
@@ -461,8 +582,8 @@ void PiContouring::sortIsovalues()
 
 void PiContouring::prepareIsovalues(const float* values)
 {
-  // Only an isovalue equal to a node value can move (PiVolmira); the bands of the list as it is
-  // show which ones do, so the others are not scanned against every value again.
+  // Only an isovalue equal to a node value can move (PiIsovalueMove); the bands of the list as
+  // it is show whether any does.
   m_adjustedIsovalues.clear();
   m_isAdjusted = 0;
   int count = 0;
@@ -474,18 +595,112 @@ void PiContouring::prepareIsovalues(const float* values)
   sortIsovalues();
   if (!computeBands(values))
     return;
-  for (int rank = 0; rank < count; ++rank) {
-    if (!m_tiedRank[rank])
-      continue;
-    float& v = m_adjustedIsovalues[m_isoByRank[rank]];
-    float moved = v;
-    if (adjustIsovalMultiple(m_numGeometryPoints, values, 0, nullptr, 0, nullptr, moved) && moved != v) {
-      v = moved;
-      m_isAdjusted = 1;
+  const float before = m_sortedIso.size() == 1 ? m_sortedIso[0] : 0.0f;
+  moveTiedIsovalues(values);
+  sortIsovalues();
+  const int numIso = int(m_sortedIso.size());
+  if (numIso == 1) {
+    // Moved up, the tied points stay below the level: no band changes.
+    if (m_sortedIso[0] < before)
+      computeBands(values);
+    return;
+  }
+  // A moved isovalue passes no point value other than its own, so only the points that were
+  // tied change band.
+  const float* sorted = m_sortedIso.data();
+  for (int n : m_tiedPoints)
+    setBand(n, int(std::lower_bound(sorted, sorted + numIso, values[n]) - sorted));
+}
+
+// The contents of the two bands of a single level, without branches (the tied points are not
+// listed: all bands are computed again).
+void PiContouring::countAroundOneLevel(const float* values)
+{
+  const float level = m_sortedIso[0];
+  const float inf = std::numeric_limits<float>::infinity();
+  long long numEqual = 0, numBelow = 0, numAbove = 0;
+  float below = -inf, above = inf;
+  for (int n = 0; n < m_numGeometryPoints; ++n) {
+    const float x = values[n];
+    numEqual += x == level;
+    numBelow += x < level;
+    numAbove += level < x;
+    below = std::max(below, x < level ? x : -inf);
+    above = std::min(above, level < x ? x : inf);
+  }
+  m_bandContents[0] = BandContents{numEqual, numBelow > 0, below, below};
+  m_bandContents[1] = BandContents{0, numAbove > 0, above, above};
+}
+
+// Moves every isovalue that equals a node value, all from one pass over the points and their
+// bands: per band, the values equal to its upper isovalue are counted and the values strictly
+// inside it give their extremes. The nearest value above a tied isovalue is then the first one
+// met going up the bands from it, the nearest below the first met going down; with the count
+// that is all the move needs.
+void PiContouring::moveTiedIsovalues(const float* values)
+{
+  const int count = int(m_sortedIso.size());
+  const float* sorted = m_sortedIso.data();
+  m_bandContents.assign(std::size_t(count) + 1, BandContents{});
+  m_tiedPoints.clear();
+  if (count == 1)
+    countAroundOneLevel(values);
+  for (int n = 0; count != 1 && n < m_numGeometryPoints; ++n) {
+    const float x = values[n];
+    const int band = bandAt(n);
+    BandContents& inside = m_bandContents[band];
+    if (band < count && sorted[band] == x) {
+      ++inside.numEqual;
+      m_tiedPoints.push_back(n);
+    } else if (x == x) {
+      if (!inside.any || x < inside.min)
+        inside.min = x;
+      if (!inside.any || x > inside.max)
+        inside.max = x;
+      inside.any = true;
     }
   }
-  sortIsovalues();
-  computeBands(values);
+
+  // nearestUp[b]: the smallest value in band b, at its upper isovalue or beyond; nearestDown[b]:
+  // the greatest value in band b, at its lower isovalue or below. `any` false: there is none.
+  std::vector<BandContents>& bands = m_bandContents;
+  m_nearestUp.resize(std::size_t(count) + 1);
+  m_nearestDown.resize(std::size_t(count) + 1);
+  m_nearestUp[count] = Nearest{bands[count].any, bands[count].min};
+  for (int b = count - 1; b >= 0; --b)
+    m_nearestUp[b] = bands[b].any ? Nearest{true, bands[b].min}
+                     : bands[b].numEqual ? Nearest{true, sorted[b]}
+                                         : m_nearestUp[b + 1];
+  m_nearestDown[0] = Nearest{bands[0].any, bands[0].max};
+  for (int b = 1; b <= count; ++b)
+    m_nearestDown[b] = bands[b].any ? Nearest{true, bands[b].max}
+                       : bands[b - 1].numEqual ? Nearest{true, sorted[b - 1]}
+                                               : m_nearestDown[b - 1];
+
+  for (int rank = 0; rank < count;) {
+    // Equal isovalues share their tie (and their band: the first of them).
+    int end = rank + 1;
+    while (end < count && sorted[end] == sorted[rank])
+      ++end;
+    if (bands[rank].numEqual > 0) {
+      PiIsovalueMove::Neighbourhood around;
+      around.numEqual = bands[rank].numEqual;
+      around.allEqualSize = m_numGeometryPoints;
+      around.hasAbove = m_nearestUp[end].any;
+      around.above = m_nearestUp[end].value;
+      around.hasBelow = m_nearestDown[rank].any;
+      around.below = m_nearestDown[rank].value;
+      for (int r = rank; r < end; ++r) {
+        float& v = m_adjustedIsovalues[m_isoByRank[r]];
+        float moved = v;
+        if (PiIsovalueMove::moveAmong(moved, around) && moved != v) {
+          v = moved;
+          m_isAdjusted = 1;
+        }
+      }
+    }
+    rank = end;
+  }
 }
 
 void PiContouring::traceContours(const float* values, const float* z)
@@ -495,7 +710,9 @@ void PiContouring::traceContours(const float* values, const float* z)
   m_edges.resize(1);
   m_nodes.resize(1);
   m_boundary.clear();
-  resetElementEdges();
+  resetCrossings();
+  if (m_crossingOf.size() < std::size_t(numElements()))
+    m_crossingOf.resize(std::size_t(numElements()), 0);
   if (!values) {
     m_adjustedIsovalues.clear();
     m_isoByRank.clear();
@@ -504,7 +721,6 @@ void PiContouring::traceContours(const float* values, const float* z)
     return;
   }
   prepareIsovalues(values);
-  m_elementsClean = false;
   if (!m_sortedIso.empty()) {
     if (m_meshKind == INDEXED_ELEMENTS)
       traceIndexed(values, z);
@@ -530,8 +746,8 @@ void PiContouring::addCrossings(int edge, int nodeL, int nodeH, const float* val
   const CrossEdge& e = m_edges[edge];
   const float vL = values[nodeL];
   const float vH = values[nodeH];
-  const SbVec3f pL = m_points[nodeL];
-  const SbVec3f pH = m_points[nodeH];
+  const SbVec3f pL = nodePoint(nodeL);
+  const SbVec3f pH = nodePoint(nodeH);
   // Grids read the heights of the output call; the element forms interpolate their points.
   float zL = 0.0f, zH = 0.0f;
   if (z) {
@@ -571,10 +787,10 @@ void PiContouring::addCrossings(int edge, int nodeL, int nodeH, const float* val
 void PiContouring::traceIndexed(const float* values, const float* z)
 {
   const int numPoints = m_numGeometryPoints;
-  m_sideHash->reset(m_elements.size() / 4);
-  const int numElements = int(m_elements.size());
+  m_sideHash->reset(m_elementNodes.size() / 4);
+  const int numElements = int(m_elementNodes.size());
   for (int ei = 0; ei < numElements; ++ei) {
-    Element& el = m_elements[ei];
+    ElementNodes& el = m_elementNodes[ei];
     if (el.state == 0)
       continue;
     const int count = el.state;
@@ -589,8 +805,8 @@ void PiContouring::traceIndexed(const float* values, const float* z)
     for (int k = 0; k < count; ++k) {
       const int a = el.nodes[k];
       const int b = el.nodes[k + 1 < count ? k + 1 : 0];
-      const int ba = m_band[a];
-      const int bb = m_band[b];
+      const int ba = bandAt(a);
+      const int bb = bandAt(b);
       if (ba == bb)
         continue;
       const int lo = std::min(a, b);
@@ -604,30 +820,37 @@ void PiContouring::traceIndexed(const float* values, const float* z)
         const bool aLower = values[a] < values[b];
         addCrossings(edge, aLower ? a : b, aLower ? b : a, values, z, 0, 0);
       }
-      el.edges[k] = edge;
-      ++el.numCrossed;
+      enterCrossing(ei, k, edge);
     }
   }
 }
 
 void PiContouring::traceGrid(const float* values, const float* z)
 {
+  // Without cells there are no sides to contour (a row of nodes is not a surface).
+  if (m_nx < 2 || m_ny < 2)
+    return;
+  if (m_smallBands)
+    traceGridBands(m_smallBand.data(), values, z);
+  else
+    traceGridBands(m_band.data(), values, z);
+}
+
+template <class Band>
+void PiContouring::traceGridBands(const Band* band, const float* values, const float* z)
+{
   const int nx = m_nx;
   const int ny = m_ny;
-  // Without cells there are no sides to contour (a row of nodes is not a surface).
-  if (nx < 2 || ny < 2)
-    return;
   const int polar = m_meshKind == POLAR_GRID;
-  const int* band = m_band.data();
+  // Most sides carry nothing: runs of 16 bytes of equal bands are skipped at once.
+  const int run = int(16 / sizeof(Band));
   auto cell = [ny](int i, int j) { return i * (ny - 1) + j; };
   auto enter = [this](int elem, int side, int edge) {
-    if (elem >= 0) {
-      m_elements[elem].edges[side] = edge;
-      ++m_elements[elem].numCrossed;
-    }
+    if (elem >= 0)
+      enterCrossing(elem, side, edge);
   };
   auto create = [&](int a, int b, int first, int second, int radial) {
-    const int edge = newEdge(a, b, std::min(band[a], band[b]), std::max(band[a], band[b]), first, second);
+    const int edge = newEdge(a, b, std::min<int>(band[a], band[b]), std::max<int>(band[a], band[b]), first, second);
     const bool aLower = values[a] < values[b];
     addCrossings(edge, aLower ? a : b, aLower ? b : a, values, z, polar, radial);
     return edge;
@@ -639,6 +862,10 @@ void PiContouring::traceGrid(const float* values, const float* z)
     for (int j = 0; j < ny; ++j) {
       const int a = i * ny + j;
       const int b = a + ny;
+      if (j + run <= ny && std::memcmp(band + a, band + b, std::size_t(run) * sizeof(Band)) == 0) {
+        j += run - 1;
+        continue;
+      }
       if (band[a] != band[b]) {
         const int first = j > 0 ? cell(i, j - 1) : -1;
         const int second = j < ny - 1 ? cell(i, j) : -1;
@@ -653,12 +880,17 @@ void PiContouring::traceGrid(const float* values, const float* z)
   m_crossedAlongJ.clear();
   m_numCrossedAtJ.assign(std::size_t(ny), 0);
   for (int i = 0; i < nx; ++i) {
-    const int* row = band + std::size_t(i) * ny;
-    for (int j = 0; j + 1 < ny; ++j)
+    const Band* row = band + std::size_t(i) * ny;
+    for (int j = 0; j + 1 < ny; ++j) {
+      if (j + run + 1 <= ny && std::memcmp(row + j, row + j + 1, std::size_t(run) * sizeof(Band)) == 0) {
+        j += run - 1;
+        continue;
+      }
       if (row[j] != row[j + 1]) {
         m_crossedAlongJ.push_back(i * ny + j);
         ++m_numCrossedAtJ[j];
       }
+    }
   }
   int start = 0;
   for (int j = 0; j < ny; ++j) {
@@ -717,14 +949,16 @@ void PiContouring::link(int node, int slot, int partner, int elem)
 
 void PiContouring::findPartner(int node, int slot, int elem)
 {
-  const Element& el = m_elements[elem];
-  if (el.state == 0)
+  const int state = elementState(elem);
+  const ElementCrossings* crossings = crossingsOf(elem);
+  if (state == 0 || !crossings)
     return;
+  const int* edges = crossings->edges;
   const int rank = rankOf(m_nodes[node].isoIndex);
 
-  if (el.state == 3) {
+  if (state == 3) {
     for (int s = 0; s < 3; ++s) {
-      const int other = nodeOnEdge(el.edges[s], rank);
+      const int other = nodeOnEdge(edges[s], rank);
       if (other && other != node) {
         link(node, slot, other, elem);
         return;
@@ -739,7 +973,7 @@ void PiContouring::findPartner(int node, int slot, int elem)
   int numOthers = 0;
   int ownSide = -1;
   for (int s = 0; s < 4; ++s) {
-    onSide[s] = nodeOnEdge(el.edges[s], rank);
+    onSide[s] = nodeOnEdge(edges[s], rank);
     if (onSide[s] == node) {
       if (ownSide < 0)
         ownSide = s;

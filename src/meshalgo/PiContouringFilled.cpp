@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -41,11 +42,10 @@ void PiContouringFilled::fillSurf(const float* values, const float* z, SoGroup* 
   m_group = group;
   traceContours(values, z);
   buildBandFaces(values);
-  buildFaceSet();
 }
 
 // The colour of every band once: a face's colour depends only on its band.
-void PiContouringFilled::prepareBandColors()
+void PiContouringFilled::prepareBandColors(const float* values)
 {
   m_isTransparency = m_dataMapping && m_dataMapping->isTransparencyEnabled();
   const int numIso = int(m_sortedIso.size());
@@ -55,20 +55,47 @@ void PiContouringFilled::prepareBandColors()
   const float* list = m_isovaluesList ? m_isovaluesList->getIsoList(count, min, max, step, regular) : nullptr;
   m_bandColors.assign(std::size_t(numIso) + 1, kNoColor);
   m_bandTransparencies.assign(std::size_t(numIso) + 1, 0.0f);
+  if (!m_dataMapping)
+    return;
+  float low, high;
+  drawnValueRange(values, low, high);
   for (int band = 0; band <= numIso; ++band) {
     const int isoIndex = band > 0 ? m_isoByRank[band - 1] : -1;
-    const float lower = (band > 0 && list && isoIndex < count) ? list[isoIndex] : -1e20f;
-    if (!m_dataMapping)
-      continue;
+    float value = (band > 0 && list && isoIndex < count) ? list[isoIndex] : -1e20f;
+    // The outer bands show the data's own extreme in them, as the nodes do under per-node
+    // mapping; without data there, the isovalue at their inner border.
+    if (band == 0 && numIso > 0)
+      value = low < m_sortedIso[0] ? low : (list && m_isoByRank[0] < count ? list[m_isoByRank[0]] : value);
+    else if (band == 0)
+      value = low <= high ? low : value;
+    if (band == numIso && numIso > 0 && high > m_sortedIso[numIso - 1])
+      value = high;
     const SbColor* color = nullptr;
     float transparency = 0.0f;
     if (m_isTransparency)
-      color = m_dataMapping->getRGBColor(lower, transparency);
+      color = m_dataMapping->getRGBColor(value, transparency);
     else
-      color = m_dataMapping->getRGBColor(lower);
+      color = m_dataMapping->getRGBColor(value);
     if (color)
       m_bandColors[band] = *color;
     m_bandTransparencies[band] = transparency;
+  }
+}
+
+// The smallest and largest finite value of the points that can be drawn: those the threshold
+// removal keeps. low > high when there is none.
+void PiContouringFilled::drawnValueRange(const float* values, float& low, float& high) const
+{
+  low = std::numeric_limits<float>::infinity();
+  high = -low;
+  const float above = m_keptValues[0];
+  const float below = m_keptValues[1];
+  for (int n = 0; n < m_numGeometryPoints; ++n) {
+    const float v = values[n];
+    if (v > above && v < below && std::isfinite(v)) {
+      low = std::min(low, v);
+      high = std::max(high, v);
+    }
   }
 }
 
@@ -82,47 +109,76 @@ int PiContouringFilled::bandOf(float value) const
 
 void PiContouringFilled::buildBandFaces(const float* values)
 {
-  prepareBandColors();
+  prepareBandColors(values);
+  // At most one face per element and one more for every contour segment through it; an
+  // uncrossed element lists its nodes and the end mark, a crossed one each crossing at most
+  // twice, one corner again and an end mark per piece.
   std::size_t numFaces = 0;
-  for (const Element& e : m_elements) {
-    if (e.state == 0)
-      continue;
-    int crossings = 0;
-    for (int k = 0; k < e.state; ++k)
-      crossings += e.edges[k] ? m_edges[e.edges[k]].numCrossings : 0;
-    numFaces += std::size_t(crossings / 2 + 1);
+  std::size_t numIndices = 0;
+  if (m_meshKind == INDEXED_ELEMENTS) {
+    for (const ElementNodes& e : m_elementNodes)
+      if (e.state != 0) {
+        ++numFaces;
+        numIndices += std::size_t(e.state) + 1;
+      }
+  } else {
+    numFaces = std::size_t(m_numCells);
+    numIndices = 5 * numFaces;
   }
-  m_faceColors.clear();
-  m_faceTransparencies.clear();
-  m_faceColors.reserve(numFaces);
-  if (m_isTransparency)
-    m_faceTransparencies.reserve(numFaces);
-  m_faceIndex.clear();
+  for (std::size_t r = 0; r < m_crossings.size(); ++r) {
+    const ElementCrossings& c = m_crossings[r];
+    std::size_t crossings = 0;
+    for (int k = 0; k < 4; ++k)
+      crossings += c.edges[k] ? std::size_t(m_edges[c.edges[k]].numCrossings) : 0;
+    numFaces += crossings / 2;
+    numIndices += 2 * crossings + crossings / 2 + 1;
+  }
+  openFaceOutput(numFaces, numIndices);
+  buildFaces(values);
+  closeFaceOutput();
+}
 
-  const int numElements = int(m_elements.size());
+void PiContouringFilled::buildFaces(const float* values)
+{
+  if (m_meshKind != INDEXED_ELEMENTS) {
+    // Grid cells in cell order, their nodes from the indices.
+    const int ny = m_ny;
+    for (int i = 0, e = 0; i + 1 < m_nx; ++i)
+      for (int j = 0; j + 1 < ny; ++j, ++e) {
+        if (m_crossingOf[std::size_t(e)]) {
+          splitElement(e, values);
+          continue;
+        }
+        const int n = i * ny + j;
+        const int nodes[4] = {n, n + ny, n + ny + 1, n + 1};
+        addFace((values[nodes[0]] + values[nodes[1]] + values[nodes[2]] + values[nodes[3]]) * 0.25f, 4, nodes);
+      }
+    return;
+  }
+  const int numElements = int(m_elementNodes.size());
   for (int ei = 0; ei < numElements; ++ei) {
-    const Element& e = m_elements[ei];
+    const ElementNodes& e = m_elementNodes[ei];
     if (e.state == 0)
       continue;
-    if (e.numCrossed == 0) {
-      if (e.state == 3)
-        addFace((values[e.nodes[0]] + values[e.nodes[1]] + values[e.nodes[2]]) * (1.0f / 3.0f), 3, e.nodes);
-      else
-        addFace((values[e.nodes[0]] + values[e.nodes[1]] + values[e.nodes[2]] + values[e.nodes[3]]) * 0.25f, 4,
-                e.nodes);
-    } else {
+    if (m_crossingOf[std::size_t(ei)]) {
       splitElement(ei, values);
+    } else if (e.state == 3) {
+      addFace((values[e.nodes[0]] + values[e.nodes[1]] + values[e.nodes[2]]) * (1.0f / 3.0f), 3, e.nodes);
+    } else {
+      addFace((values[e.nodes[0]] + values[e.nodes[1]] + values[e.nodes[2]] + values[e.nodes[3]]) * 0.25f, 4,
+              e.nodes);
     }
   }
 }
 
 void PiContouringFilled::splitElement(int elem, const float* values)
 {
-  const Element& el = m_elements[elem];
-  const int count = el.state;
+  int nodes[4];
+  const int count = elementNodes(elem, nodes);
+  const int* edges = crossingsOf(elem)->edges;
   int crossings = 0;
   for (int k = 0; k < count; ++k)
-    crossings += el.edges[k] ? m_edges[el.edges[k]].numCrossings : 0;
+    crossings += edges[k] ? m_edges[edges[k]].numCrossings : 0;
   const std::size_t needed = std::size_t(crossings + count + 2);
   if (m_work.size() < needed)
     m_work.resize(std::max<std::size_t>(needed, 500));
@@ -131,10 +187,10 @@ void PiContouringFilled::splitElement(int elem, const float* values)
   // in the order met going along that side.
   int n = 0;
   for (int k = 0; k < count; ++k) {
-    const int a = el.nodes[k];
-    const int b = el.nodes[k + 1 < count ? k + 1 : 0];
+    const int a = nodes[k];
+    const int b = nodes[k + 1 < count ? k + 1 : 0];
     m_work[++n] = Position{a, 0, 0, 0, values[a]};
-    const int edge = el.edges[k];
+    const int edge = edges[k];
     if (!edge)
       continue;
     const CrossEdge& e = m_edges[edge];
@@ -193,43 +249,72 @@ void PiContouringFilled::splitElement(int elem, const float* values)
 
 void PiContouringFilled::addFace(float value, int n, const int* points)
 {
-  m_faceIndex.insert(m_faceIndex.end(), points, points + n);
-  m_faceIndex.push_back(-1);
+  m_out.index = std::copy(points, points + n, m_out.index);
+  *m_out.index++ = -1;
   const int band = bandOf(value);
-  m_faceColors.push_back(m_bandColors[band]);
-  if (m_isTransparency)
-    m_faceTransparencies.push_back(m_bandTransparencies[band]);
+  m_out.colors[m_out.numFaces] = m_bandColors[band];
+  if (m_out.transparencies)
+    m_out.transparencies[m_out.numFaces] = m_bandTransparencies[band];
+  ++m_out.numFaces;
 }
 
-void PiContouringFilled::buildFaceSet()
+// Faces go straight into the fields of the nodes that receive them (sized for the most they can
+// take, cut to what was written at the end); what has no node to go to lands in scratch arrays.
+void PiContouringFilled::openFaceOutput(std::size_t numFaces, std::size_t numIndices)
 {
+  m_out = FaceOutput{};
+  m_faceSet = m_group ? new SoIndexedFaceSet : nullptr;
+  if (m_faceSet) {
+    m_faceSet->ref();
+    m_faceSet->coordIndex.setNum(int(numIndices));
+    m_out.indexStart = m_faceSet->coordIndex.startEditing();
+  } else {
+    m_faceIndex.resize(numIndices);
+    m_out.indexStart = m_faceIndex.data();
+  }
+  m_out.index = m_out.indexStart;
   if (m_material) {
-    const int numFaces = int(m_faceColors.size());
-    m_material->diffuseColor.setNum(numFaces);
-    if (numFaces > 0) {
-      SbColor* colors = m_material->diffuseColor.startEditing();
-      std::copy(m_faceColors.begin(), m_faceColors.end(), colors);
-      m_material->diffuseColor.finishEditing();
-    }
+    m_material->diffuseColor.setNum(int(numFaces));
+    m_out.colors = m_material->diffuseColor.startEditing();
     if (m_isTransparency) {
-      m_material->transparency.setNum(numFaces);
-      if (numFaces > 0) {
-        float* transparencies = m_material->transparency.startEditing();
-        std::copy(m_faceTransparencies.begin(), m_faceTransparencies.end(), transparencies);
-        m_material->transparency.finishEditing();
-      }
+      m_material->transparency.setNum(int(numFaces));
+      m_out.transparencies = m_material->transparency.startEditing();
+    }
+  } else {
+    m_faceColors.resize(numFaces);
+    m_out.colors = m_faceColors.data();
+    if (m_isTransparency) {
+      m_faceTransparencies.resize(numFaces);
+      m_out.transparencies = m_faceTransparencies.data();
     }
   }
-  if (!m_group)
+}
+
+void PiContouringFilled::closeFaceOutput()
+{
+  const int numFaces = m_out.numFaces;
+  if (m_material) {
+    m_material->diffuseColor.finishEditing();
+    m_material->diffuseColor.setNum(numFaces);
+    if (m_isTransparency) {
+      m_material->transparency.finishEditing();
+      m_material->transparency.setNum(numFaces);
+    }
+  }
+  if (!m_faceSet)
     return;
+  m_faceSet->coordIndex.finishEditing();
+  m_faceSet->coordIndex.setNum(int(m_out.index - m_out.indexStart));
   if (m_materialBinding) {
     m_materialBinding->value = SoMaterialBinding::PER_FACE;
     m_group->addChild(m_materialBinding);
   }
   SoCoordinate3* coords = new SoCoordinate3;
-  coords->point.setValues(0, int(m_points.size()), m_points.data());
+  coords->point.setNum(int(m_points.size()));
+  writePoints(coords->point.startEditing());
+  coords->point.finishEditing();
   m_group->addChild(coords);
-  SoIndexedFaceSet* faceSet = new SoIndexedFaceSet;
-  faceSet->coordIndex.setValues(0, int(m_faceIndex.size()), m_faceIndex.data());
-  m_group->addChild(faceSet);
+  m_group->addChild(m_faceSet);
+  m_faceSet->unrefNoDelete();
+  m_faceSet = nullptr;
 }

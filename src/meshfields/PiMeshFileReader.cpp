@@ -2,6 +2,7 @@
 
 #include <Tessaro/mesh/PbGrid2D.h>
 #include <Tessaro/mesh/PbGrid3D.h>
+#include <Tessaro/meshfields/PoSFMesh.h>
 
 #include <Inventor/SoInput.h>
 #include <Inventor/errors/SoReadError.h>
@@ -35,7 +36,10 @@ SbBool PiMeshFileReader::fail(const char* format, ...)
   SbString text;
   text.vsprintf(format, args);
   va_end(args);
-  SoReadError::post(m_in, "%s: %s", m_fieldName, text.getString());
+  if (m_note)
+    SoReadError::post(m_in, "%s: %s (%s)", m_fieldName, text.getString(), m_note);
+  else
+    SoReadError::post(m_in, "%s: %s", m_fieldName, text.getString());
   return FALSE;
 }
 
@@ -92,6 +96,17 @@ SbBool PiMeshFileReader::product(int& result, const char* item, int a, int b, in
     return fail("%s is 0, but its other counts make %lld; a mesh without nodes may have at most %d", item,
                 (long long)nonZero, c_maxEmptyExtent);
   result = empty ? 0 : int(nonZero);
+  return TRUE;
+}
+
+SbBool PiMeshFileReader::generatedNodes(int numNodes, const char* item)
+{
+  const int bound = PoSFMesh::getMaxGeneratedNodes();
+  if (numNodes > bound)
+    return fail("%s is %d nodes that the file does not list; at most %d may be declared so (an application raises "
+                "the bound with PoSFMesh::setMaxGeneratedNodes or the environment variable "
+                "TESSARO_MAX_GENERATED_NODES)",
+                item, numNodes, bound);
   return TRUE;
 }
 
@@ -274,7 +289,9 @@ SbBool readAxesGrid2D(SoInput* in, const char* fieldName, char first, char secon
       !reader.product(numNodes, productName.getString(), numFirst, numSecond) ||
       !reader.readFloats(perNode ? numNodes : numFirst, firstAxis, firstName.getString(), true) ||
       !reader.readFloats(perNode ? numNodes : numSecond, secondAxis, secondName.getString(), true) ||
-      !reader.readInt(flag, "dimension flag") || (flag && !reader.readFloats(numNodes, z, "z coordinates", true)))
+      !reader.readInt(flag, "dimension flag") ||
+      (!perNode && !flag && !reader.generatedNodes(numNodes, productName.getString())) ||
+      (flag && !reader.readFloats(numNodes, z, "z coordinates", true)))
     return FALSE;
   mesh.setGeometry(numFirst, numSecond, firstAxis.data(), secondAxis.data(), flag ? z.data() : nullptr);
   return TRUE;
@@ -287,6 +304,7 @@ SbBool readAxesGrid3D(SoInput* in, const char* fieldName, bool perNode, PbGrid3D
   std::vector<float> x, y, z;
   if (!reader.readCount(numX, "num_x") || !reader.readCount(numY, "num_y") || !reader.readCount(numZ, "num_z") ||
       !reader.product(numNodes, "num_x * num_y * num_z", numX, numY, numZ) ||
+      (!perNode && !reader.generatedNodes(numNodes, "num_x * num_y * num_z")) ||
       !reader.readFloats(perNode ? numNodes : numX, x, "x coordinates", true) ||
       !reader.readFloats(perNode ? numNodes : numY, y, "y coordinates", true) ||
       !reader.readFloats(perNode ? numNodes : numZ, z, "z coordinates", true))

@@ -22,19 +22,23 @@ class PiMeshFileReader {
 public:
   /// Largest node, cell or list count the reader accepts. Every product and sum of counts is
   /// formed in 64 bits and checked against it, so 8 indices per cell still fit an int.
-  static const int c_maxCount = 1 << 28;
+  static constexpr int c_maxCount = 1 << 28;
   /// Largest product of the non-zero counts of a grid whose other count is 0.
-  static const int c_maxEmptyExtent = 1 << 16;
+  static constexpr int c_maxEmptyExtent = 1 << 16;
   /// Largest number of sets of one kind in a data-set block.
-  static const int c_maxSetCount = 1 << 20;
+  static constexpr int c_maxSetCount = 1 << 20;
 
   PiMeshFileReader(SoInput* in, const char* fieldName);
 
   SoInput* input() const { return m_in; }
   SbBool isBinary() const;
 
-  /// Posts "<field>: <text>" as a read error and returns FALSE.
+  /// Posts "<field>: <text>" as a read error, followed by the note when one is set, and
+  /// returns FALSE.
   SbBool fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  /// A text added to every later failure (null for none): what the reader assumed, so that a
+  /// file misread under that assumption says so.
+  void setNote(const char* note) { m_note = note; }
 
   SbBool readInt(int& value, const char* item);
   /// A finite float.
@@ -44,6 +48,9 @@ public:
   /// The product of the counts (each at most c_maxCount), when the product of those that are
   /// not 0 is at most c_maxCount, or at most c_maxEmptyExtent when one count is 0.
   SbBool product(int& result, const char* item, int a, int b, int c = 1);
+  /// Nodes the mesh will make although the file lists no value for each of them: at most
+  /// PoSFMesh::getMaxGeneratedNodes().
+  SbBool generatedNodes(int numNodes, const char* item);
 
   /// `count` floats; with `finiteOnly`, NaN and infinities are refused.
   SbBool readFloats(int count, std::vector<float>& values, const char* item, bool finiteOnly);
@@ -66,6 +73,7 @@ public:
 private:
   SoInput* m_in;
   const char* m_fieldName;
+  const char* m_note = nullptr;
 };
 
 /// The nodes of an unstructured mesh as read: count, x, y and, when present, z.

@@ -19,11 +19,13 @@
 #include "PiMeshFileWriter.h"
 
 #include <Tessaro/mesh/PbMesh.h>
+#include <Tessaro/platform/SoPreferences.h>
 
 #include <Inventor/SbName.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -127,6 +129,11 @@ SbBool parseDataSetBlock(PiMeshFileReader& reader, int numNodes, int numCells, D
 
   int numStrings = 0, numValues = 0, numVecs = 0;
   if (older) {
+    // A current block whose first comment was left out reads in this layout too, and then
+    // fails further on: say which layout was assumed and why.
+    reader.setNote("the data-set block was read in the older layout: scalar and vector set counts, sets without "
+                   "names, no string sets; a block in the current layout has the comment "
+                   "\"# number of string data-set\" after its first count");
     numValues = first;
     if (!readSetCount(reader, numValues, "number of scalar data-set") ||
         !reader.readInt(numVecs, "number of vector data-set") ||
@@ -314,6 +321,33 @@ void PoSFMesh::addVecsSet(int index, const SbVec3f* vectors, const SbString& nam
 {
   getMesh()->addVecsSet(index, vectors, name);
   valueChangedBasic(TRUE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bound on the nodes a file makes without listing them
+
+namespace {
+// Set by the application; negative while it has not set one.
+int s_maxGeneratedNodes = -1;
+} // namespace
+
+void PoSFMesh::setMaxGeneratedNodes(int maxNodes)
+{
+  s_maxGeneratedNodes = maxNodes < 0 ? -1 : std::min(maxNodes, PiMeshFileReader::c_maxCount);
+}
+
+int PoSFMesh::getMaxGeneratedNodes()
+{
+  if (s_maxGeneratedNodes >= 0)
+    return s_maxGeneratedNodes;
+  // Read at every call, so a process can change it between reads as with the setter.
+  if (const char* text = SoPreferences::getValue("TESSARO_MAX_GENERATED_NODES")) {
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    if (end != text && *end == '\0' && value >= 0)
+      return int(std::min<long long>(value, PiMeshFileReader::c_maxCount));
+  }
+  return DEFAULT_MAX_GENERATED_NODES;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <Tessaro/mesh/PbMesh.h>
 #include <Tessaro/meshalgo/PiContouringFilled.h>
 #include <Tessaro/meshalgo/PiContouringLines.h>
+#include <Tessaro/meshalgo/PiIsovalueMove.h>
 #include <Tessaro/meshalgo/PiTextureContouring.h>
 #include <Tessaro/properties/PoCellFilter.h>
 
@@ -345,53 +346,9 @@ void PoMesh::adjustIsoval(int n, const float* values, float& iso)
 void PoMesh::adjustIsovalMultiple(int n1, const float* v1, int n2, const float* v2, int n3, const float* v3,
                                   float& iso)
 {
-  m_isIsovalueAdjusted = FALSE;
-  struct Block {
-    int n;
-    const float* v;
-  };
-  const Block blocks[3] = {{v1 ? n1 : 0, v1}, {v2 ? n2 : 0, v2}, {v3 ? n3 : 0, v3}};
-  int total = 0;
-  int equal = 0;
-  int anyAbove = FALSE;
-  for (const Block& b : blocks)
-    for (int k = 0; k < b.n; ++k) {
-      ++total;
-      if (b.v[k] == iso)
-        ++equal;
-      else if (b.v[k] > iso)
-        anyAbove = TRUE;
-    }
-  if (total <= 0 || equal == 0 || equal == total)
-    return;
-
-  m_isIsovalueAdjusted = TRUE;
-  const float direction = anyAbove ? 1.0f : -1.0f;
-  // The distance to the nearest value that is not at the isovalue itself.
-  float nearest = 1e30f;
-  for (const Block& b : blocks)
-    for (int k = 0; k < b.n; ++k) {
-      const float d = std::fabs(b.v[k] - iso);
-      if (d > 0.0f && d < nearest)
-        nearest = d;
-    }
-
-  const float reference = iso;
-  // One percent of the gap, raised by a percent at a time while the step is lost in rounding.
-  double factor = 0.01;
-  iso = float(double(reference) + double(direction) * factor * double(nearest));
-  if (iso != reference)
-    return;
-  while (factor < 0.1) {
-    factor += 0.01;
-    iso = float(double(reference) + double(direction) * factor * double(nearest));
-    if (iso != reference)
-      return;
-  }
-  // A gap of a few float steps only: one step towards it, which cannot reach the other value
-  // (the gap is wider than one step, or it would have been crossed above).
-  const float step = std::nextafter(reference, direction > 0.0f ? HUGE_VALF : -HUGE_VALF);
-  iso = std::fabs(step - reference) < nearest ? step : reference;
+  // A level equal to every value of the three arrays together has nothing to separate.
+  const PiIsovalueMove::Values arrays[3] = {{n1, v1}, {n2, v2}, {n3, v3}};
+  m_isIsovalueAdjusted = PiIsovalueMove::moveIsovalue(iso, arrays, 3, PiIsovalueMove::AllEqualRule::ALL_VALUES);
 }
 
 void PoMesh::adjustIsovalList(int n1, const float* v1, int n2, const float* v2, int n3, const float* v3)

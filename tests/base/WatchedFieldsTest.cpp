@@ -5,7 +5,15 @@
 #include "TessaroTest.h"
 
 #include <Tessaro/axes/PoLinearAxis.h>
+#include <Tessaro/charts/PoConicBar.h>
+#include <Tessaro/charts/PoCurve.h>
+#include <Tessaro/charts/PoCurve3.h>
 #include <Tessaro/charts/PoCurveLine.h>
+#include <Tessaro/charts/PoErrorCurve.h>
+#include <Tessaro/charts/PoBiErrorPointField.h>
+#include <Tessaro/charts/PoErrorPointField.h>
+#include <Tessaro/charts/PoGeneralizedBar.h>
+#include <Tessaro/charts/PoHighLowClose.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
 
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
@@ -67,6 +75,14 @@ TEST_P(EveryFieldIsWatched, AChangeOfAnyOwnFieldMarksTheKitModified)
 INSTANTIATE_TEST_SUITE_P(Kits, EveryFieldIsWatched,
                          ::testing::Values(KitRow{"PoLinearAxis", [] { return new PoLinearAxis; }},
                                            KitRow{"PoCurveLine", [] { return new PoCurveLine; }},
+                                           KitRow{"PoCurve", [] { return new PoCurve; }},
+                                           KitRow{"PoCurve3", [] { return new PoCurve3; }},
+                                           KitRow{"PoErrorCurve", [] { return new PoErrorCurve; }},
+                                           KitRow{"PoHighLowClose", [] { return new PoHighLowClose; }},
+                                           KitRow{"PoErrorPointField", [] { return new PoErrorPointField; }},
+                                           KitRow{"PoBiErrorPointField", [] { return new PoBiErrorPointField; }},
+                                           KitRow{"PoConicBar", [] { return new PoConicBar; }},
+                                           KitRow{"PoGeneralizedBar", [] { return new PoGeneralizedBar; }},
                                            KitRow{"PoMeshFilled", [] { return new PoMeshFilled; }}),
                          [](const ::testing::TestParamInfo<KitRow>& info) { return std::string(info.param.name); });
 

@@ -197,23 +197,44 @@ TEST_F(CurveLineTest, MissingDataLeavesTheCurveNullWithoutPostRebuild)
   }
 }
 
-// Fewer than two points draw nothing: the part is null, the rebuild completes.
-TEST_F(CurveLineTest, EmptyOrOnePointMeshGivesANullCurve)
+// A single node is a curve of one vertex under every interpretation, coloured like any other;
+// a mesh without nodes leaves an empty group and no material. Both complete the rebuild.
+TEST_F(CurveLineTest, OnePointMeshGivesOneVertexAndEmptyMeshAnEmptyCurve)
 {
-  mesh.addValuesSet(1, std::vector<float>{0.5f}.data(), "colour");
   curve->colorBinding = PoChart::PER_VERTEX;
   for (Interpretation interpretation : allInterpretations()) {
+    SCOPED_TRACE(interpretation);
     hints->geomInterpretation = interpretation;
     setPoints(mesh, {{1, 1}});
+    mesh.addValuesSet(1, std::vector<float>{1.0f}.data(), "colour");
     meshChanged();
+    int before = postRebuilds;
     traverse();
-    EXPECT_EQ(nullptr, curvePart()) << "one point, interpretation " << interpretation;
+    EXPECT_EQ(before + 1, postRebuilds);
+    ASSERT_EQ((std::vector<std::string>{"MaterialBinding", "Coordinate3", "LineSet"}), childTypes());
+    EXPECT_EQ(Points({{1, 1}}), curvePoints());
+    EXPECT_EQ(1, child<SoLineSet>(2)->numVertices[0]);
+    ASSERT_NE(nullptr, materialPart());
+    ASSERT_EQ(1, materialPart()->diffuseColor.getNum());
+    EXPECT_EQ(SbColor(1, 0, 0), materialPart()->diffuseColor[0]);
+
+    // With line widths there is no segment to give a width to: the vertex alone.
+    mesh.addValuesSet(2, std::vector<float>{3.0f}.data(), "width");
+    curve->thicknessIndex = 2;
+    traverse();
+    EXPECT_EQ((std::vector<std::string>{"MaterialBinding", "Coordinate3"}), childTypes());
+    curve->thicknessIndex = -1;
+
     const float none = 0.0f;
     mesh.setGeometry(0, &none);
     mesh.addValuesSet(0, &none, "y");
+    mesh.addValuesSet(1, &none, "colour");
     meshChanged();
+    before = postRebuilds;
     traverse();
-    EXPECT_EQ(nullptr, curvePart()) << "no point, interpretation " << interpretation;
+    EXPECT_EQ(before + 1, postRebuilds);
+    ASSERT_NE(nullptr, curvePart());
+    EXPECT_EQ(0, curvePart()->getNumChildren());
     EXPECT_EQ(nullptr, materialPart());
   }
 }

@@ -1,5 +1,7 @@
 #include "HelperTestSupport.h"
 #include <Tessaro/helpers/PiCircleArc2.h>
+#include <Tessaro/helpers/PiCircleArc3.h>
+#include <Tessaro/helpers/PiEllipse2.h>
 
 #include <cmath>
 #include <limits>
@@ -44,5 +46,34 @@ TEST(PiCircularPolygon, ShortArcsHaveTheirTwoEnds)
     ASSERT_EQ(n, 2);
     EXPECT_EQ(p[0], SbVec3f(1, 0, 0));
     EXPECT_VEC3_NEAR(p[1], SbVec3f(std::cos(angle), std::sin(angle), 0), 1e-6f);
+  }
+}
+
+// A shape reused with another step recomputes its points, whatever kind it is and whether it
+// was drawn before.
+TEST(PiCircularPolygon, NewAngleStepRecomputesThePoints)
+{
+  PiCircleArc2 arc;
+  PiEllipse2 ellipse;
+  PiCircleArc3 arc3;
+  struct Row {
+    const char* name;
+    PiCircularPolygon* shape;
+  } rows[] = {{"arc", &arc}, {"ellipse", &ellipse}, {"3D arc", &arc3}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    int n = 0;
+    row.shape->getPoints(n);
+    EXPECT_EQ(n, 181);
+    row.shape->setAngleStep(5.0f);
+    row.shape->getPoints(n);
+    EXPECT_EQ(n, 4);
+    row.shape->setAngleStep(0.0f);
+    SoGroup* group = new SoGroup;
+    group->ref();
+    row.shape->build(group);
+    group->unref();
+    row.shape->getPoints(n);
+    EXPECT_EQ(n, 721);
   }
 }

@@ -40,10 +40,21 @@ public:
   using Engine::removeThresholdElements;
   using Engine::traceContours;
   PiContouring::MeshKind meshKind() const { return this->m_meshKind; }
-  const auto& elements() const { return this->m_elements; }
+  std::vector<PiContouring::Element> elements() const
+  {
+    std::vector<PiContouring::Element> all;
+    for (int e = 0; e < this->numElements(); ++e)
+      all.push_back(this->element(e));
+    return all;
+  }
   const auto& edges() const { return this->m_edges; }
   const auto& nodes() const { return this->m_nodes; }
-  const auto& points() const { return this->m_points; }
+  std::vector<SbVec3f> points() const
+  {
+    std::vector<SbVec3f> all(this->m_points.size());
+    this->writePoints(all.data());
+    return all;
+  }
   const std::vector<int>& boundary() const { return this->m_boundary; }
   const std::vector<float>& adjusted() const { return this->m_adjustedIsovalues; }
   SbVec3f nodePoint(int node) const { return this->m_points[this->m_nodes[node].point]; }

@@ -1,5 +1,6 @@
 #include "ContouringTestSupport.h"
 
+#include <Tessaro/attributes/PbNonLinearDataMapping2.h>
 #include <Tessaro/meshalgo/PiContouringFilled.h>
 
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -122,9 +123,10 @@ TEST_F(PiContouringFilledTest, SingleQuadrangleGivesTwoColouredPieces)
       EXPECT_FLOAT_EQ(out.coords()->point[p][2], 0.0f) << "point " << p;
     }
     ASSERT_EQ(out.material->diffuseColor.getNum(), 2);
-    // Means 2 and 7.5: the bands below and above 5.
-    expectColor(out.material->diffuseColor[0], mapping.getRGBColor(list.getLowerIsovalue(2.0f)), "low piece");
-    expectColor(out.material->diffuseColor[1], mapping.getRGBColor(list.getLowerIsovalue(7.5f)), "high piece");
+    // Means 2 and 7.5: the bands below and above 5, both outer bands, coloured by the data's
+    // extreme in them.
+    expectColor(out.material->diffuseColor[0], mapping.getRGBColor(0.0f), "low piece");
+    expectColor(out.material->diffuseColor[1], mapping.getRGBColor(10.0f), "high piece");
     EXPECT_EQ(out.material->transparency.getNum(), 1); // untouched while transparency is off
   }
 }
@@ -180,11 +182,12 @@ TEST_F(PiContouringFilledTest, ElementsWithoutCrossingsAreOneFaceColouredByTheir
   Filled out;
   out.fill(e, values);
   EXPECT_EQ(out.faceList(), (std::vector<std::vector<int>>{{0, 1, 2}, {3, 4, 5}, {6, 7, 8, 9}}));
-  const float means[3] = {(1 + 1 + 1.5f) * (1.0f / 3.0f), (6 + 7 + 8.5f) * (1.0f / 3.0f), (2.5f + 3 + 4 + 4.5f) * 0.25f};
+  // Means 7/6 (below 2: the lowest band, coloured by its smallest node value 1), 43/6 (5 to 9)
+  // and 3.5 (2 to 5).
+  const float colourValues[3] = {1.0f, 5.0f, 2.0f};
   ASSERT_EQ(out.material->diffuseColor.getNum(), 3);
   for (int f = 0; f < 3; ++f)
-    expectColor(out.material->diffuseColor[f], mapping.getRGBColor(list.getLowerIsovalue(means[f])),
-                "face " + std::to_string(f));
+    expectColor(out.material->diffuseColor[f], mapping.getRGBColor(colourValues[f]), "face " + std::to_string(f));
 }
 
 // Shoelace area of a face in the xy plane.
@@ -316,11 +319,82 @@ TEST_F(PiContouringFilledTest, TransparencyIsWrittenPerFaceWhenTheMappingHasIt)
   Filled out;
   out.fill(e, {0, 10, 0, 10});
   ASSERT_EQ(out.material->transparency.getNum(), 2);
-  float expected = 0.0f;
-  mapping.getRGBColor(-1e20f, expected);
-  EXPECT_FLOAT_EQ(out.material->transparency[0], expected);
-  mapping.getRGBColor(5.0f, expected);
-  EXPECT_FLOAT_EQ(out.material->transparency[1], expected);
+  EXPECT_FLOAT_EQ(out.material->transparency[0], 0.2f) << "the mapping's at the smallest value, 0";
+  EXPECT_FLOAT_EQ(out.material->transparency[1], 0.6f) << "the mapping's at the largest value, 10";
+}
+
+// The outer bands take the mapping's colour at the data's own extreme in them, so that they
+// agree with per-node mapping of the same nodes; a mapping that extrapolates to black (here
+// below its first value) or a threshold no node reaches must not colour them.
+TEST_F(PiContouringFilledTest, OuterBandsTakeTheColourOfTheirExtremeValue)
+{
+  PbNonLinearDataMapping2 greyToWhite;
+  const float levels[2] = {0.0f, 1.1f};
+  const SbColor colors[2] = {SbColor(0.5f, 0.5f, 0.5f), SbColor(1, 1, 1)};
+  greyToWhite.setValues(PbNonLinearDataMapping2::LINEAR_PER_LEVEL, 2, levels, colors);
+  PbLinearDataMapping fadeAtThreshold = blueToRed();
+  // A threshold far below the data, fully transparent but not deleting (deletion needs 2).
+  fadeAtThreshold.setMinThreshold(-5.0f, SbColor(0, 1, 0), 1.0f);
+  fadeAtThreshold.enableThresholds(TRUE, FALSE);
+  fadeAtThreshold.setTransparencyValueDeletedParts(2.0f);
+  fadeAtThreshold.enableTransparency(TRUE);
+  PbLinearDataMapping deletesLowValues = blueToRed();
+  deletesLowValues.setMinThreshold(0.1f, SbColor(0, 1, 0), 1.0f);
+  deletesLowValues.enableThresholds(TRUE, FALSE);
+  deletesLowValues.enableTransparency(TRUE);
+  struct Row {
+    const char* name;
+    const PbDataMapping* mapping;
+    float low, high; // values whose colours the outer bands take
+  };
+  const Row rows[] = {
+    {"mapping black below its range", &greyToWhite, 0.0f, 1.2f},
+    {"transparent threshold below the data", &fadeAtThreshold, 0.0f, 1.2f},
+    // Nodes at or below 0.1 are deleted with their cells: the kept nodes start at 0.2.
+    {"threshold deleting the lowest nodes", &deletesLowValues, 0.2f, 1.2f},
+  };
+  // A ramp 0 .. 1.2 along x over seven nodes, isovalues 0.3 and 0.9.
+  auto grid = gridKinds()[0].make(7, 2);
+  std::vector<float> values;
+  for (int i = 0; i < 7; ++i)
+    for (int j = 0; j < 2; ++j)
+      values.push_back(0.2f * float(i));
+  const PbIsovaluesList list = isoList({0.3f, 0.9f});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Engine e;
+    e.setMesh(grid.get(), nullptr);
+    e.setDataMapping(row.mapping);
+    e.setIsovaluesList(&list);
+    Filled out;
+    out.fill(e, values);
+    const std::vector<std::vector<int>> faces = out.faceList();
+    ASSERT_EQ(out.material->diffuseColor.getNum(), int(faces.size()));
+    const bool transparency = row.mapping->isTransparencyEnabled();
+    float lowTransparency = 0.0f, highTransparency = 0.0f;
+    const SbColor low = *row.mapping->getRGBColor(row.low, lowTransparency);
+    const SbColor high = *row.mapping->getRGBColor(row.high, highTransparency);
+    int numLow = 0, numHigh = 0;
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+      float x = 0.0f;
+      for (int p : faces[f])
+        x += out.coords()->point[p][0];
+      x /= float(faces[f].size());
+      const bool inLow = x < 1.5f, inHigh = x > 4.5f; // borders at x = 1.5 and 4.5
+      if (!inLow && !inHigh)
+        continue;
+      numLow += inLow;
+      numHigh += inHigh;
+      expectColor(out.material->diffuseColor[int(f)], inLow ? &low : &high, "face " + std::to_string(f));
+      if (transparency) {
+        EXPECT_FLOAT_EQ(out.material->transparency[int(f)], inLow ? lowTransparency : highTransparency)
+          << "face " << f;
+        EXPECT_LT(out.material->transparency[int(f)], 1.0f) << "face " << f << " vanishes";
+      }
+    }
+    EXPECT_GT(numLow, 0);
+    EXPECT_GT(numHigh, 0);
+  }
 }
 
 TEST_F(PiContouringFilledTest, ThresholdZonesAreLeftOutAndColourlessBandsAreGrey)

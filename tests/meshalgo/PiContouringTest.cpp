@@ -1,9 +1,11 @@
 #include "ContouringTestSupport.h"
 
 #include <Tessaro/attributes/PbLinearDataMapping.h>
+#include <Tessaro/meshalgo/PiIsovalueMove.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -55,7 +57,7 @@ TEST_F(PiContouringTest, GridsBecomeQuadranglesInCellOrder)
     e.setMesh(grid.get(), z.data());
     EXPECT_EQ(e.meshKind(), kind.kind);
     ASSERT_EQ(e.elements().size(), 6u);
-    const auto& cell4 = e.elements()[4]; // cell (1, 1)
+    const auto cell4 = e.elements()[4]; // cell (1, 1)
     EXPECT_EQ(cell4.state, 4);
     EXPECT_EQ(std::vector<int>(cell4.nodes, cell4.nodes + 4), (std::vector<int>{5, 9, 10, 6}));
     ASSERT_EQ(e.points().size(), 12u);
@@ -144,7 +146,7 @@ TEST_F(PiContouringTest, GridSidesAreNumberedInTraceOrder)
       const int elem = edge.elems[slot];
       if (elem < 0)
         continue;
-      const auto& el = e.elements()[elem];
+      const auto el = e.elements()[elem];
       const int side = int(std::find(el.edges, el.edges + 4, int(k + 1)) - el.edges);
       ASSERT_LT(side, 4) << "edge " << k + 1 << " missing from cell " << elem;
       EXPECT_EQ(std::minmax(el.nodes[side], el.nodes[(side + 1) % 4]), std::minmax(edge.lo, edge.hi));
@@ -180,6 +182,81 @@ TEST_F(PiContouringTest, IsovaluesMoveAsTheBaseAdjustmentSays)
   reference.adjustIsovalList(81, values.data(), 0, nullptr, 0, nullptr);
   EXPECT_EQ(e.adjusted(), reference.adjusted());
   expectCrossingRule(e, values);
+}
+
+// The engine settles all tied isovalues from one pass over its node bands; each must come out
+// exactly as moving it alone against every node value gives, whatever the ties look like.
+TEST_F(PiContouringTest, TiedIsovaluesMoveAsWhenMovedOneByOne)
+{
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float big = 1e8f; // floats 8 apart
+  struct Row {
+    const char* name;
+    std::vector<float> field; // repeated over the 81 nodes
+    std::vector<float> isovalues;
+  };
+  const Row rows[] = {
+    {"integers, neighbouring levels both tied", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+     {-1, 0, 1, 2, 2.5f, 3, 7, 8, 10, 12}},
+    {"equal isovalues", {1, 2, 2, 3, 5}, {2, 2, 3, 3, 5}},
+    {"levels at the extremes, none beyond", {1, 1, 4, 9, 9}, {1, 9}},
+    {"a few float steps apart", {big, big + 8, big + 24, big - 8, big + 64}, {big - 8, big, big + 8, big + 24}},
+    {"NaN and infinities", {nan, 2, -inf, 2, 5, inf, 3}, {-inf, 2, 3, 5, inf}},
+    {"tied level with values only beyond other levels", {0, 0, 10, 10, 5}, {0, 1, 2, 5, 8, 9, 10}},
+    {"every value equal", {4}, {3, 4, 5}},
+    {"one tied level", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {2}},
+    {"one level a few float steps from its neighbours", {big, big + 8, big - 8, big + 16}, {big}},
+    {"one level beside NaN and infinities", {nan, 2, inf, 2, -inf}, {2}},
+    {"one level with values above only", {2, 2, 5}, {2}},
+    {"one level with values below only", {2, 1, 2, 0}, {2}},
+    {"levels with values below only", {2, 1, 2, 0, 3}, {0.5f, 2, 3}},
+    {"one level equal to every value", {2}, {2}},
+  };
+  auto grid = gridKinds()[2].make(9, 9);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<float> values;
+    for (int n = 0; n < 81; ++n)
+      values.push_back(row.field[std::size_t((n * 7) % int(row.field.size()))]);
+    const PbIsovaluesList list = isoList(row.isovalues);
+    Engine e;
+    e.setMesh(grid.get(), nullptr);
+    e.setIsovaluesList(&list);
+    e.traceContours(values.data(), nullptr);
+
+    int count = 0;
+    float min, max, step;
+    int regular;
+    const float* levels = list.getIsoList(count, min, max, step, regular);
+    ASSERT_EQ(e.adjusted().size(), std::size_t(count));
+    const PiIsovalueMove::Values data[1] = {{81, values.data()}};
+    for (int k = 0; k < count; ++k) {
+      float alone = levels[k];
+      PiIsovalueMove::moveIsovalue(alone, data, 1, PiIsovalueMove::AllEqualRule::FIRST_ARRAY_SIZE);
+      if (std::isnan(alone))
+        EXPECT_TRUE(std::isnan(e.adjusted()[k])) << "isovalue " << k;
+      else
+        EXPECT_EQ(e.adjusted()[k], alone) << "isovalue " << k << " (" << levels[k] << ")";
+    }
+    // The bands after the move: every side crossed by exactly the moved isovalues it spans
+    // (a NaN end has no span to check).
+    if (std::none_of(values.begin(), values.end(), [](float v) { return std::isnan(v); })) {
+      expectCrossingRule(e, values);
+      int crossedSides = 0;
+      for (int i = 0; i < 9; ++i)
+        for (int j = 0; j < 9; ++j)
+          for (int other : {i + 1 < 9 ? (i + 1) * 9 + j : -1, j + 1 < 9 ? i * 9 + j + 1 : -1}) {
+            if (other < 0)
+              continue;
+            const float a = values[std::size_t(i * 9 + j)], b = values[std::size_t(other)];
+            crossedSides += std::any_of(e.adjusted().begin(), e.adjusted().end(), [&](float v) {
+              return std::min(a, b) <= v && v < std::max(a, b);
+            });
+          }
+      EXPECT_EQ(int(e.edges().size()) - 1, crossedSides) << "sides with crossings";
+    }
+  }
 }
 
 TEST_F(PiContouringTest, ContourPointsTakeTheirHeightFromTheZArray)
@@ -484,7 +561,8 @@ TEST_F(PiContouringTest, LargeClockwiseIndexedCellsAreTurnedRound)
   Engine e;
   e.setMesh(&mesh, nullptr);
   ASSERT_EQ(e.elements().size(), std::size_t((n - 2 + 1) / 2));
-  EXPECT_EQ(std::vector<int>(e.elements()[0].nodes, e.elements()[0].nodes + 4), (std::vector<int>{n - 1, n - 2, n - 3, n - 4}));
+  const auto first = e.elements()[0];
+  EXPECT_EQ(std::vector<int>(first.nodes, first.nodes + 4), (std::vector<int>{n - 1, n - 2, n - 3, n - 4}));
   const PbIsovaluesList list = isoList({0.3f});
   e.setIsovaluesList(&list);
   e.traceContours(values.data(), nullptr);
@@ -526,7 +604,8 @@ TEST_F(PiContouringTest, ThresholdsRemoveOrTrimElements)
     ASSERT_EQ(e.elements().size(), 1u);
     EXPECT_EQ(e.elements()[0].state, row.state);
     if (row.state) {
-      EXPECT_EQ(std::vector<int>(e.elements()[0].nodes, e.elements()[0].nodes + row.state), row.nodes);
+      const auto first = e.elements()[0];
+      EXPECT_EQ(std::vector<int>(first.nodes, first.nodes + row.state), row.nodes);
     }
   }
 }

@@ -146,8 +146,11 @@ std::string checkDelaunay(const Points& p, const Triangles& tris) {
   float ymin = *std::min_element(p.y.begin(), p.y.end()), ymax = *std::max_element(p.y.begin(), p.y.end());
   const int g = std::max(1, static_cast<int>(std::sqrt(n / 2.0)));
   const double w = std::max(double(xmax) - xmin, 1e-30) / g, h = std::max(double(ymax) - ymin, 1e-30) / g;
-  auto bucketX = [&](double x) { return std::clamp(static_cast<int>(std::floor((x - xmin) / w)), 0, g - 1); };
-  auto bucketY = [&](double y) { return std::clamp(static_cast<int>(std::floor((y - ymin) / h)), 0, g - 1); };
+  // Clamped before the conversion: the circumcentre of a nearly flat triangle lies far beyond
+  // any int.
+  auto bucket = [&](double cell) { return !(cell > 0) ? 0 : cell >= g - 1 ? g - 1 : static_cast<int>(cell); };
+  auto bucketX = [&](double x) { return bucket(std::floor((x - xmin) / w)); };
+  auto bucketY = [&](double y) { return bucket(std::floor((y - ymin) / h)); };
   std::vector<std::vector<int>> buckets(static_cast<size_t>(g) * g);
   for (int i = 0; i < n; ++i)
     buckets[bucketY(p.y[i]) * g + bucketX(p.x[i])].push_back(i);

@@ -564,6 +564,12 @@ INSTANTIATE_TEST_SUITE_P(MeshFileForm, MalformedValue,
                                     "older_block_counting_absent_sets", &expectRefused<RegularMesh1DKind>,
                                     [] { return textOf("0 0 1 1000000 # number of scalar data-set\n0 # n\n"); },
                                     "the block announces 1000000 scalar sets; scalar set 0 is missing"},
+                                  // A current block written by hand without its comments is read in the older
+                                  // layout; the error says so.
+                                  MalformedRow{"current_block_without_comments", &expectRefused<IrregularMesh1DKind>,
+                                               [] { return textOf("1 5 0 1 0 \"value\" 2"); },
+                                               "cannot read vector 0 of 1 of the vector set 0 (the data-set block was "
+                                               "read in the older layout"},
                                   MalformedRow{"binary_huge_set_count_of_empty_sets", &expectRefused<RegularMesh1DKind>,
                                                [] {
                                                  return binaryBytes({binInt(0), binFloat(0), binFloat(1), binInt(0),

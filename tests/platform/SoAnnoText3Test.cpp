@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "RenderHelper.h"
 #include "SceneText.h"
 #include "TessaroTest.h"
 
@@ -8,12 +9,18 @@
 #include <Inventor/SbBox3f.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
+#include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/elements/SoTextOutlineEnabledElement.h>
+#include <Inventor/errors/SoDebugError.h>
+#include <Inventor/misc/SoState.h>
+#include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoFont.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +94,55 @@ TEST_F(SoAnnoText3Test, WritesAndReadsBack)
   EXPECT_EQ(back->justification.getValue(), int(SoAsciiText::RIGHT));
   EXPECT_STREQ(back->string[0].getString(), "x");
   root->unref();
+}
+
+// The library asks for outlined text by default, which Coin cannot draw: the text is drawn
+// without the request and without Coin's warning, and the request stays in the state for the
+// nodes after it.
+TEST_F(SoAnnoText3Test, DrawsWithoutHandingCoinTheOutlineRequest)
+{
+  struct Seen {
+    std::vector<std::string> warnings;
+    std::vector<int> outlineAfterText;
+  } seen;
+  SoErrorCB* previous = SoDebugError::getHandlerCallback();
+  void* previousData = SoDebugError::getHandlerData();
+  SoDebugError::setHandlerCallback(
+    [](const SoError* error, void* data) {
+      static_cast<Seen*>(data)->warnings.push_back(error->getDebugString().getString());
+    },
+    &seen);
+
+  SoSeparator* root = new SoSeparator;
+  root->ref();
+  SoCallback* request = new SoCallback;
+  request->setCallback([](void*, SoAction* action) {
+    if (action->isOfType(SoGLRenderAction::getClassTypeId()))
+      SoTextOutlineEnabledElement::set(action->getState(), TRUE);
+  });
+  root->addChild(request);
+  SoAnnoText3* text = new SoAnnoText3;
+  text->string = "42";
+  root->addChild(text);
+  SoCallback* after = new SoCallback;
+  after->setCallback(
+    [](void* data, SoAction* action) {
+      if (action->isOfType(SoGLRenderAction::getClassTypeId()))
+        static_cast<Seen*>(data)->outlineAfterText.push_back(SoTextOutlineEnabledElement::get(action->getState()));
+    },
+    &seen);
+  root->addChild(after);
+  const std::vector<unsigned char> rgba = tessaroRenderRGBA(root, 64, 64);
+  root->unref();
+  SoDebugError::setHandlerCallback(previous, previousData);
+  if (rgba.empty())
+    GTEST_SKIP() << "no headless GL context";
+
+  EXPECT_GT(tessaroCountNonBackground(rgba), 0);
+  for (const std::string& warning : seen.warnings)
+    EXPECT_EQ(warning.find("outline"), std::string::npos) << warning;
+  ASSERT_FALSE(seen.outlineAfterText.empty());
+  EXPECT_EQ(seen.outlineAfterText.back(), TRUE);
 }
 
 } // namespace

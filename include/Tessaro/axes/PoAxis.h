@@ -10,9 +10,11 @@
 #include <Inventor/fields/SoSFEnum.h>
 #include <Inventor/fields/SoSFFloat.h>
 #include <Inventor/fields/SoSFString.h>
+#include <Inventor/fields/SoMFUShort.h>
 #include <Inventor/fields/SoSFUShort.h>
 
 class PiText;
+class SoFont;
 class SoGroup;
 
 /// Graduated axis: the fields, parts and building steps shared by every axis that carries
@@ -175,6 +177,21 @@ public:
     int lineLength;
   };
 
+  /// Resolved attributes of the logarithmic graduations (logarithmic and polar logarithmic
+  /// axes): the representations and sizes chosen by the last rebuild, and the decade list in
+  /// use (at most 8 multipliers).
+  struct LogGradAttr {
+    int multFactorPosition;
+    float multFactorDistAxis;
+    int tenPowerRep;
+    int decadeRep;
+    int decadeListDef;
+    int decadeList[8];
+    int decadeListNum;
+    SbString decadeFontName;
+    float decadeFontSize;
+  };
+
   static void initClass();
 
   /// Text attributes of the texts; null returns to the traversal state's (or the default).
@@ -239,8 +256,26 @@ protected:
   void selectGradsP(float gradStart, float gradEnd, float step, int n, const char **texts,
                     const float *values, char **mainTexts);
   void buildAxisElementsP(float start, float end, const char **mainTexts);
+  /// The pieces of buildAxisElementsP: limit box reset, line and arrow; then the sub and main
+  /// ticks and grid lines at the given lengths.
+  void buildBodyAndArrowP(float start, float end);
+  void buildTicksAndGridsP(float mainLength, float subLength);
+  /// A new graduation font, kept as the one getGradFontP reports.
+  SoFont *newGradFontP();
   /// The font of the graduation texts made by buildAxisElementsP.
   SoNode *getGradFontP() const { return m_gradFont; }
+  /// Number of main graduations of the running rebuild.
+  int getNumMainGradsP() const { return m_numMainGrads; }
+  /// The node's name for messages, or its type when it has none.
+  const char *labelP() const;
+  /// Records graduations computed by the axis itself instead of selected by computeGradList.
+  void setGradCoordsP(int numCandidates, const float *mainCoords, int numMain,
+                      const float *subCoords, int numSub);
+  /// Path and alignment of graduation texts standing on one side of the axis (the path after
+  /// the exchange of up and down for reversed axes).
+  static void setGradTextPath(PiText &text, int path, bool above);
+  void setupTextP(PiText &text, const char *fontName, float size) const;
+  void growLimitP(float x0, float x1, float y0, float y1);
   /// Title and its font, then postRebuild.
   void finishRebuildP(float start, float end);
 
@@ -253,8 +288,6 @@ protected:
 
 private:
   void buildTitleP(int build, float start, float end, SoGroup *group, Plimit &box);
-  void setupTextP(PiText &text, const char *fontName, float size) const;
-  void growLimitP(float x0, float x1, float y0, float y1);
   void freeGradCoordsP();
 
   PbMiscTextAttr m_embeddedTextAttr;
@@ -271,6 +304,45 @@ protected:
   /// texts and the text appended to them (null for none); scratch of each thread (see PoTessaro.h).
   static thread_local PiText *PLogGradText;
   static thread_local const char *PStringToConcat;
+
+  // Logarithmic graduations (the logarithmic and polar logarithmic axes).
+  /// Text of a graduation: the value in decimal, the multiplier alone, or "10" with an exponent.
+  enum LogGradType { LOG_GRAD_DECIMAL = 0, LOG_GRAD_DIGIT = 1, LOG_GRAD_TEN_POWER = 2 };
+  /// Automatic decade list for a number of decades; `*list` points to scratch of the thread,
+  /// valid until its next call there.
+  static void computeDecadeGradList(int numDecades, int **list, int &count);
+  /// Text (and exponent, for LOG_GRAD_TEN_POWER) of a decade (10^power) or of a sub-graduation
+  /// (mantissa x 10^power) into pool buffers; PStringToConcat follows decimal and digit texts.
+  static void convertLogGradToStr(int isDecade, LogGradType type, int mantissa, int power,
+                                  char *text, char *exponent);
+  /// Smallest gap between neighbouring positions of the two lists (1 when `b` is empty).
+  static void computeLogGradMinDist(int n, const float *a, int m, const float *b, float &dist);
+  /// Extent along the axis of one graduation text at `size` (PLogGradText measures), and the
+  /// largest over a list with its index.
+  void computeLogGradWidth(const char *text, const char *exponent, float size, float &width);
+  void computeLogGradsMaxWidth(const char **texts, const char **exponents, int count, float size,
+                               float &width, int &index);
+  /// Draws texts (with their exponents for LOG_GRAD_TEN_POWER) at the positions, at `above` or
+  /// `below` across the axis by the graduation side, and grows the limit box.
+  void drawLogGrad(float above, float below, float size, LogGradType type, const float *positions,
+                   int count, const char **texts, const char **exponents, SoGroup *group);
+  /// The decade list of `decadeList` in use with DECADE_LIST_NON_AUTO (multipliers 2 to 9, at
+  /// most 8; others reported from `method` and ignored).
+  void resolveDecadeListP(LogGradAttr &l, const SoMFUShort &decadeList, const char *method);
+  /// A logarithmic axis from `start` to `end` (decimal exponents) after its line and arrow:
+  /// graduations, ticks, grid lines, texts and their fonts, and the multiplication factor.
+  void buildLogAxisP(LogGradAttr &l, float start, float end);
+  void buildLogGrad(LogGradAttr &l, int numMain, const float *mainCoords, int numSub,
+                    const float *subCoords, const int *subMantissas, const int *subPowers,
+                    int firstPower, SoGroup *mainGroup, SoGroup *decadeGroup);
+  void computeLogGradFontSize(LogGradAttr &l, int numMain, const char **mainTexts,
+                              const char **mainExps, int numSub, const char **subTexts,
+                              const char **subExps, float minDist, bool tenPowerAuto,
+                              float &mainSize, float &decadeSize);
+  void buildLogMultFactorP(LogGradAttr &l, int numMain, int numSub, float lo, float startAlong,
+                           float endAlong);
+  /// The graduation path after the exchange of up and down for reversed axes.
+  int effectiveGradPath() const;
 };
 
 #endif

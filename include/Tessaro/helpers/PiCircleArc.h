@@ -23,7 +23,6 @@ protected:
   PiCircleArc();
 
   float m_angle;
-  int m_changed;
   ArcType m_arcType;
 };
 

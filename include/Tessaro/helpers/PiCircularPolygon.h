@@ -21,6 +21,7 @@ public:
   virtual void build(SoGroup* group) = 0;
 
   /// Limited to at most 120 degrees; a value not above half a degree becomes half a degree.
+  /// Like every setter, marks the points stale.
   void setAngleStep(float step);
 
   static const float MIN_ANGLE_STEP; // half a degree
@@ -37,6 +38,9 @@ protected:
   float m_angleStep;
   std::vector<SbVec3f> m_points;
   int m_numPoints;
+  /// Set by every setter (the angle step's here, the shape's in the subclasses), cleared when
+  /// the points are recomputed.
+  int m_changed;
 };
 
 #endif

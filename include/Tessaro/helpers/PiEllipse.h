@@ -3,7 +3,7 @@
 
 #include <Tessaro/helpers/PiCircularPolygon.h>
 
-/// Base of the sampled ellipses: the changed flag and the building of the filled shape.
+/// Base of the sampled ellipses: the building of the filled shape.
 class PiEllipse : public PiCircularPolygon {
 public:
   /// Adds an SoShapeHints (unknown face type), an SoCoordinate3 and an SoFaceSet of one face;
@@ -12,8 +12,6 @@ public:
 
 protected:
   PiEllipse();
-
-  int m_changed;
 };
 
 #endif

@@ -15,6 +15,9 @@ public:
   PiMarker();
   ~PiMarker();
 
+  void setOrigin(const SbVec3f& origin);
+  void setOrigin(float x, float y, float z);
+  /// The 2D forms put the origin at z = 0.
   void setOrigin(const SbVec2f& origin);
   void setOrigin(float x, float y);
   void setMarkerType(const char* marker);

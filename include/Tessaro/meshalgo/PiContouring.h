@@ -5,6 +5,7 @@
 
 #include <Inventor/SbVec3f.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -32,7 +33,8 @@ class SoMaterialBinding;
 ///
 /// Calling order: `setMesh` (or `initGeometry`, `addElems`/`addStripElems` and `setPoints`),
 /// `setDataMapping`, `setIsovaluesList`, then one output call. Each output call works on the
-/// geometry last given; it may be repeated with other values.
+/// geometry last given; it may be repeated with other values. The mesh given to `setMesh` must
+/// live until then: a grid's node places are read from it (or from its axes) as they are needed.
 ///
 /// Crossing rule, written once: the side from a to b is crossed by the isovalue v when exactly
 /// one end value is above v (min(a, b) <= v < max(a, b)). An end equal to v counts as below.
@@ -90,12 +92,18 @@ public:
   void setPoints(int n, const SoCoordinate3* coords);
 
 protected:
-  /// One mesh element (triangle or quadrangle). Side k joins node k and node (k+1) mod count.
+  /// One mesh element (triangle or quadrangle) as a whole: its nodes and the crossing edges
+  /// of its sides. Side k joins node k and node (k+1) mod count.
   struct Element {
     int nodes[4];
     int edges[4];            ///< crossing edge per side, 0 when the side carries none
     std::uint8_t state;      ///< 0 removed, 3 triangle, 4 quadrangle
     std::uint8_t numCrossed; ///< sides carrying at least one crossing
+  };
+  /// The crossing edges of an element that the last trace crossed.
+  struct ElementCrossings {
+    int edges[4]; ///< per side, 0 when the side carries none
+    int numCrossed;
   };
   /// An element side that carries at least one crossing.
   struct CrossEdge {
@@ -121,6 +129,45 @@ protected:
   /// `values` holds one value per point of the geometry.
   void traceContours(const float* values, const float* z);
 
+  /// Elements: a grid's cells are implicit (cell i·(ny-1) + j has the nodes (i, j), (i+1, j),
+  /// (i+1, j+1), (i, j+1)); the element forms keep a table of their nodes. Only the elements
+  /// the last trace crossed have crossing records.
+  int numElements() const
+  {
+    return m_meshKind == INDEXED_ELEMENTS ? int(m_elementNodes.size()) : m_numCells;
+  }
+  /// 0 removed, 3 triangle, 4 quadrangle.
+  int elementState(int e) const { return m_meshKind == INDEXED_ELEMENTS ? m_elementNodes[e].state : 4; }
+  /// The state, and the nodes written to `nodes` (four entries).
+  int elementNodes(int e, int* nodes) const
+  {
+    if (m_meshKind == INDEXED_ELEMENTS) {
+      const ElementNodes& el = m_elementNodes[e];
+      std::copy(el.nodes, el.nodes + 4, nodes);
+      return el.state;
+    }
+    const int n = (e / (m_ny - 1)) * m_ny + e % (m_ny - 1);
+    nodes[0] = n;
+    nodes[1] = n + m_ny;
+    nodes[2] = n + m_ny + 1;
+    nodes[3] = n + 1;
+    return 4;
+  }
+  /// The crossing edges of element e, or null when the last trace crossed none of its sides.
+  const ElementCrossings* crossingsOf(int e) const
+  {
+    const int record = std::size_t(e) < m_crossingOf.size() ? m_crossingOf[std::size_t(e)] : 0;
+    return record ? &m_crossings[std::size_t(record - 1)] : nullptr;
+  }
+  Element element(int e) const;
+
+  /// Point n of the geometry. A grid's node points are not written into the point table until
+  /// something needs the whole table (`makeNodePointsReady`, `writePoints`).
+  SbVec3f nodePoint(int n) const;
+  void makeNodePointsReady();
+  /// Every point, the geometry's then the contour points, into `out` (m_points.size() entries).
+  void writePoints(SbVec3f* out) const;
+
   /// The contour node of `edge` for the isovalue of ascending rank `rank`, or 0.
   int nodeOnEdge(int edge, int rank) const;
   /// Ascending rank of an adjusted isovalue.
@@ -137,48 +184,100 @@ protected:
   SoGroup* m_group;
   MeshKind m_meshKind;
 
-  std::vector<Element> m_elements;
+  /// Nodes of one element of the element forms.
+  struct ElementNodes {
+    int nodes[4];
+    std::uint8_t state;
+  };
+  std::vector<ElementNodes> m_elementNodes;
+  std::vector<ElementCrossings> m_crossings; ///< one per crossed element, in the order met
+  std::vector<int> m_crossingOf;             ///< per element: 1 + its record, 0 for none
+  std::vector<int> m_crossedElements;        ///< the elements holding a record
   std::vector<CrossEdge> m_edges; ///< entry 0 is the null entry
   std::vector<IsoNode> m_nodes;   ///< entry 0 is the null entry
   std::vector<SbVec3f> m_points;  ///< geometry points, then the contour points of the last trace
+  bool m_nodePointsReady = true;  ///< the geometry points are written in m_points (else see nodePoint)
   int m_numGeometryPoints;        ///< points given by the geometry (setMesh / setPoints)
   std::vector<int> m_boundary;    ///< contour nodes whose edge has one element only
   int m_nx, m_ny;
+  int m_numCells; ///< cells of a grid (nx-1)·(ny-1), 0 for the element forms
 
   /// The adjusted isovalues in ascending order, and the maps between list order and that order
   /// (identity unless moving an isovalue changed the order).
   std::vector<float> m_sortedIso;
   std::vector<int> m_isoByRank;
   std::vector<int> m_isoRank;
+  /// Whether the last threshold removal removed by value, and the open interval of the values
+  /// it keeps (-inf, +inf without removal).
+  bool m_removedByThresholds = false;
+  float m_keptValues[2] = {0.0f, 0.0f};
 
 private:
   class SideHash;
 
   void addElement(int a, int b, int c, int d, int count);
-  void setGridGeometry(MeshKind kind, int nx, int ny);
+  void setGridGeometry(MeshKind kind, int nx, int ny, const float* z);
+  SbVec3f gridPoint(int i, int j) const;
+  void writeNodePoints(SbVec3f* out) const;
   void setNodes(const PbMesh2D* mesh, int numNodes, const float* x, const float* y, const float* z);
   /// The cells of a triangle (size 3) or quadrangle (size 4) mesh, one row of nodes each.
   void setRowCells(const PbIndexedMesh2D* mesh, int numNodes, const float* x, const float* y, const float* z,
                    int numCells, const int* const* rows, int size);
-  void resetElementEdges();
+  void resetCrossings();
+  void enterCrossing(int elem, int side, int edge);
+  void makeElementsExplicit();
   void prepareIsovalues(const float* values);
   void sortIsovalues();
   bool computeBands(const float* values);
+  template <class Band>
+  bool computeBandsInto(Band* bands, const float* values) const;
+  int bandAt(int n) const { return m_smallBands ? m_smallBand[std::size_t(n)] : m_band[std::size_t(n)]; }
+  void setBand(int n, int band)
+  {
+    if (m_smallBands)
+      m_smallBand[std::size_t(n)] = std::uint8_t(band);
+    else
+      m_band[std::size_t(n)] = band;
+  }
+  void moveTiedIsovalues(const float* values);
+  void countAroundOneLevel(const float* values);
   int newEdge(int lo, int hi, int lowBand, int highBand, int first, int second);
   void addCrossings(int edge, int nodeL, int nodeH, const float* values, const float* z, int polar, int radial);
   void traceIndexed(const float* values, const float* z);
   void traceGrid(const float* values, const float* z);
+  template <class Band>
+  void traceGridBands(const Band* band, const float* values, const float* z);
   void linkContourNodes();
   void findPartner(int node, int slot, int elem);
   void link(int node, int slot, int partner, int elem);
 
   std::vector<int> m_band;  ///< per point: number of adjusted isovalues below its value
-  std::vector<char> m_tiedRank; ///< per rank: the isovalue equals some point value
+  std::vector<std::uint8_t> m_smallBand; ///< the same as bytes, with fewer than 255 isovalues
+  bool m_smallBands = true;
+  /// Per band while tied isovalues move: the values equal to its upper isovalue, and the
+  /// extremes of those strictly inside it.
+  struct BandContents {
+    long long numEqual = 0;
+    bool any = false;
+    float min = 0.0f, max = 0.0f;
+  };
+  struct Nearest {
+    bool any;
+    float value;
+  };
+  std::vector<BandContents> m_bandContents;
+  std::vector<int> m_tiedPoints; ///< points whose value equalled an isovalue
+  std::vector<Nearest> m_nearestUp, m_nearestDown;
   std::vector<int> m_strip; ///< outline scratch of addStripElems
   std::vector<int> m_crossedAlongJ, m_numCrossedAtJ, m_sidesByJ; ///< grid sides along j, reordered
   std::vector<float> m_polarR, m_polarT;
+  /// Grid node places: x and y per axis (parallel and regular grids), cos and sin of the
+  /// angles (polar grid), the node arrays (cartesian grid, the mesh's own), the heights.
+  std::vector<float> m_axisX, m_axisY;
+  const float* m_gridX = nullptr;
+  const float* m_gridY = nullptr;
+  std::vector<float> m_nodeZ;
   SideHash* m_sideHash;
-  bool m_elementsClean;     ///< no element holds edges of an earlier trace
 };
 
 #endif

@@ -5,7 +5,10 @@
 
 #include <Inventor/SbColor.h>
 
+#include <cstddef>
 #include <vector>
+
+class SoIndexedFaceSet;
 
 /// Filled iso-bands: cuts every element along its contour segments and colours each piece by
 /// the band it lies in.
@@ -26,8 +29,12 @@
 /// equal node values), each band named by the list's own isovalue at its lower end. When no
 /// isovalue had to be moved this is `PbIsovaluesList::getLowerIsovalue` of the face's value;
 /// otherwise a thin piece next to a moved contour takes the colour of the side of that contour
-/// it lies on. Values below the first isovalue take the colour of -1e20. Where the mapping gives
-/// no colour (a threshold without one) the face gets the default material grey (0.8, 0.8, 0.8).
+/// it lies on. The two outer bands instead take the colour of the data's own extreme in them,
+/// as per-node mapping shows those nodes: the band below the first isovalue that of the smallest
+/// node value, the band above the last isovalue that of the largest (finite values of the nodes
+/// the threshold removal keeps; the isovalue at the band's border when no node lies in it).
+/// Where the mapping gives no colour (a threshold without one) the face gets the default
+/// material grey (0.8, 0.8, 0.8).
 class PiContouringFilled : public PiContouring {
 public:
   PiContouringFilled();
@@ -51,11 +58,26 @@ protected:
 
   void buildBandFaces(const float* values);
   void splitElement(int elem, const float* values);
+  void buildFaces(const float* values);
   void addFace(float value, int n, const int* points);
-  void buildFaceSet();
+  void openFaceOutput(std::size_t numFaces, std::size_t numIndices);
+  void closeFaceOutput();
+
+  /// Where addFace writes: the face set's indices, the material's colours and transparencies
+  /// (or scratch arrays when there is no node to receive them).
+  struct FaceOutput {
+    int* indexStart = nullptr;
+    int* index = nullptr;
+    SbColor* colors = nullptr;
+    float* transparencies = nullptr;
+    int numFaces = 0;
+  };
+  FaceOutput m_out;
+  SoIndexedFaceSet* m_faceSet = nullptr;
 
 private:
-  void prepareBandColors();
+  void prepareBandColors(const float* values);
+  void drawnValueRange(const float* values, float& low, float& high) const;
   int bandOf(float value) const;
 
   std::vector<int> m_faceIndex;

@@ -7,14 +7,9 @@ class PbIsovaluesList;
 
 /// Base of the contouring engines: the isovalues list handed over by the representation and a
 /// working copy of its values in which every isovalue equal to a data value has been moved
-/// slightly, so that no contour runs exactly through a mesh node and the engine's crossing rule
-/// never meets a tie.
-///
-/// An isovalue equal to some data values moves by one percent of the distance to the nearest
-/// other data value, towards the side where data values above it exist (downwards when there
-/// are none). Where that distance is only a few float steps wide, it moves by the smallest
-/// representable step instead, never onto another data value; an isovalue that cannot be moved
-/// that way, a non-finite isovalue and one that equals every value stay as they are.
+/// slightly (PiIsovalueMove), so that no contour runs exactly through a mesh node and the
+/// engine's crossing rule never meets a tie. An isovalue equal to as many values as the first
+/// data array holds counts as equal to the whole field and stays.
 class PiVolmira {
 public:
   PiVolmira();

@@ -56,6 +56,19 @@ public:
   /// Adds or replaces the vectors set `index` (one vector per node).
   void addVecsSet(int index, const SbVec3f* vectors, const SbString& name);
 
+  /// Largest number of nodes a scene file may make a mesh build without listing a value for
+  /// each of them: the nodes of a regular grid or regular 1D mesh, and those of a parallel or
+  /// polar grid given by its axes alone (a 2D grid with a z per node lists its nodes and is not
+  /// bounded by this). A file declaring more is refused with a read error naming both numbers.
+  /// The default, `DEFAULT_MAX_GENERATED_NODES` (2^24, a 4096 x 4096 grid), keeps a small file
+  /// from costing minutes and gigabytes. Until the application calls `setMaxGeneratedNodes`,
+  /// the environment variable TESSARO_MAX_GENERATED_NODES (a count) replaces the default. A
+  /// negative value hands the bound back to the environment and the default; the bound never
+  /// goes above 2^28, the largest count the file form accepts.
+  static void setMaxGeneratedNodes(int maxNodes);
+  static int getMaxGeneratedNodes();
+  static constexpr int DEFAULT_MAX_GENERATED_NODES = 1 << 24;
+
 protected:
   PoSFMesh();
 

@@ -10,6 +10,10 @@
 /// even 0 x 0, and converts to a VRML Text node. It adds no field to SoAsciiText; the library
 /// sets `string` and `justification` (LEFT 1, RIGHT 2, CENTER 3). Registered as "SoAnnoText3"
 /// by PoTessaro::init.
+///
+/// Coin draws no text outline and warns when asked for one, so the text is drawn with the
+/// outline request of the state (SoTextOutlineEnabledElement) switched off for itself alone;
+/// the nodes after it still see the request.
 class SoAnnoText3 : public SoAsciiText {
   typedef SoAsciiText inherited;
   SO_NODE_HEADER(SoAnnoText3);
@@ -17,6 +21,8 @@ class SoAnnoText3 : public SoAsciiText {
 public:
   static void initClass();
   SoAnnoText3();
+
+  virtual void GLRender(SoGLRenderAction* action);
 
 protected:
   virtual ~SoAnnoText3();

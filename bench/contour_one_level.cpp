@@ -1,0 +1,122 @@
+// Single-level 2D contouring of the reference field (inputs.h, genContourField) on an n x n
+// regular grid over [0, 1]^2 at the middle value contourValues(lo, hi, 1): contour lines and
+// filled bands, at n = 500, 1000 and 2000 (16 times the cells from the first to the last, so
+// the counter "ns/cell" shows whether the time grows linearly). Output counts are printed
+// beside the times: lines and their points; filled faces, points and face-index entries.
+#include "inputs.h"
+
+#include <Tessaro/attributes/PbIsovaluesList.h>
+#include <Tessaro/attributes/PbLinearDataMapping.h>
+#include <Tessaro/base/PoTessaro.h>
+#include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
+#include <Tessaro/meshalgo/PiContouringFilled.h>
+#include <Tessaro/meshalgo/PiContouringLines.h>
+
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoMaterialBinding.h>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+struct Field {
+  explicit Field(int n) : grid(n, n, 0.0f, 0.0f, 1.0f, 1.0f, TRUE)
+  {
+    PoTessaro::init();
+    float lo = 0.0f, hi = 0.0f;
+    const std::vector<float> field = bench_inputs::genContourField(n, lo, hi);
+    // The reference runs x fastest; our grid nodes run y fastest.
+    values.resize(field.size());
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        values[std::size_t(i) * n + j] = field[std::size_t(j) * n + i];
+    const float level = float(bench_inputs::contourValues(lo, hi, 1)[0]);
+    list.setIrregularIsoList(1, &level);
+    mapping.setValues(lo, SbColor(0, 0, 1), hi, SbColor(1, 0, 0));
+    cells = double(n - 1) * double(n - 1);
+  }
+
+  PbRegularCartesianGrid2D grid;
+  PbIsovaluesList list;
+  PbLinearDataMapping mapping;
+  std::vector<float> values;
+  double cells = 0.0;
+};
+
+void perCell(benchmark::State& state, const Field& field)
+{
+  state.counters["ns/cell"] = benchmark::Counter(field.cells * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
+                                                                       benchmark::Counter::kInvert);
+}
+
+void BM_LinesOneLevel(benchmark::State& state)
+{
+  Field field(int(state.range(0)));
+  PiContouringLines engine;
+  engine.setDataMapping(&field.mapping);
+  engine.setIsovaluesList(&field.list);
+  Tisoline_list lines{};
+  // The engine keeps its tables from one rebuild to the next: time the rebuilds after the first.
+  engine.setMesh(&field.grid, nullptr);
+  engine.getLines(field.values.data(), nullptr, &lines);
+  for (auto _ : state) {
+    engine.setMesh(&field.grid, nullptr);
+    engine.getLines(field.values.data(), nullptr, &lines);
+    benchmark::DoNotOptimize(lines.num_isolines);
+  }
+  long long points = 0;
+  for (int k = 0; k < lines.num_isolines; ++k)
+    points += lines.isolines[k].num_points;
+  state.counters["lines"] = lines.num_isolines;
+  state.counters["points"] = double(points);
+  perCell(state, field);
+}
+BENCHMARK(BM_LinesOneLevel)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The engine's whole output: material, binding, coordinates and face set, ready for the scene
+// graph; they are new nodes at every rebuild. Releasing them afterwards is not timed.
+void BM_BandsOneLevel(benchmark::State& state)
+{
+  Field field(int(state.range(0)));
+  PiContouringFilled engine;
+  engine.setDataMapping(&field.mapping);
+  engine.setIsovaluesList(&field.list);
+  int faces = 0, points = 0, indices = 0;
+  {
+    SoGroup* group = new SoGroup;
+    group->ref();
+    SoMaterial* material = new SoMaterial;
+    material->ref();
+    engine.setMesh(&field.grid, nullptr);
+    engine.fillSurf(field.values.data(), nullptr, group, material, new SoMaterialBinding);
+    material->unref();
+    group->unref();
+  }
+  for (auto _ : state) {
+    SoGroup* group = new SoGroup;
+    group->ref();
+    SoMaterial* material = new SoMaterial;
+    material->ref();
+    engine.setMesh(&field.grid, nullptr);
+    engine.fillSurf(field.values.data(), nullptr, group, material, new SoMaterialBinding);
+    faces = material->diffuseColor.getNum();
+    points = static_cast<SoCoordinate3*>(group->getChild(1))->point.getNum();
+    indices = static_cast<SoIndexedFaceSet*>(group->getChild(2))->coordIndex.getNum();
+    state.PauseTiming();
+    material->unref();
+    group->unref();
+    state.ResumeTiming();
+  }
+  state.counters["faces"] = faces;
+  state.counters["points"] = points;
+  state.counters["indices"] = indices;
+  perCell(state, field);
+}
+BENCHMARK(BM_BandsOneLevel)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+} // namespace

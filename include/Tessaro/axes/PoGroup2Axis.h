@@ -1,0 +1,67 @@
+#ifndef TESSARO_POGROUP2AXIS_H
+#define TESSARO_POGROUP2AXIS_H
+
+#include <Tessaro/axes/PoBaseAxis.h>
+
+#include <Inventor/fields/SoSFEnum.h>
+#include <Inventor/fields/SoSFString.h>
+#include <Inventor/fields/SoSFVec2f.h>
+
+class PbDomain;
+class PoCartesianAxis;
+
+/// An x and a y axis from one corner of a rectangle, kept in step from one set of fields.
+///
+/// At every rebuild the group writes into each child its start, end, type, title, the grid
+/// length across the rectangle and the update method, passes on a domain the application gave
+/// the group, and shows the titles when the child's `titleVisibility` is still
+/// VISIBILITY_DEPEND: a child field the application set stays as set. The children draw
+/// themselves; the group's domain transform applies to both.
+///
+/// The axis type fields choose the class of each child (PoLinearAxis or PoLogAxis); a child of
+/// the wrong class (after a change of the field, or in a group read from a scene file) is
+/// replaced at the next rebuild by one of the right class, which keeps the fields the
+/// application set on the old one.
+///
+/// Parts, under `alternateRep`, public, of type PoCartesianAxis:
+///   xAxis   from (x0, y0, 0) to x1, type XY, titled `xTitle`
+///   yAxis   from (x0, y0, 0) to y1, type YX, titled `yTitle`
+class PoGroup2Axis : public PoBaseAxis {
+  typedef PoBaseAxis inherited;
+  PO_KIT_HEADER(PoGroup2Axis);
+
+  PO_KIT_CATALOG_ENTRY_HEADER(xAxis);
+  PO_KIT_CATALOG_ENTRY_HEADER(yAxis);
+
+public:
+  enum AxisType { LINEAR = 0, LOGARITHMIC = 1 };
+
+  /// Two opposite corners of the rectangle. Defaults (0, 0) and (1, 1).
+  SoSFVec2f start;
+  SoSFVec2f end;
+  /// Titles of the axes. Default "".
+  SoSFString xTitle;
+  SoSFString yTitle;
+  /// Class of each axis. Default LINEAR.
+  SoSFEnum xAxisType;
+  SoSFEnum yAxisType;
+
+  static void initClass();
+
+  PoGroup2Axis();
+
+  void rebuild() override;
+
+protected:
+  ~PoGroup2Axis() override;
+  void setDefaultOnNonWritingFields() override;
+
+private:
+  void init(const SbVec2f &start, const SbVec2f &end, AxisType xType, AxisType yType,
+            const char *xTitle, const char *yTitle);
+  void initAxis(PoCartesianAxis *x, PoCartesianAxis *y);
+
+  PbDomain *m_givenDomain = nullptr;
+};
+
+#endif

@@ -1,0 +1,70 @@
+#ifndef TESSARO_POGROUP3AXIS3_H
+#define TESSARO_POGROUP3AXIS3_H
+
+#include <Tessaro/axes/PoBaseAxis.h>
+
+#include <Inventor/fields/SoSFEnum.h>
+#include <Inventor/fields/SoSFString.h>
+#include <Inventor/fields/SoSFVec3f.h>
+
+class PbDomain;
+class PoCartesianAxis;
+
+/// Three axes of a 3D box from one corner, kept in step from one set of fields.
+///
+/// Every axis starts at `start` and ends at its coordinate of `end`, with its title at its end.
+/// `verticalAxisName` names the axis that stands upright and chooses the graduation plane and
+/// text directions of all three, so that the texts read from a viewer looking at the box with
+/// that axis up. Those directions are settled once, while the child fields are at their DEPEND
+/// value: a later change of `verticalAxisName` changes the types (graduation planes) only, and
+/// child fields the application set stay as set. The axis type fields choose each axis's class
+/// (PoLinearAxis or PoLogAxis); children of the wrong class are replaced at the next rebuild,
+/// keeping the fields the application set.
+///
+/// Parts, under `alternateRep`, public, of type PoCartesianAxis: xAxis, yAxis, zAxis.
+class PoGroup3Axis3 : public PoBaseAxis {
+  typedef PoBaseAxis inherited;
+  PO_KIT_HEADER(PoGroup3Axis3);
+
+  PO_KIT_CATALOG_ENTRY_HEADER(xAxis);
+  PO_KIT_CATALOG_ENTRY_HEADER(yAxis);
+  PO_KIT_CATALOG_ENTRY_HEADER(zAxis);
+
+public:
+  enum AxisType { LINEAR = 0, LOGARITHMIC = 1 };
+  enum AxisName { X_AXIS = 0, Y_AXIS = 1, Z_AXIS = 2 };
+
+  /// The corner the axes start from and the opposite one. Defaults (0, 0, 0) and (1, 1, 1).
+  SoSFVec3f start;
+  SoSFVec3f end;
+  /// The upright axis. Default Z_AXIS.
+  SoSFEnum verticalAxisName;
+  /// Titles of the axes. Default "".
+  SoSFString xTitle;
+  SoSFString yTitle;
+  SoSFString zTitle;
+  /// Class of each axis. Default LINEAR.
+  SoSFEnum xAxisType;
+  SoSFEnum yAxisType;
+  SoSFEnum zAxisType;
+
+  static void initClass();
+
+  PoGroup3Axis3();
+
+  void rebuild() override;
+
+protected:
+  ~PoGroup3Axis3() override;
+  void setDefaultOnNonWritingFields() override;
+
+private:
+  void init(const SbVec3f &start, const SbVec3f &end, AxisType xType, AxisType yType,
+            AxisType zType, AxisName verticalAxis, const char *xTitle, const char *yTitle,
+            const char *zTitle);
+  void initAxis(PoCartesianAxis *x, PoCartesianAxis *y, PoCartesianAxis *z, AxisName vertical);
+
+  PbDomain *m_givenDomain = nullptr;
+};
+
+#endif

@@ -1,0 +1,71 @@
+#ifndef TESSARO_POGROUP6AXIS3_H
+#define TESSARO_POGROUP6AXIS3_H
+
+#include <Tessaro/axes/PoBaseAxis.h>
+
+#include <Inventor/fields/SoSFEnum.h>
+#include <Inventor/fields/SoSFString.h>
+#include <Inventor/fields/SoSFVec3f.h>
+
+class PbDomain;
+class PoCartesianAxis;
+
+/// Six edges of a 3D box as axes: two along each of x, y and z, kept in step from one set of
+/// fields.
+///
+/// The x and y pairs frame the bottom face of the box (z = z0), the lower and left ones titled
+/// and gridded across it; the two z axes stand at the corners (x0, y1) and (x1, y0), titled at
+/// their end, with their first graduation left out so that it does not cover the bottom
+/// axes. The group writes the children's placement, titles, grid lengths and update method at
+/// every rebuild and settles only the child fields still at their DEPEND value. The axis type
+/// fields choose each direction's class (PoLinearAxis or PoLogAxis); children of the wrong
+/// class are replaced at the next rebuild, keeping the fields the application set.
+///
+/// Parts, under `alternateRep`, public, of type PoCartesianAxis:
+///   xUpAxis, xDownAxis, yLeftAxis, yRightAxis, zUpAxis, zDownAxis
+class PoGroup6Axis3 : public PoBaseAxis {
+  typedef PoBaseAxis inherited;
+  PO_KIT_HEADER(PoGroup6Axis3);
+
+  PO_KIT_CATALOG_ENTRY_HEADER(xUpAxis);
+  PO_KIT_CATALOG_ENTRY_HEADER(xDownAxis);
+  PO_KIT_CATALOG_ENTRY_HEADER(yLeftAxis);
+  PO_KIT_CATALOG_ENTRY_HEADER(yRightAxis);
+  PO_KIT_CATALOG_ENTRY_HEADER(zUpAxis);
+  PO_KIT_CATALOG_ENTRY_HEADER(zDownAxis);
+
+public:
+  enum AxisType { LINEAR = 0, LOGARITHMIC = 1 };
+
+  /// Two opposite corners of the box. Defaults (0, 0, 0) and (1, 1, 1).
+  SoSFVec3f start;
+  SoSFVec3f end;
+  /// Titles of the x, y and z axes. Default "".
+  SoSFString xTitle;
+  SoSFString yTitle;
+  SoSFString zTitle;
+  /// Class of the axes of each direction. Default LINEAR.
+  SoSFEnum xAxisType;
+  SoSFEnum yAxisType;
+  SoSFEnum zAxisType;
+
+  static void initClass();
+
+  PoGroup6Axis3();
+
+  void rebuild() override;
+
+protected:
+  ~PoGroup6Axis3() override;
+  void setDefaultOnNonWritingFields() override;
+
+private:
+  void init(const SbVec3f &start, const SbVec3f &end, AxisType xType, AxisType yType,
+            AxisType zType, const char *xTitle, const char *yTitle, const char *zTitle);
+  void initAxis(PoCartesianAxis *xUp, PoCartesianAxis *xDown, PoCartesianAxis *yLeft,
+                PoCartesianAxis *yRight, PoCartesianAxis *zUp, PoCartesianAxis *zDown);
+
+  PbDomain *m_givenDomain = nullptr;
+};
+
+#endif

@@ -1,0 +1,70 @@
+#ifndef TESSARO_POPOLARLOGAXIS_H
+#define TESSARO_POPOLARLOGAXIS_H
+
+#include <Tessaro/axes/PoPolarAxis.h>
+
+#include <Inventor/fields/SoMFUShort.h>
+
+/// Radial axis graduated by decades: radii are decimal exponents (`startRadius` 0 and
+/// `endRadius` 3 span the values 1 to 1000). Decades, sub-graduations, their texts and the
+/// multiplication factor follow PoLogAxis; grid lines are arcs around the pole (PoPolarAxis).
+///
+/// The axis stays radial for any offset and angle: its arcs are centred on the pole.
+///
+/// Parts: those of PoPolarAxis, and under `alternateRep`:
+///   decadeTextSep { decadeTextApp, decadeText }   the texts of the sub-graduations
+class PoPolarLogAxis : public PoPolarAxis {
+  typedef PoPolarAxis inherited;
+  PO_KIT_HEADER(PoPolarLogAxis);
+
+  PO_KIT_CATALOG_ENTRY_HEADER(decadeTextSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(decadeTextApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(decadeText);
+
+public:
+  enum DecadeListDef { DECADE_LIST_AUTO = 0, DECADE_LIST_NON_AUTO = 1 };
+  enum TenPowGradRep { TEN_POWER_POW10 = 0, TEN_POWER_DECIMAL = 1, TEN_POWER_AUTO = 2 };
+  enum DecadeRep {
+    DECADE_NONE = 0,
+    DECADE_AS_TEN_POWER = 1,
+    DECADE_DECIMAL = 2,
+    DECADE_DIGIT = 3,
+    DECADE_AUTO = 4
+  };
+
+  /// As the fields of PoLogAxis.
+  SoMFUShort decadeList;
+  SoSFEnum decadeListDef;
+  SoSFEnum tenPowerRep;
+  SoSFEnum decadeRep;
+  SoSFString decadeFontName;
+  SoSFFloat decadeFontSize;
+
+  /// Resolved logarithmic attributes of the last rebuild.
+  typedef LogGradAttr PolLogAxisAttr;
+
+  static void initClass();
+
+  PoPolarLogAxis();
+  PoPolarLogAxis(float offset, float startRadius, float endRadius, float theta,
+                 DecadeListDef listDef, const unsigned short *list, int num);
+
+  /// As PoLogAxis::getLogGrad.
+  void getLogGrad(unsigned short &num, unsigned short *list, TenPowGradRep &tenPower,
+                  DecadeRep &decade, SbString &fontName, float &fontSize) const;
+
+  void rebuild() override;
+
+protected:
+  ~PoPolarLogAxis() override;
+
+  void saveAxisAttr() override;
+  void setDefaultOnNonWritingFields() override;
+
+  PolLogAxisAttr m_logAttr;
+
+private:
+  void constructP();
+};
+
+#endif

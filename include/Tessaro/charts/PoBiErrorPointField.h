@@ -1,0 +1,68 @@
+#ifndef TESSARO_POBIERRORPOINTFIELD_H
+#define TESSARO_POBIERRORPOINTFIELD_H
+
+#include <Tessaro/axes/PoPloxan.h>
+
+#include <Inventor/fields/SoMFFloat.h>
+#include <Inventor/fields/SoMFVec2f.h>
+#include <Inventor/fields/SoSFBool.h>
+#include <Inventor/fields/SoSFEnum.h>
+
+/// 2D points with a low and a high bound along x and along y: per point the bounding rectangle
+/// (`isShapeVisible`) and the cross through the point (`isSkeletonVisible`). Only the first n
+/// points are drawn, n the length of the shortest of the five lists.
+///
+/// The box of point (x, y) from the bounds, by `variationType` (the factors are plain: 0.1 is a
+/// tenth):
+///   FIXED_VARIATION          x from lowX to highX,              y from lowY to highY
+///   REL_VARIATION            x from x - lowX to x + highX,      likewise along y
+///   PERCENT_FIXED_VARIATION  x from lowX * x to highX * x,      likewise along y
+///   PERCENT_REL_VARIATION    x from x - lowX * x to x + highX * x, likewise along y
+/// In VRML 2 mode, with the crosses shown, each rectangle goes behind its cross, to
+/// z = -0.01 * (its width).
+///
+/// Parts: as PoErrorPointField (shape: one 4-vertex face per point; skeleton: two 2-vertex
+/// lines per point).
+class PoBiErrorPointField : public PoPloxan {
+  typedef PoPloxan inherited;
+  PO_KIT_HEADER(PoBiErrorPointField);
+
+  PO_KIT_CATALOG_ENTRY_HEADER(shapeSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(shapeApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(shape);
+  PO_KIT_CATALOG_ENTRY_HEADER(skeletonSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(skeletonApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(skeleton);
+
+public:
+  enum VariationType {
+    FIXED_VARIATION = 0,
+    REL_VARIATION = 1,
+    PERCENT_FIXED_VARIATION = 2,
+    PERCENT_REL_VARIATION = 3
+  };
+
+  /// The points (default one point (0, 0)).
+  SoMFVec2f point;
+  /// Per point, the low and high bound along x and y (default one value 0 each).
+  SoMFFloat lowX;
+  SoMFFloat lowY;
+  SoMFFloat highX;
+  SoMFFloat highY;
+  /// How the bounds are read (default REL_VARIATION).
+  SoSFEnum variationType;
+  /// Draw the rectangles, the crosses (default TRUE both).
+  SoSFBool isShapeVisible;
+  SoSFBool isSkeletonVisible;
+
+  static void initClass();
+  PoBiErrorPointField();
+
+  void rebuild() override;
+
+protected:
+  virtual ~PoBiErrorPointField();
+  void setDefaultOnNonWritingFields() override;
+};
+
+#endif

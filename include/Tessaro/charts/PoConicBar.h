@@ -1,0 +1,26 @@
+#ifndef TESSARO_POCONICBAR_H
+#define TESSARO_POCONICBAR_H
+
+#include <Tessaro/charts/PoBar.h>
+
+/// Bars drawn as cones (SoCone), the apex pointing from the threshold towards the point. A point
+/// on the threshold gets no cone. Lit (PHONG).
+class PoConicBar : public PoBar {
+  typedef PoBar inherited;
+  PO_KIT_HEADER(PoConicBar);
+
+public:
+  /// Bottom radius of each cone (default 1).
+  SoSFFloat bottomRadius;
+
+  static void initClass();
+  PoConicBar();
+
+  void rebuild() override;
+
+protected:
+  virtual ~PoConicBar();
+  bool buildBar(SoSeparator* sep, const SbVec3f& point, float d, const SbVec3f& center) override;
+};
+
+#endif

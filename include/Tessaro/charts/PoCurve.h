@@ -1,0 +1,138 @@
+#ifndef TESSARO_POCURVE_H
+#define TESSARO_POCURVE_H
+
+#include <Tessaro/axes/PoPloxan.h>
+
+#include <Inventor/SbVec2f.h>
+#include <Inventor/SbVec3f.h>
+#include <Inventor/fields/SoMFFloat.h>
+#include <Inventor/fields/SoMFInt32.h>
+#include <Inventor/fields/SoMFVec2f.h>
+#include <Inventor/fields/SoSFBool.h>
+#include <Inventor/fields/SoSFEnum.h>
+#include <Inventor/fields/SoSFFloat.h>
+#include <Inventor/fields/SoSFInt32.h>
+#include <Inventor/fields/SoSFString.h>
+
+#include <vector>
+
+class SoGroup;
+namespace chartshapes {
+struct Skipped;
+}
+
+/// A 2D curve drawn from its own list of points, independently of any mesh in the traversal
+/// state: a polyline, a cubic spline or one of six step shapes, optionally filled down (or up)
+/// to the line y = `fillingThreshold`, with vertical raise lines and markers at points chosen by
+/// two independent filters.
+///
+/// The index filters (ALL_POINTS, INDEX_PERIOD, INDEX_LIST) pick data points; the abscissa
+/// filters (X_PERIOD, X_LIST) pick places on the drawn shape, between data points too. A period
+/// of 0 or less selects point 0 alone (INDEX_PERIOD) or nothing (X_PERIOD), with a warning; an
+/// abscissa period too small to advance, or making more than 100000 places, stops the sampling.
+/// When the curve is filled, its line also draws the drops from its ends to the threshold line.
+///
+/// Parts, all public and null by default, each separator under `alternateRep`:
+///   curveFillingSep  SoSeparator { curveFillingApp, curveFilling }
+///     curveFillingApp  SoAppearanceKit, for the application (material of the filling)
+///     curveFilling     SoGroup { SoShapeHints, SoCoordinate3, SoFaceSet }   (generated)
+///   curvePointSep    SoSeparator { curvePointApp, curvePoint }
+///     curvePoint       SoGroup { SoCoordinate3, SoLineSet }                 (generated)
+///   raisePointSep    SoSeparator { raisePointApp, raisePoint }
+///     raisePoint       SoGroup { SoCoordinate3, SoLineSet of 2-vertex lines } (generated)
+///   markerSep        SoSeparator { markerApp, marker }
+///     markerApp        SoAppearanceKit; its `font` is created when the markers are texts
+///     marker           SoGroup of PiMarker markers                          (generated)
+/// Drawn unlit (BASE_COLOR). The geometry depends on the fields only: no element of the
+/// traversal state, and a new domain only replaces the domain transform.
+///
+/// See PoCurve3 for curves in space and PoErrorCurve for curves with error bounds.
+class PoCurve : public PoPloxan {
+  typedef PoPloxan inherited;
+  PO_KIT_HEADER(PoCurve);
+
+  PO_KIT_CATALOG_ENTRY_HEADER(curveFillingSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(curveFillingApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(curveFilling);
+  PO_KIT_CATALOG_ENTRY_HEADER(curvePointSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(curvePointApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(curvePoint);
+  PO_KIT_CATALOG_ENTRY_HEADER(raisePointSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(raisePointApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(raisePoint);
+  PO_KIT_CATALOG_ENTRY_HEADER(markerSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(markerApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(marker);
+
+public:
+  enum CurveRep {
+    CURVE_NONE = 0,      ///< no line; the points still serve the filling, raise lines and markers
+    CURVE_POLYLINE = 1,  ///< the points in order
+    CURVE_SMOOTH = 2,    ///< cubic spline, 10 vertices per interval
+    CURVE_STAIRS_X = 3,  ///< horizontal step first, then vertical
+    CURVE_STAIRS_Y = 4,  ///< vertical step first, then horizontal
+    CURVE_HISTO_X = 5,   ///< horizontal segments at the middle ordinates
+    CURVE_HISTO_Y = 6,   ///< each ordinate held between the middle abscissas
+    CURVE_STAIRS_2X = 7, ///< vertical, horizontal, vertical, horizontal half steps
+    CURVE_STAIRS_2Y = 8  ///< horizontal, vertical, horizontal, vertical half steps
+  };
+  enum FilterType { INACTIVE = 0, ALL_POINTS = 1, INDEX_PERIOD = 2, INDEX_LIST = 3, X_PERIOD = 4, X_LIST = 5 };
+
+  /// The points, in drawing order (default one point (0, 0)).
+  SoMFVec2f point;
+  /// How the points are joined (default CURVE_POLYLINE).
+  SoSFEnum curveRep;
+  /// Fill between the curve and y = fillingThreshold (default FALSE).
+  SoSFBool isCurveFilled;
+  SoSFFloat fillingThreshold;
+  /// Marker filter (default INACTIVE) and its parameters.
+  SoSFEnum markerFilterType;
+  SoSFInt32 markerIndexPeriod;
+  SoMFInt32 markerIndexList;
+  SoSFFloat markerXPeriod;
+  SoMFFloat markerXList;
+  /// "." (default) draws a point, any other string a centred 2D text.
+  SoSFString markerString;
+  /// Raise-line filter (default INACTIVE) and its parameters.
+  SoSFEnum raiseFilterType;
+  SoSFInt32 raiseIndexPeriod;
+  SoMFInt32 raiseIndexList;
+  SoSFFloat raiseXPeriod;
+  SoMFFloat raiseXList;
+  /// Ordinate at which every raise line starts (default 0).
+  SoSFFloat raiseThreshold;
+
+  static void initClass();
+  PoCurve();
+
+  void rebuild() override;
+
+protected:
+  virtual ~PoCurve();
+  void setDefaultOnNonWritingFields() override;
+
+private:
+  /// The fields of one point filter.
+  struct Filter {
+    const char* name;
+    const SoSFEnum& type;
+    const SoSFInt32& indexPeriod;
+    const SoMFInt32& indexList;
+    const SoSFFloat& xPeriod;
+    const SoMFFloat& xList;
+  };
+
+  std::vector<SbVec3f> curveVertices(int rep) const;
+  /// `range` is the abscissa range of the vertices.
+  std::vector<SbVec3f> filledEnds(const std::vector<SbVec3f>& vertices, float range) const;
+  SoGroup* buildFilling(const std::vector<SbVec3f>& closed, float range, chartshapes::Skipped& skipped) const;
+  /// The places the filter selects on `points` (x, y, 0).
+  std::vector<SbVec3f> selectPlaces(const Filter& filter, int numPoints, const SbVec3f* points) const;
+  void drawRaisePoints(int numPoints, const SbVec3f* points, chartshapes::Skipped& skipped);
+  void drawMarkers(int numPoints, const SbVec3f* points, chartshapes::Skipped& skipped);
+
+  static void calculateInterpolation(const SbVec2f& p1, const SbVec2f& p2, float x, float& y);
+  static void calculateInterpolation2(const SbVec2f& p1, const SbVec2f& p2, float y, float& x);
+};
+
+#endif

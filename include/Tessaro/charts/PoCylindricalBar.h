@@ -1,0 +1,26 @@
+#ifndef TESSARO_POCYLINDRICALBAR_H
+#define TESSARO_POCYLINDRICALBAR_H
+
+#include <Tessaro/charts/PoBar.h>
+
+/// Bars drawn as cylinders (SoCylinder) from the threshold to the point. A point on the
+/// threshold gets no cylinder. Lit (PHONG).
+class PoCylindricalBar : public PoBar {
+  typedef PoBar inherited;
+  PO_KIT_HEADER(PoCylindricalBar);
+
+public:
+  /// Radius of each cylinder (default 1).
+  SoSFFloat radius;
+
+  static void initClass();
+  PoCylindricalBar();
+
+  void rebuild() override;
+
+protected:
+  virtual ~PoCylindricalBar();
+  bool buildBar(SoSeparator* sep, const SbVec3f& point, float d, const SbVec3f& center) override;
+};
+
+#endif

@@ -1,0 +1,269 @@
+#ifndef TESSARO_POPIECHART_H
+#define TESSARO_POPIECHART_H
+
+#include <Tessaro/attributes/PbMiscTextAttr.h>
+#include <Tessaro/attributes/PbNumericDisplayFormat.h>
+#include <Tessaro/axes/PoPloxan.h>
+#include <Tessaro/helpers/PiCircleArc2.h>
+
+#include <Inventor/SbString.h>
+#include <Inventor/SbVec2f.h>
+#include <Inventor/SbVec3f.h>
+#include <Inventor/fields/SoMFColor.h>
+#include <Inventor/fields/SoMFFloat.h>
+#include <Inventor/fields/SoMFShort.h>
+#include <Inventor/fields/SoMFString.h>
+#include <Inventor/fields/SoSFBool.h>
+#include <Inventor/fields/SoSFEnum.h>
+#include <Inventor/fields/SoSFFloat.h>
+#include <Inventor/fields/SoSFString.h>
+
+#include <initializer_list>
+#include <vector>
+
+class PiText;
+class SoGroup;
+class SoPath;
+
+/// Base of the pie charts drawn from their own fields (PoPieChart2D, PoPieChart3D).
+///
+/// Slices with a positive value are laid out counter-clockwise from angle 0; with
+/// `sliceGroupActive`, two or more slices below the threshold (a percentage of the total or an
+/// absolute value) are drawn as one grouped slice, last, labelled `sliceGroupString`. Each
+/// displayed slice may carry an internal annotation (a box over the slice) and an external one
+/// (a box outside the pie with a leader arrow), each showing the slice text, the value and the
+/// percentage. At most 360 slices are drawn. Every node generated for a slice is named "Slice"
+/// and its number (-1 for the grouped slice), which getPickedSliceNumber reads back.
+///
+/// Parts, under `alternateRep`, one separator and appearance kit each (xSep { xApp, x }):
+///   slice, sliceBorder                        SoGroup: the slices and, in 2D, their outlines
+///   extAnnotBox, extAnnotBoxBorder, extAnnotText, extAnnotValue, extAnnotPercent   SoAnnotation
+///   arrow                                     SoGroup: the leaders
+///   intAnnotBox, intAnnotBoxBorder, intAnnotText, intAnnotValue, intAnnotPercent   SoAnnotation
+/// The font sub-parts of the annotation text appearances are written by the kit.
+class PoPieChart : public PoPloxan {
+  typedef PoPloxan inherited;
+  PO_KIT_HEADER(PoPieChart);
+
+  PO_KIT_CATALOG_ENTRY_HEADER(sliceSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(sliceApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(slice);
+  PO_KIT_CATALOG_ENTRY_HEADER(sliceBorderSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(sliceBorderApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(sliceBorder);
+  PO_KIT_CATALOG_ENTRY_HEADER(extAnnotBoxSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(extAnnotBoxApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(extAnnotBox);
+  PO_KIT_CATALOG_ENTRY_HEADER(extAnnotBoxBorderSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(extAnnotBoxBorderApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(extAnnotBoxBorder);
+  PO_KIT_CATALOG_ENTRY_HEADER(extAnnotTextSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(extAnnotTextApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(extAnnotText);
+  PO_KIT_CATALOG_ENTRY_HEADER(extAnnotValueSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(extAnnotValueApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(extAnnotValue);
+  PO_KIT_CATALOG_ENTRY_HEADER(extAnnotPercentSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(extAnnotPercentApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(extAnnotPercent);
+  PO_KIT_CATALOG_ENTRY_HEADER(arrowSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(arrowApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(arrow);
+  PO_KIT_CATALOG_ENTRY_HEADER(intAnnotBoxSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(intAnnotBoxApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(intAnnotBox);
+  PO_KIT_CATALOG_ENTRY_HEADER(intAnnotBoxBorderSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(intAnnotBoxBorderApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(intAnnotBoxBorder);
+  PO_KIT_CATALOG_ENTRY_HEADER(intAnnotTextSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(intAnnotTextApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(intAnnotText);
+  PO_KIT_CATALOG_ENTRY_HEADER(intAnnotValueSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(intAnnotValueApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(intAnnotValue);
+  PO_KIT_CATALOG_ENTRY_HEADER(intAnnotPercentSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(intAnnotPercentApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(intAnnotPercent);
+
+public:
+  enum IntAnnotPosition { RADIAL_INT_POS = 0, HOR_INT_POS = 1 };
+  enum ExtAnnotPosition {
+    RADIAL_EXT_POS = 0,
+    HOR_EXT_POS = 1,
+    HOR_ALIGNED_EXT_POS = 2,
+    VERT_ALIGNED_EXT_POS = 3,
+    SQUARE_ALIGNED_EXT_POS = 4
+  };
+  enum Alignment { LEFT_ALIGN = 0, CENTER_ALIGN = 1, RIGHT_ALIGN = 2, INWARDS_ALIGN = 3, OUTWARDS_ALIGN = 4 };
+  enum PercentStatus { ABSOLUTE = 0, PERCENTAGE = 1 };
+  /// The side of the pie an annotation box lies on.
+  enum AnnotPosPieChart { RIGHT_SIDE = 0, LEFT_SIDE = 1, ABOVE_SIDE = 2, BELOW_SIDE = 3 };
+
+  SoSFFloat radius;  ///< default 1
+  SoMFString sliceText;
+  SoMFFloat sliceValue;
+  /// Colours of the slices, reused cyclically; the grouped slice takes the last one.
+  SoMFColor sliceColor;
+  SoSFEnum intAnnotPosition;     ///< default HOR_INT_POS
+  SoSFEnum intAnnotAlignment;    ///< default CENTER_ALIGN
+  SoSFBool intAnnotTextVisibility;     ///< default FALSE
+  SoSFBool intAnnotValueVisibility;    ///< default TRUE
+  SoSFBool intAnnotPercentVisibility;  ///< default FALSE
+  SoSFBool intAnnotAddStringVisibility;
+  /// Font names (empty: the text attributes' font) and sizes (fractions of the domain's x size;
+  /// 0 or less: 0.025) of the internal annotation lines.
+  SoSFString intAnnotTextFontName;
+  SoSFFloat intAnnotTextFontSize;
+  SoSFString intAnnotValueFontName;
+  SoSFFloat intAnnotValueFontSize;
+  SoSFString intAnnotPercentFontName;
+  SoSFFloat intAnnotPercentFontSize;
+  SoSFString intAnnotAddString;
+  /// Distance of the internal annotations from the centre; 0 or less: 0.6667 radius.
+  SoSFFloat intAnnotDistance;
+  SoSFEnum extAnnotPosition;     ///< default HOR_EXT_POS
+  SoSFEnum extAnnotAlignment;    ///< default INWARDS_ALIGN
+  SoSFBool extAnnotTextVisibility;     ///< default TRUE
+  SoSFBool extAnnotValueVisibility;    ///< default FALSE
+  SoSFBool extAnnotPercentVisibility;  ///< default FALSE
+  SoSFBool extAnnotAddStringVisibility;
+  SoSFString extAnnotTextFontName;
+  SoSFFloat extAnnotTextFontSize;
+  SoSFString extAnnotValueFontName;
+  SoSFFloat extAnnotValueFontSize;
+  SoSFString extAnnotPercentFontName;
+  SoSFFloat extAnnotPercentFontSize;
+  SoSFString extAnnotAddString;
+  /// Legs of the external leader; 0 or less: 1.05, 0.1 and 0.2 radius.
+  SoSFFloat extAnnotDistance1;
+  SoSFFloat extAnnotDistance2;
+  SoSFFloat extAnnotDistance3;
+  SoSFBool arrowVisibility;  ///< default TRUE
+  /// Width of the leader's head; 0 or less: 0.015 (domain-relative, as the arrow builder's).
+  SoSFFloat arrowHeight;
+  /// Length of the leader's head; 0 or less: 0.015.
+  SoSFFloat arrowWidth;
+  SoSFBool sliceGroupActive;    ///< default TRUE
+  SoSFFloat sliceGroupMinValue;  ///< default 5
+  SoSFEnum sliceGroupFlagMin;   ///< default PERCENTAGE
+  SoSFString sliceGroupString;  ///< default "Others"
+  /// Slices pulled out of the pie (negative: the grouped slice) and by how much.
+  SoMFShort sliceToTranslateNumber;
+  SoMFFloat sliceToTranslateValue;
+  /// Angle between arc points, radians; default 2 degrees.
+  SoSFFloat sliceAngleStep;
+
+  static void initClass();
+
+  /// The slice number of the slice a picked path ends on (-1 for the grouped slice); FALSE when
+  /// the path does not hold this chart or its tail is not a slice node.
+  int getPickedSliceNumber(const SoPath* path, int& sliceNumber) const;
+  /// Pulls slice `sliceNumber` (negative: the grouped slice) out by `distance`; a number
+  /// outside the short range is refused.
+  void setSliceToTranslate(int sliceNumber, float distance);
+  float getSliceToTranslate(int sliceNumber) const;
+
+  void setMiscTextAttr(PbMiscTextAttr* attr);
+  const PbMiscTextAttr* getMiscTextAttr() const;
+  void setFormat(PbNumericDisplayFormat* format);
+  const PbNumericDisplayFormat* getFormat() const;
+
+  void basicObjectChange(PbBase* obj) override;
+
+  /// One annotation font: name and size in model units.
+  struct FontAttr {
+    SbString name;
+    float size = 0.0f;
+  };
+  /// Per displayed slice (and the grouped slice) what the rebuild computed.
+  struct SliceAttr {
+    float value = 0.0f;
+    float percent = 0.0f;
+    SbString name;
+    SbString valueText;
+    SbString percentText;
+    float translation = 0.0f;
+  };
+  /// What a rebuild reads of the fields and attributes.
+  struct PieChartAttr {
+    enum FontIndex { INT_TEXT, EXT_TEXT, INT_VALUE, EXT_VALUE, INT_PERCENT, EXT_PERCENT };
+    FontAttr fonts[6];
+    float intDistance = 0.0f, extDistance1 = 0.0f, extDistance2 = 0.0f, extDistance3 = 0.0f;
+    float arrowWidth = 0.0f, arrowHeight = 0.0f;
+    char endLineChar = '\n';
+    int lineLength = 0;
+    int numSlices = 0;
+    /// Display codes: slice number + 1, or -(numSlices + 1) for the grouped slice (last).
+    std::vector<int> display;
+    std::vector<SliceAttr> slices;
+    SliceAttr grouped;
+  };
+
+protected:
+  /// The defaults (an instance made by type name draws nothing).
+  PoPieChart();
+  PoPieChart(int isDefault, float radius, short numSlices, const char** texts, const float* values,
+             int numColors, const SbColor* colors);
+  virtual ~PoPieChart();
+
+  void preRebuild() override;
+  void addElementsAllCaches() override;
+  void setDefaultOnNonWritingFields() override;
+
+  void savePieChartAttr();
+  void computeSlicePartValuesToDisplay();
+  void computeSliceNames();
+  /// Formats `values` (one per display entry) as value texts (isPercent 0) or percentage texts.
+  void computeStringsToDisplay(const float* values, int count, int isPercent);
+  void resetAllPart();
+
+  /// The display entry's slice record (the grouped slice for the negative code).
+  SliceAttr& sliceOf(int displayCode);
+  /// Angles of the display entries, counter-clockwise from 0: start of entry i is ends[i - 1].
+  std::vector<float> sliceEnds() const;
+  /// The rebuild frame shared by the 2D and 3D charts: false (parts emptied) when nothing can be
+  /// drawn; otherwise the snapshot, display list, names are ready.
+  bool prepareRebuild(const char* method, std::initializer_list<const SoField*> ownFields);
+  /// The value and percentage texts, then the annotations.
+  void finishRebuild(const SbVec2f& center, const SbVec2f& zRange);
+  /// The arc of display entry `index` about the pie centre `center` (moved out by the slice's
+  /// translation): `count` arc points followed by the slice centre. Also the slice material, when
+  /// there are colours, added to `group`.
+  const SbVec3f* slicePoints(size_t index, const std::vector<float>& ends, const SbVec2f& center, int& count,
+                             SoGroup* group);
+
+  void drawInternalAnnotations(const SbVec2f& center, const SbVec2f& zRange);
+  void drawExternalAnnotations(const SbVec2f& center, const SbVec2f& zRange);
+  void drawInternalAnnot(int displayCode, const SbVec2f& position, const SbVec2f& zRange, AnnotPosPieChart side,
+                         int numLines, float angle, PiText* text, PiText* value, PiText* percent, SoGroup* boxGroup,
+                         SoGroup* borderGroup);
+  void drawExternalAnnot(int displayCode, const SbVec3f& anchor, const SbVec2f& zRange, AnnotPosPieChart side,
+                         int numLines, float angle, PiText* text, PiText* value, PiText* percent, SoGroup* boxGroup,
+                         SoGroup* borderGroup);
+
+  PieChartAttr m_pieChartAttr;
+
+private:
+  struct AnnotLayout;
+  /// The lines of one annotation, measured with their builders, and the box around them.
+  AnnotLayout measureAnnot(int displayCode, bool external, PiText* text, PiText* value, PiText* percent) const;
+  /// Builds the box, its outline and the visible lines: the box spans x0..x1 around the
+  /// vertical centre yc, the lines stand at lineX with the given horizontal alignment, and all
+  /// of it turns by `angle` about `pivot`.
+  void emitAnnot(const AnnotLayout& layout, int displayCode, float x0, float x1, float yc, float lineX,
+                 int horAlignment, float angle, const SbVec2f& pivot, float zBox, float zText, PiText* text,
+                 PiText* value, PiText* percent, SoGroup* boxGroup, SoGroup* borderGroup);
+
+  /// Sets the five parts of the internal or external annotations and the fonts of their visible
+  /// lines.
+  void setAnnotParts(bool external, SoNode* const (&groups)[5], const bool (&visible)[3]);
+
+  /// The arc builder of the slices, whose points stay valid until the next slice.
+  PiCircleArc2 m_arc;
+  PbMiscTextAttr m_embeddedTextAttr;
+  PbMiscTextAttr* m_textAttr;
+  PbNumericDisplayFormat m_embeddedFormat;
+  PbNumericDisplayFormat* m_format;
+};
+
+#endif

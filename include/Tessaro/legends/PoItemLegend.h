@@ -1,0 +1,77 @@
+#ifndef TESSARO_POITEMLEGEND_H
+#define TESSARO_POITEMLEGEND_H
+
+#include <Tessaro/legends/PoLegend.h>
+
+#include <Inventor/fields/SoMFColor.h>
+#include <Inventor/fields/SoMFFloat.h>
+#include <Inventor/fields/SoMFString.h>
+#include <Inventor/fields/SoMFUShort.h>
+#include <Inventor/fields/SoSFVec2f.h>
+
+/// The legend of named items: per string of `item` an entry of up to three graphics (a filled
+/// box with an outline, a horizontal line sample, a marker) and the item text, in the grid of
+/// PoLegend, with the font size fitted so that the grid fills the rectangle from `start` to
+/// `end`. With the default corners the first item is at the top.
+///
+/// A per-item field (colours, sizes, patterns, marker strings) is used only when it holds at
+/// least one value per item; otherwise no entry gets that attribute.
+///
+/// Parts: those of PoLegend, then
+///   lineSep { lineApp, line }       line samples
+///   markerSep { markerApp, marker } markers
+class PoItemLegend : public PoLegend {
+  typedef PoLegend inherited;
+  PO_KIT_HEADER(PoItemLegend);
+
+  PO_KIT_CATALOG_ENTRY_HEADER(lineSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(lineApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(line);
+  PO_KIT_CATALOG_ENTRY_HEADER(markerSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(markerApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(marker);
+
+public:
+  SoSFVec2f start;          ///< one corner; default (0, 0)
+  SoSFVec2f end;            ///< the opposite corner; default (1, 1)
+  SoMFString item;          ///< the entry texts; default one ""
+  SoSFBool boxVisibility;   ///< default TRUE
+  SoMFColor boxColor;
+  SoSFBool lineVisibility;  ///< default FALSE
+  SoMFColor lineColor;
+  SoMFFloat lineSize;
+  SoMFUShort linePattern;   ///< default 0xffff
+  SoSFBool markerVisibility;  ///< default FALSE
+  SoMFColor markerColor;
+  SoMFFloat markerSize;
+  /// "." a point, otherwise the first character drawn as text; default ".".
+  SoMFString markerString;
+
+  static void initClass();
+  PoItemLegend();
+  void rebuild() override;
+
+protected:
+  virtual ~PoItemLegend();
+  void drawBoxLegendBoxesA(SoGroup* borderGroup, SoGroup* boxGroup, const SbVec2f& topLeft, float width,
+                           float height, int entry) override;
+  void computeGraphicSizeForValues(float& width, float& height, float& gap) override;
+  void setRevertOrder(float startY, float endY) override;
+
+private:
+  void init(int isDefault, const SbVec2f& start, const SbVec2f& end, int numItems, const char** items,
+            const SbColor* colors);
+  /// Sets the value font size, scales the column widths and gives the gaps.
+  void fitFont(float innerWidth, float innerHeight, int numRows, int numCols, std::vector<float>& widths,
+               SbVec2f& gaps);
+  void drawLines(int numRows, int numCols, int n, const std::vector<float>& widths, const SbVec2f& gaps,
+                 const Plimit& limit);
+  void drawMarkers(int numRows, int numCols, int n, const std::vector<float>& widths, const SbVec2f& gaps,
+                   const Plimit& limit);
+
+  /// Box width and line-sample length in units of the value font size, set at every rebuild.
+  float m_boxWidth = 0.975f;
+  float m_lineLength = 0.975f;
+};
+
+#endif

@@ -1,0 +1,98 @@
+#ifndef TESSARO_POVALUELEGEND_H
+#define TESSARO_POVALUELEGEND_H
+
+#include <Tessaro/attributes/PbNumericDisplayFormat.h>
+#include <Tessaro/legends/PoLegend.h>
+
+#include <Inventor/SbColor.h>
+
+#include <vector>
+
+class PbDataMapping;
+class PbIsovaluesList;
+
+/// Base of the legends of a colour scale: the values of a data mapping, or the levels of an
+/// isovalues list, coloured through the mapping. It chooses the values shown, keeps one box
+/// description per legend box (colours, values, transparencies, text), colours boxes through
+/// the mapping, describes the two boxes of values beyond the mapping's thresholds, and holds the
+/// multiplication factor ("x 10" and an exponent) written once for a common power of ten.
+///
+/// Parts: those of PoLegend, then multFactorSep { multFactorApp, multFactor }.
+class PoValueLegend : public PoLegend {
+  typedef PoLegend inherited;
+  PO_KIT_HEADER(PoValueLegend);
+
+  PO_KIT_CATALOG_ENTRY_HEADER(multFactorSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(multFactorApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(multFactor);
+
+public:
+  enum MultFactorPosition { MULT_FACTOR_ABOVE = 0, MULT_FACTOR_RIGHT = 1, MULT_FACTOR_BELOW = 2 };
+  enum ValueSource { SOURCE_DATA_MAPPING = 0, SOURCE_ISOVALUES = 1, SOURCE_NONE = 2 };
+
+  SoSFString upperUndefString;  ///< default "UNDEF>"
+  SoSFString lowerUndefString;  ///< default "UNDEF<"
+  SoSFUShort periodValue;       ///< step between the values shown; default 1 (0 counts as 1)
+  SoSFUShort firstValue;        ///< 1-based first value shown; default 1
+  SoSFUShort lastValue;         ///< 1-based last value shown; default 32767
+
+  static void initClass();
+
+  void setDataMapping(PbDataMapping* mapping);
+  void setIsovaluesList(PbIsovaluesList* list);
+  /// Null returns to the state's format (or the default automatic one).
+  void setFormat(PbNumericDisplayFormat* format);
+  const PbDataMapping* getDataMapping() const;
+  const PbIsovaluesList* getIsovaluesList() const;
+  const PbNumericDisplayFormat* getFormat() const;
+
+  void basicObjectChange(PbBase* obj) override;
+
+  /// One legend box.
+  struct BoxRepresentation {
+    /// -1 no colour could be computed (no mapping), 0 no colour (inherits the state's), 1 one
+    /// colour, 2 shaded from the first colour (left) to the second (right).
+    int kind = -1;
+    SbColor color1 = SbColor(0, 0, 0), color2 = SbColor(0, 0, 0);
+    float value1 = 0.0f, value2 = 0.0f;
+    float transparency1 = 0.0f, transparency2 = 0.0f;
+    int transparencyFlag = 0;
+    SbString text;
+  };
+
+protected:
+  PoValueLegend();
+  virtual ~PoValueLegend();
+
+  void preRebuild() override;
+  void addElementsAllCaches() override;
+
+  void computeValuesList();
+  void newBoxRepresentationList(int n);
+  void deleteBoxRepresentationList();
+  void computeBoxColors(int box, int twoColours);
+  void computeUndefBoxRepresentation(int lowerBox, int upperBox);
+  /// The selection fields as list indices into n values: first f, last l, period p.
+  void selection(int n, int& first, int& last, int& period) const;
+
+  std::vector<float> m_values;
+  int m_minThresholdEnabled = 0, m_maxThresholdEnabled = 0;
+  ValueSource m_valueSource = SOURCE_NONE;
+  int m_mappingClassType = 0;
+  float m_transparencyValueDeletedParts = 1.0f;
+  /// 1 when the legend rectangle is taller than wide.
+  int m_isVertical = 0;
+  /// The numeric format chose a power of ten other than 0: "x 10" and m_exponent are written.
+  int m_hasMultFactor = 0;
+  SbString m_exponent;
+  float m_multFactorWidth = 0.0f;
+  std::vector<BoxRepresentation> m_boxes;
+
+private:
+  PbDataMapping* m_dataMapping = nullptr;
+  PbIsovaluesList* m_isovaluesList = nullptr;
+  PbNumericDisplayFormat m_embeddedFormat;
+  PbNumericDisplayFormat* m_format;
+};
+
+#endif

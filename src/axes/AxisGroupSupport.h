@@ -1,0 +1,66 @@
+#ifndef TESSARO_AXISGROUPSUPPORT_H
+#define TESSARO_AXISGROUPSUPPORT_H
+// Shared steps of the axis groups: their catalog entries, the choice of each child's class and
+// the writing of the children's fields.
+
+#include <Tessaro/axes/PoCartesianAxis.h>
+
+#include <Inventor/fields/SoSFEnum.h>
+#include <Inventor/fields/SoSFNode.h>
+
+class PbDomain;
+class PoBase;
+
+// Declares an axis part: type PoCartesianAxis, created as `_default_` when missing, public,
+// under `alternateRep`.
+#define PO_AXIS_GROUP_PART(_part_, _default_) PO_AXIS_PART_UNDER(_part_, "alternateRep", _default_)
+
+// The same under another parent part.
+#define PO_AXIS_PART_UNDER(_part_, _parent_, _default_)                                         \
+  do {                                                                                          \
+    SbThreadAutoWriteLock poClassLock(classMutex);                                              \
+    this->_part_.setValue(nullptr);                                                             \
+    this->_part_.setContainer(this);                                                            \
+    if (firstInstance) {                                                                        \
+      fieldData->addField(this, #_part_, &this->_part_);                                        \
+      if (!nodekitCatalog->addEntry(#_part_, PoCartesianAxis::getClassTypeId(), (_default_),    \
+                                    TRUE, (_parent_), "", FALSE, SoType::badType(),           \
+                                    SoType::badType(), TRUE))                                   \
+        this->catalogError();                                                                   \
+    }                                                                                           \
+  } while (0)
+
+namespace AxisGroupSupport {
+
+// The axis types of the groups and the box: LINEAR 0, LOGARITHMIC 1, GENERALIZED 2.
+SoType axisClass(int axisType);
+
+// The child axis of `part`: the existing one when it is of the class `axisType` asks for;
+// otherwise a new axis of that class, which takes over the fields the application set on the
+// one it replaces. Its own domain transform is off (the group's applies).
+PoCartesianAxis* takeAxis(PoBase& group, const char* part, int axisType);
+
+// Writes `value` into `field` only when it differs, so that an unchanged child is not touched.
+void setIfDiffers(SoSFEnum& field, int value);
+void setIfDiffers(SoSFFloat& field, float value);
+void setIfDiffers(SoSFString& field, const SbString& value);
+void setIfDiffers(SoSFVec3f& field, const SbVec3f& value);
+void setIfDiffers(SoSFUShort& field, unsigned short value);
+
+// Settles a field still at its DEPEND value; a value the application chose stays.
+void settle(SoSFEnum& field, int depend, int value);
+
+// Start point, end value and type of a child.
+void placeAxis(PoCartesianAxis& axis, const SbVec3f& start, float end, PoCartesianAxis::Type type);
+
+// Update method of the group, and the domain the application gave the group (null: the
+// children follow the traversal state, as the group does). `previous` is the domain given last.
+void followGroup(PoCartesianAxis& axis, const PoBase& group, PbDomain* own, PbDomain* previous);
+
+// Whether the values that place the group are finite; reports the group's field otherwise.
+bool checkFinite(const PoBase& group, const char* method, const char* field, const float* values,
+                 int count);
+
+} // namespace AxisGroupSupport
+
+#endif

@@ -1,0 +1,98 @@
+#include <Tessaro/axes/PoGenAxis.h>
+
+#include <Tessaro/axes/PiAxisGraduation.h>
+#include <Tessaro/base/PoDebugError.h>
+
+#include <Inventor/nodes/SoMatrixTransform.h>
+
+#include <cmath>
+#include <vector>
+
+PO_KIT_SOURCE(PoGenAxis);
+
+void PoGenAxis::initClass()
+{
+  PO_KIT_INIT_CLASS(PoGenAxis, PoCartesianAxis, "PoCartesianAxis");
+}
+
+PoGenAxis::PoGenAxis()
+{
+  constructP();
+}
+
+PoGenAxis::PoGenAxis(const SbVec3f &startPoint, float endValue, Type axisType,
+                     const char **strings, int num)
+{
+  constructP();
+  if (start.getValue() != startPoint)
+    start.setValue(startPoint);
+  if (end.getValue() != endValue)
+    end.setValue(endValue);
+  if (type.getValue() != axisType)
+    type.setValue(axisType);
+  gradList.setNum(0);
+  if (strings && num > 0)
+    gradList.setValues(0, num, strings);
+}
+
+void PoGenAxis::constructP()
+{
+  PO_KIT_CONSTRUCTOR(PoGenAxis);
+  PO_ADD_FIELD(gradList, (""));
+  PO_KIT_INIT_INSTANCE();
+  watchFields({&gradList});
+}
+
+PoGenAxis::~PoGenAxis() = default;
+
+void PoGenAxis::rebuild()
+{
+  preRebuild();
+  const int n = gradList.getNum();
+  saveAxisAttr();
+  setDefaultAttr(Plane(type.getValue()));
+
+  auto *transfo = new SoMatrixTransform;
+  float along = 1, across = 1;
+  computeTransfo(start.getValue(), transfo, along, across);
+  setPartP("transform", transfo);
+
+  const float s = getStartAlong();
+  const float e = end.getValue();
+  if (!std::isfinite(s) || !std::isfinite(e)) {
+    PoDebugError::post("PoGenAxis::rebuild",
+                       "%s: start %g and end %g must be finite; the axis keeps its parts",
+                       labelP(), double(s), double(e));
+    return;
+  }
+  // Nothing to graduate: the parts of the previous rebuild stay.
+  if (s == e)
+    return;
+
+  float gradStart = s, gradEnd = e;
+  // The strings in order, spread from the start of the graduated range to its end.
+  std::vector<const char *> texts;
+  std::vector<float> values;
+  char **pool = nullptr;
+  if (n > 0) {
+    computeGradLimit(s, e, gradStart, gradEnd);
+    pool = allocGradString(n);
+  }
+  const int count = pool ? n : 0;
+  texts.reserve(size_t(count));
+  values.reserve(size_t(count));
+  const double spacing = count > 1 ? (double(gradEnd) - double(gradStart)) / (count - 1) : 0.0;
+  for (int i = 0; i < count; ++i) {
+    texts.push_back(gradList[i].getString());
+    values.push_back(float(double(gradStart) + i * spacing));
+  }
+  selectGradsP(gradStart, gradEnd, 0.0f, count, texts.data(), values.data(), pool);
+  const int numMain = getNumMainGradsP();
+  if (gradAddStringVisibility.getValue() && pool) {
+    const SbString add = gradAddString.getValue();
+    for (int i = 0; i < numMain; ++i)
+      PiAxisGraduation::appendText(pool[i], add.getString());
+  }
+  buildAxisElementsP(s, e, const_cast<const char **>(pool));
+  finishRebuildP(s, e);
+}

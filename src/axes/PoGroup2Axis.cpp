@@ -1,0 +1,107 @@
+#include <Tessaro/axes/PoGroup2Axis.h>
+
+#include "AxisGroupSupport.h"
+
+#include <Tessaro/axes/PoLinearAxis.h>
+#include <Tessaro/axes/PoLogAxis.h>
+
+#include <cmath>
+
+using namespace AxisGroupSupport;
+
+PO_KIT_SOURCE(PoGroup2Axis);
+
+void PoGroup2Axis::initClass()
+{
+  PO_KIT_INIT_CLASS(PoGroup2Axis, PoBaseAxis, "PoBaseAxis");
+}
+
+PoGroup2Axis::PoGroup2Axis() : PoBaseAxis(nullptr)
+{
+  init(SbVec2f(0, 0), SbVec2f(1, 1), LINEAR, LINEAR, nullptr, nullptr);
+}
+
+PoGroup2Axis::~PoGroup2Axis() = default;
+
+void PoGroup2Axis::init(const SbVec2f &startValue, const SbVec2f &endValue, AxisType xType,
+                        AxisType yType, const char *xTitleValue, const char *yTitleValue)
+{
+  PO_KIT_CONSTRUCTOR(PoGroup2Axis);
+  PO_ADD_FIELD(start, (0.0f, 0.0f));
+  PO_ADD_FIELD(end, (1.0f, 1.0f));
+  PO_ADD_FIELD(xTitle, (""));
+  PO_ADD_FIELD(yTitle, (""));
+  PO_ADD_FIELD(xAxisType, (LINEAR));
+  PO_ADD_FIELD(yAxisType, (LINEAR));
+  PO_DEFINE_ENUM_VALUE(AxisType, LINEAR);
+  PO_DEFINE_ENUM_VALUE(AxisType, LOGARITHMIC);
+  PO_SET_ENUM_TYPE(xAxisType, AxisType);
+  PO_SET_ENUM_TYPE(yAxisType, AxisType);
+  PO_AXIS_GROUP_PART(xAxis, axisClass(xType));
+  PO_AXIS_GROUP_PART(yAxis, axisClass(yType));
+  PO_KIT_INIT_INSTANCE();
+
+  if (start.getValue() != startValue)
+    start.setValue(startValue);
+  if (end.getValue() != endValue)
+    end.setValue(endValue);
+  if (xTitleValue && xTitle.getValue() != xTitleValue)
+    xTitle.setValue(xTitleValue);
+  if (yTitleValue && yTitle.getValue() != yTitleValue)
+    yTitle.setValue(yTitleValue);
+  if (xAxisType.getValue() != xType)
+    xAxisType.setValue(xType);
+  if (yAxisType.getValue() != yType)
+    yAxisType.setValue(yType);
+  takeAxis(*this, "xAxis", xType);
+  takeAxis(*this, "yAxis", yType);
+
+  watchFields({&start, &end, &xTitle, &yTitle, &xAxisType, &yAxisType});
+}
+
+void PoGroup2Axis::setDefaultOnNonWritingFields()
+{
+  PoBaseAxis::setDefaultOnNonWritingFields();
+  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT) {
+    xAxis.setDefault(TRUE);
+    yAxis.setDefault(TRUE);
+  }
+}
+
+void PoGroup2Axis::rebuild()
+{
+  preRebuild();
+  const SbVec2f s = start.getValue();
+  const SbVec2f e = end.getValue();
+  if (!checkFinite(*this, "PoGroup2Axis::rebuild", "start", s.getValue(), 2) ||
+      !checkFinite(*this, "PoGroup2Axis::rebuild", "end", e.getValue(), 2)) {
+    postRebuild();
+    return;
+  }
+  PoCartesianAxis *x = takeAxis(*this, "xAxis", xAxisType.getValue());
+  PoCartesianAxis *y = takeAxis(*this, "yAxis", yAxisType.getValue());
+  initAxis(x, y);
+  setPart("xAxis", x);
+  setPart("yAxis", y);
+  postRebuild();
+}
+
+void PoGroup2Axis::initAxis(PoCartesianAxis *x, PoCartesianAxis *y)
+{
+  const SbVec2f s = start.getValue();
+  const SbVec2f e = end.getValue();
+  PbDomain *own = m_domain != m_embeddedDomain ? m_domain : nullptr;
+
+  followGroup(*x, *this, own, m_givenDomain);
+  setIfDiffers(x->gridLengthGradOtherSide, std::fabs(e[1] - s[1]));
+  setIfDiffers(x->titleString, xTitle.getValue());
+  settle(x->titleVisibility, PoAxis::VISIBILITY_DEPEND, PoAxis::VISIBILITY_ON);
+  placeAxis(*x, SbVec3f(s[0], s[1], 0), e[0], PoCartesianAxis::XY);
+
+  followGroup(*y, *this, own, m_givenDomain);
+  setIfDiffers(y->gridLengthGradOtherSide, std::fabs(e[0] - s[0]));
+  setIfDiffers(y->titleString, yTitle.getValue());
+  settle(y->titleVisibility, PoAxis::VISIBILITY_DEPEND, PoAxis::VISIBILITY_ON);
+  placeAxis(*y, SbVec3f(s[0], s[1], 0), e[1], PoCartesianAxis::YX);
+  m_givenDomain = own;
+}

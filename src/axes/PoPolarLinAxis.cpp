@@ -1,0 +1,161 @@
+#include <Tessaro/axes/PoPolarLinAxis.h>
+
+#include <Tessaro/axes/PiAxisGraduation.h>
+#include <Tessaro/axes/PoLinearAxis.h>
+#include <Tessaro/elements/PoNumericDisplayFormatElement.h>
+
+#include <Inventor/nodes/SoFont.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+PO_KIT_SOURCE(PoPolarLinAxis);
+
+void PoPolarLinAxis::initClass()
+{
+  PO_KIT_INIT_CLASS(PoPolarLinAxis, PoPolarAxis, "PoPolarAxis");
+}
+
+PoPolarLinAxis::PoPolarLinAxis()
+  : m_embeddedFormat(PbNumericDisplayFormat::AUTO_FORMAT, 0, 0), m_format(&m_embeddedFormat)
+{
+  constructP();
+}
+
+PoPolarLinAxis::PoPolarLinAxis(float offsetValue, float startRadiusValue, float endRadiusValue,
+                               float thetaValue, float stepValue)
+  : PoPolarAxis(offsetValue, startRadiusValue, endRadiusValue, thetaValue),
+    m_embeddedFormat(PbNumericDisplayFormat::AUTO_FORMAT, 0, 0), m_format(&m_embeddedFormat)
+{
+  constructP();
+  if (step.getValue() != stepValue)
+    step.setValue(stepValue);
+}
+
+void PoPolarLinAxis::constructP()
+{
+  PO_KIT_CONSTRUCTOR(PoPolarLinAxis);
+  PO_ADD_FIELD(step, (0.0f));
+  PO_ADD_FIELD(gradFit, (GRAD_UNFIT));
+  PO_DEFINE_ENUM_VALUE(GradFit, GRAD_FIT);
+  PO_DEFINE_ENUM_VALUE(GradFit, GRAD_UNFIT);
+  PO_SET_ENUM_TYPE(gradFit, GradFit);
+  PO_KIT_INIT_INSTANCE();
+  m_linAttr.step = 0.0f;
+  m_linAttr.first = 0.0f;
+  watchFields({&step, &gradFit});
+}
+
+PoPolarLinAxis::~PoPolarLinAxis()
+{
+  if (m_format != &m_embeddedFormat)
+    m_format->removeConnection(this);
+}
+
+void PoPolarLinAxis::setFormat(PbNumericDisplayFormat *format)
+{
+  changeConnection(m_format == &m_embeddedFormat ? nullptr : m_format, format);
+  m_format = format ? format : &m_embeddedFormat;
+  touchKit();
+}
+
+const PbNumericDisplayFormat *PoPolarLinAxis::getFormat() const
+{
+  if (m_format == &m_embeddedFormat && isStateValid())
+    return PoNumericDisplayFormatElement::get(getState());
+  return m_format;
+}
+
+float PoPolarLinAxis::getStep() const
+{
+  return isBuilt() ? m_linAttr.step : step.getValue();
+}
+
+void PoPolarLinAxis::basicObjectChange(PbBase *obj)
+{
+  PoPolarAxis::basicObjectChange(obj);
+  if (obj == nullptr || obj != m_format || m_format == &m_embeddedFormat)
+    return;
+  PbBase *held = m_format;
+  if (obj->getChangeType() == PbBase::OBJECT_DESTROYED)
+    m_format = &m_embeddedFormat; // before any rebuild reads the dying object
+  manageBasicObjectChange(obj, &held);
+}
+
+void PoPolarLinAxis::saveAxisAttr()
+{
+  PoPolarAxis::saveAxisAttr();
+  m_linAttr.step = step.getValue();
+  m_linAttr.first = 0.0f;
+}
+
+void PoPolarLinAxis::preRebuild()
+{
+  PoPolarAxis::preRebuild();
+  addElementCache(PoNumericDisplayFormatElement::getClassStackIndex());
+}
+
+void PoPolarLinAxis::addElementsAllCaches()
+{
+  PoPolarAxis::addElementsAllCaches();
+  if (getState())
+    PoNumericDisplayFormatElement::get(getState());
+}
+
+void PoPolarLinAxis::rebuild()
+{
+  preRebuild();
+  saveAxisAttr();
+  setDefaultAttr(PLANE_XY);
+  if (!startRebuildP("PoPolarLinAxis::rebuild"))
+    return;
+  const float r0 = startRadius.getValue();
+  const float r1 = endRadius.getValue();
+
+  float g0, g1;
+  computeGradLimit(r0, r1, g0, g1);
+  float stepValue = m_linAttr.step > 0.0f ? m_linAttr.step : 0.0f;
+  float first = g0;
+  int n = 0;
+  PoLinearAxis::getLinGrads(PoLinearAxis::GradFit(gradFit.getValue()), g0, g1, stepValue, first,
+                            n);
+  m_linAttr.step = stepValue;
+  m_linAttr.first = first;
+
+  int tenPower = 0;
+  if (n > 0) {
+    m_linAttr.format.setFormat(getFormat(), first, first + n * stepValue, stepValue, 0);
+    tenPower = m_linAttr.format.getTenPower();
+  }
+  char **pool = n > 0 ? allocGradString(2 * n) : nullptr;
+  if (pool == nullptr)
+    n = 0;
+  std::vector<float> values(static_cast<size_t>(n));
+  char suffix[16] = "";
+  if (tenPower != 0 && m_multFactorPosition == MULT_FACTOR_GRAD)
+    std::snprintf(suffix, sizeof suffix, "E%d", tenPower);
+  const SbBool addString = gradAddStringVisibility.getValue();
+  for (int i = 0; i < n; ++i) {
+    double v = double(first) + double(i) * double(stepValue);
+    if (std::fabs(v) <= 1e-5 * std::fabs(double(stepValue)))
+      v = 0.0; // no "-0" from rounding
+    values[i] = float(v);
+    char number[PiNumericFormat::MAX_STRING_SIZE];
+    m_linAttr.format.getString(values[i], number);
+    PiAxisGraduation::copyText(pool[i], number);
+    PiAxisGraduation::appendText(pool[i], suffix);
+    if (addString)
+      PiAxisGraduation::appendText(pool[i], gradAddString.getValue().getString());
+  }
+  char **mainTexts = pool ? pool + n : nullptr;
+  selectGradsP(g0, g1, stepValue, n, const_cast<const char **>(pool), values.data(), mainTexts);
+  buildAxisElementsP(r0, r1, const_cast<const char **>(mainTexts));
+  // The graduation font serves the factor whatever the visibility of the texts.
+  auto *font = static_cast<SoFont *>(getGradFontP());
+  font->name.setValue(m_axisAttr.gradAttr.gradFontName);
+  font->size.setValue(m_axisAttr.gradAttr.gradFontSize * m_axisAttr.alongScale);
+  buildPolarMultFactorP(tenPower, font);
+  dropGradCoordsP();
+  finishRebuildP(r0, r1);
+}

@@ -1,0 +1,137 @@
+#include <Tessaro/axes/PoPolarLogAxis.h>
+
+#include <Tessaro/axes/PiLogGraduation.h>
+
+#include <Inventor/nodekits/SoAppearanceKit.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <algorithm>
+
+PO_KIT_SOURCE(PoPolarLogAxis);
+
+void PoPolarLogAxis::initClass()
+{
+  PO_KIT_INIT_CLASS(PoPolarLogAxis, PoPolarAxis, "PoPolarAxis");
+}
+
+PoPolarLogAxis::PoPolarLogAxis()
+{
+  constructP();
+}
+
+PoPolarLogAxis::PoPolarLogAxis(float offsetValue, float startRadiusValue, float endRadiusValue,
+                               float thetaValue, DecadeListDef listDef,
+                               const unsigned short *list, int num)
+  : PoPolarAxis(offsetValue, startRadiusValue, endRadiusValue, thetaValue)
+{
+  constructP();
+  if (decadeListDef.getValue() != listDef)
+    decadeListDef.setValue(listDef);
+  if (list && num > 0)
+    decadeList.setValues(0, num, list);
+  else
+    decadeList.setNum(0);
+}
+
+void PoPolarLogAxis::constructP()
+{
+  PO_KIT_CONSTRUCTOR(PoPolarLogAxis);
+  PO_ADD_FIELD(decadeList, (2));
+  PO_ADD_FIELD(decadeListDef, (DECADE_LIST_AUTO));
+  PO_ADD_FIELD(tenPowerRep, (TEN_POWER_POW10));
+  PO_ADD_FIELD(decadeRep, (DECADE_NONE));
+  PO_ADD_FIELD(decadeFontName, (""));
+  PO_ADD_FIELD(decadeFontSize, (0.0f));
+  PO_ADD_PART(decadeTextSep, SoSeparator, "alternateRep", "");
+  PO_ADD_PART(decadeTextApp, SoAppearanceKit, "decadeTextSep", "");
+  PO_ADD_PART(decadeText, SoGroup, "decadeTextSep", "");
+  PO_DEFINE_ENUM_VALUE(DecadeListDef, DECADE_LIST_AUTO);
+  PO_DEFINE_ENUM_VALUE(DecadeListDef, DECADE_LIST_NON_AUTO);
+  PO_DEFINE_ENUM_VALUE(TenPowGradRep, TEN_POWER_POW10);
+  PO_DEFINE_ENUM_VALUE(TenPowGradRep, TEN_POWER_DECIMAL);
+  PO_DEFINE_ENUM_VALUE(TenPowGradRep, TEN_POWER_AUTO);
+  PO_DEFINE_ENUM_VALUE(DecadeRep, DECADE_NONE);
+  PO_DEFINE_ENUM_VALUE(DecadeRep, DECADE_AS_TEN_POWER);
+  PO_DEFINE_ENUM_VALUE(DecadeRep, DECADE_DECIMAL);
+  PO_DEFINE_ENUM_VALUE(DecadeRep, DECADE_DIGIT);
+  PO_DEFINE_ENUM_VALUE(DecadeRep, DECADE_AUTO);
+  PO_SET_ENUM_TYPE(decadeListDef, DecadeListDef);
+  PO_SET_ENUM_TYPE(tenPowerRep, TenPowGradRep);
+  PO_SET_ENUM_TYPE(decadeRep, DecadeRep);
+  PO_KIT_INIT_INSTANCE();
+
+  m_logAttr = PolLogAxisAttr();
+  watchFields({&decadeList, &decadeListDef, &tenPowerRep, &decadeRep, &decadeFontName,
+               &decadeFontSize});
+}
+
+PoPolarLogAxis::~PoPolarLogAxis() = default;
+
+void PoPolarLogAxis::getLogGrad(unsigned short &num, unsigned short *list,
+                                TenPowGradRep &tenPower, DecadeRep &decade, SbString &fontName,
+                                float &fontSize) const
+{
+  if (isBuilt()) {
+    const PolLogAxisAttr &l = m_logAttr;
+    num = (unsigned short)l.decadeListNum;
+    for (int i = 0; list && i < l.decadeListNum; ++i)
+      list[i] = (unsigned short)l.decadeList[i];
+    tenPower = TenPowGradRep(l.tenPowerRep);
+    decade = DecadeRep(l.decadeRep);
+    fontName = l.decadeFontName;
+    fontSize = l.decadeFontSize;
+    return;
+  }
+  num = (unsigned short)std::min(decadeList.getNum(), PiLogGraduation::MAX_DECADE_LIST);
+  for (int i = 0; list && i < num; ++i)
+    list[i] = decadeList[i];
+  tenPower = TenPowGradRep(tenPowerRep.getValue());
+  decade = DecadeRep(decadeRep.getValue());
+  fontName = decadeFontName.getValue();
+  if (fontName.getLength() == 0)
+    fontName = getMiscTextAttr()->getFontName();
+  fontSize = decadeFontSize.getValue();
+}
+
+void PoPolarLogAxis::saveAxisAttr()
+{
+  PoPolarAxis::saveAxisAttr();
+  PolLogAxisAttr &l = m_logAttr;
+  l.multFactorPosition = m_multFactorPosition;
+  l.multFactorDistAxis = m_multFactorDistAxis;
+  l.tenPowerRep = tenPowerRep.getValue();
+  l.decadeRep = decadeRep.getValue();
+  l.decadeListDef = decadeListDef.getValue();
+  l.decadeFontName = decadeFontName.getValue();
+  if (l.decadeFontName.getLength() == 0)
+    l.decadeFontName = getMiscTextAttr()->getFontName();
+  l.decadeFontSize = decadeFontSize.getValue();
+  resolveDecadeListP(l, decadeList, "PoPolarLogAxis::saveAxisAttr");
+}
+
+void PoPolarLogAxis::setDefaultOnNonWritingFields()
+{
+  PoPolarAxis::setDefaultOnNonWritingFields();
+  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT) {
+    decadeTextSep.setDefault(TRUE);
+    decadeTextApp.setDefault(TRUE);
+    decadeText.setDefault(TRUE);
+  }
+}
+
+void PoPolarLogAxis::rebuild()
+{
+  preRebuild();
+  saveAxisAttr();
+  setDefaultAttr(PLANE_XY);
+  if (!startRebuildP("PoPolarLogAxis::rebuild"))
+    return;
+  const float r0 = startRadius.getValue();
+  const float r1 = endRadius.getValue();
+  buildBodyAndArrowP(r0, r1);
+  buildLogAxisP(m_logAttr, r0, r1);
+  m_multFactorDistAxis = m_logAttr.multFactorDistAxis;
+  dropGradCoordsP();
+  finishRebuildP(r0, r1);
+}

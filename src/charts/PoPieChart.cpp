@@ -1,0 +1,557 @@
+#include <Tessaro/charts/PoPieChart.h>
+
+#include "../base/FiniteFields.h"
+
+#include <Tessaro/attributes/PbDomain.h>
+#include <Tessaro/base/PoDebugError.h>
+#include <Tessaro/elements/PoMiscTextAttrElement.h>
+#include <Tessaro/elements/PoNumericDisplayFormatElement.h>
+#include <Tessaro/helpers/PiNumericFormat.h>
+
+#include <Inventor/SoFullPath.h>
+#include <Inventor/fields/SoMFFloat.h>
+#include <Inventor/fields/SoSFFloat.h>
+#include <Inventor/nodekits/SoAppearanceKit.h>
+#include <Inventor/nodes/SoAnnotation.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+PO_KIT_SOURCE(PoPieChart);
+
+namespace {
+
+const int kMaxSlices = 360;
+const double kTwoPi = 6.283185307;
+
+} // namespace
+
+void PoPieChart::initClass()
+{
+  PO_KIT_INIT_CLASS(PoPieChart, PoPloxan, "PoPloxan");
+}
+
+PoPieChart::PoPieChart()
+  : PoPieChart(TRUE, 1.0f, 0, nullptr, nullptr, 0, nullptr)
+{
+}
+
+PoPieChart::PoPieChart(int isDefault, float radiusValue, short numSlices, const char** texts, const float* values,
+                       int numColors, const SbColor* colors)
+  : m_textAttr(&m_embeddedTextAttr),
+    m_embeddedFormat(PbNumericDisplayFormat::AUTO_FORMAT, 0, 0),
+    m_format(&m_embeddedFormat)
+{
+  PO_KIT_CONSTRUCTOR(PoPieChart);
+  PO_ADD_FIELD(radius, (1.0f));
+  PO_ADD_FIELD(sliceText, (""));
+  PO_ADD_FIELD(sliceValue, (0.0f));
+  PO_ADD_FIELD(sliceColor, (0.0f, 0.0f, 0.0f));
+  PO_ADD_FIELD(intAnnotPosition, (HOR_INT_POS));
+  PO_ADD_FIELD(intAnnotAlignment, (CENTER_ALIGN));
+  PO_ADD_FIELD(intAnnotTextVisibility, (FALSE));
+  PO_ADD_FIELD(intAnnotValueVisibility, (TRUE));
+  PO_ADD_FIELD(intAnnotPercentVisibility, (FALSE));
+  PO_ADD_FIELD(intAnnotAddStringVisibility, (FALSE));
+  PO_ADD_FIELD(intAnnotTextFontName, (""));
+  PO_ADD_FIELD(intAnnotTextFontSize, (0.0f));
+  PO_ADD_FIELD(intAnnotValueFontName, (""));
+  PO_ADD_FIELD(intAnnotValueFontSize, (0.0f));
+  PO_ADD_FIELD(intAnnotPercentFontName, (""));
+  PO_ADD_FIELD(intAnnotPercentFontSize, (0.0f));
+  PO_ADD_FIELD(intAnnotAddString, (""));
+  PO_ADD_FIELD(intAnnotDistance, (0.0f));
+  PO_ADD_FIELD(extAnnotPosition, (HOR_EXT_POS));
+  PO_ADD_FIELD(extAnnotAlignment, (INWARDS_ALIGN));
+  PO_ADD_FIELD(extAnnotTextVisibility, (TRUE));
+  PO_ADD_FIELD(extAnnotValueVisibility, (FALSE));
+  PO_ADD_FIELD(extAnnotPercentVisibility, (FALSE));
+  PO_ADD_FIELD(extAnnotAddStringVisibility, (FALSE));
+  PO_ADD_FIELD(extAnnotTextFontName, (""));
+  PO_ADD_FIELD(extAnnotTextFontSize, (0.0f));
+  PO_ADD_FIELD(extAnnotValueFontName, (""));
+  PO_ADD_FIELD(extAnnotValueFontSize, (0.0f));
+  PO_ADD_FIELD(extAnnotPercentFontName, (""));
+  PO_ADD_FIELD(extAnnotPercentFontSize, (0.0f));
+  PO_ADD_FIELD(extAnnotAddString, (""));
+  PO_ADD_FIELD(extAnnotDistance1, (0.0f));
+  PO_ADD_FIELD(extAnnotDistance2, (0.0f));
+  PO_ADD_FIELD(extAnnotDistance3, (0.0f));
+  PO_ADD_FIELD(arrowVisibility, (TRUE));
+  PO_ADD_FIELD(arrowHeight, (0.0f));
+  PO_ADD_FIELD(arrowWidth, (0.0f));
+  PO_ADD_FIELD(sliceGroupActive, (TRUE));
+  PO_ADD_FIELD(sliceGroupMinValue, (5.0f));
+  PO_ADD_FIELD(sliceGroupFlagMin, (PERCENTAGE));
+  PO_ADD_FIELD(sliceGroupString, ("Others"));
+  PO_ADD_FIELD(sliceToTranslateNumber, (0));
+  PO_ADD_FIELD(sliceToTranslateValue, (0.0f));
+  PO_ADD_FIELD(sliceAngleStep, (0.034906585f));
+
+  PO_DEFINE_ENUM_VALUE(IntAnnotPosition, RADIAL_INT_POS);
+  PO_DEFINE_ENUM_VALUE(IntAnnotPosition, HOR_INT_POS);
+  PO_DEFINE_ENUM_VALUE(ExtAnnotPosition, RADIAL_EXT_POS);
+  PO_DEFINE_ENUM_VALUE(ExtAnnotPosition, HOR_EXT_POS);
+  PO_DEFINE_ENUM_VALUE(ExtAnnotPosition, HOR_ALIGNED_EXT_POS);
+  PO_DEFINE_ENUM_VALUE(ExtAnnotPosition, VERT_ALIGNED_EXT_POS);
+  PO_DEFINE_ENUM_VALUE(ExtAnnotPosition, SQUARE_ALIGNED_EXT_POS);
+  PO_DEFINE_ENUM_VALUE(Alignment, LEFT_ALIGN);
+  PO_DEFINE_ENUM_VALUE(Alignment, CENTER_ALIGN);
+  PO_DEFINE_ENUM_VALUE(Alignment, RIGHT_ALIGN);
+  PO_DEFINE_ENUM_VALUE(Alignment, INWARDS_ALIGN);
+  PO_DEFINE_ENUM_VALUE(Alignment, OUTWARDS_ALIGN);
+  PO_DEFINE_ENUM_VALUE(PercentStatus, ABSOLUTE);
+  PO_DEFINE_ENUM_VALUE(PercentStatus, PERCENTAGE);
+  PO_SET_ENUM_TYPE(intAnnotPosition, IntAnnotPosition);
+  PO_SET_ENUM_TYPE(intAnnotAlignment, Alignment);
+  PO_SET_ENUM_TYPE(extAnnotPosition, ExtAnnotPosition);
+  PO_SET_ENUM_TYPE(extAnnotAlignment, Alignment);
+  PO_SET_ENUM_TYPE(sliceGroupFlagMin, PercentStatus);
+
+  PO_ADD_PART(sliceSep, SoSeparator, "alternateRep", "");
+  PO_ADD_PART(sliceApp, SoAppearanceKit, "sliceSep", "");
+  PO_ADD_PART(slice, SoGroup, "sliceSep", "");
+  PO_ADD_PART(sliceBorderSep, SoSeparator, "alternateRep", "");
+  PO_ADD_PART(sliceBorderApp, SoAppearanceKit, "sliceBorderSep", "");
+  PO_ADD_PART(sliceBorder, SoGroup, "sliceBorderSep", "");
+  PO_ADD_PART(extAnnotBoxSep, SoSeparator, "alternateRep", "");
+  PO_ADD_PART(extAnnotBoxApp, SoAppearanceKit, "extAnnotBoxSep", "");
+  PO_ADD_PART(extAnnotBox, SoAnnotation, "extAnnotBoxSep", "");
+  PO_ADD_PART(extAnnotBoxBorderSep, SoSeparator, "alternateRep", "");
+  PO_ADD_PART(extAnnotBoxBorderApp, SoAppearanceKit, "extAnnotBoxBorderSep", "");
+  PO_ADD_PART(extAnnotBoxBorder, SoAnnotation, "extAnnotBoxBorderSep", "");
+  PO_ADD_PART(extAnnotTextSep, SoSeparator, "alternateRep", "");
+  PO_ADD_PART(extAnnotTextApp, SoAppearanceKit, "extAnnotTextSep", "");
+  PO_ADD_PART(extAnnotText, SoAnnotation, "extAnnotTextSep", "");
+  PO_ADD_PART(extAnnotValueSep, SoSeparator, "alternateRep", "");
+  PO_ADD_PART(extAnnotValueApp, SoAppearanceKit, "extAnnotValueSep", "");
+  PO_ADD_PART(extAnnotValue, SoAnnotation, "extAnnotValueSep", "");
+  PO_ADD_PART(extAnnotPercentSep, SoSeparator, "alternateRep", "");
+  PO_ADD_PART(extAnnotPercentApp, SoAppearanceKit, "extAnnotPercentSep", "");
+  PO_ADD_PART(extAnnotPercent, SoAnnotation, "extAnnotPercentSep", "");
+  PO_ADD_PART(arrowSep, SoSeparator, "alternateRep", "");
+  PO_ADD_PART(arrowApp, SoAppearanceKit, "arrowSep", "");
+  PO_ADD_PART(arrow, SoGroup, "arrowSep", "");
+  PO_ADD_PART(intAnnotBoxSep, SoSeparator, "alternateRep", "");
+  PO_ADD_PART(intAnnotBoxApp, SoAppearanceKit, "intAnnotBoxSep", "");
+  PO_ADD_PART(intAnnotBox, SoAnnotation, "intAnnotBoxSep", "");
+  PO_ADD_PART(intAnnotBoxBorderSep, SoSeparator, "alternateRep", "");
+  PO_ADD_PART(intAnnotBoxBorderApp, SoAppearanceKit, "intAnnotBoxBorderSep", "");
+  PO_ADD_PART(intAnnotBoxBorder, SoAnnotation, "intAnnotBoxBorderSep", "");
+  PO_ADD_PART(intAnnotTextSep, SoSeparator, "alternateRep", "");
+  PO_ADD_PART(intAnnotTextApp, SoAppearanceKit, "intAnnotTextSep", "");
+  PO_ADD_PART(intAnnotText, SoAnnotation, "intAnnotTextSep", "");
+  PO_ADD_PART(intAnnotValueSep, SoSeparator, "alternateRep", "");
+  PO_ADD_PART(intAnnotValueApp, SoAppearanceKit, "intAnnotValueSep", "");
+  PO_ADD_PART(intAnnotValue, SoAnnotation, "intAnnotValueSep", "");
+  PO_ADD_PART(intAnnotPercentSep, SoSeparator, "alternateRep", "");
+  PO_ADD_PART(intAnnotPercentApp, SoAppearanceKit, "intAnnotPercentSep", "");
+  PO_ADD_PART(intAnnotPercent, SoAnnotation, "intAnnotPercentSep", "");
+
+  if (!isDefault) {
+    if (radius.getValue() != radiusValue)
+      radius = radiusValue;
+    if (numSlices > 0) {
+      if (texts)
+        sliceText.setValues(0, numSlices, texts);
+      sliceText.setNum(texts ? numSlices : 0);
+      if (values)
+        sliceValue.setValues(0, numSlices, values);
+      sliceValue.setNum(values ? numSlices : 0);
+      const int count = colors ? std::max(numColors, 0) : 0;
+      if (count > 0)
+        sliceColor.setValues(0, count, colors);
+      sliceColor.setNum(count);
+    }
+  }
+  PO_KIT_INIT_INSTANCE();
+  watchFields({&radius,
+               &sliceText,
+               &sliceValue,
+               &sliceColor,
+               &intAnnotPosition,
+               &intAnnotAlignment,
+               &intAnnotTextVisibility,
+               &intAnnotValueVisibility,
+               &intAnnotPercentVisibility,
+               &intAnnotAddStringVisibility,
+               &intAnnotTextFontName,
+               &intAnnotTextFontSize,
+               &intAnnotValueFontName,
+               &intAnnotValueFontSize,
+               &intAnnotPercentFontName,
+               &intAnnotPercentFontSize,
+               &intAnnotAddString,
+               &intAnnotDistance,
+               &extAnnotPosition,
+               &extAnnotAlignment,
+               &extAnnotTextVisibility,
+               &extAnnotValueVisibility,
+               &extAnnotPercentVisibility,
+               &extAnnotAddStringVisibility,
+               &extAnnotTextFontName,
+               &extAnnotTextFontSize,
+               &extAnnotValueFontName,
+               &extAnnotValueFontSize,
+               &extAnnotPercentFontName,
+               &extAnnotPercentFontSize,
+               &extAnnotAddString,
+               &extAnnotDistance1,
+               &extAnnotDistance2,
+               &extAnnotDistance3,
+               &arrowVisibility,
+               &arrowHeight,
+               &arrowWidth,
+               &sliceGroupActive,
+               &sliceGroupMinValue,
+               &sliceGroupFlagMin,
+               &sliceGroupString,
+               &sliceToTranslateNumber,
+               &sliceToTranslateValue,
+               &sliceAngleStep});
+  for (const char* box : {"intAnnotBoxApp.material", "extAnnotBoxApp.material"}) {
+    auto* material = new SoMaterial;
+    material->diffuseColor.setValue(0.0f, 0.0f, 0.0f);
+    setAnyPart(box, material);
+  }
+}
+
+PoPieChart::~PoPieChart()
+{
+  if (m_textAttr != &m_embeddedTextAttr)
+    m_textAttr->removeConnection(this);
+  if (m_format != &m_embeddedFormat)
+    m_format->removeConnection(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Attributes, dependencies, writing
+
+void PoPieChart::setMiscTextAttr(PbMiscTextAttr* attr)
+{
+  changeConnection(m_textAttr == &m_embeddedTextAttr ? nullptr : m_textAttr, attr);
+  m_textAttr = attr ? attr : &m_embeddedTextAttr;
+  touchKit();
+}
+
+const PbMiscTextAttr* PoPieChart::getMiscTextAttr() const
+{
+  if (m_textAttr == &m_embeddedTextAttr && isStateValid())
+    return PoMiscTextAttrElement::get(getState());
+  return m_textAttr;
+}
+
+void PoPieChart::setFormat(PbNumericDisplayFormat* format)
+{
+  changeConnection(m_format == &m_embeddedFormat ? nullptr : m_format, format);
+  m_format = format ? format : &m_embeddedFormat;
+  touchKit();
+}
+
+const PbNumericDisplayFormat* PoPieChart::getFormat() const
+{
+  if (m_format == &m_embeddedFormat && isStateValid())
+    return PoNumericDisplayFormatElement::get(getState());
+  return m_format;
+}
+
+void PoPieChart::basicObjectChange(PbBase* obj)
+{
+  inherited::basicObjectChange(obj);
+  if (!obj)
+    return;
+  const bool destroyed = obj->getChangeType() == PbBase::OBJECT_DESTROYED;
+  if (obj == m_textAttr && m_textAttr != &m_embeddedTextAttr) {
+    PbBase* held = m_textAttr;
+    if (destroyed)
+      m_textAttr = &m_embeddedTextAttr; // before any rebuild reads the dying object
+    manageBasicObjectChange(obj, &held);
+  }
+  if (obj == m_format && m_format != &m_embeddedFormat) {
+    PbBase* held = m_format;
+    if (destroyed)
+      m_format = &m_embeddedFormat;
+    manageBasicObjectChange(obj, &held);
+  }
+}
+
+void PoPieChart::preRebuild()
+{
+  inherited::preRebuild();
+  addElementCache(PoMiscTextAttrElement::getClassStackIndex());
+  addElementCache(PoNumericDisplayFormatElement::getClassStackIndex());
+}
+
+void PoPieChart::addElementsAllCaches()
+{
+  inherited::addElementsAllCaches();
+  if (SoState* state = getState()) {
+    PoMiscTextAttrElement::get(state);
+    PoNumericDisplayFormatElement::get(state);
+  }
+}
+
+void PoPieChart::setDefaultOnNonWritingFields()
+{
+  inherited::setDefaultOnNonWritingFields();
+  if (getNodeWriteFormat() != FIELDS_WRITE_FORMAT)
+    return;
+  const SoNodekitCatalog* catalog = getNodekitCatalog();
+  const SoNodekitCatalog* parent = PoPloxan::getClassNodekitCatalog();
+  // The parts this class adds come after those of its parent.
+  for (int i = parent->getNumEntries(); i < catalog->getNumEntries(); ++i)
+    if (SoField* field = getField(catalog->getName(i)))
+      field->setDefault(TRUE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Slices to translate and picking
+
+void PoPieChart::setSliceToTranslate(int sliceNumber, float distance)
+{
+  if (sliceNumber < SHRT_MIN || sliceNumber > SHRT_MAX) {
+    PoDebugError::post("PoPieChart::setSliceToTranslate", "slice number %d is refused; must be in [%d, %d]",
+                       sliceNumber, SHRT_MIN, SHRT_MAX);
+    return;
+  }
+  const int count = std::min(sliceToTranslateNumber.getNum(), sliceToTranslateValue.getNum());
+  int at = count;
+  for (int i = 0; i < count; ++i)
+    if (sliceToTranslateNumber[i] == sliceNumber) {
+      at = i;
+      break;
+    }
+  sliceToTranslateNumber.set1Value(at, short(sliceNumber));
+  sliceToTranslateValue.set1Value(at, distance);
+}
+
+float PoPieChart::getSliceToTranslate(int sliceNumber) const
+{
+  const int count = std::min(sliceToTranslateNumber.getNum(), sliceToTranslateValue.getNum());
+  for (int i = 0; i < count; ++i)
+    if (sliceToTranslateNumber[i] == sliceNumber)
+      return sliceToTranslateValue[i];
+  return 0.0f;
+}
+
+int PoPieChart::getPickedSliceNumber(const SoPath* path, int& sliceNumber) const
+{
+  if (!path || path->getLength() == 0)
+    return FALSE;
+  const auto* full = static_cast<const SoFullPath*>(path);
+  bool holdsChart = false;
+  for (int i = full->getLength() - 1; i >= 0 && !holdsChart; --i)
+    holdsChart = full->getNode(i) == this;
+  if (!holdsChart)
+    return FALSE;
+  const char* name = full->getTail()->getName().getString();
+  if (std::strncmp(name, "Slice", 5) != 0)
+    return FALSE;
+  // A node of the application named "Slice" or "SliceX" is no slice of ours.
+  char* end = nullptr;
+  const long number = std::strtol(name + 5, &end, 10);
+  if (end == name + 5 || *end != '\0')
+    return FALSE;
+  sliceNumber = int(number);
+  return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Per-rebuild computations
+
+void PoPieChart::resetAllPart()
+{
+  for (const char* part : {"intAnnotText", "intAnnotValue", "intAnnotPercent", "intAnnotBox", "intAnnotBoxBorder",
+                           "extAnnotText", "extAnnotValue", "extAnnotPercent", "extAnnotBox", "extAnnotBoxBorder",
+                           "slice", "sliceBorder", "arrow"})
+    setAnyPart(part, nullptr);
+}
+
+void PoPieChart::savePieChartAttr()
+{
+  PieChartAttr& a = m_pieChartAttr;
+  const PbMiscTextAttr* textAttr = getMiscTextAttr();
+  a.endLineChar = '\n';
+  a.lineLength = 0;
+  if (textAttr)
+    textAttr->getLineLength(a.endLineChar, a.lineLength);
+  const SbString defaultFont = textAttr ? textAttr->getFontName() : SbString("defaultFont");
+  const float domainX = getDomain()->getDeltaX();
+  const struct {
+    const SoSFString& name;
+    const SoSFFloat& size;
+  } fonts[6] = {{intAnnotTextFontName, intAnnotTextFontSize},       {extAnnotTextFontName, extAnnotTextFontSize},
+                {intAnnotValueFontName, intAnnotValueFontSize},     {extAnnotValueFontName, extAnnotValueFontSize},
+                {intAnnotPercentFontName, intAnnotPercentFontSize}, {extAnnotPercentFontName, extAnnotPercentFontSize}};
+  for (int i = 0; i < 6; ++i) {
+    a.fonts[i].name = fonts[i].name.getValue().getLength() > 0 ? fonts[i].name.getValue() : defaultFont;
+    a.fonts[i].size = (fonts[i].size.getValue() > 0.0f ? fonts[i].size.getValue() : 0.025f) * domainX;
+  }
+  auto orDefault = [](const SoSFFloat& field, float fallback) {
+    return field.getValue() > 0.0f ? field.getValue() : fallback;
+  };
+  a.intDistance = orDefault(intAnnotDistance, 0.6667f);
+  a.extDistance1 = orDefault(extAnnotDistance1, 1.05f);
+  a.extDistance2 = orDefault(extAnnotDistance2, 0.1f);
+  a.extDistance3 = orDefault(extAnnotDistance3, 0.2f);
+  a.arrowWidth = orDefault(arrowWidth, 0.015f);
+  a.arrowHeight = orDefault(arrowHeight, 0.015f);
+  a.numSlices = std::min(std::min(sliceText.getNum(), sliceValue.getNum()), kMaxSlices);
+  a.slices.assign(size_t(a.numSlices), SliceAttr());
+  a.grouped = SliceAttr();
+  a.display.clear();
+  // Numbers of no drawn slice (numSlices and beyond) are ignored.
+  const int count = std::min(sliceToTranslateNumber.getNum(), sliceToTranslateValue.getNum());
+  for (int i = 0; i < count; ++i) {
+    const int number = sliceToTranslateNumber[i];
+    if (number < 0)
+      a.grouped.translation = sliceToTranslateValue[i];
+    else if (number < a.numSlices)
+      a.slices[size_t(number)].translation = sliceToTranslateValue[i];
+  }
+}
+
+void PoPieChart::computeSlicePartValuesToDisplay()
+{
+  PieChartAttr& a = m_pieChartAttr;
+  double total = 0.0;
+  for (int k = 0; k < a.numSlices; ++k)
+    total += std::max(sliceValue[k], 0.0f);
+  const float inverse = total > 0.0 ? float(1.0 / total) : 0.0f;
+  for (int k = 0; k < a.numSlices; ++k) {
+    SliceAttr& s = a.slices[size_t(k)];
+    s.value = sliceValue[k];
+    s.percent = inverse * s.value * 100.0f;
+    if (s.value > 0.0f)
+      a.display.push_back(k + 1);
+  }
+  if (a.display.empty() || !sliceGroupActive.getValue())
+    return;
+  const double threshold =
+    sliceGroupMinValue.getValue() * (sliceGroupFlagMin.getValue() == PERCENTAGE ? total * 0.01 : 1.0);
+  std::vector<int> kept;
+  double groupedValue = 0.0;
+  int small = 0;
+  for (int code : a.display) {
+    const float value = a.slices[size_t(code - 1)].value;
+    if (value < threshold) {
+      ++small;
+      groupedValue += value;
+    } else {
+      kept.push_back(code);
+    }
+  }
+  // A single small slice stays a slice of its own.
+  if (small < 2)
+    return;
+  kept.push_back(-(a.numSlices + 1));
+  a.display = kept;
+  a.grouped.value = float(groupedValue);
+  a.grouped.percent = float(groupedValue / total * 100.0);
+}
+
+PoPieChart::SliceAttr& PoPieChart::sliceOf(int displayCode)
+{
+  return displayCode < 0 ? m_pieChartAttr.grouped : m_pieChartAttr.slices[size_t(displayCode - 1)];
+}
+
+void PoPieChart::computeSliceNames()
+{
+  for (int code : m_pieChartAttr.display) {
+    SbString name("Slice");
+    name += SbString(code < 0 ? -1 : code - 1);
+    sliceOf(code).name = name;
+  }
+}
+
+void PoPieChart::computeStringsToDisplay(const float* values, int count, int isPercent)
+{
+  PiNumericFormat format;
+  format.setFormat(getFormat(), count, values, TRUE);
+  char buffer[PiNumericFormat::MAX_STRING_SIZE];
+  const std::vector<int>& display = m_pieChartAttr.display;
+  for (int i = 0; i < count && i < int(display.size()); ++i) {
+    format.getString(values[i], buffer);
+    SliceAttr& s = sliceOf(display[size_t(i)]);
+    (isPercent ? s.percentText : s.valueText) = buffer;
+  }
+}
+
+std::vector<float> PoPieChart::sliceEnds() const
+{
+  std::vector<float> ends;
+  double angle = 0.0;
+  for (int code : m_pieChartAttr.display) {
+    const SliceAttr& s = code < 0 ? m_pieChartAttr.grouped : m_pieChartAttr.slices[size_t(code - 1)];
+    angle += s.percent * kTwoPi * 0.01;
+    ends.push_back(float(angle));
+  }
+  return ends;
+}
+
+bool PoPieChart::prepareRebuild(const char* method, std::initializer_list<const SoField*> ownFields)
+{
+  preRebuild();
+  if (sliceValue.getNum() == 0) {
+    resetAllPart();
+    return false;
+  }
+  // A NaN or infinite radius, value or position would reach the geometry and the total.
+  bool finite = fieldsAreFinite(method, this, {&radius, &sliceValue, &sliceAngleStep}, "the chart is not drawn");
+  for (const SoField* field : ownFields)
+    finite = finite && fieldsAreFinite(method, this, {field}, "the chart is not drawn");
+  if (!finite) {
+    resetAllPart();
+    return false;
+  }
+  savePieChartAttr();
+  computeSlicePartValuesToDisplay();
+  computeSliceNames();
+  if (m_pieChartAttr.display.empty()) {
+    resetAllPart();
+    return false;
+  }
+  return true;
+}
+
+const SbVec3f* PoPieChart::slicePoints(size_t index, const std::vector<float>& ends, const SbVec2f& center,
+                                       int& count, SoGroup* group)
+{
+  const int code = m_pieChartAttr.display[index];
+  const float start = index == 0 ? 0.0f : ends[index - 1], end = ends[index];
+  const float mid = (start + end) / 2.0f;
+  SbVec2f sliceCenter = center;
+  if (sliceOf(code).translation > 0.0f)
+    sliceCenter += sliceOf(code).translation * SbVec2f(std::cos(mid), std::sin(mid));
+  m_arc.setValues(sliceCenter, radius.getValue(), start, end);
+  m_arc.setAngleStep(sliceAngleStep.getValue());
+  const int colors = sliceColor.getNum();
+  if (colors > 0) {
+    auto* material = new SoMaterial;
+    material->diffuseColor.setValue(sliceColor[code < 0 ? colors - 1 : (code - 1) % colors]);
+    group->addChild(material);
+  }
+  return m_arc.getPoints(count);
+}
+
+void PoPieChart::finishRebuild(const SbVec2f& center, const SbVec2f& zRange)
+{
+  std::vector<float> values, percents;
+  for (int code : m_pieChartAttr.display) {
+    values.push_back(sliceOf(code).value);
+    percents.push_back(sliceOf(code).percent);
+  }
+  if (intAnnotValueVisibility.getValue() || extAnnotValueVisibility.getValue())
+    computeStringsToDisplay(values.data(), int(values.size()), 0);
+  if (intAnnotPercentVisibility.getValue() || extAnnotPercentVisibility.getValue())
+    computeStringsToDisplay(percents.data(), int(percents.size()), 1);
+  drawExternalAnnotations(center, zRange);
+  drawInternalAnnotations(center, zRange);
+  postRebuild();
+}
