@@ -79,7 +79,7 @@ bool PoBar::prepareBars(SoState*)
   return true;
 }
 
-bool PoBar::buildBar(SoSeparator*, const SbVec3f&, float, const SbVec3f&)
+bool PoBar::buildBar(SoSeparator*, int, const SbVec3f&, float, const SbVec3f&)
 {
   return false;
 }
@@ -144,7 +144,7 @@ void PoBar::rebuildBars()
     // A chart material of single values gives one material for every bar.
     if (materials && materials->getLength() > 0)
       sep->addChild((*materials)[i % materials->getLength()]);
-    if (buildBar(sep, point, d, center))
+    if (buildBar(sep, i, point, d, center))
       root->addChild(sep);
     sep->unref();
   }

@@ -27,7 +27,7 @@ void PoConicBar::rebuild()
   rebuildBars();
 }
 
-bool PoConicBar::buildBar(SoSeparator* sep, const SbVec3f&, float d, const SbVec3f& center)
+bool PoConicBar::buildBar(SoSeparator* sep, int, const SbVec3f&, float d, const SbVec3f& center)
 {
   if (d == 0.0f)
     return false;

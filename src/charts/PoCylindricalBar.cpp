@@ -27,7 +27,7 @@ void PoCylindricalBar::rebuild()
   rebuildBars();
 }
 
-bool PoCylindricalBar::buildBar(SoSeparator* sep, const SbVec3f&, float d, const SbVec3f& center)
+bool PoCylindricalBar::buildBar(SoSeparator* sep, int, const SbVec3f&, float d, const SbVec3f& center)
 {
   if (d == 0.0f)
     return false;

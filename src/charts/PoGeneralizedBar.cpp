@@ -35,7 +35,6 @@ void PoGeneralizedBar::rebuild()
   // One measuring action for the whole rebuild.
   SoGetBoundingBoxAction action{SbViewportRegion()};
   m_boxAction = &action;
-  m_barIndex = 0;
   rebuildBars();
   m_boxAction = nullptr;
 }
@@ -45,9 +44,9 @@ bool PoGeneralizedBar::prepareBars(SoState*)
   return bars.getNum() > 0;
 }
 
-bool PoGeneralizedBar::buildBar(SoSeparator* sep, const SbVec3f&, float d, const SbVec3f& center)
+bool PoGeneralizedBar::buildBar(SoSeparator* sep, int index, const SbVec3f&, float d, const SbVec3f& center)
 {
-  SoNode* node = bars[m_barIndex++ % bars.getNum()];
+  SoNode* node = bars[index % bars.getNum()];
   if (!node || d == 0.0f)
     return false;
   m_boxAction->apply(node);

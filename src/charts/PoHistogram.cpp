@@ -166,11 +166,9 @@ PoHistogram::PoHistogram()
 
 PoHistogram::~PoHistogram()
 {
-  changeConnection(m_dataMapping, nullptr);
-  if (m_textAttr != &m_embeddedTextAttr)
-    m_textAttr->removeConnection(this);
-  if (m_format != &m_embeddedFormat)
-    m_format->removeConnection(this);
+  releaseAttribute(m_dataMapping, static_cast<PbDataMapping*>(nullptr));
+  releaseAttribute(m_textAttr, &m_embeddedTextAttr);
+  releaseAttribute(m_format, &m_embeddedFormat);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -178,8 +176,7 @@ PoHistogram::~PoHistogram()
 
 void PoHistogram::setDataMapping(PbDataMapping* mapping)
 {
-  changeConnection(m_dataMapping, mapping);
-  m_dataMapping = mapping;
+  setAttribute(m_dataMapping, static_cast<PbDataMapping*>(nullptr), mapping);
   // The list colouring does not read the mapping: no rebuild for it.
   if (coloring.getValue() == DATA_MAPPING)
     touchKit();
@@ -187,63 +184,37 @@ void PoHistogram::setDataMapping(PbDataMapping* mapping)
 
 const PbDataMapping* PoHistogram::getDataMapping() const
 {
-  if (m_dataMapping)
-    return m_dataMapping;
-  return isStateValid() ? PoDataMappingElement::get(getState()) : nullptr;
+  return currentAttribute<PoDataMappingElement>(m_dataMapping, static_cast<PbDataMapping*>(nullptr));
 }
 
 void PoHistogram::setMiscTextAttr(PbMiscTextAttr* attr)
 {
-  changeConnection(m_textAttr == &m_embeddedTextAttr ? nullptr : m_textAttr, attr);
-  m_textAttr = attr ? attr : &m_embeddedTextAttr;
+  setAttribute(m_textAttr, &m_embeddedTextAttr, attr);
   touchKit();
 }
 
 const PbMiscTextAttr* PoHistogram::getMiscTextAttr() const
 {
-  if (m_textAttr == &m_embeddedTextAttr && isStateValid())
-    return PoMiscTextAttrElement::get(getState());
-  return m_textAttr;
+  return currentAttribute<PoMiscTextAttrElement>(m_textAttr, &m_embeddedTextAttr);
 }
 
 void PoHistogram::setFormat(PbNumericDisplayFormat* format)
 {
-  changeConnection(m_format == &m_embeddedFormat ? nullptr : m_format, format);
-  m_format = format ? format : &m_embeddedFormat;
+  setAttribute(m_format, &m_embeddedFormat, format);
   touchKit();
 }
 
 const PbNumericDisplayFormat* PoHistogram::getFormat() const
 {
-  if (m_format == &m_embeddedFormat && isStateValid())
-    return PoNumericDisplayFormatElement::get(getState());
-  return m_format;
+  return currentAttribute<PoNumericDisplayFormatElement>(m_format, &m_embeddedFormat);
 }
 
 void PoHistogram::basicObjectChange(PbBase* obj)
 {
   inherited::basicObjectChange(obj);
-  if (!obj)
-    return;
-  const bool destroyed = obj->getChangeType() == PbBase::OBJECT_DESTROYED;
-  if (obj == m_dataMapping) {
-    PbBase* held = m_dataMapping;
-    if (destroyed)
-      m_dataMapping = nullptr; // before any rebuild reads the dying object
-    manageBasicObjectChange(obj, &held);
-  }
-  if (obj == m_textAttr && m_textAttr != &m_embeddedTextAttr) {
-    PbBase* held = m_textAttr;
-    if (destroyed)
-      m_textAttr = &m_embeddedTextAttr;
-    manageBasicObjectChange(obj, &held);
-  }
-  if (obj == m_format && m_format != &m_embeddedFormat) {
-    PbBase* held = m_format;
-    if (destroyed)
-      m_format = &m_embeddedFormat;
-    manageBasicObjectChange(obj, &held);
-  }
+  attributeChanged(obj, m_dataMapping, static_cast<PbDataMapping*>(nullptr));
+  attributeChanged(obj, m_textAttr, &m_embeddedTextAttr);
+  attributeChanged(obj, m_format, &m_embeddedFormat);
 }
 
 void PoHistogram::preRebuild()

@@ -66,23 +66,7 @@ void PoMultipleHistogram::init(int isDefault, const SbVec2f& startValue, float e
   PO_DEFINE_ENUM_VALUE(HistogPath, COLUMN_ROW);
   PO_SET_ENUM_TYPE(representation, Representation);
   PO_SET_ENUM_TYPE(histogPath, HistogPath);
-  PO_DEFINE_ENUM_VALUE(Visibility, VISIBILITY_OFF);
-  PO_DEFINE_ENUM_VALUE(Visibility, VISIBILITY_ON);
-  PO_DEFINE_ENUM_VALUE(Position, POS_TOP_OUT);
-  PO_DEFINE_ENUM_VALUE(Position, POS_TOP_IN);
-  PO_DEFINE_ENUM_VALUE(Position, POS_BOTTOM_OUT);
-  PO_DEFINE_ENUM_VALUE(Position, POS_BOTTOM_IN);
-  PO_DEFINE_ENUM_VALUE(Position, POS_RIGHT_OUT);
-  PO_DEFINE_ENUM_VALUE(Position, POS_RIGHT_IN);
-  PO_DEFINE_ENUM_VALUE(Position, POS_LEFT_OUT);
-  PO_DEFINE_ENUM_VALUE(Position, POS_LEFT_IN);
-  PO_DEFINE_ENUM_VALUE(Position, POS_CENTER);
-  PO_DEFINE_ENUM_VALUE(Position, POS_DEPEND);
-  PO_DEFINE_ENUM_VALUE(TextPath, PATH_RIGHT);
-  PO_DEFINE_ENUM_VALUE(TextPath, PATH_LEFT);
-  PO_DEFINE_ENUM_VALUE(TextPath, PATH_UP);
-  PO_DEFINE_ENUM_VALUE(TextPath, PATH_DOWN);
-  PO_DEFINE_ENUM_VALUE(TextPath, PATH_DEPEND);
+  // The base's enumerations are inherited with its field data.
   PO_SET_ENUM_TYPE(sumVisibility, Visibility);
   PO_SET_ENUM_TYPE(sumPosition, Position);
   PO_SET_ENUM_TYPE(sumPath, TextPath);

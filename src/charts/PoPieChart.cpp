@@ -1,6 +1,7 @@
 #include <Tessaro/charts/PoPieChart.h>
 
 #include "../base/FiniteFields.h"
+#include "../base/PathAccess.h"
 
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/base/PoDebugError.h>
@@ -8,7 +9,6 @@
 #include <Tessaro/elements/PoNumericDisplayFormatElement.h>
 #include <Tessaro/helpers/PiNumericFormat.h>
 
-#include <Inventor/SoFullPath.h>
 #include <Inventor/fields/SoMFFloat.h>
 #include <Inventor/fields/SoSFFloat.h>
 #include <Inventor/nodekits/SoAppearanceKit.h>
@@ -224,10 +224,8 @@ PoPieChart::PoPieChart(int isDefault, float radiusValue, short numSlices, const 
 
 PoPieChart::~PoPieChart()
 {
-  if (m_textAttr != &m_embeddedTextAttr)
-    m_textAttr->removeConnection(this);
-  if (m_format != &m_embeddedFormat)
-    m_format->removeConnection(this);
+  releaseAttribute(m_textAttr, &m_embeddedTextAttr);
+  releaseAttribute(m_format, &m_embeddedFormat);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -235,50 +233,31 @@ PoPieChart::~PoPieChart()
 
 void PoPieChart::setMiscTextAttr(PbMiscTextAttr* attr)
 {
-  changeConnection(m_textAttr == &m_embeddedTextAttr ? nullptr : m_textAttr, attr);
-  m_textAttr = attr ? attr : &m_embeddedTextAttr;
+  setAttribute(m_textAttr, &m_embeddedTextAttr, attr);
   touchKit();
 }
 
 const PbMiscTextAttr* PoPieChart::getMiscTextAttr() const
 {
-  if (m_textAttr == &m_embeddedTextAttr && isStateValid())
-    return PoMiscTextAttrElement::get(getState());
-  return m_textAttr;
+  return currentAttribute<PoMiscTextAttrElement>(m_textAttr, &m_embeddedTextAttr);
 }
 
 void PoPieChart::setFormat(PbNumericDisplayFormat* format)
 {
-  changeConnection(m_format == &m_embeddedFormat ? nullptr : m_format, format);
-  m_format = format ? format : &m_embeddedFormat;
+  setAttribute(m_format, &m_embeddedFormat, format);
   touchKit();
 }
 
 const PbNumericDisplayFormat* PoPieChart::getFormat() const
 {
-  if (m_format == &m_embeddedFormat && isStateValid())
-    return PoNumericDisplayFormatElement::get(getState());
-  return m_format;
+  return currentAttribute<PoNumericDisplayFormatElement>(m_format, &m_embeddedFormat);
 }
 
 void PoPieChart::basicObjectChange(PbBase* obj)
 {
   inherited::basicObjectChange(obj);
-  if (!obj)
-    return;
-  const bool destroyed = obj->getChangeType() == PbBase::OBJECT_DESTROYED;
-  if (obj == m_textAttr && m_textAttr != &m_embeddedTextAttr) {
-    PbBase* held = m_textAttr;
-    if (destroyed)
-      m_textAttr = &m_embeddedTextAttr; // before any rebuild reads the dying object
-    manageBasicObjectChange(obj, &held);
-  }
-  if (obj == m_format && m_format != &m_embeddedFormat) {
-    PbBase* held = m_format;
-    if (destroyed)
-      m_format = &m_embeddedFormat;
-    manageBasicObjectChange(obj, &held);
-  }
+  attributeChanged(obj, m_textAttr, &m_embeddedTextAttr);
+  attributeChanged(obj, m_format, &m_embeddedFormat);
 }
 
 void PoPieChart::preRebuild()
@@ -342,15 +321,13 @@ float PoPieChart::getSliceToTranslate(int sliceNumber) const
 
 int PoPieChart::getPickedSliceNumber(const SoPath* path, int& sliceNumber) const
 {
-  if (!path || path->getLength() == 0)
-    return FALSE;
-  const auto* full = static_cast<const SoFullPath*>(path);
+  const int length = pathaccess::fullLength(path);
   bool holdsChart = false;
-  for (int i = full->getLength() - 1; i >= 0 && !holdsChart; --i)
-    holdsChart = full->getNode(i) == this;
+  for (int i = 0; i < length && !holdsChart; ++i)
+    holdsChart = pathaccess::fromTail(path, i) == this;
   if (!holdsChart)
     return FALSE;
-  const char* name = full->getTail()->getName().getString();
+  const char* name = pathaccess::fromTail(path, 0)->getName().getString();
   if (std::strncmp(name, "Slice", 5) != 0)
     return FALSE;
   // A node of the application named "Slice" or "SliceX" is no slice of ours.

@@ -65,10 +65,12 @@ bool PoProfileBar::prepareBars(SoState* state)
   if (!polygon || count <= 0)
     return false;
   m_extrusion.setCrossSection(count, polygon);
+  // A profile of two points sweeps a flat band, whose caps would be faces of two vertices.
+  m_extrusion.setCapVisibility(count >= 3, count >= 3);
   return true;
 }
 
-bool PoProfileBar::buildBar(SoSeparator* sep, const SbVec3f& point, float, const SbVec3f&)
+bool PoProfileBar::buildBar(SoSeparator* sep, int, const SbVec3f& point, float, const SbVec3f&)
 {
   const SbVec3f spine[2] = {point, thresholdPoint(point)};
   m_extrusion.setSpinePoints(2, spine);

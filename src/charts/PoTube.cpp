@@ -151,6 +151,8 @@ void PoTube::rebuild()
   PiExtrusion extrusion;
   extrusion.setCrossSection(int(section.size()), section.data());
   extrusion.setSectionAlignedSpine(FALSE);
+  // A profile of two points sweeps a flat band, whose caps would be faces of two vertices.
+  extrusion.setCapVisibility(section.size() >= 3, section.size() >= 3);
   if (colored)
     extrusion.setColorBinding(colorBinding.getValue() == PER_VERTEX ? PiExtrusion::PER_VERTEX : PiExtrusion::PER_PART);
 

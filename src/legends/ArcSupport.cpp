@@ -1,8 +1,9 @@
 #include "ArcSupport.h"
 
+#include "../base/PathAccess.h"
+
 #include <Tessaro/helpers/PiCircleArc.h>
 
-#include <Inventor/SoFullPath.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/elements/SoCacheElement.h>
 #include <Inventor/elements/SoDrawStyleElement.h>
@@ -64,11 +65,8 @@ void filledArcCB(void*, SoAction* action)
 {
   if (!action->isOfType(SoGLRenderAction::getClassTypeId()))
     return;
-  const auto* path = static_cast<const SoFullPath*>(action->getCurPath());
-  if (!path || path->getLength() < 2)
-    return;
-  SoNode* parent = path->getNodeFromTail(1);
-  if (!parent->isOfType(SoGroup::getClassTypeId()))
+  SoNode* parent = pathaccess::fromTail(action->getCurPath(), 1);
+  if (!parent || !parent->isOfType(SoGroup::getClassTypeId()))
     return;
   auto* group = static_cast<SoGroup*>(parent);
   if (group->getNumChildren() < 2)

@@ -14,7 +14,6 @@
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoFont.h>
 #include <Inventor/nodes/SoGroup.h>
-#include <Inventor/nodes/SoLineSet.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoMaterialBinding.h>
 #include <Inventor/nodes/SoQuadMesh.h>
@@ -436,18 +435,6 @@ void PoAutoValueLegend::drawValuesRectOneBoxLegend(const OneBoxLayout& l, const 
   }
   setAnyPart("box", group);
   // The outline of the whole box.
-  const float z = isVRML2Mode() ? 0.01f * (limit.xmax - limit.xmin) : 0.0f;
-  const SbVec3f corners[4] = {
-    {limit.xmin, limit.ymax, z}, {limit.xmax, limit.ymax, z}, {limit.xmax, limit.ymin, z}, {limit.xmin, limit.ymin, z}};
-  auto* borders = static_cast<SoGroup*>(getAnyPart("boxBorder", TRUE));
-  auto* outline = new SoCoordinate3;
-  for (int i = 0; i < 4; ++i) {
-    outline->point.set1Value(2 * i, corners[i]);
-    outline->point.set1Value(2 * i + 1, corners[(i + 1) % 4]);
-  }
-  auto* lines = new SoLineSet;
-  for (int i = 0; i < 4; ++i)
-    lines->numVertices.set1Value(i, 2);
-  borders->addChild(outline);
-  borders->addChild(lines);
+  addEntryBox(static_cast<SoGroup*>(getAnyPart("boxBorder", TRUE)), nullptr, SbVec2f(limit.xmin, limit.ymax),
+              limit.xmax - limit.xmin, limit.ymax - limit.ymin, false);
 }

@@ -6,7 +6,6 @@
 #include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoDrawStyle.h>
-#include <Inventor/nodes/SoFaceSet.h>
 #include <Inventor/nodes/SoFont.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoLineSet.h>
@@ -110,26 +109,7 @@ void PoItemLegend::drawBoxLegendBoxesA(SoGroup* borderGroup, SoGroup* boxGroup, 
     material->diffuseColor.setValue(boxColor[entry]);
     boxGroup->addChild(material);
   }
-  const float x = topLeft[0], y = topLeft[1];
-  const SbVec3f face[4] = {{x, y, 0}, {x + width, y, 0}, {x + width, y - height, 0}, {x, y - height, 0}};
-  auto* coords = new SoCoordinate3;
-  coords->point.setValues(0, 4, face);
-  auto* faces = new SoFaceSet;
-  faces->numVertices.setValue(4);
-  boxGroup->addChild(coords);
-  boxGroup->addChild(faces);
-  // Top, right, bottom and left edges, lifted in front of the face for VRML viewers.
-  const float z = isVRML2Mode() ? 0.01f * width : 0.0f;
-  auto* outline = new SoCoordinate3;
-  for (int i = 0; i < 4; ++i) {
-    outline->point.set1Value(2 * i, face[i][0], face[i][1], z);
-    outline->point.set1Value(2 * i + 1, face[(i + 1) % 4][0], face[(i + 1) % 4][1], z);
-  }
-  auto* lines = new SoLineSet;
-  for (int i = 0; i < 4; ++i)
-    lines->numVertices.set1Value(i, 2);
-  borderGroup->addChild(outline);
-  borderGroup->addChild(lines);
+  addEntryBox(borderGroup, boxGroup, topLeft, width, height, true);
 }
 
 void PoItemLegend::fitFont(float innerWidth, float innerHeight, int numRows, int numCols, std::vector<float>& widths,

@@ -135,8 +135,7 @@ PoLegend::PoLegend()
 
 PoLegend::~PoLegend()
 {
-  if (m_textAttr != &m_embeddedTextAttr)
-    m_textAttr->removeConnection(this);
+  releaseAttribute(m_textAttr, &m_embeddedTextAttr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -144,27 +143,19 @@ PoLegend::~PoLegend()
 
 void PoLegend::setMiscTextAttr(PbMiscTextAttr* attr)
 {
-  changeConnection(m_textAttr == &m_embeddedTextAttr ? nullptr : m_textAttr, attr);
-  m_textAttr = attr ? attr : &m_embeddedTextAttr;
+  setAttribute(m_textAttr, &m_embeddedTextAttr, attr);
   touchKit();
 }
 
 const PbMiscTextAttr* PoLegend::getMiscTextAttr() const
 {
-  if (m_textAttr == &m_embeddedTextAttr && isStateValid())
-    return PoMiscTextAttrElement::get(getState());
-  return m_textAttr;
+  return currentAttribute<PoMiscTextAttrElement>(m_textAttr, &m_embeddedTextAttr);
 }
 
 void PoLegend::basicObjectChange(PbBase* obj)
 {
   inherited::basicObjectChange(obj);
-  if (!obj || obj != m_textAttr || m_textAttr == &m_embeddedTextAttr)
-    return;
-  PbBase* held = m_textAttr;
-  if (obj->getChangeType() == PbBase::OBJECT_DESTROYED)
-    m_textAttr = &m_embeddedTextAttr; // before any rebuild reads the dying object
-  manageBasicObjectChange(obj, &held);
+  attributeChanged(obj, m_textAttr, &m_embeddedTextAttr);
 }
 
 void PoLegend::preRebuild()
@@ -220,6 +211,23 @@ SbString PoLegend::label() const
 {
   const SbName name = getName();
   return name.getLength() > 0 ? SbString(name.getString()) : SbString(getTypeId().getName().getString());
+}
+
+void PoLegend::addEntryBox(SoGroup* borderGroup, SoGroup* boxGroup, const SbVec2f& topLeft, float width,
+                           float height, bool withFace)
+{
+  const float x = topLeft[0], y = topLeft[1];
+  if (withFace) {
+    const SbVec3f face[4] = {{x, y, 0}, {x + width, y, 0}, {x + width, y - height, 0}, {x, y - height, 0}};
+    auto* coords = new SoCoordinate3;
+    coords->point.setValues(0, 4, face);
+    auto* faces = new SoFaceSet;
+    faces->numVertices.setValue(4);
+    boxGroup->addChild(coords);
+    boxGroup->addChild(faces);
+  }
+  const float z = isVRML2Mode() ? 0.01f * width : 0.0f;
+  addOutline(borderGroup, {{x, y, z}, {x + width, y, z}, {x + width, y - height, z}, {x, y - height, z}});
 }
 
 void PoLegend::setMultiLines(PiText& text) const

@@ -41,10 +41,9 @@ PoValueLegend::PoValueLegend()
 
 PoValueLegend::~PoValueLegend()
 {
-  changeConnection(m_dataMapping, nullptr);
-  changeConnection(m_isovaluesList, nullptr);
-  if (m_format != &m_embeddedFormat)
-    m_format->removeConnection(this);
+  releaseAttribute(m_dataMapping, static_cast<PbDataMapping*>(nullptr));
+  releaseAttribute(m_isovaluesList, static_cast<PbIsovaluesList*>(nullptr));
+  releaseAttribute(m_format, &m_embeddedFormat);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -52,70 +51,43 @@ PoValueLegend::~PoValueLegend()
 
 void PoValueLegend::setDataMapping(PbDataMapping* mapping)
 {
-  changeConnection(m_dataMapping, mapping);
-  m_dataMapping = mapping;
+  setAttribute(m_dataMapping, static_cast<PbDataMapping*>(nullptr), mapping);
   touchKit();
 }
 
 void PoValueLegend::setIsovaluesList(PbIsovaluesList* list)
 {
-  changeConnection(m_isovaluesList, list);
-  m_isovaluesList = list;
+  setAttribute(m_isovaluesList, static_cast<PbIsovaluesList*>(nullptr), list);
   touchKit();
 }
 
 void PoValueLegend::setFormat(PbNumericDisplayFormat* format)
 {
-  changeConnection(m_format == &m_embeddedFormat ? nullptr : m_format, format);
-  m_format = format ? format : &m_embeddedFormat;
+  setAttribute(m_format, &m_embeddedFormat, format);
   touchKit();
 }
 
 const PbDataMapping* PoValueLegend::getDataMapping() const
 {
-  if (m_dataMapping)
-    return m_dataMapping;
-  return isStateValid() ? PoDataMappingElement::get(getState()) : nullptr;
+  return currentAttribute<PoDataMappingElement>(m_dataMapping, static_cast<PbDataMapping*>(nullptr));
 }
 
 const PbIsovaluesList* PoValueLegend::getIsovaluesList() const
 {
-  if (m_isovaluesList)
-    return m_isovaluesList;
-  return isStateValid() ? PoIsovaluesListElement::get(getState()) : nullptr;
+  return currentAttribute<PoIsovaluesListElement>(m_isovaluesList, static_cast<PbIsovaluesList*>(nullptr));
 }
 
 const PbNumericDisplayFormat* PoValueLegend::getFormat() const
 {
-  if (m_format == &m_embeddedFormat && isStateValid())
-    return PoNumericDisplayFormatElement::get(getState());
-  return m_format;
+  return currentAttribute<PoNumericDisplayFormatElement>(m_format, &m_embeddedFormat);
 }
 
 void PoValueLegend::basicObjectChange(PbBase* obj)
 {
   inherited::basicObjectChange(obj);
-  if (!obj)
-    return;
-  const bool destroyed = obj->getChangeType() == PbBase::OBJECT_DESTROYED;
-  if (obj == m_dataMapping) {
-    PbBase* held = m_dataMapping;
-    if (destroyed)
-      m_dataMapping = nullptr; // before any rebuild reads the dying object
-    manageBasicObjectChange(obj, &held);
-  }
-  if (obj == m_isovaluesList) {
-    PbBase* held = m_isovaluesList;
-    if (destroyed)
-      m_isovaluesList = nullptr;
-    manageBasicObjectChange(obj, &held);
-  }
-  if (obj == m_format && m_format != &m_embeddedFormat) {
-    PbBase* held = m_format;
-    if (destroyed)
-      m_format = &m_embeddedFormat;
-    manageBasicObjectChange(obj, &held);
-  }
+  attributeChanged(obj, m_dataMapping, static_cast<PbDataMapping*>(nullptr));
+  attributeChanged(obj, m_isovaluesList, static_cast<PbIsovaluesList*>(nullptr));
+  attributeChanged(obj, m_format, &m_embeddedFormat);
 }
 
 void PoValueLegend::preRebuild()

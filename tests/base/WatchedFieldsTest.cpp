@@ -8,12 +8,17 @@
 #include <Tessaro/charts/PoConicBar.h>
 #include <Tessaro/charts/PoCurve.h>
 #include <Tessaro/charts/PoCurve3.h>
+#include <Tessaro/charts/PoCurveFilling.h>
 #include <Tessaro/charts/PoCurveLine.h>
 #include <Tessaro/charts/PoErrorCurve.h>
 #include <Tessaro/charts/PoBiErrorPointField.h>
 #include <Tessaro/charts/PoErrorPointField.h>
 #include <Tessaro/charts/PoGeneralizedBar.h>
+#include <Tessaro/charts/PoGeneralizedScatter.h>
 #include <Tessaro/charts/PoHighLowClose.h>
+#include <Tessaro/charts/PoLabel.h>
+#include <Tessaro/charts/PoRibbon.h>
+#include <Tessaro/charts/PoScatter.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
 
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
@@ -83,6 +88,11 @@ INSTANTIATE_TEST_SUITE_P(Kits, EveryFieldIsWatched,
                                            KitRow{"PoBiErrorPointField", [] { return new PoBiErrorPointField; }},
                                            KitRow{"PoConicBar", [] { return new PoConicBar; }},
                                            KitRow{"PoGeneralizedBar", [] { return new PoGeneralizedBar; }},
+                                           KitRow{"PoCurveFilling", [] { return new PoCurveFilling; }},
+                                           KitRow{"PoRibbon", [] { return new PoRibbon; }},
+                                           KitRow{"PoScatter", [] { return new PoScatter; }},
+                                           KitRow{"PoGeneralizedScatter", [] { return new PoGeneralizedScatter; }},
+                                           KitRow{"PoLabel", [] { return new PoLabel; }},
                                            KitRow{"PoMeshFilled", [] { return new PoMeshFilled; }}),
                          [](const ::testing::TestParamInfo<KitRow>& info) { return std::string(info.param.name); });
 

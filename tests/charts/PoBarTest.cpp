@@ -416,6 +416,26 @@ TEST_F(GeneralizedBarTest, NodesCycleOverThePoints)
   }
 }
 
+// A point on the threshold makes no bar, a non-finite one is left out aloud; neither shifts the
+// nodes of the points after it.
+TEST_F(GeneralizedBarTest, SkippedPointsKeepTheCycleOfNodes)
+{
+  setOrdinates({1, 0, std::numeric_limits<float>::quiet_NaN(), 4});
+  SoCube* a = new SoCube;
+  SoSphere* b = new SoSphere;
+  PoGeneralizedBar* kit = makeKit({a, b});
+  traverse();
+  SoGroup* bars = barPart(kit);
+  ASSERT_EQ(2, bars->getNumChildren());
+  auto last = [&](int i) {
+    auto* sep = static_cast<SoGroup*>(bars->getChild(i));
+    return sep->getChild(sep->getNumChildren() - 1);
+  };
+  EXPECT_EQ(static_cast<SoNode*>(a), last(0));
+  EXPECT_EQ(static_cast<SoNode*>(b), last(1)) << "point 3 takes node 3 modulo 2";
+  EXPECT_TRUE(contains("PoGeneralizedBar: 1 vertices with a non-finite coordinate are left out"));
+}
+
 TEST_F(GeneralizedBarTest, EmptyBarsDrawNothingAndNullEntriesAnEmptyGroup)
 {
   setOrdinates({1, 2});

@@ -2,6 +2,7 @@
 
 #include "ChartTestSupport.h"
 #include "MessageCapture.h"
+#include "NodeSearch.h"
 #include "TessaroTest.h"
 
 #include <Tessaro/attributes/PbDomain.h>
@@ -75,24 +76,13 @@ protected:
 
   static SoNode* part(PoBase* kit, const char* name) { return kit->getPart(name, FALSE); }
 
-  template <class T>
-  static T* first(SoNode* node)
-  {
-    if (!node)
-      return nullptr;
-    SoSearchAction search;
-    search.setType(T::getClassTypeId());
-    search.setInterest(SoSearchAction::FIRST);
-    search.apply(node);
-    return search.getPath() ? static_cast<T*>(search.getPath()->getTail()) : nullptr;
-  }
 
   // The four corners of every bar, in face order (x, y of the bar frame).
   static std::vector<Points> bars(PoBase* kit)
   {
     std::vector<Points> out;
-    auto* coords = first<SoCoordinate3>(part(kit, "bar"));
-    auto* faces = first<SoFaceSet>(part(kit, "bar"));
+    auto* coords = firstOfType<SoCoordinate3>(part(kit, "bar"));
+    auto* faces = firstOfType<SoFaceSet>(part(kit, "bar"));
     if (!coords || !faces)
       return out;
     EXPECT_EQ(coords->point.getNum(), 4 * faces->numVertices.getNum());
@@ -125,25 +115,6 @@ protected:
     return out;
   }
 
-  static std::vector<std::string> texts(SoNode* node)
-  {
-    std::vector<std::string> out;
-    if (!node)
-      return out;
-    SoSearchAction search;
-    search.setType(SoAsciiText::getClassTypeId());
-    search.setInterest(SoSearchAction::ALL);
-    search.apply(node);
-    const SoPathList& paths = search.getPaths();
-    for (int i = 0; i < paths.getLength(); ++i) {
-      auto* text = static_cast<SoAsciiText*>(paths[i]->getTail());
-      std::string s;
-      for (int j = 0; j < text->string.getNum(); ++j)
-        s += (j ? "\n" : "") + std::string(text->string[j].getString());
-      out.push_back(s);
-    }
-    return out;
-  }
 
   static std::vector<std::string> strs(std::initializer_list<const char*> list)
   {
@@ -187,13 +158,13 @@ TEST_F(HistogramTest, DefaultSingleHistogramIsOneFlatBarWithItsTexts)
   auto* kit = add(new PoSingleHistogram);
   build();
   EXPECT_EQ(extents(kit), "[0.125 0.875 0 0]");
-  auto* binding = first<SoMaterialBinding>(part(kit, "bar"));
+  auto* binding = firstOfType<SoMaterialBinding>(part(kit, "bar"));
   ASSERT_NE(binding, nullptr);
   EXPECT_EQ(binding->value.getValue(), SoMaterialBinding::PER_FACE);
   auto* material = static_cast<SoMaterial*>(kit->getPart("barApp.material", FALSE));
   ASSERT_NE(material, nullptr);
   EXPECT_EQ(material->diffuseColor[0], SbColor(0, 0, 0));
-  EXPECT_EQ(texts(part(kit, "valueText")), strs({"0"}));
+  EXPECT_EQ(textsBelow(part(kit, "valueText")), strs({"0"}));
   ASSERT_NE(part(kit, "nameText"), nullptr);
   ASSERT_NE(part(kit, "transform"), nullptr);
 }
@@ -249,19 +220,19 @@ TEST_F(HistogramTest, ListColoursOnlyWithOneColourPerValueAndNamesOnlyWithOneNam
   kit->name.setValues(0, 2, names);
   kit->color.setValues(0, 2, std::vector<SbColor>{SbColor(1, 0, 0), SbColor(0, 1, 0)}.data());
   build();
-  EXPECT_EQ(first<SoMaterialBinding>(part(kit, "bar")), nullptr);
-  EXPECT_EQ(texts(part(kit, "valueText")), strs({"1", "2", "3"}));
+  EXPECT_EQ(firstOfType<SoMaterialBinding>(part(kit, "bar")), nullptr);
+  EXPECT_EQ(textsBelow(part(kit, "valueText")), strs({"1", "2", "3"}));
   ASSERT_NE(part(kit, "nameText"), nullptr);
-  EXPECT_TRUE(texts(part(kit, "nameText")).empty());
+  EXPECT_TRUE(textsBelow(part(kit, "nameText")).empty());
 
   kit->color.set1Value(2, SbColor(0, 0, 1));
   const char* three[] = {"a", "b", "c"};
   kit->name.setValues(0, 3, three);
   build();
-  ASSERT_NE(first<SoMaterialBinding>(part(kit, "bar")), nullptr);
+  ASSERT_NE(firstOfType<SoMaterialBinding>(part(kit, "bar")), nullptr);
   auto* material = static_cast<SoMaterial*>(kit->getPart("barApp.material", FALSE));
   EXPECT_EQ(material->diffuseColor[2], SbColor(0, 0, 1));
-  EXPECT_EQ(texts(part(kit, "nameText")), strs({"a", "b", "c"}));
+  EXPECT_EQ(textsBelow(part(kit, "nameText")), strs({"a", "b", "c"}));
 }
 
 TEST_F(HistogramTest, NoValueEmptiesTheBarsAndTexts)
@@ -314,7 +285,7 @@ TEST_F(HistogramTest, DataMappingColoursAndTheStateMappingRebuildsTheKit)
   auto* kit = add(new PoSingleHistogram(SbVec2f(0, 0), 1, PoHistogram::X, 3, values, nullptr));
   kit->setDataMapping(&mapping);
   build();
-  EXPECT_EQ(first<SoMaterialBinding>(part(kit, "bar")), nullptr) << "COLOR_LIST with one colour for three bars";
+  EXPECT_EQ(firstOfType<SoMaterialBinding>(part(kit, "bar")), nullptr) << "COLOR_LIST with one colour for three bars";
   EXPECT_FALSE(kit->isModified()) << "setting a mapping does not touch a list-coloured kit";
   kit->coloring = PoHistogram::DATA_MAPPING;
   EXPECT_TRUE(kit->isModified());
@@ -354,8 +325,8 @@ TEST_F(HistogramTest, DefaultMultipleHistogram)
   auto* kit = add(new PoMultipleHistogram);
   build();
   EXPECT_EQ(extents(kit), "[0.125 0.875 0 0]");
-  EXPECT_EQ(texts(part(kit, "valueText")), strs({"0"}));
-  EXPECT_EQ(texts(part(kit, "sumText")), strs({"0"}));
+  EXPECT_EQ(textsBelow(part(kit, "valueText")), strs({"0"}));
+  EXPECT_EQ(textsBelow(part(kit, "sumText")), strs({"0"}));
 }
 
 TEST_F(HistogramTest, FacesRunSlotBySlotThenGroupByGroup)
@@ -416,8 +387,8 @@ TEST_P(MultipleLayout, OneGroup)
   kit->barSpaceValue = 0.5f;
   build();
   EXPECT_EQ(extents(kit), c.bars);
-  EXPECT_EQ(texts(part(kit, "valueText")), c.valueTexts);
-  EXPECT_EQ(texts(part(kit, "sumText")), c.sumTexts);
+  EXPECT_EQ(textsBelow(part(kit, "valueText")), c.valueTexts);
+  EXPECT_EQ(textsBelow(part(kit, "sumText")), c.sumTexts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -445,7 +416,7 @@ TEST_F(HistogramTest, GroupsWithoutANameGetNoText)
   kit->rowName.setValues(0, 1, names);
   kit->rowName.setNum(1);
   build();
-  EXPECT_EQ(texts(part(kit, "nameText")), strs({"first"}));
+  EXPECT_EQ(textsBelow(part(kit, "nameText")), strs({"first"}));
 }
 
 TEST_F(HistogramTest, ListColoursMarkTheSlotInEveryGroup)
@@ -461,7 +432,7 @@ TEST_F(HistogramTest, ListColoursMarkTheSlotInEveryGroup)
 
   auto* plain = add(table(2, 2, {1, 2, 3, 4}));
   build();
-  EXPECT_EQ(first<SoMaterialBinding>(part(plain, "bar")), nullptr) << "one colour for two slots";
+  EXPECT_EQ(firstOfType<SoMaterialBinding>(part(plain, "bar")), nullptr) << "one colour for two slots";
 }
 
 TEST_F(HistogramTest, ScenesReadTheEnumerationsByName)
@@ -481,7 +452,7 @@ TEST_F(HistogramTest, ScenesReadTheEnumerationsByName)
   EXPECT_EQ(kit->sumPosition.getValue(), PoHistogram::POS_CENTER);
   SoGetBoundingBoxAction action{SbViewportRegion()};
   action.apply(read);
-  EXPECT_EQ(texts(part(kit, "valueText")), strs({"100%", "100%"}));
+  EXPECT_EQ(textsBelow(part(kit, "valueText")), strs({"100%", "100%"}));
   read->unref();
 }
 

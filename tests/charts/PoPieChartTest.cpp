@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "MessageCapture.h"
+#include "NodeSearch.h"
 #include "TessaroTest.h"
 
 #include <Tessaro/charts/PoPieChart2D.h>
 #include <Tessaro/charts/PoPieChart3D.h>
 
-#include <Inventor/SoFullPath.h>
+#include <Inventor/SoPath.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoAnnotation.h>
@@ -37,26 +38,12 @@ protected:
     action.apply(node);
   }
 
-  template <class T>
-  static std::vector<T*> all(SoNode* node)
-  {
-    std::vector<T*> out;
-    if (!node)
-      return out;
-    SoSearchAction search;
-    search.setType(T::getClassTypeId());
-    search.setInterest(SoSearchAction::ALL);
-    search.apply(node);
-    for (int i = 0; i < search.getPaths().getLength(); ++i)
-      out.push_back(static_cast<T*>(search.getPaths()[i]->getTail()));
-    return out;
-  }
 
   // Names of the slice faces, in drawing order.
   static std::string sliceNames(PoPieChart* chart)
   {
     std::string out;
-    for (SoFaceSet* face : all<SoFaceSet>(chart->getPart("slice", FALSE)))
+    for (SoFaceSet* face : allOfType<SoFaceSet>(chart->getPart("slice", FALSE)))
       out += std::string(face->getName().getString()) + " ";
     return out;
   }
@@ -108,12 +95,12 @@ TEST_F(PieChartTest, SlicesTurnCounterClockwiseWithCyclicColours)
   PoPieChart2D* chart = pie({1, 1, 2});
   chart->sliceColor.setValues(0, 2, std::vector<SbColor>{SbColor(1, 0, 0), SbColor(0, 1, 0)}.data());
   build(chart);
-  std::vector<SoMaterial*> materials = all<SoMaterial>(chart->getPart("slice", FALSE));
+  std::vector<SoMaterial*> materials = allOfType<SoMaterial>(chart->getPart("slice", FALSE));
   ASSERT_EQ(materials.size(), 3u);
   EXPECT_EQ(materials[0]->diffuseColor[0], SbColor(1, 0, 0));
   EXPECT_EQ(materials[1]->diffuseColor[0], SbColor(0, 1, 0));
   EXPECT_EQ(materials[2]->diffuseColor[0], SbColor(1, 0, 0));
-  std::vector<SoCoordinate3*> coords = all<SoCoordinate3>(chart->getPart("slice", FALSE));
+  std::vector<SoCoordinate3*> coords = allOfType<SoCoordinate3>(chart->getPart("slice", FALSE));
   ASSERT_EQ(coords.size(), 3u);
   const SbVec3f expectedStart[3] = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
   for (int i = 0; i < 3; ++i) {
@@ -130,7 +117,7 @@ TEST_F(PieChartTest, AngleStepSetsTheArcPoints)
   chart->sliceAngleStep = 0.5f;
   chart->sliceGroupActive = FALSE;
   build(chart);
-  std::vector<SoFaceSet*> faces = all<SoFaceSet>(chart->getPart("slice", FALSE));
+  std::vector<SoFaceSet*> faces = allOfType<SoFaceSet>(chart->getPart("slice", FALSE));
   ASSERT_FALSE(faces.empty());
   EXPECT_EQ(faces[0]->numVertices[0], 5) << "four arc points of a quarter and the centre";
   chart->unref();
@@ -144,17 +131,17 @@ TEST_F(PieChartTest, SolidSlicesAndTheirAnnotationHeights)
   chart->ref();
   chart->sliceGroupActive = FALSE;
   build(chart);
-  std::vector<SoFaceSet*> faces = all<SoFaceSet>(chart->getPart("slice", FALSE));
+  std::vector<SoFaceSet*> faces = allOfType<SoFaceSet>(chart->getPart("slice", FALSE));
   ASSERT_EQ(faces.size(), 2u);
   const int n = faces[0]->numVertices[0] - 1;
   EXPECT_EQ(n, 91) << "half a turn every 2 degrees";
   ASSERT_EQ(faces[0]->numVertices.getNum(), 4 + (n - 1));
   EXPECT_EQ(faces[0]->numVertices[2], 4);
   EXPECT_EQ(chart->getPart("sliceBorder", FALSE), nullptr);
-  std::vector<SoCoordinate3*> boxes = all<SoCoordinate3>(chart->getPart("intAnnotBox", FALSE));
+  std::vector<SoCoordinate3*> boxes = allOfType<SoCoordinate3>(chart->getPart("intAnnotBox", FALSE));
   ASSERT_FALSE(boxes.empty());
   EXPECT_NEAR(boxes[0]->point[0][2], 1.1f, 1e-5f);
-  std::vector<SoCoordinate3*> external = all<SoCoordinate3>(chart->getPart("extAnnotBox", FALSE));
+  std::vector<SoCoordinate3*> external = allOfType<SoCoordinate3>(chart->getPart("extAnnotBox", FALSE));
   ASSERT_FALSE(external.empty());
   EXPECT_NEAR(external[0]->point[0][2], 0.5f - 1.0f / 60.0f, 1e-5f);
   chart->unref();
@@ -170,7 +157,7 @@ TEST_F(PieChartTest, TranslatedSliceMovesWithItsAnnotation)
   EXPECT_FLOAT_EQ(chart->getSliceToTranslate(0), 0.5f);
   EXPECT_FLOAT_EQ(chart->getSliceToTranslate(7), 0.0f);
   build(chart);
-  std::vector<SoCoordinate3*> coords = all<SoCoordinate3>(chart->getPart("slice", FALSE));
+  std::vector<SoCoordinate3*> coords = allOfType<SoCoordinate3>(chart->getPart("slice", FALSE));
   ASSERT_EQ(coords.size(), 2u);
   const SbVec3f centre = coords[0]->point[coords[0]->point.getNum() - 1];
   EXPECT_NEAR((centre - SbVec3f(0, 0.5f, 0)).length(), 0.0f, 1e-5f) << "pulled along its middle direction";
@@ -202,7 +189,8 @@ TEST_F(PieChartTest, PickedPathsGiveTheirSlice)
   ASSERT_NE(search.getPath(), nullptr);
   SoPath* slicePath = search.getPath()->copy();
   slicePath->ref();
-  SoNode* face = static_cast<SoFullPath*>(slicePath)->getTail();
+  // The first slice face, the tail of that path.
+  SoNode* face = firstOfType<SoFaceSet>(chart->getPart("slice", FALSE));
   struct Case {
     const char* tailName;
     int result;
@@ -234,7 +222,7 @@ TEST_F(PieChartTest, ManySlicesAndBadValues)
   chart->sliceGroupActive = FALSE;
   chart->setSliceToTranslate(380, 1.0f);
   build(chart);
-  EXPECT_EQ(all<SoFaceSet>(chart->getPart("slice", FALSE)).size(), 360u);
+  EXPECT_EQ(allOfType<SoFaceSet>(chart->getPart("slice", FALSE)).size(), 360u);
 
   chart->sliceValue.set1Value(3, NAN);
   build(chart);
@@ -253,7 +241,7 @@ TEST_F(PieChartTest, DefaultAnnotations)
   chart->sliceGroupActive = FALSE;
   build(chart);
   EXPECT_NE(chart->getPart("intAnnotValue", FALSE), nullptr);
-  EXPECT_EQ(all<SoAnnotation>(chart->getPart("intAnnotText", FALSE)).size(), 1u) << "an empty group of its own";
+  EXPECT_EQ(allOfType<SoAnnotation>(chart->getPart("intAnnotText", FALSE)).size(), 1u) << "an empty group of its own";
   EXPECT_NE(chart->getPart("extAnnotText", FALSE), nullptr);
   EXPECT_NE(chart->getPart("arrow", FALSE), nullptr);
   chart->extAnnotTextVisibility = FALSE;
@@ -261,7 +249,7 @@ TEST_F(PieChartTest, DefaultAnnotations)
   EXPECT_EQ(chart->getPart("extAnnotText", FALSE), nullptr);
   EXPECT_EQ(chart->getPart("arrow", FALSE), nullptr);
   // The internal box of slice 0 (middle direction pi/2) stands 0.6667 radius up.
-  std::vector<SoCoordinate3*> boxes = all<SoCoordinate3>(chart->getPart("intAnnotBox", FALSE));
+  std::vector<SoCoordinate3*> boxes = allOfType<SoCoordinate3>(chart->getPart("intAnnotBox", FALSE));
   ASSERT_EQ(boxes.size(), 2u);
   const SbVec3f c0 = (boxes[0]->point[0] + boxes[0]->point[2]) / 2.0f;
   EXPECT_NEAR(c0[0], 0.0f, 1e-5f);

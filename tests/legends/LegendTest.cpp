@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MessageCapture.h"
+#include "NodeSearch.h"
 #include "TessaroTest.h"
 
 #include <Tessaro/attributes/PbIsovaluesList.h>
@@ -50,28 +51,7 @@ protected:
     action.apply(node);
   }
 
-  template <class T>
-  static std::vector<T*> all(SoNode* node)
-  {
-    std::vector<T*> out;
-    if (!node)
-      return out;
-    SoSearchAction search;
-    search.setType(T::getClassTypeId());
-    search.setInterest(SoSearchAction::ALL);
-    search.apply(node);
-    for (int i = 0; i < search.getPaths().getLength(); ++i)
-      out.push_back(static_cast<T*>(search.getPaths()[i]->getTail()));
-    return out;
-  }
 
-  static std::vector<std::string> texts(SoNode* node)
-  {
-    std::vector<std::string> out;
-    for (SoAsciiText* t : all<SoAsciiText>(node))
-      out.push_back(t->string[0].getString());
-    return out;
-  }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -154,16 +134,16 @@ TEST_F(LegendTest, FirstItemOnTopWithTheDefaultCorners)
 {
   PoItemLegend* legend = itemLegend({"first", "second", "third"});
   build(legend);
-  std::vector<SoCoordinate3*> boxes = all<SoCoordinate3>(legend->getPart("box", FALSE));
+  std::vector<SoCoordinate3*> boxes = allOfType<SoCoordinate3>(legend->getPart("box", FALSE));
   ASSERT_EQ(boxes.size(), 3u);
   EXPECT_GT(boxes[0]->point[0][1], boxes[1]->point[0][1]);
   EXPECT_GT(boxes[1]->point[0][1], boxes[2]->point[0][1]);
-  EXPECT_EQ(texts(legend->getPart("valueText", FALSE)), (std::vector<std::string>{"first", "second", "third"}));
+  EXPECT_EQ(textsBelow(legend->getPart("valueText", FALSE)), (std::vector<std::string>{"first", "second", "third"}));
   // start above end: the first item goes to the bottom
   legend->start = SbVec2f(0, 1);
   legend->end = SbVec2f(1, 0);
   build(legend);
-  boxes = all<SoCoordinate3>(legend->getPart("box", FALSE));
+  boxes = allOfType<SoCoordinate3>(legend->getPart("box", FALSE));
   EXPECT_LT(boxes[0]->point[0][1], boxes[1]->point[0][1]);
   // Every box lies inside the legend.
   for (SoCoordinate3* c : boxes)
@@ -181,19 +161,19 @@ TEST_F(LegendTest, PerItemFieldsApplyOnlyWhenEveryItemHasAValue)
   PoItemLegend* legend = itemLegend({"a", "b", "c"});
   legend->boxColor.setValues(0, 2, std::vector<SbColor>{SbColor(1, 0, 0), SbColor(0, 1, 0)}.data());
   build(legend);
-  EXPECT_TRUE(all<SoMaterial>(legend->getPart("box", FALSE)).empty());
+  EXPECT_TRUE(allOfType<SoMaterial>(legend->getPart("box", FALSE)).empty());
   legend->boxColor.set1Value(2, SbColor(0, 0, 1));
   legend->markerVisibility = TRUE;
   const char* markers[] = {"x", "xyz", "."};
   legend->markerString.setValues(0, 3, markers);
   legend->markerSize.setValues(0, 3, std::vector<float>{12, 12, 5}.data());
   build(legend);
-  EXPECT_EQ(all<SoMaterial>(legend->getPart("box", FALSE)).size(), 3u);
+  EXPECT_EQ(allOfType<SoMaterial>(legend->getPart("box", FALSE)).size(), 3u);
   std::vector<std::string> characters;
-  for (SoText2* t : all<SoText2>(legend->getPart("marker", FALSE)))
+  for (SoText2* t : allOfType<SoText2>(legend->getPart("marker", FALSE)))
     characters.push_back(t->string[0].getString());
   EXPECT_EQ(characters, (std::vector<std::string>{"x", "x"}));
-  std::vector<SoDrawStyle*> styles = all<SoDrawStyle>(legend->getPart("marker", FALSE));
+  std::vector<SoDrawStyle*> styles = allOfType<SoDrawStyle>(legend->getPart("marker", FALSE));
   ASSERT_EQ(styles.size(), 1u);
   EXPECT_EQ(styles[0]->pointSize.getValue(), 5.0f);
   legend->unref();
@@ -212,7 +192,7 @@ TEST_F(LegendTest, NoItemsDrawOnlyBackgroundAndDegenerateRectanglesDrawNothingMi
   legend->titleString = "Title";
   legend->titleFontSize = 1;
   build(legend);
-  for (SoCoordinate3* c : all<SoCoordinate3>(legend->getPart("alternateRep", FALSE)))
+  for (SoCoordinate3* c : allOfType<SoCoordinate3>(legend->getPart("alternateRep", FALSE)))
     for (int i = 0; i < c->point.getNum(); ++i)
       ASSERT_TRUE(std::isfinite(c->point[i][0]) && std::isfinite(c->point[i][1]));
   legend->unref();
@@ -237,7 +217,7 @@ TEST_F(LegendTest, IntervalLegendBoxesAroundTheValues)
   legend->ref();
   legend->setDataMapping(&scale.mapping);
   build(legend);
-  const std::vector<std::string> t = texts(legend->getPart("valueText", FALSE));
+  const std::vector<std::string> t = textsBelow(legend->getPart("valueText", FALSE));
   ASSERT_EQ(t.size(), 4u);
   EXPECT_EQ(t[0].substr(0, 1), "<");
   EXPECT_NE(t[1].find(" _ "), std::string::npos);
@@ -246,7 +226,7 @@ TEST_F(LegendTest, IntervalLegendBoxesAroundTheValues)
   scale.mapping.setMinThreshold(-5, SbColor(1, 0, 0), 0);
   scale.mapping.enableThresholds(TRUE, FALSE);
   build(legend);
-  const std::vector<std::string> withUndef = texts(legend->getPart("valueText", FALSE));
+  const std::vector<std::string> withUndef = textsBelow(legend->getPart("valueText", FALSE));
   ASSERT_EQ(withUndef.size(), 5u);
   EXPECT_EQ(withUndef[0], "UNDEF<");
   legend->setDataMapping(nullptr);
@@ -263,7 +243,7 @@ TEST_F(LegendTest, SelectedValuesAndIsovalueFiltering)
   legend->lastValue = 4;
   legend->periodValue = 2;
   build(legend);
-  EXPECT_EQ(texts(legend->getPart("valueText", FALSE)).size(), 2u) << "the second and the fourth value";
+  EXPECT_EQ(textsBelow(legend->getPart("valueText", FALSE)).size(), 2u) << "the second and the fourth value";
 
   // An isovalues list wins over the mapping's values: below an enabled minimum and repeats go.
   PbIsovaluesList list;
@@ -275,7 +255,7 @@ TEST_F(LegendTest, SelectedValuesAndIsovalueFiltering)
   legend->firstValue = 1;
   legend->periodValue = 1;
   build(legend);
-  EXPECT_EQ(texts(legend->getPart("valueText", FALSE)).size(), 3u) << "UNDEF< then 2 and 3";
+  EXPECT_EQ(textsBelow(legend->getPart("valueText", FALSE)).size(), 3u) << "UNDEF< then 2 and 3";
   legend->setIsovaluesList(nullptr);
   legend->setDataMapping(nullptr);
   legend->unref();
@@ -295,10 +275,10 @@ TEST_F(LegendTest, OneBoxSubBoxesFollowTheValueDifferences)
     else
       static_cast<PoNonLinearValueLegend3*>(legend)->lowerUpperBoxes = FALSE;
     build(legend);
-    std::vector<SoQuadMesh*> meshes = all<SoQuadMesh>(legend->getPart("box", FALSE));
+    std::vector<SoQuadMesh*> meshes = allOfType<SoQuadMesh>(legend->getPart("box", FALSE));
     ASSERT_EQ(meshes.size(), 1u);
     EXPECT_EQ(meshes[0]->verticesPerRow.getValue(), 4);
-    SoCoordinate3* coords = all<SoCoordinate3>(legend->getPart("box", FALSE)).front();
+    SoCoordinate3* coords = allOfType<SoCoordinate3>(legend->getPart("box", FALSE)).front();
     const float a = coords->point[1][0] - coords->point[0][0];
     const float b = coords->point[2][0] - coords->point[1][0];
     const float c = coords->point[3][0] - coords->point[2][0];

@@ -7,6 +7,7 @@
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoLightModel.h>
 
+#include <Tessaro/attributes/PbBase.h>
 #include <Tessaro/base/PoSubClass.h>
 #include <Tessaro/platform/SoGetView.h>
 
@@ -198,6 +199,45 @@ protected:
   void addElementCache(int stackIndex);
   /// Disconnects from `oldObject` and connects to `newObject` (either may be null).
   void changeConnection(PbBase* oldObject, PbBase* newObject);
+
+  // Attribute pointers. A kit keeps each attribute object in a slot that holds the object the
+  // application set or, when it set none, the kit's embedded default (null for attributes
+  // without one).
+  /// The application's setter: moves the connection and stores `object`, or the default for null.
+  template <class T>
+  void setAttribute(T*& slot, T* embedded, T* object)
+  {
+    changeConnection(slot == embedded ? nullptr : slot, object);
+    slot = object ? object : embedded;
+  }
+  /// The application's object; else, during a rebuild decision, the traversal state's (the
+  /// element's); else the default.
+  template <class Element, class T>
+  const T* currentAttribute(const T* slot, const T* embedded) const
+  {
+    if (slot != embedded)
+      return slot;
+    return isStateValid() ? Element::get(getState()) : embedded;
+  }
+  /// The change handling of one slot (from basicObjectChange): a destroyed object gives way to
+  /// the default before any rebuild can read it; every change rebuilds or marks the kit.
+  template <class T>
+  void attributeChanged(PbBase* obj, T*& slot, T* embedded)
+  {
+    if (!obj || obj != slot || slot == embedded)
+      return;
+    PbBase* held = slot;
+    if (obj->getChangeType() == PbBase::OBJECT_DESTROYED)
+      slot = embedded;
+    manageBasicObjectChange(obj, &held);
+  }
+  /// The destructor's side: the kit leaves the application's object.
+  template <class T>
+  void releaseAttribute(T* slot, T* embedded)
+  {
+    if (slot != embedded)
+      slot->removeConnection(this);
+  }
   void setDomainTransform(const PbDomain* domain);
   void setDomainUsedForRebuild(int onOff) { m_isDomainUsedForRebuild = onOff; }
   /// Replaces `*slot` by a new cache opened one level above the current state depth.

@@ -56,9 +56,9 @@ protected:
   /// Called once per rebuild after the mesh was found; false leaves the part null as for empty
   /// data.
   virtual bool prepareBars(SoState* state);
-  /// Adds the bar of `point` (length `d` from the threshold, centre `center`) to `sep`, after
-  /// its material. False makes no bar for the point.
-  virtual bool buildBar(SoSeparator* sep, const SbVec3f& point, float d, const SbVec3f& center);
+  /// Adds the bar of point `index`, `point` (length `d` from the threshold, centre `center`), to
+  /// `sep`, after its material. False makes no bar for the point.
+  virtual bool buildBar(SoSeparator* sep, int index, const SbVec3f& point, float d, const SbVec3f& center);
   /// Adds to `sep` a transform turning what follows about z by `angle` and moving it to
   /// `center`, then `shape` (built centred on its origin, its axis along y).
   static void addPlaced(SoSeparator* sep, SoNode* shape, float angle, const SbVec3f& center);

@@ -20,7 +20,7 @@ public:
 
 protected:
   virtual ~PoCylindricalBar();
-  bool buildBar(SoSeparator* sep, const SbVec3f& point, float d, const SbVec3f& center) override;
+  bool buildBar(SoSeparator* sep, int index, const SbVec3f& point, float d, const SbVec3f& center) override;
 };
 
 #endif

@@ -37,10 +37,9 @@ public:
 protected:
   virtual ~PoGeneralizedBar();
   bool prepareBars(SoState* state) override;
-  bool buildBar(SoSeparator* sep, const SbVec3f& point, float d, const SbVec3f& center) override;
+  bool buildBar(SoSeparator* sep, int index, const SbVec3f& point, float d, const SbVec3f& center) override;
 
 private:
-  int m_barIndex = 0;
   SoGetBoundingBoxAction* m_boxAction = nullptr;
 };
 

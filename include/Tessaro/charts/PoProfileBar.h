@@ -24,7 +24,7 @@ protected:
   void preRebuild() override;
   void addElementsAllCaches() override;
   bool prepareBars(SoState* state) override;
-  bool buildBar(SoSeparator* sep, const SbVec3f& point, float d, const SbVec3f& center) override;
+  bool buildBar(SoSeparator* sep, int index, const SbVec3f& point, float d, const SbVec3f& center) override;
 
 private:
   PiExtrusion m_extrusion;

@@ -146,6 +146,11 @@ protected:
   SbString entryText(const SbString& text) const;
   /// A text builder with the current text attributes' line splitting.
   void setMultiLines(PiText& text) const;
+  /// One entry box with its top-left corner at `topLeft`: the face into boxGroup (unless
+  /// `withFace` is false) and the outline (top, right, bottom, left edges) into borderGroup,
+  /// lifted in front of the face in VRML2 mode.
+  static void addEntryBox(SoGroup* borderGroup, SoGroup* boxGroup, const SbVec2f& topLeft, float width, float height,
+                          bool withFace);
   /// "Name", or the type when unnamed, for messages.
   SbString label() const;
 
