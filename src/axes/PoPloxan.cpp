@@ -161,8 +161,7 @@ void PoPloxan::initClasses()
   PoLabel::initClass();
 }
 
-PoPloxan::PoPloxan(void (*catchActionCallback)(void*, SoAction*))
-  : PoBase(catchActionCallback)
+PoPloxan::PoPloxan(void (*catchActionCallback)(void*, SoAction*)) : PoBase(catchActionCallback)
 {
   PO_KIT_CONSTRUCTOR(PoPloxan);
   PO_KIT_INIT_INSTANCE();
