@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PoAngularAxis.h>
 
+#include "AxisFiniteFields.h"
+
 #include <Tessaro/axes/PiAxisGraduation.h>
 #include <Tessaro/base/PoDebugError.h>
 #include <Tessaro/helpers/PiCircleArc2.h>
@@ -155,6 +157,9 @@ void PoAngularAxis::computeGradLimit(float start, float end, float& gradStart, f
 void PoAngularAxis::rebuild()
 {
   preRebuild();
+  if (!axisFieldsAreFinite("PoAngularAxis::rebuild", this)) {
+    return;
+  }
   saveAxisAttr();
   setDefaultAttr(PLANE_XY);
   AxisAttr& a = m_axisAttr;

@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PoCoordinateSystemAxis.h>
 
+#include "AxisFiniteFields.h"
+
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/base/PoDebugError.h>
 #include <Tessaro/legends/PoArrow3.h>
@@ -62,6 +64,10 @@ void PoCoordinateSystemAxis::setDefaultOnNonWritingFields()
 void PoCoordinateSystemAxis::rebuild()
 {
   preRebuild();
+  if (!axisFieldsAreFinite("PoCoordinateSystemAxis::rebuild", this)) {
+    postRebuild();
+    return;
+  }
   const SbVec3f s = start.getValue(), e = end.getValue();
   const float t = titleTranslationFactor.getValue();
   const float length = arrowLengthFactor.getValue() * (e - s).length();

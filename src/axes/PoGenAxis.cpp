@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PoGenAxis.h>
 
+#include "AxisFiniteFields.h"
+
 #include <Tessaro/axes/PiAxisGraduation.h>
 #include <Tessaro/base/PoDebugError.h>
 
@@ -47,6 +49,9 @@ PoGenAxis::~PoGenAxis() = default;
 void PoGenAxis::rebuild()
 {
   preRebuild();
+  if (!axisFieldsAreFinite("PoGenAxis::rebuild", this)) {
+    return;
+  }
   const int n = gradList.getNum();
   saveAxisAttr();
   setDefaultAttr(Plane(type.getValue()));

@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PoLinearAxis.h>
 
+#include "AxisFiniteFields.h"
+
 #include <Tessaro/axes/PiAxisGraduation.h>
 #include <Tessaro/elements/PoNumericDisplayFormatElement.h>
 
@@ -175,6 +177,9 @@ void PoLinearAxis::setDefaultOnNonWritingFields()
 void PoLinearAxis::rebuild()
 {
   preRebuild();
+  if (!axisFieldsAreFinite("PoLinearAxis::rebuild", this)) {
+    return;
+  }
   saveAxisAttr();
   setDefaultAttr(Plane(type.getValue()));
 

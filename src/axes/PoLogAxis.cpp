@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PoLogAxis.h>
 
+#include "AxisFiniteFields.h"
+
 #include <Tessaro/axes/PiAxisGraduation.h>
 #include <Tessaro/axes/PiLogGraduation.h>
 #include <Tessaro/base/PoDebugError.h>
@@ -160,6 +162,9 @@ void PoLogAxis::setDefaultOnNonWritingFields()
 void PoLogAxis::rebuild()
 {
   preRebuild();
+  if (!axisFieldsAreFinite("PoLogAxis::rebuild", this)) {
+    return;
+  }
   saveAxisAttr();
   setDefaultAttr(Plane(type.getValue()));
 

@@ -33,16 +33,20 @@
 #include <Tessaro/charts/PoHighLowClose.h>
 #include <Tessaro/charts/PoHistogram.h>
 #include <Tessaro/charts/PoLabel.h>
+#include <Tessaro/charts/PoLabelField.h>
 #include <Tessaro/charts/PoLinearBar.h>
 #include <Tessaro/charts/PoMultipleHistogram.h>
 #include <Tessaro/charts/PoPieChart.h>
 #include <Tessaro/charts/PoPieChart2D.h>
 #include <Tessaro/charts/PoPieChart3D.h>
+#include <Tessaro/charts/PoPieChartRep.h>
+#include <Tessaro/charts/PoPointsFieldBars.h>
 #include <Tessaro/charts/PoProfileBar.h>
 #include <Tessaro/charts/PoRibbon.h>
 #include <Tessaro/charts/PoScatter.h>
 #include <Tessaro/charts/PoSingleHistogram.h>
 #include <Tessaro/charts/PoTube.h>
+#include <Tessaro/charts/PoValuedMarkerField.h>
 #include <Tessaro/legends/PoArrow.h>
 #include <Tessaro/legends/PoArrow3.h>
 #include <Tessaro/legends/PoAutoValueLegend.h>
@@ -101,7 +105,8 @@ void PoPloxan::initClasses()
   PoBiErrorPointField::initClass();
   PoErrorPointField::initClass();
   PoArrow::initClass();
-  // here: label field, valued markers
+  PoLabelField::initClass();
+  PoValuedMarkerField::initClass();
   PoCurve::initClass();
   PoParallelogram3::initClass();
   PoCircle3::initClass();
@@ -113,7 +118,7 @@ void PoPloxan::initClasses()
   PoArrow3::initClass();
   PoCoordinateSystemAxis::initClass();
   PoCurve3::initClass();
-  // here: point-field bars
+  PoPointsFieldBars::initClass();
   PoCircleArc3ThreePts::initClass();
   PoBaseAxis::initClass();
   PoAxis::initClass();
@@ -159,6 +164,7 @@ void PoPloxan::initClasses()
   PoScatter::initClass();
   PoGeneralizedScatter::initClass();
   PoLabel::initClass();
+  PoPieChartRep::initClass();
 }
 
 PoPloxan::PoPloxan(void (*catchActionCallback)(void*, SoAction*)) : PoBase(catchActionCallback)

@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PoPolarLinAxis.h>
 
+#include "AxisFiniteFields.h"
+
 #include <Tessaro/axes/PiAxisGraduation.h>
 #include <Tessaro/axes/PoLinearAxis.h>
 #include <Tessaro/elements/PoNumericDisplayFormatElement.h>
@@ -106,6 +108,9 @@ void PoPolarLinAxis::addElementsAllCaches()
 void PoPolarLinAxis::rebuild()
 {
   preRebuild();
+  if (!axisFieldsAreFinite("PoPolarLinAxis::rebuild", this)) {
+    return;
+  }
   saveAxisAttr();
   setDefaultAttr(PLANE_XY);
   if (!startRebuildP("PoPolarLinAxis::rebuild"))

@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PoPolarLogAxis.h>
 
+#include "AxisFiniteFields.h"
+
 #include <Tessaro/axes/PiLogGraduation.h>
 
 #include <Inventor/nodekits/SoAppearanceKit.h>
@@ -120,6 +122,9 @@ void PoPolarLogAxis::setDefaultOnNonWritingFields()
 void PoPolarLogAxis::rebuild()
 {
   preRebuild();
+  if (!axisFieldsAreFinite("PoPolarLogAxis::rebuild", this)) {
+    return;
+  }
   saveAxisAttr();
   setDefaultAttr(PLANE_XY);
   if (!startRebuildP("PoPolarLogAxis::rebuild"))

@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PoTimeAxis.h>
 
+#include "AxisFiniteFields.h"
+
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/axes/PiAxisGraduation.h>
 #include <Tessaro/axes/PoLinearAxis.h>
@@ -162,6 +164,9 @@ void PoTimeAxis::saveAxisAttr()
 void PoTimeAxis::rebuild()
 {
   preRebuild();
+  if (!axisFieldsAreFinite("PoTimeAxis::rebuild", this)) {
+    return;
+  }
   const Plane plane = type.getValue() == Y ? PLANE_YX : PLANE_XY;
   saveAxisAttr();
   const PbDateFormatMapping* mapping = m_timeAttr.mapping;

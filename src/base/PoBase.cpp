@@ -168,8 +168,10 @@ void PoBase::rebuildNow()
   m_isModified = FALSE;
   // Outside a traversal the rebuild could not read the elements of the state; the next
   // traversal must rebuild with them.
-  if (!m_isStateValid)
+  if (!m_isStateValid) {
     releaseCache(&m_rebuildCache);
+    m_cacheStackIndices.clear();
+  }
 }
 
 void PoBase::markModified()
@@ -487,6 +489,15 @@ void PoBase::addElementCache(int stackIndex)
   if (!m_state->isElementEnabled(stackIndex))
     return;
   m_rebuildCache->addElement(m_state->getConstElement(stackIndex));
+  m_cacheStackIndices.push_back(stackIndex);
+}
+
+bool PoBase::isCacheCheckable(SoState* state) const
+{
+  for (int index : m_cacheStackIndices)
+    if (!state->isElementEnabled(index))
+      return false;
+  return true;
 }
 
 void PoBase::catchActionCB(void* data, SoAction* action)
@@ -507,6 +518,8 @@ void PoBase::catchActionCB(void* data, SoAction* action)
     return;
 
   SbThreadAutoWriteLock lock(classMutex);
+  if (!kit->isCacheCheckable(state))
+    return;
   kit->m_isStateValid = TRUE;
   if (action->isOfType(SoWriteAction::getClassTypeId()) &&
       static_cast<SoWriteAction*>(action)->getOutput()->getStage() == SoOutput::WRITE) {
@@ -540,6 +553,7 @@ void PoBase::catchActionCB(void* data, SoAction* action)
   // Every rebuild records its dependencies into a fresh cache: a rebuild may read elements
   // that the previous one did not.
   kit->rebuildCache(&kit->m_rebuildCache);
+  kit->m_cacheStackIndices.clear();
   kit->m_isCacheValid = FALSE;
 
   const SbBool notify = kit->enableNotify(FALSE);
@@ -559,6 +573,8 @@ void PoBase::keepVisibleWhileBlocked(SoState* state)
       !state->isElementEnabled(PoDomainElement::getClassStackIndex()))
     return;
   SbThreadAutoWriteLock lock(classMutex);
+  if (!isCacheCheckable(state))
+    return;
   const SbBool waits = m_isModified || !m_rebuildCache || !m_rebuildCache->isValid(state) || !m_domainCache ||
                        !m_domainCache->isValid(state);
   if (waits)

@@ -16,4 +16,9 @@ inline const float* chartNodeValues(const PbMesh* mesh, int index)
   return values;
 }
 
+// The nodes with a non-finite abscissa or ordinate that the last chart-geometry call of this
+// thread met (PbMesh1D::getXYGeometry and its variants): the kits leave them out and report
+// this count.
+int chartNonFiniteNodes();
+
 #endif

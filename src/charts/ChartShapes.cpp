@@ -36,10 +36,19 @@ Shape* counted(const std::vector<int>& counts)
 
 void Skipped::report(const char* method, const SoNode* node) const
 {
-  if (nonFinite > 0)
+  if (nonFiniteNodes > 0)
+    PoDebugError::postWarning(method,
+                              "%s: %d nodes with a non-finite abscissa or value are left out; they must be finite",
+                              nodeLabel(node), nonFiniteNodes);
+  else if (nonFinite > 0 && shortFaces > 0)
+    PoDebugError::postWarning(method,
+                              "%s: %d vertices with a non-finite coordinate are left out, and %d faces of fewer "
+                              "than 3 vertices; coordinates must be finite",
+                              nodeLabel(node), nonFinite, shortFaces);
+  else if (nonFinite > 0)
     PoDebugError::postWarning(method, "%s: %d vertices with a non-finite coordinate are left out; coordinates must be finite",
                               nodeLabel(node), nonFinite);
-  if (shortFaces > 0)
+  else if (shortFaces > 0)
     PoDebugError::postWarning(method, "%s: %d faces of fewer than 3 vertices are left out; a face needs 3 or more",
                               nodeLabel(node), shortFaces);
 }

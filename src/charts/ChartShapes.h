@@ -16,10 +16,13 @@ namespace chartshapes {
 
 inline bool isFinite(const SbVec3f& p);
 
-/// What a rebuild left out; report() posts one warning naming the node when anything was.
+/// What a rebuild left out; report() posts one warning naming the node when anything was (a
+/// single one, whatever was left out: the nodes when some node was not finite, as what they cut
+/// follows from them, else the vertices and short faces).
 struct Skipped {
-  int nonFinite = 0;  ///< vertices with a non-finite coordinate
-  int shortFaces = 0; ///< faces left with fewer than three vertices
+  int nonFinite = 0;      ///< vertices with a non-finite coordinate
+  int shortFaces = 0;     ///< faces left with fewer than three vertices
+  int nonFiniteNodes = 0; ///< mesh nodes with a non-finite abscissa or value (chartNonFiniteNodes)
   void report(const char* method, const SoNode* node) const;
 };
 

@@ -35,8 +35,12 @@ inline std::vector<float> valuesAlong(const float* x, const float* y, int numPoi
   }
   // Arc length from vertex 0.
   std::vector<double> arc(size_t(numPoints), 0.0);
-  for (int i = 1; i < numPoints; ++i)
-    arc[size_t(i)] = arc[size_t(i - 1)] + std::hypot(double(x[i] - x[i - 1]), double(y[i] - y[i - 1]));
+  // A segment with a non-finite end is not drawn: it adds no length, so the vertices after it
+  // keep finite values.
+  for (int i = 1; i < numPoints; ++i) {
+    const double length = std::hypot(double(x[i] - x[i - 1]), double(y[i] - y[i - 1]));
+    arc[size_t(i)] = arc[size_t(i - 1)] + (std::isfinite(length) ? length : 0.0);
+  }
   for (int i = 0; i < numPoints; ++i) {
     if (i < nodeVertex[0]) {
       out[size_t(i)] = nodeValues[0];

@@ -23,6 +23,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -36,6 +37,14 @@ struct PbChartColoring {
 };
 
 namespace {
+
+// Nodes with a non-finite abscissa or ordinate that the last chart-geometry call met.
+thread_local int t_nonFiniteNodes = 0;
+
+bool isFinitePoint(float x, float y)
+{
+  return std::isfinite(x) && std::isfinite(y);
+}
 
 // Spline points per interval of a SMOOTH curve.
 const int kPointsPerInterval = 10;
@@ -227,6 +236,52 @@ long long polylineCapacity(int interpretation, long long n)
   }
 }
 
+// The SMOOTH polyline of nodes some of which are not finite: vertex kPointsPerInterval * i is
+// node i, each run of finite nodes is splined on its own (a run whose spline gives its input
+// back is joined by straight segments), and every vertex of an interval with a non-finite end
+// is NaN.
+void splineRuns(const std::vector<SbVec2f>& nodes, float* x, float* y)
+{
+  const int n = int(nodes.size());
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const int capacity = (n - 1) * kPointsPerInterval + 1;
+  for (int v = 0; v < capacity; ++v)
+    x[v] = y[v] = nan;
+  int begin = 0;
+  while (begin < n) {
+    if (!isFinitePoint(nodes[size_t(begin)][0], nodes[size_t(begin)][1])) {
+      ++begin;
+      continue;
+    }
+    int end = begin + 1;
+    while (end < n && isFinitePoint(nodes[size_t(end)][0], nodes[size_t(end)][1]))
+      ++end;
+    const int length = end - begin;
+    const int first = begin * kPointsPerInterval;
+    const int expected = (length - 1) * kPointsPerInterval + 1;
+    PiCubicSpline spline;
+    spline.setValues(length, nodes.data() + begin, kPointsPerInterval);
+    int splineCount = 0;
+    const SbVec3f* spline3 = spline.getPoints(splineCount);
+    if (spline3 && splineCount == expected) {
+      for (int v = 0; v < splineCount; ++v) {
+        x[first + v] = spline3[v][0];
+        y[first + v] = spline3[v][1];
+      }
+    } else {
+      for (int i = begin; i < end; ++i)
+        for (int k = 0; k < (i + 1 < end ? kPointsPerInterval : 1); ++k) {
+          const float t = float(k) / kPointsPerInterval;
+          const SbVec2f& a = nodes[size_t(i)];
+          const SbVec2f& b = nodes[size_t(i + 1 < end ? i + 1 : i)];
+          x[i * kPointsPerInterval + k] = a[0] + (b[0] - a[0]) * t;
+          y[i * kPointsPerInterval + k] = a[1] + (b[1] - a[1]) * t;
+        }
+    }
+    begin = end;
+  }
+}
+
 // A new array of `count` entries, never an exception; null reported when memory runs out.
 template <class T>
 T* newArray(long long count, const char* method)
@@ -309,7 +364,8 @@ void PbMesh1D::setMaterialInterVertex(const PbChartColoring& coloring, const flo
   float run = 0.0f;
   for (int k = start + 1; k < end; ++k) {
     run += length[size_t(k - 1 - start)];
-    const float t = total > 0.0f ? run / total : 0.0f;
+    // A stretch touching a non-finite vertex is not drawn: its colours need only stay finite.
+    const float t = total > 0.0f && std::isfinite(total) ? run / total : 0.0f;
     interpolateMaterial(material, start, end, t, material, k);
   }
 }
@@ -348,6 +404,7 @@ void PbMesh1D::getXYGeometry(const PoChart* chart, const SoState* constState, in
 
   numPoints = 0;
   material = nullptr;
+  t_nonFiniteNodes = 0;
   nodeVertex = withNodeVertices ? newArray<int>(n, kMethod) : nullptr;
   const long long capacity = ordinates ? polylineCapacity(interpretation, n) : 0;
   x = newArray<float>(capacity, kMethod);
@@ -360,6 +417,9 @@ void PbMesh1D::getXYGeometry(const PoChart* chart, const SoState* constState, in
   unsigned perVertex = 0;
   PbChartColoring coloring;
   material = setUpColors(chart, state, this, coloring, source, colorValues, perVertex);
+  for (int i = 0; i < n; ++i)
+    if (!isFinitePoint(getXCoord(i), ordinates[i]))
+      ++t_nonFiniteNodes;
 
   int count = 0;
   auto colorNode = [&](int node, int vertex) {
@@ -392,20 +452,27 @@ void PbMesh1D::getXYGeometry(const PoChart* chart, const SoState* constState, in
     std::vector<SbVec2f> points(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
       points[size_t(i)].setValue(getXCoord(i), ordinates[i]);
-    PiCubicSpline spline;
-    spline.setValues(n, points.data(), kPointsPerInterval);
-    int splineCount = 0;
-    const SbVec3f* spline3 = spline.getPoints(splineCount);
-    // The spline gives its input back for degenerate closed input: nodes then stay as they are.
-    if (!spline3 || splineCount != capacity) {
-      asIs();
-      break;
+    if (t_nonFiniteNodes > 0) {
+      // One spline per run of finite nodes, each at the vertices it has in the whole spline;
+      // the intervals touching a non-finite node stay non-finite, and the curve is cut there.
+      splineRuns(points, x, y);
+      count = int(capacity);
+    } else {
+      PiCubicSpline spline;
+      spline.setValues(n, points.data(), kPointsPerInterval);
+      int splineCount = 0;
+      const SbVec3f* spline3 = spline.getPoints(splineCount);
+      // The spline gives its input back for degenerate closed input: nodes then stay as they are.
+      if (!spline3 || splineCount != capacity) {
+        asIs();
+        break;
+      }
+      for (int v = 0; v < splineCount; ++v) {
+        x[v] = spline3[v][0];
+        y[v] = spline3[v][1];
+      }
+      count = splineCount;
     }
-    for (int v = 0; v < splineCount; ++v) {
-      x[v] = spline3[v][0];
-      y[v] = spline3[v][1];
-    }
-    count = splineCount;
     for (int i = 0; i < n; ++i) {
       const int vertex = kPointsPerInterval * i;
       colorNode(i, vertex);
@@ -556,6 +623,7 @@ void PbMesh1D::selectXYGeometry(const PoChart* chart, const SoState* constState,
   const int count = int(nodes.size());
   numPoints = 0;
   material = nullptr;
+  t_nonFiniteNodes = 0;
   x = newArray<float>(count, kMethod);
   y = newArray<float>(count, kMethod);
   z = zNodes ? newArray<float>(count, kMethod) : nullptr;
@@ -572,6 +640,8 @@ void PbMesh1D::selectXYGeometry(const PoChart* chart, const SoState* constState,
     const int k = nodes[size_t(j)];
     x[j] = getXCoord(k);
     y[j] = ordinates[k];
+    if (!isFinitePoint(x[j], y[j]))
+      ++t_nonFiniteNodes;
     setMaterialAtVertex(coloring, source, colorValues, k, j, material);
     if (zNodes)
       z[j] = zNodes[k];
@@ -610,13 +680,18 @@ void PbMesh1D::sampleXYGeometry(const PoChart* chart, const SoState* constState,
   const float* along = axis == PoPeriodFilter::Y ? py : px;
 
   // The lines, in the order they are examined.
+  // Non-finite vertices (of non-finite nodes) bound nothing and are crossed by no line.
   std::vector<float> lines;
-  if (m >= 2) {
-    float lo = along[0], hi = along[0];
-    for (int i = 1; i < m; ++i) {
-      lo = std::min(lo, along[i]);
-      hi = std::max(hi, along[i]);
-    }
+  float lo = 0.0f, hi = -1.0f;
+  for (int i = 0; i < m; ++i) {
+    if (!isFinitePoint(px[i], py[i]))
+      continue;
+    if (lo > hi)
+      lo = hi = along[i];
+    lo = std::min(lo, along[i]);
+    hi = std::max(hi, along[i]);
+  }
+  if (m >= 2 && lo <= hi) {
     if (isPeriod) {
       const float period = static_cast<const PoPeriodFilter*>(filter)->period.getValue();
       if (!(period > 0.0f) || !std::isfinite(period)) {
@@ -666,7 +741,8 @@ void PbMesh1D::sampleXYGeometry(const PoChart* chart, const SoState* constState,
           ++k;
       const float a0 = along[s], a1 = along[s + 1];
       // A line through a vertex counts once, at the segment that starts there.
-      if (!((c - a0) * (c - a1) <= 0.0f) || c == a1)
+      if (!((c - a0) * (c - a1) <= 0.0f) || c == a1 || !isFinitePoint(px[s], py[s]) ||
+          !isFinitePoint(px[s + 1], py[s + 1]))
         continue;
       float cx = c, cy = c;
       if (axis == PoPeriodFilter::Y)
@@ -724,7 +800,8 @@ void PbMesh1D::getGeometryInterThreshold(const PoChart* chart, const SoState* st
   const int m = numPoints;
   SbBox2f box;
   for (int i = 0; i < m; ++i)
-    box.extendBy(SbVec2f(x[i], y[i]));
+    if (isFinitePoint(x[i], y[i]))
+      box.extendBy(SbVec2f(x[i], y[i]));
   if (!isBBoxCurveThresholdInter(box, orientation, threshold))
     return;
 
@@ -759,7 +836,8 @@ void PbMesh1D::getGeometryInterThreshold(const PoChart* chart, const SoState* st
   const float* across = orientation == 0 ? x : y;
   copyVertex(0);
   for (int v = 1; v < m; ++v) {
-    if ((across[v - 1] - threshold) * (across[v] - threshold) < 0.0f) {
+    if ((across[v - 1] - threshold) * (across[v] - threshold) < 0.0f && isFinitePoint(x[v - 1], y[v - 1]) &&
+        isFinitePoint(x[v], y[v])) {
       float cx = threshold, cy = threshold;
       if (orientation != 0)
         pcalculateXInterpolation(x[v], y[v], x[v - 1], y[v - 1], threshold, cx);
@@ -796,4 +874,9 @@ void PbMesh1D::getGeometryInterThreshold(const PoChart* chart, const SoState* st
       if (nodeVertex[i] >= 0 && nodeVertex[i] < m)
         nodeVertex[i] = newIndex[size_t(nodeVertex[i])];
   }
+}
+
+int chartNonFiniteNodes()
+{
+  return t_nonFiniteNodes;
 }

@@ -130,6 +130,7 @@ void PoBar::rebuildBars()
   m_skippedBars = 0;
   m_skippedReason = nullptr;
   chartshapes::Skipped skipped;
+  skipped.nonFiniteNodes = chartNonFiniteNodes();
   auto* root = new SoGroup;
   for (int i = 0; i < n; ++i) {
     const SbVec3f point(x[i], y[i], 0.0f);

@@ -142,3 +142,17 @@ SoNodeList* PoChart::decomposeSoMaterial(SoMaterial* m)
   }
   return list;
 }
+
+SoMaterial* PoChart::materialValue(const SoMaterial* m, int index)
+{
+  auto* single = new SoMaterial;
+  if (!m || index < 0)
+    return single;
+  takeSingleValue(single->ambientColor, m->ambientColor, index);
+  takeSingleValue(single->diffuseColor, m->diffuseColor, index);
+  takeSingleValue(single->specularColor, m->specularColor, index);
+  takeSingleValue(single->emissiveColor, m->emissiveColor, index);
+  takeSingleValue(single->shininess, m->shininess, index);
+  takeSingleValue(single->transparency, m->transparency, index);
+  return single;
+}

@@ -181,7 +181,11 @@ void PoCurveFilling::rebuild()
   Outline outline;
   for (int j = 0; j < count; ++j) {
     outline.c.emplace_back(x[j], y[j], 0.0f);
-    outline.b.push_back(vertical ? SbVec3f(x[j], t, 0.0f) : SbVec3f(t, y[j], 0.0f));
+    // The base under a non-finite point goes with it: no face of the band reaches the gap.
+    if (chartshapes::isFinite(outline.c.back()))
+      outline.b.push_back(vertical ? SbVec3f(x[j], t, 0.0f) : SbVec3f(t, y[j], 0.0f));
+    else
+      outline.b.push_back(outline.c.back());
   }
   // Indexed colours need one colour per point; a single colour (a chart material of single
   // values) or none applies to the band as a whole.
@@ -208,6 +212,8 @@ void PoCurveFilling::rebuild()
   }
 
   chartshapes::Skipped skipped;
+
+  skipped.nonFiniteNodes = chartNonFiniteNodes();
   if (!colored)
     band.materials.clear();
   chartshapes::cleanIndexed(band.points, band.faces, band.materials, !band.perVertex, false, skipped);

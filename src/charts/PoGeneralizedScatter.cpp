@@ -92,6 +92,8 @@ void PoGeneralizedScatter::rebuild()
   }
 
   chartshapes::Skipped skipped;
+
+  skipped.nonFiniteNodes = chartNonFiniteNodes();
   SoGetBoundingBoxAction action{SbViewportRegion()};
   auto* group = new SoGroup;
   const int numMarkers = markers.getNum();

@@ -1,6 +1,7 @@
 #include <Tessaro/charts/PoLabel.h>
 
 #include "ChartNodeValues.h"
+#include "LabelHintsText.h"
 #include "ChartShapes.h"
 
 #include <Tessaro/attributes/PbDomain.h>
@@ -154,25 +155,7 @@ void PoLabel::rebuild()
   int linesVisible = 0;
   PoLabelHintsElement::get(state, path, justification, addString, linesVisible);
   PiText text;
-  switch (path) {
-  case PoLabelHints::PATH_LEFT:
-    text.setPath(PiText::PATH_LEFT);
-    break;
-  case PoLabelHints::PATH_UP:
-    text.setPath(PiText::PATH_UP);
-    text.setVertAlignment(PiText::HALF);
-    break;
-  case PoLabelHints::PATH_DOWN:
-    text.setPath(PiText::PATH_DOWN);
-    text.setVertAlignment(PiText::HALF);
-    break;
-  default:
-    text.setPath(PiText::PATH_RIGHT);
-    break;
-  }
-  text.setHorAlignment(justification == PoLabelHints::LEFT    ? PiText::LEFT
-                       : justification == PoLabelHints::RIGHT ? PiText::RIGHT
-                                                              : PiText::CENTER);
+  applyLabelHints(text, path, justification);
   const PbMiscTextAttr* attributes = PoMiscTextAttrElement::get(state);
   text.setTextAttributes(attributes);
 
@@ -204,7 +187,14 @@ void PoLabel::rebuild()
   PiNumericFormat format;
   SbString suffix;
   if (!byName) {
-    format.setFormat(PoNumericDisplayFormatElement::get(state), n, along == 0 ? y : x, TRUE);
+    // The format comes from the values shown: a non-finite one (its label is left out) would
+    // turn every other label into an integer.
+    const float* shown = along == 0 ? y : x;
+    std::vector<float> finiteValues;
+    for (int i = 0; i < n; ++i)
+      if (std::isfinite(shown[i]))
+        finiteValues.push_back(shown[i]);
+    format.setFormat(PoNumericDisplayFormatElement::get(state), int(finiteValues.size()), finiteValues.data(), TRUE);
     if (format.getTenPower() != 0)
       suffix.sprintf("E%d\n", format.getTenPower());
   }
@@ -221,6 +211,8 @@ void PoLabel::rebuild()
   }
 
   chartshapes::Skipped skipped;
+
+  skipped.nonFiniteNodes = chartNonFiniteNodes();
   const float t = threshold.getValue();
   const int numOffsets = offset.getNum();
   for (int i = 0; i < n; ++i) {

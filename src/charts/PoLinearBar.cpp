@@ -77,6 +77,8 @@ void PoLinearBar::rebuild()
     material->ref();
 
   chartshapes::Skipped skipped;
+
+  skipped.nonFiniteNodes = chartNonFiniteNodes();
   std::vector<SbVec3f> points;
   std::vector<int> kept;
   for (int i = 0; i < n; ++i) {

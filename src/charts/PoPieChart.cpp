@@ -2,6 +2,7 @@
 
 #include "../base/FiniteFields.h"
 #include "../base/PathAccess.h"
+#include "PieSlices.h"
 
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/base/PoDebugError.h>
@@ -18,10 +19,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 
 PO_KIT_SOURCE(PoPieChart);
 
@@ -294,29 +292,13 @@ void PoPieChart::setDefaultOnNonWritingFields()
 
 void PoPieChart::setSliceToTranslate(int sliceNumber, float distance)
 {
-  if (sliceNumber < SHRT_MIN || sliceNumber > SHRT_MAX) {
-    PoDebugError::post("PoPieChart::setSliceToTranslate", "slice number %d is refused; must be in [%d, %d]",
-                       sliceNumber, SHRT_MIN, SHRT_MAX);
-    return;
-  }
-  const int count = std::min(sliceToTranslateNumber.getNum(), sliceToTranslateValue.getNum());
-  int at = count;
-  for (int i = 0; i < count; ++i)
-    if (sliceToTranslateNumber[i] == sliceNumber) {
-      at = i;
-      break;
-    }
-  sliceToTranslateNumber.set1Value(at, short(sliceNumber));
-  sliceToTranslateValue.set1Value(at, distance);
+  pieslices::setTranslation(sliceToTranslateNumber, sliceToTranslateValue, sliceNumber, distance,
+                            "PoPieChart::setSliceToTranslate");
 }
 
 float PoPieChart::getSliceToTranslate(int sliceNumber) const
 {
-  const int count = std::min(sliceToTranslateNumber.getNum(), sliceToTranslateValue.getNum());
-  for (int i = 0; i < count; ++i)
-    if (sliceToTranslateNumber[i] == sliceNumber)
-      return sliceToTranslateValue[i];
-  return 0.0f;
+  return pieslices::translation(sliceToTranslateNumber, sliceToTranslateValue, sliceNumber);
 }
 
 int PoPieChart::getPickedSliceNumber(const SoPath* path, int& sliceNumber) const
@@ -327,16 +309,7 @@ int PoPieChart::getPickedSliceNumber(const SoPath* path, int& sliceNumber) const
     holdsChart = pathaccess::fromTail(path, i) == this;
   if (!holdsChart)
     return FALSE;
-  const char* name = pathaccess::fromTail(path, 0)->getName().getString();
-  if (std::strncmp(name, "Slice", 5) != 0)
-    return FALSE;
-  // A node of the application named "Slice" or "SliceX" is no slice of ours.
-  char* end = nullptr;
-  const long number = std::strtol(name + 5, &end, 10);
-  if (end == name + 5 || *end != '\0')
-    return FALSE;
-  sliceNumber = int(number);
-  return TRUE;
+  return pieslices::sliceNumberOf(pathaccess::fromTail(path, 0), sliceNumber) ? TRUE : FALSE;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -108,6 +108,8 @@ void PoRibbon::rebuild()
     materials.resize(strip.size(), -1);
 
   chartshapes::Skipped skipped;
+
+  skipped.nonFiniteNodes = chartNonFiniteNodes();
   chartshapes::cleanIndexed(points, strip, materials, false, true, skipped);
   if (colored && !perVertex) {
     // Per face: triangle t of a strip takes the entry of its vertex t, so a strip's last pair

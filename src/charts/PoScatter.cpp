@@ -82,6 +82,7 @@ void PoScatter::rebuild()
   std::vector<SbVec3f> points;
   std::vector<int> kept;
   chartshapes::Skipped skipped;
+  skipped.nonFiniteNodes = chartNonFiniteNodes();
   for (int i = 0; i < n; ++i) {
     const SbVec3f p(x[i], y[i], z ? z[i] : 0.0f);
     if (!chartshapes::isFinite(p)) {

@@ -36,6 +36,12 @@ void sectionDirection(const std::vector<SbVec2f>& p, int i, SbVec2f& d, float& m
   int after = i + 1;
   while (after < n && p[size_t(after)] == p[size_t(i)])
     ++after;
+  // A non-finite neighbour cuts the tube: the point is an end of its part.
+  auto finite = [&](int k) { return std::isfinite(p[size_t(k)][0]) && std::isfinite(p[size_t(k)][1]); };
+  if (before >= 0 && !finite(before))
+    before = -1;
+  if (after < n && !finite(after))
+    after = n;
   m = 1.0f;
   if (before < 0 && after >= n) {
     d.setValue(0.0f, 1.0f);
@@ -157,6 +163,8 @@ void PoTube::rebuild()
     extrusion.setColorBinding(colorBinding.getValue() == PER_VERTEX ? PiExtrusion::PER_VERTEX : PiExtrusion::PER_PART);
 
   chartshapes::Skipped skipped;
+
+  skipped.nonFiniteNodes = chartNonFiniteNodes();
   auto* group = new SoGroup;
   std::vector<SbVec3f> spine;
   std::vector<SbRotation> orientations;

@@ -182,8 +182,6 @@ void PbGrid3D::getAdjacentCellsIndByFacet(int c, PbArrayOfInt& cells) const
       cells.add(cellIndex(i + di[m], j + dj[m], k + dk[m]));
 }
 
-void PbGrid3D::meshSkinFilter(PoMeshSkin*, const PoCellFilter*) const {}
-
 int PbGrid3D::evaluateSkinFacesNum() const
 {
   if (m_numMeshCells <= 0)

@@ -450,8 +450,6 @@ void PbIndexedMesh3D::updateSkin() const
   m_skin.startGettingFace4p();
 }
 
-void PbIndexedMesh3D::meshSkinFilter(PoMeshSkin*, const PoCellFilter*) const {}
-
 // ---------------------------------------------------------------------------------------------
 // Dump
 

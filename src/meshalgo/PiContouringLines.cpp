@@ -5,6 +5,7 @@ PiContouringLines::PiContouringLines()
   m_lineFirst.reserve(100);
   m_lineCount.reserve(100);
   m_lineIsovalue.reserve(100);
+  m_lineIsoIndex.reserve(100);
   m_lineRecords.reserve(100);
   m_linePoints.reserve(1000);
 }
@@ -25,6 +26,7 @@ void PiContouringLines::startLine(int node)
   m_lineFirst.push_back(int(m_linePoints.size()));
   m_lineCount.push_back(0);
   m_lineIsovalue.push_back(isovalueOf(m_nodes[node]));
+  m_lineIsoIndex.push_back(m_nodes[node].isoIndex);
   appendPoint(node);
 }
 
@@ -40,6 +42,7 @@ void PiContouringLines::buildLines(Tisoline_list* list)
   m_lineFirst.clear();
   m_lineCount.clear();
   m_lineIsovalue.clear();
+  m_lineIsoIndex.clear();
   m_linePoints.clear();
   // A node is taken once its edge index is cleared.
   auto taken = [this](int node) { return m_nodes[node].edge == 0; };
@@ -106,5 +109,6 @@ void PiContouringLines::buildLines(Tisoline_list* list)
     list->isolines = numLines ? m_lineRecords.data() : nullptr;
     list->isovalues = numLines ? m_lineIsovalue.data() : nullptr;
     list->num_isolines = numLines;
+    list->isoIndices = numLines ? m_lineIsoIndex.data() : nullptr;
   }
 }

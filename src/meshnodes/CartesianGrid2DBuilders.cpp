@@ -2,6 +2,7 @@
 // per node, node (i, j) at index i*numY + j).
 
 #include "MeshBuilders.h"
+#include <Tessaro/meshnodes/PoMesh2DVec.h>
 
 #include <Tessaro/mesh/PbCartesianGrid2D.h>
 
@@ -25,4 +26,27 @@ void PbCartesianGrid2D::meshFilled(PoMeshFilled* rep) const
 void PoMeshFilled::cartGridFilled(const PbCartesianGrid2D* mesh)
 {
   buildFilled(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
+}
+
+void PbCartesianGrid2D::meshLines(PoMeshLines* rep) const
+{
+  rep->cartGridLines(this);
+}
+
+void PoMeshLines::cartGridLines(const PbCartesianGrid2D* mesh)
+{
+  buildLines(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vector glyphs: every node in node order
+
+void PbCartesianGrid2D::mesh2DVec(PoMesh2DVec* rep) const
+{
+  rep->cartGrid2DVec(this);
+}
+
+void PoMesh2DVec::cartGrid2DVec(const PbCartesianGrid2D* mesh)
+{
+  offerNodes(mesh);
 }

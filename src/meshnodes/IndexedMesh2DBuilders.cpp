@@ -2,6 +2,7 @@
 // count per cell and the cells' node indices one cell after another).
 
 #include "MeshBuilders.h"
+#include <Tessaro/meshnodes/PoMesh2DVec.h>
 
 #include <Tessaro/mesh/PbIndexedMesh2D.h>
 
@@ -30,4 +31,27 @@ void PbIndexedMesh2D::meshFilled(PoMeshFilled* rep) const
 void PoMeshFilled::indexedMeshFilled(const PbIndexedMesh2D* mesh)
 {
   buildFilled(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
+}
+
+void PbIndexedMesh2D::meshLines(PoMeshLines* rep) const
+{
+  rep->indexedLines(this);
+}
+
+void PoMeshLines::indexedLines(const PbIndexedMesh2D* mesh)
+{
+  buildLines(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vector glyphs: every node in node order
+
+void PbIndexedMesh2D::mesh2DVec(PoMesh2DVec* rep) const
+{
+  rep->indexedMesh2DVec(this);
+}
+
+void PoMesh2DVec::indexedMesh2DVec(const PbIndexedMesh2D* mesh)
+{
+  offerNodes(mesh);
 }

@@ -1,9 +1,11 @@
 #include "MeshBuilders.h"
 
 #include <Tessaro/base/PoDebugError.h>
+#include <Tessaro/base/PbArrayOfInt.h>
 #include <Tessaro/mesh/PbIndexedMesh2D.h>
 
 #include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoIndexedLineSet.h>
 #include <Inventor/nodes/SoMaterial.h>
 
 #include <cmath>
@@ -155,6 +157,98 @@ DrawnCells::DrawnCells(const MeshCells& cells, NonFinitePoints& points) : m_tota
         m_kept.push_back(k);
     }
   }
+}
+
+std::vector<int32_t> lineIndices(const MeshCells& cells, NonFinitePoints& points)
+{
+  std::vector<int32_t> index;
+  if (!cells.isGrid()) {
+    const DrawnCells drawn(cells, points);
+    int scratch[4];
+    const int* nodes = nullptr;
+    for (int k = 0; k < drawn.count(); ++k) {
+      const int size = cells.corners(drawn[k], scratch, nodes);
+      index.insert(index.end(), nodes, nodes + size);
+      index.push_back(nodes[0]);
+      index.push_back(SO_END_LINE_INDEX);
+    }
+    return index;
+  }
+  // One polyline through `count` nodes from `first`, `step` apart, cut at every segment that
+  // touches a non-finite point.
+  auto addLine = [&](int first, int step, int count) {
+    size_t runStart = index.size();
+    auto closeRun = [&] {
+      if (index.size() - runStart >= 2)
+        index.push_back(SO_END_LINE_INDEX);
+      else
+        index.resize(runStart);
+      runStart = index.size();
+    };
+    for (int k = 0; k + 1 < count; ++k) {
+      const int segment[2] = {first + k * step, first + (k + 1) * step};
+      if (!points.keep(segment, 2)) {
+        closeRun();
+        continue;
+      }
+      if (index.size() == runStart)
+        index.push_back(segment[0]);
+      index.push_back(segment[1]);
+    }
+    closeRun();
+  };
+  const int numX = cells.numX();
+  const int numY = cells.numY();
+  for (int i = 0; i < numX; ++i)
+    addLine(i * numY, 1, numY);
+  for (int j = 0; j < numY; ++j)
+    addLine(j, numY, numX);
+  return index;
+}
+
+LimitRuns limitRuns(const PbMesh2D& mesh, const SoMFVec3f& nodes, NonFinitePoints& points, PbArrayOfInt& limitSizes)
+{
+  LimitRuns runs;
+  PbArrayOfInt limitNodes;
+  limitSizes.empty();
+  mesh.getLimitIndices(limitNodes, limitSizes);
+  const PbArrayOfInt& ringNodes = limitNodes;
+  const PbArrayOfInt& ringSizes = limitSizes;
+  const SbVec3f* coords = nodes.getValues(0);
+  const int numNodes = nodes.getNum();
+  for (int limit = 0, start = 0; limit < ringSizes.getNum(); start += ringSizes[limit], ++limit) {
+    const int size = ringSizes[limit];
+    if (size <= 0 || start + size > ringNodes.getNum())
+      continue;
+    auto ring = [&](int k) { return ringNodes[start + k]; };
+    size_t runStart = runs.points.size();
+    int runSegment = 0;
+    auto closeRun = [&](int nextSegment) {
+      const int count = int(runs.points.size() - runStart);
+      if (count >= 2) {
+        runs.sizes.push_back(count);
+        runs.limits.push_back(limit);
+        runs.firstSegments.push_back(runSegment);
+      } else {
+        runs.points.resize(runStart);
+      }
+      runStart = runs.points.size();
+      runSegment = nextSegment;
+    };
+    for (int k = 0; k < size; ++k) {
+      const int segment[2] = {ring(k), ring((k + 1) % size)};
+      if (segment[0] < 0 || segment[0] >= numNodes || segment[1] < 0 || segment[1] >= numNodes ||
+          !points.keep(segment, 2)) {
+        closeRun(k + 1);
+        continue;
+      }
+      if (runs.points.size() == runStart)
+        runs.points.push_back(coords[segment[0]]);
+      runs.points.push_back(coords[segment[1]]);
+    }
+    closeRun(0);
+  }
+  return runs;
 }
 
 SoCoordinate3* nodeCoordinate(int numNodes, const float* x, const float* y, const float* z)

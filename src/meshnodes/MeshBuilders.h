@@ -12,12 +12,15 @@
 // shared build (PoMeshFilled::buildFilled). The shared build switches once on the effective
 // colouring: the binding nodes, the geometry, then the colours per node, per cell, by band or by
 // texture. No colouring is written per mesh type and no member-pointer table stands between them.
+// A later kit reuses the mesh type's geometry builder when it can: the lines kit draws the grid
+// lines and cell outlines of the same FilledSurface (PoMeshLines::buildLines, lineIndices).
 // Coin drops more than a bad element, so builders never hand it one: DrawnCells keeps the cells
 // of three nodes or more whose points are all finite, leaveOutFaces cleans what an engine made
 // (the contour bands), and NonFinitePoints::report posts one warning per rebuild naming the kit,
 // the first non-finite node and the number of elements left out.
 
 #include <Tessaro/meshnodes/PoMeshFilled.h>
+#include <Tessaro/meshnodes/PoMeshLines.h>
 
 #include <Inventor/SbVec2f.h>
 #include <Inventor/SbVec3f.h>
@@ -25,7 +28,9 @@
 
 #include <vector>
 
+class PbArrayOfInt;
 class PbIndexedMesh2D;
+class PbMesh2D;
 class SoIndexedShape;
 class SoMFVec3f;
 class SoMaterial;
@@ -103,7 +108,28 @@ private:
   std::vector<int> m_kept;
 };
 
-/// What a filled geometry builder makes of a mesh.
+/// The coordIndex of the lines of `cells` (SO_END_LINE_INDEX after each polyline): for a grid
+/// the numX lines of constant i, then the numY lines of constant j, each broken where it meets a
+/// non-finite point (runs of fewer than two points are dropped); otherwise the closed outline of
+/// every drawn cell (DrawnCells), in the cell's stored order.
+std::vector<int32_t> lineIndices(const MeshCells& cells, NonFinitePoints& points);
+
+/// The boundary lines of a 2D mesh as closed polylines (each limit's nodes in boundary order and
+/// its first node again), cut into runs where a segment touches a non-finite point; runs of
+/// fewer than two points are dropped.
+struct LimitRuns {
+  std::vector<SbVec3f> points; ///< the runs one after another
+  std::vector<int> sizes;      ///< the point count of each run
+  std::vector<int> limits;     ///< the limit each run belongs to
+  std::vector<int> firstSegments; ///< the segment of its limit each run begins with
+};
+/// The runs of the limits of `mesh` (their sizes in `limitSizes`), through the points `nodes`; non-finite points
+/// met are counted in `points`, made over `nodes` (every node of the mesh, at its height).
+LimitRuns limitRuns(const PbMesh2D& mesh, const SoMFVec3f& nodes, NonFinitePoints& points,
+                    PbArrayOfInt& limitSizes);
+
+/// What a filled geometry builder makes of a mesh; the lines are drawn from the same points and
+/// cells.
 struct FilledSurface {
   SoCoordinate3* coordinate = nullptr; ///< one point per node
   MeshCells cells;
@@ -161,6 +187,12 @@ void PoMeshFilled::buildFilled(const PbMesh2D* mesh, SurfaceOf surfaceOf)
 {
   const float* z = getNodesZ(mesh);
   drawFilled(mesh, surfaceOf(z), z);
+}
+
+template <class SurfaceOf>
+void PoMeshLines::buildLines(const PbMesh2D* mesh, SurfaceOf surfaceOf)
+{
+  drawLines(mesh, surfaceOf(getNodesZ(mesh)));
 }
 
 #endif

@@ -2,6 +2,7 @@
 // column i, y per row j, node (i, j) at index i*numY + j).
 
 #include "MeshBuilders.h"
+#include <Tessaro/meshnodes/PoMesh2DVec.h>
 
 #include <Tessaro/mesh/PbParalCartesianGrid2D.h>
 
@@ -25,4 +26,27 @@ void PbParalCartesianGrid2D::meshFilled(PoMeshFilled* rep) const
 void PoMeshFilled::paralCartGridFilled(const PbParalCartesianGrid2D* mesh)
 {
   buildFilled(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
+}
+
+void PbParalCartesianGrid2D::meshLines(PoMeshLines* rep) const
+{
+  rep->paralCartGridLines(this);
+}
+
+void PoMeshLines::paralCartGridLines(const PbParalCartesianGrid2D* mesh)
+{
+  buildLines(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vector glyphs: every node in node order
+
+void PbParalCartesianGrid2D::mesh2DVec(PoMesh2DVec* rep) const
+{
+  rep->paralCartGrid2DVec(this);
+}
+
+void PoMesh2DVec::paralCartGrid2DVec(const PbParalCartesianGrid2D* mesh)
+{
+  offerNodes(mesh);
 }

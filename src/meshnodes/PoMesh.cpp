@@ -2,6 +2,7 @@
 
 #include <Tessaro/attributes/PbDataMapping.h>
 #include <Tessaro/attributes/PbIsovaluesList.h>
+#include <Tessaro/base/PbArrayOfLong.h>
 #include <Tessaro/elements/PoCellFilterElement.h>
 #include <Tessaro/elements/PoDataMappingElement.h>
 #include <Tessaro/elements/PoIsovaluesListElement.h>
@@ -23,9 +24,13 @@
 
 PO_KIT_ABSTRACT_SOURCE(PoMesh);
 
-thread_local std::vector<SbVec3f> PoMesh::m_points;
-thread_local std::vector<float> PoMesh::m_pointValues;
-thread_local std::vector<int32_t> PoMesh::m_coordIndexArray;
+thread_local SbVec3f* PoMesh::m_points = nullptr;
+thread_local int PoMesh::m_numPoints = 0;
+thread_local int PoMesh::m_allocPoints = 500;
+thread_local float* PoMesh::m_pointValues = nullptr;
+thread_local int PoMesh::m_numValues = 0;
+thread_local int PoMesh::m_allocPointValues = 500;
+thread_local PbArrayOfLong* PoMesh::m_coordIndexArray = nullptr;
 
 namespace {
 
@@ -37,6 +42,16 @@ const int MAX_SET_INDEX = 32767;
 void PoMesh::initClass()
 {
   PO_KIT_INIT_ABSTRACT_CLASS(PoMesh, PoVolmira, "PoVolmira");
+  makeScratch();
+}
+
+void PoMesh::makeScratch()
+{
+  if (!m_points) {
+    m_points = static_cast<SbVec3f*>(std::malloc(sizeof(SbVec3f) * size_t(m_allocPoints)));
+    m_pointValues = static_cast<float*>(std::malloc(sizeof(float) * size_t(m_allocPointValues)));
+    m_coordIndexArray = new PbArrayOfLong(500, 500);
+  }
 }
 
 PoMesh::PoMesh()
@@ -197,6 +212,12 @@ int PoMesh::getValuesIndex() const
   return index >= 0 && index <= MAX_SET_INDEX ? index : -1;
 }
 
+int PoMesh::getVecsIndex() const
+{
+  const int index = vecsIndex.getValue();
+  return index >= 0 && index <= MAX_SET_INDEX ? index : -1;
+}
+
 const PbMesh* PoMesh::getOwnMesh() const
 {
   return m_mesh;
@@ -223,6 +244,7 @@ int PoMesh::deferRebuildWithoutState()
 void PoMesh::preRebuild()
 {
   inherited::preRebuild();
+  makeScratch(); // the builders of this rebuild may run in a thread that has none yet
   addElementCache(PoMeshElement::getClassStackIndex());
 
   m_resolvedDataMapping = getDataMapping();
@@ -301,8 +323,8 @@ void PoMesh::getMappedColor(float value, SbColor& color, float* transparency) co
 void PoMesh::mapColor(int count, const float* values)
 {
   if (!values) {
-    values = m_pointValues.data();
-    count = int(m_pointValues.size());
+    values = m_pointValues;
+    count = m_numValues;
   }
   if (count <= 0 || !values || !m_resolvedDataMapping)
     return;
@@ -333,6 +355,32 @@ SbVec3f* PoMesh::newSbVec3f(int n)
     m_vec3fArraySize = n;
   }
   return m_vec3fArray;
+}
+
+void PoMesh::appendPoint(const SbVec3f& point)
+{
+  if (m_numPoints >= m_allocPoints) {
+    const int capacity = 2 * m_allocPoints;
+    SbVec3f* grown = static_cast<SbVec3f*>(std::realloc(m_points, sizeof(SbVec3f) * size_t(capacity)));
+    if (!grown)
+      return;
+    m_points = grown;
+    m_allocPoints = capacity;
+  }
+  m_points[m_numPoints++] = point;
+}
+
+void PoMesh::appendPointValue(float value)
+{
+  if (m_numValues >= m_allocPointValues) {
+    const int capacity = 2 * m_allocPointValues;
+    float* grown = static_cast<float*>(std::realloc(m_pointValues, sizeof(float) * size_t(capacity)));
+    if (!grown)
+      return;
+    m_pointValues = grown;
+    m_allocPointValues = capacity;
+  }
+  m_pointValues[m_numValues++] = value;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,9 +1,34 @@
 #include <Tessaro/meshnodes/PoVolmira.h>
 
+#include <Tessaro/meshnodes/PoBaseStreamLine.h>
+#include <Tessaro/meshnodes/PoCellEdges.h>
+#include <Tessaro/meshnodes/PoCellFacets.h>
+#include <Tessaro/meshnodes/PoCellIndices.h>
+#include <Tessaro/meshnodes/PoCellShape.h>
 #include <Tessaro/meshnodes/PoMesh.h>
 #include <Tessaro/meshnodes/PoMesh2D.h>
+#include <Tessaro/meshnodes/PoMesh2DVec.h>
 #include <Tessaro/meshnodes/PoMesh3D.h>
+#include <Tessaro/meshnodes/PoMesh3DVec.h>
+#include <Tessaro/meshnodes/PoMesh3DVecCrossSection.h>
+#include <Tessaro/meshnodes/PoMeshContouring.h>
+#include <Tessaro/meshnodes/PoMeshCrossContour.h>
+#include <Tessaro/meshnodes/PoMeshCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
+#include <Tessaro/meshnodes/PoMeshLevelSurf.h>
+#include <Tessaro/meshnodes/PoMeshLimit.h>
+#include <Tessaro/meshnodes/PoMeshLines.h>
+#include <Tessaro/meshnodes/PoMeshProbePoint.h>
+#include <Tessaro/meshnodes/PoMeshSides.h>
+#include <Tessaro/meshnodes/PoMeshSkeleton.h>
+#include <Tessaro/meshnodes/PoMeshSkin.h>
+#include <Tessaro/meshnodes/PoStreamLine.h>
+#include <Tessaro/meshnodes/PoStreamLineMotion.h>
+#include <Tessaro/meshnodes/PoStreamParticleMotion.h>
+#include <Tessaro/meshnodes/PoStreamPointMotion.h>
+#include <Tessaro/meshnodes/PoStreamSphereMotion.h>
+#include <Tessaro/meshnodes/PoStreamSurface.h>
+#include <Tessaro/meshnodes/PoStreamTadpoleMotion.h>
 
 PO_KIT_ABSTRACT_SOURCE(PoVolmira);
 
@@ -23,9 +48,35 @@ void PoVolmira::initClasses()
   // classes take their places in this sequence as they are added.
   PoVolmira::initClass();
   PoMesh::initClass();
+  PoMeshProbePoint::initClass();
+  PoCellShape::initClass();
+  PoCellEdges::initClass();
+  PoCellFacets::initClass();
+  PoCellIndices::initClass();
+  PoBaseStreamLine::initClass();
+  PoStreamLine::initClass();
+  PoStreamSurface::initClass();
+  PoStreamParticleMotion::initClass();
+  PoStreamPointMotion::initClass();
+  PoStreamSphereMotion::initClass();
+  PoStreamLineMotion::initClass();
+  PoStreamTadpoleMotion::initClass();
   PoMesh2D::initClass();
+  PoMesh2DVec::initClass();
+  PoMeshLines::initClass();
   PoMeshFilled::initClass();
+  PoMeshSides::initClass();
+  PoMeshLimit::initClass();
+  PoMeshContouring::initClass();
   PoMesh3D::initClass();
+  PoMesh3DVec::initClass();
+  PoMeshSkin::initClass();
+  PoMeshLevelSurf::initClass();
+  PoMeshCrossSection::initClass();
+  PoMeshCrossContour::initClass();
+  PoMeshSkeleton::initClass();
+  PoMesh3DVecCrossSection::initClass();
+  PoMesh3DVecGridCrossSection::initClass();
 }
 
 PoVolmira::PoVolmira()

@@ -2,6 +2,7 @@
 // node (i, j) at index i*numY + j).
 
 #include "MeshBuilders.h"
+#include <Tessaro/meshnodes/PoMesh2DVec.h>
 
 #include <Tessaro/mesh/PbPolarGrid2D.h>
 
@@ -29,4 +30,27 @@ void PbPolarGrid2D::meshFilled(PoMeshFilled* rep) const
 void PoMeshFilled::polarGridFilled(const PbPolarGrid2D* mesh)
 {
   buildFilled(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
+}
+
+void PbPolarGrid2D::meshLines(PoMeshLines* rep) const
+{
+  rep->polarGridLines(this);
+}
+
+void PoMeshLines::polarGridLines(const PbPolarGrid2D* mesh)
+{
+  buildLines(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vector glyphs: every node in node order
+
+void PbPolarGrid2D::mesh2DVec(PoMesh2DVec* rep) const
+{
+  rep->polarGrid2DVec(this);
+}
+
+void PoMesh2DVec::polarGrid2DVec(const PbPolarGrid2D* mesh)
+{
+  offerNodes(mesh);
 }

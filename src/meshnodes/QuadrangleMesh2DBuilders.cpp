@@ -14,3 +14,13 @@ void PoMeshFilled::quadrangleMeshFilled(const PbQuadrangleMesh2D* mesh)
 {
   buildFilled(mesh, [mesh](const float* z) { return meshbuild::fixedCellsSurface(*mesh, z, 4); });
 }
+
+void PbQuadrangleMesh2D::meshLines(PoMeshLines* rep) const
+{
+  rep->quadrangleLines(this);
+}
+
+void PoMeshLines::quadrangleLines(const PbQuadrangleMesh2D* mesh)
+{
+  buildLines(mesh, [mesh](const float* z) { return meshbuild::fixedCellsSurface(*mesh, z, 4); });
+}

@@ -2,6 +2,7 @@
 // [xmin, xmax] x [ymin, ymax], node (i, j) at index i*numY + j).
 
 #include "MeshBuilders.h"
+#include <Tessaro/meshnodes/PoMesh2DVec.h>
 
 #include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
 
@@ -40,4 +41,27 @@ void PbRegularCartesianGrid2D::meshFilled(PoMeshFilled* rep) const
 void PoMeshFilled::regularCartGridFilled(const PbRegularCartesianGrid2D* mesh)
 {
   buildFilled(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
+}
+
+void PbRegularCartesianGrid2D::meshLines(PoMeshLines* rep) const
+{
+  rep->regularCartGridLines(this);
+}
+
+void PoMeshLines::regularCartGridLines(const PbRegularCartesianGrid2D* mesh)
+{
+  buildLines(mesh, [mesh](const float* z) { return filledSurface(*mesh, z); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vector glyphs: every node in node order
+
+void PbRegularCartesianGrid2D::mesh2DVec(PoMesh2DVec* rep) const
+{
+  rep->regularCartGrid2DVec(this);
+}
+
+void PoMesh2DVec::regularCartGrid2DVec(const PbRegularCartesianGrid2D* mesh)
+{
+  offerNodes(mesh);
 }

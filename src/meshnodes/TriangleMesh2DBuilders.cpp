@@ -14,3 +14,13 @@ void PoMeshFilled::triangleMeshFilled(const PbTriangleMesh2D* mesh)
 {
   buildFilled(mesh, [mesh](const float* z) { return meshbuild::fixedCellsSurface(*mesh, z, 3); });
 }
+
+void PbTriangleMesh2D::meshLines(PoMeshLines* rep) const
+{
+  rep->triangleLines(this);
+}
+
+void PoMeshLines::triangleLines(const PbTriangleMesh2D* mesh)
+{
+  buildLines(mesh, [mesh](const float* z) { return meshbuild::fixedCellsSurface(*mesh, z, 3); });
+}

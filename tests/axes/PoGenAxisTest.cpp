@@ -130,7 +130,7 @@ TEST_F(GenAxisTest, NonFiniteEndIsReported)
   axis->end = std::numeric_limits<float>::infinity();
   traverse();
   EXPECT_EQ(axis->getPart("body", FALSE), nullptr);
-  EXPECT_TRUE(contains("PoGenAxis: start 0 and end inf must be finite"));
+  EXPECT_TRUE(contains("PoGenAxis: end is not finite; the axis keeps its parts"));
 }
 
 } // namespace

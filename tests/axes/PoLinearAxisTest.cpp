@@ -432,7 +432,8 @@ TEST_F(LinearAxisTest, ResolvedAttributesAfterARebuild)
   EXPECT_FLOAT_EQ(subLength, 0.0125f);
 }
 
-// Start equal to end, or a non-finite end: nothing drawn, no hang; earlier parts stay.
+// Start equal to end, or a non-finite end: nothing drawn, no hang; earlier parts stay. A
+// non-finite end is refused before any part is made.
 TEST_F(LinearAxisTest, DegenerateRanges)
 {
   const float inf = std::numeric_limits<float>::infinity();
@@ -444,7 +445,7 @@ TEST_F(LinearAxisTest, DegenerateRanges)
     traverse();
     EXPECT_EQ(axis->getPart("body", FALSE), nullptr);
     EXPECT_EQ(axis->getPart("mainGradText", FALSE), nullptr);
-    EXPECT_NE(axis->getPart("transform", FALSE), nullptr);
+    EXPECT_EQ(axis->getPart("transform", FALSE) != nullptr, std::isfinite(end));
     EXPECT_FALSE(axis->isBuilt());
   }
   // A built axis keeps its parts when its range collapses.

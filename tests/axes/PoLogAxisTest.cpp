@@ -286,7 +286,7 @@ TEST_F(LogAxisTest, NonFiniteEndsAreReportedAndKeepTheParts)
   axis->end = std::numeric_limits<float>::quiet_NaN();
   traverse();
   EXPECT_EQ(axis->getPart("body", FALSE), body);
-  EXPECT_TRUE(contains("start 0 and end nan must be finite"));
+  EXPECT_TRUE(contains("PoLogAxis: end is not finite; the axis keeps its parts"));
   // Start equal to end: nothing drawn, nothing reported.
   messages.clear();
   root->removeAllChildren();

@@ -33,6 +33,8 @@ const ChartClass kChartClasses[] = {
   {"PoBiErrorPointField", "PoPloxan"},
   {"PoErrorPointField", "PoPloxan"},
   {"PoArrow", "PoPloxan"},
+  {"PoLabelField", "PoPloxan"},
+  {"PoValuedMarkerField", "PoPloxan"},
   {"PoCurve", "PoPloxan"},
   {"PoParallelogram3", "PoPloxan"},
   {"PoCircle3", "PoPloxan"},
@@ -44,6 +46,7 @@ const ChartClass kChartClasses[] = {
   {"PoArrow3", "PoPloxan"},
   {"PoCoordinateSystemAxis", "PoPloxan"},
   {"PoCurve3", "PoPloxan"},
+  {"PoPointsFieldBars", "PoPloxan"},
   {"PoCircleArc3ThreePts", "PoCircleArc3"},
   {"PoBaseAxis", "PoPloxan"},
   {"PoAxis", "PoBaseAxis"},
@@ -89,6 +92,7 @@ const ChartClass kChartClasses[] = {
   {"PoScatter", "PoChart"},
   {"PoGeneralizedScatter", "PoChart"},
   {"PoLabel", "PoChart"},
+  {"PoPieChartRep", "PoChart"},
 };
 
 TEST(PoPloxanRegistration, ChartClassesInOrderUnderTheirParents)

@@ -143,7 +143,7 @@ TEST_F(PolarAxisTest, NothingRebuiltForAxesThatPassThePoleOrHaveNoLength)
   auto *axis = add(new PoPolarLinAxis(0, 0, 1, std::numeric_limits<float>::quiet_NaN()));
   traverse();
   EXPECT_FALSE(axis->isBuilt());
-  EXPECT_TRUE(contains("theta nan must be finite"));
+  EXPECT_TRUE(contains("PoPolarLinAxis: theta is not finite"));
 }
 
 TEST_F(PolarAxisTest, FactorOrSuffixForAPowerOfTen)

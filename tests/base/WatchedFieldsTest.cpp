@@ -19,7 +19,14 @@
 #include <Tessaro/charts/PoLabel.h>
 #include <Tessaro/charts/PoRibbon.h>
 #include <Tessaro/charts/PoScatter.h>
+#include <Tessaro/meshnodes/PoMesh2DVec.h>
+#include <Tessaro/meshnodes/PoMesh3DVecCrossSection.h>
+#include <Tessaro/meshnodes/PoMeshCrossContour.h>
+#include <Tessaro/meshnodes/PoMeshCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
+#include <Tessaro/meshnodes/PoMeshLevelSurf.h>
+#include <Tessaro/meshnodes/PoMeshSkeleton.h>
+#include <Tessaro/meshnodes/PoMeshSkin.h>
 
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/fields/SoSFNode.h>
@@ -93,7 +100,17 @@ INSTANTIATE_TEST_SUITE_P(Kits, EveryFieldIsWatched,
                                            KitRow{"PoScatter", [] { return new PoScatter; }},
                                            KitRow{"PoGeneralizedScatter", [] { return new PoGeneralizedScatter; }},
                                            KitRow{"PoLabel", [] { return new PoLabel; }},
-                                           KitRow{"PoMeshFilled", [] { return new PoMeshFilled; }}),
+                                           KitRow{"PoMeshFilled", [] { return new PoMeshFilled; }},
+                                           KitRow{"PoMeshSkin", [] { return new PoMeshSkin; }},
+                                           KitRow{"PoMeshLevelSurf", [] { return new PoMeshLevelSurf; }},
+                                           KitRow{"PoMeshCrossSection", [] { return new PoMeshCrossSection; }},
+                                           KitRow{"PoMeshCrossContour", [] { return new PoMeshCrossContour; }},
+                                           KitRow{"PoMeshSkeleton", [] { return new PoMeshSkeleton; }},
+                                           KitRow{"PoMesh2DVec", [] { return new PoMesh2DVec; }},
+                                           KitRow{"PoMesh3DVec", [] { return new PoMesh3DVec; }},
+                                           KitRow{"PoMesh3DVecCrossSection", [] { return new PoMesh3DVecCrossSection; }},
+                                           KitRow{"PoMesh3DVecGridCrossSection",
+                                                  [] { return new PoMesh3DVecGridCrossSection; }}),
                          [](const ::testing::TestParamInfo<KitRow>& info) { return std::string(info.param.name); });
 
 TEST_F(WatchedFieldsTest, AFieldOfAnotherNodeIsRefusedAloudAndNeverWatched)

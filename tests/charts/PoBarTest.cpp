@@ -258,7 +258,7 @@ TEST_F(BarTest, LineBarsLeaveOutNonFinitePointsAndTheirColours)
   ASSERT_EQ(2, material->diffuseColor.getNum());
   EXPECT_EQ(SbColor(0, 0, 1), material->diffuseColor[0]);
   EXPECT_EQ(SbColor(1, 0, 0), material->diffuseColor[1]);
-  EXPECT_TRUE(contains("PoLinearBar: 1 vertices with a non-finite coordinate are left out"));
+  EXPECT_TRUE(contains("PoLinearBar: 1 nodes with a non-finite abscissa or value are left out"));
 }
 
 struct EmptyCase {
@@ -433,7 +433,7 @@ TEST_F(GeneralizedBarTest, SkippedPointsKeepTheCycleOfNodes)
   };
   EXPECT_EQ(static_cast<SoNode*>(a), last(0));
   EXPECT_EQ(static_cast<SoNode*>(b), last(1)) << "point 3 takes node 3 modulo 2";
-  EXPECT_TRUE(contains("PoGeneralizedBar: 1 vertices with a non-finite coordinate are left out"));
+  EXPECT_TRUE(contains("PoGeneralizedBar: 1 nodes with a non-finite abscissa or value are left out"));
 }
 
 TEST_F(GeneralizedBarTest, EmptyBarsDrawNothingAndNullEntriesAnEmptyGroup)

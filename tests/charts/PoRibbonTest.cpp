@@ -98,7 +98,7 @@ TEST_F(RibbonTest, NonFiniteOrdinatesCutTheStrip)
   EXPECT_EQ("0 1 2 3 -1 6 7 8 9 -1 ", fieldText(strips()->coordIndex));
   for (int i = 0; i < coords()->point.getNum(); ++i)
     EXPECT_TRUE(std::isfinite(coords()->point[i][1]));
-  EXPECT_TRUE(contains("2 vertices with a non-finite coordinate are left out"));
+  EXPECT_TRUE(contains("PoRibbon: 1 nodes with a non-finite abscissa or value are left out"));
 }
 
 } // namespace

@@ -46,7 +46,7 @@ TEST_F(PiContouringLinesTest, ClosedContoursEndWhereTheyBeginOpenOnesRunBorderTo
     Engine e;
     e.setMesh(grid.get(), nullptr);
     e.setIsovaluesList(&list);
-    Tisoline_list lines{nullptr, nullptr, -1};
+    Tisoline_list lines{nullptr, nullptr, -1, nullptr};
     e.getLines(values.data(), nullptr, &lines);
     ASSERT_EQ(lines.num_isolines, 1);
     EXPECT_FLOAT_EQ(lines.isovalues[0], 2.5f);

@@ -67,13 +67,26 @@ PbLinearDataMapping* uniformMapping(const SbColor& color)
 TEST(PoMeshClasses, RegisteredUnderTheirParents)
 {
   tessaroTestNodesInit();
+  // In start-up order.
   const struct {
     const char* name;
     const char* parent;
     bool creatable;
   } rows[] = {
-    {"PoVolmira", "PoBase", false}, {"PoMesh", "PoVolmira", false},    {"PoMesh2D", "PoMesh", false},
-    {"PoMeshFilled", "PoMesh2D", true}, {"PoMesh3D", "PoMesh", true},
+    {"PoVolmira", "PoBase", false},     {"PoMesh", "PoVolmira", false},      {"PoMeshProbePoint", "PoMesh", true},
+    {"PoCellShape", "PoMesh", true},    {"PoCellEdges", "PoCellShape", true}, {"PoCellFacets", "PoCellShape", true},
+    {"PoCellIndices", "PoCellShape", true}, {"PoBaseStreamLine", "PoMesh", true},
+    {"PoStreamLine", "PoBaseStreamLine", true}, {"PoStreamSurface", "PoBaseStreamLine", true},
+    {"PoStreamParticleMotion", "PoBaseStreamLine", true}, {"PoStreamPointMotion", "PoStreamParticleMotion", true},
+    {"PoStreamSphereMotion", "PoStreamParticleMotion", true}, {"PoStreamLineMotion", "PoStreamParticleMotion", true},
+    {"PoStreamTadpoleMotion", "PoStreamParticleMotion", true},
+    {"PoMesh2D", "PoMesh", false},      {"PoMesh2DVec", "PoMesh2D", true},
+    {"PoMeshLines", "PoMesh2D", true},  {"PoMeshFilled", "PoMesh2D", true}, {"PoMeshSides", "PoMesh2D", true},
+    {"PoMeshLimit", "PoMesh2D", true},  {"PoMeshContouring", "PoMesh2D", true}, {"PoMesh3D", "PoMesh", true},
+    {"PoMesh3DVec", "PoMesh3D", true},  {"PoMeshSkin", "PoMesh3D", true},   {"PoMeshLevelSurf", "PoMesh3D", true},
+    {"PoMeshCrossSection", "PoMesh3D", true}, {"PoMeshCrossContour", "PoMesh3D", true},
+    {"PoMeshSkeleton", "PoMesh3D", true}, {"PoMesh3DVecCrossSection", "PoMesh3DVec", true},
+    {"PoMesh3DVecGridCrossSection", "PoMesh3DVecCrossSection", true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -82,10 +95,10 @@ TEST(PoMeshClasses, RegisteredUnderTheirParents)
     EXPECT_EQ(type.getParent(), SoType::fromName(row.parent));
     EXPECT_EQ(bool(type.canCreateInstance()), row.creatable);
   }
-  // The start-up order: a class always after its parent.
-  EXPECT_LT(PoMesh::getClassTypeId().getKey(), PoMesh2D::getClassTypeId().getKey());
-  EXPECT_LT(PoMesh2D::getClassTypeId().getKey(), PoMeshFilled::getClassTypeId().getKey());
-  EXPECT_LT(PoMeshFilled::getClassTypeId().getKey(), PoMesh3D::getClassTypeId().getKey());
+  // The start-up order of the table: a class always after its parent.
+  for (size_t k = 1; k < sizeof(rows) / sizeof(rows[0]); ++k) {
+    EXPECT_LT(SoType::fromName(rows[k - 1].name).getKey(), SoType::fromName(rows[k].name).getKey()) << rows[k].name;
+  }
 }
 
 TEST(PoMeshFields, DefaultsAndColoringNames)

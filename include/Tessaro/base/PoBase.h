@@ -304,6 +304,8 @@ private:
   void markModified();
   void reactToDroppedObject();
   void releaseCache(SoCache** slot);
+  /// Whether `state` enables every element the rebuild cache recorded.
+  bool isCacheCheckable(SoState* state) const;
   void keepVisibleWhileBlocked(SoState* state);
   void keepWriteDefaults();
   void restoreWriteDefaults();
@@ -312,6 +314,9 @@ private:
   FieldSensorList m_watchedSensors;
   /// Default flags of the fields before a write marked the ones it leaves out.
   std::vector<char> m_writeDefaults;
+  /// The element stacks the rebuild cache recorded: an action that does not enable all of them
+  /// (a search action has no complexity) cannot have the cache checked against its state.
+  std::vector<int> m_cacheStackIndices;
 
   static int m_isInitialized;
 };

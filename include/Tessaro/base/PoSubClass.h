@@ -332,6 +332,22 @@ protected:                                                                      
     }                                                                                            \
   } while (0)
 
+// The same for a part the application does not reach by name (not public).
+#define PO_ADD_HIDDEN_PART(_part_, _partclass_, _parent_, _rightsibling_)                        \
+  do {                                                                                           \
+    SbThreadAutoWriteLock poClassLock(classMutex);                                               \
+    this->_part_.setValue(nullptr);                                                              \
+    this->_part_.setContainer(this);                                                             \
+    if (firstInstance) {                                                                         \
+      fieldData->addField(this, #_part_, &this->_part_);                                         \
+      if (!nodekitCatalog->addEntry(#_part_, _partclass_::getClassTypeId(),                      \
+                                    _partclass_::getClassTypeId(), TRUE, _parent_,               \
+                                    _rightsibling_, FALSE, SoType::badType(),                    \
+                                    SoType::badType(), FALSE))                                   \
+        this->catalogError();                                                                    \
+    }                                                                                            \
+  } while (0)
+
 // Last step of every kit constructor: the parts list for this class's catalog and the parts
 // that exist by default. (SoBaseKit::createNodekitPartsList is an empty stub in Coin.)
 #define PO_KIT_INIT_INSTANCE()                                                                   \

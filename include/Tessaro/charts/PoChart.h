@@ -31,6 +31,10 @@ class SoState;
 /// set to null and the rebuild ends without the post-rebuild step; otherwise the geometry is
 /// computed and installed, and post-rebuild ends it.
 ///
+/// A node whose abscissa or ordinate is not finite is not drawn: a line (curve, filling,
+/// ribbon, tube) is cut there, a marker, bar or label is left out, and one warning per rebuild
+/// names the kit and the number of such nodes (see PbMesh1D).
+///
 /// No parts of its own; the catalog is PoPloxan's. Lit (PHONG) unless a subclass says otherwise.
 class PoChart : public PoPloxan {
   typedef PoPloxan inherited;
@@ -68,6 +72,10 @@ protected:
   /// whole shininess field copied. A field holding no value keeps the default. The caller owns
   /// the list; the materials are new nodes.
   static SoNodeList* decomposeSoMaterial(SoMaterial* material);
+  /// A new single-valued material holding value `index` (modulo the field's count) of each of the
+  /// ambient, diffuse, specular, emissive, shininess and transparency fields of `material`; a
+  /// field holding no value keeps the default.
+  static SoMaterial* materialValue(const SoMaterial* material, int index);
 
   virtual void preRebuild();
   virtual void addElementsAllCaches();

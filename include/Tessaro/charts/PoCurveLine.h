@@ -18,9 +18,14 @@ class SoMaterial;
 /// segments of equal width share one line set; the curve line draws every width per part whatever
 /// `thicknessBinding` holds (the ribbon and the tube read that field).
 ///
+/// A non-finite node cuts the curve: each piece of two vertices or more between such nodes is
+/// an SoIndexedLineSet of its own (per run of equal width, with widths), a piece of one vertex
+/// is not drawn, and the non-finite vertices themselves, used by no line, are moved onto a drawn
+/// one so that Coin gets finite coordinates only.
+///
 /// Parts, under `alternateRep` (generated; null when there is nothing to draw):
 ///   curve     SoGroup { [SoMaterialBinding], SoCoordinate3, SoLineSet
-///                       | ([SoDrawStyle, SoIndexedLineSet] per run of equal width) }
+///                       | ([SoDrawStyle], SoIndexedLineSet) per piece or run of equal width }
 /// and "appearance.material", the chart's own colours (null when the inherited material applies).
 /// Drawn unlit (BASE_COLOR).
 ///

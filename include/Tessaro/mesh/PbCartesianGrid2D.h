@@ -38,7 +38,9 @@ public:
 
   void print(FILE* stream) const override;
   /// Calls back the filled builder of this class.
+  void meshLines(PoMeshLines* rep) const override;
   void meshFilled(PoMeshFilled* rep) const override;
+  void mesh2DVec(PoMesh2DVec* rep) const override;
 
 protected:
   void setXYGeometry(int numX, int numY, const float* x, const float* y) override;

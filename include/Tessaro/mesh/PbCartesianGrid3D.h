@@ -34,6 +34,11 @@ public:
   float getLongestEdgeLength() const override;
   void updateSkin() const override;
 
+  void meshSkin(PoMeshSkin* rep) const override;
+  void meshCrossSection(PoMeshCrossSection* rep) const override;
+  void mesh3DVec(PoMesh3DVec* rep) const override;
+  void meshCrossContour(PoMeshCrossContour* rep) const override;
+  void meshSkeleton(PoMeshSkeleton* rep, const float* values, float* xs, float* ys, float* zs) const override;
   void print(FILE* stream) const override;
 
 protected:

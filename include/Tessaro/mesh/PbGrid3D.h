@@ -44,8 +44,10 @@ public:
   /// The cells (i-1, j, k), (i+1, j, k), (i, j-1, k), (i, j+1, k), (i, j, k-1), (i, j, k+1) that exist.
   void getAdjacentCellsIndByFacet(int cellIndex, PbArrayOfInt& cells) const override;
 
-  /// Until the skin representation provides its grid builder this draws nothing.
+  /// The skin of the cells `filter` accepts, built by PoMeshSkin::grid3DSkinFilter.
   void meshSkinFilter(PoMeshSkin* rep, const PoCellFilter* filter) const override;
+  /// The level surface of the three grids, built by PoMesh3D::grid3DLevelSurfShapeIndices.
+  void meshLevelSurfShapeIndices(PoMesh3D* rep, int orientation, const float* values) const override;
   /// The number of boundary quadrangles; 0 without cells.
   int evaluateSkinFacesNum() const override;
 

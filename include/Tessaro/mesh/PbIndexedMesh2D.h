@@ -84,7 +84,9 @@ public:
   int isEmpty() const override;
   void print(FILE* stream) const override;
   /// Calls back the filled builder of this class.
+  void meshLines(PoMeshLines* rep) const override;
   void meshFilled(PoMeshFilled* rep) const override;
+  void mesh2DVec(PoMesh2DVec* rep) const override;
   /// Hands the mesh to the contouring engine's form for this class.
   void meshContouring(PiContouring* engine, const float* z) const override;
 

@@ -74,6 +74,12 @@ public:
   /// Double dispatch of the skin of the cells a filter accepts, shared by the three indexed
   /// meshes.
   void meshSkinFilter(PoMeshSkin* rep, const PoCellFilter* filter) const override;
+  void meshLevelSurfShapeIndices(PoMesh3D* rep, int orientation, const float* values) const override;
+  void meshSkin(PoMeshSkin* rep) const override;
+  void meshCrossSection(PoMeshCrossSection* rep) const override;
+  void mesh3DVec(PoMesh3DVec* rep) const override;
+  void meshCrossContour(PoMeshCrossContour* rep) const override;
+  void meshSkeleton(PoMeshSkeleton* rep, const float* values, float* xs, float* ys, float* zs) const override;
 
 protected:
   /// For the derived meshes: no geometry, cells of `cellSize` nodes each (the derived class hands

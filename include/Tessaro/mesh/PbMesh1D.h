@@ -16,6 +16,15 @@ class SoState;
 ///
 /// The chart geometry operations build polylines from the mesh for the chart nodekits; they
 /// belong to the charts.
+///
+/// A node whose abscissa or chart value is not finite (NaN or infinite) cannot be drawn. The
+/// polylines keep the places of such nodes: every vertex made from a non-finite value is itself
+/// non-finite, so node vertices and per-vertex colours keep their indices, and a SMOOTH curve is
+/// splined separately on each run of finite nodes. The chart kits draw no non-finite vertex: a
+/// line is cut there, a point (marker, bar, label) is left out, a face touching it is left out;
+/// each kit posts one warning per rebuild naming itself and the number of such nodes. Line
+/// samplings (period and coordinate-list filters) and threshold crossings use only the
+/// segments whose two ends are finite.
 class PbMesh1D : public PbMesh {
 public:
   ~PbMesh1D() override;

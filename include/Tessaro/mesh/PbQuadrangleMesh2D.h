@@ -42,6 +42,7 @@ public:
   const PbCell* getCell(int cellIndex) const override;
   void print(FILE* stream) const override;
   /// Calls back the filled builder of this class.
+  void meshLines(PoMeshLines* rep) const override;
   void meshFilled(PoMeshFilled* rep) const override;
   /// Hands the mesh to the contouring engine's form for this class.
   void meshContouring(PiContouring* engine, const float* z) const override;

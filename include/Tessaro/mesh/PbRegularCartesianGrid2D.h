@@ -59,7 +59,9 @@ public:
 
   void print(FILE* stream) const override;
   /// Calls back the filled builder of this class.
+  void meshLines(PoMeshLines* rep) const override;
   void meshFilled(PoMeshFilled* rep) const override;
+  void mesh2DVec(PoMesh2DVec* rep) const override;
 
 protected:
   /// x and y are samples: their extremes become the extents (an axis without values keeps its).

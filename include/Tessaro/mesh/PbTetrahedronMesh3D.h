@@ -44,6 +44,12 @@ public:
   const PbCell* getCell(int cellIndex) const override;
   /// Fills the 3-node table of the skin collector when needed and restarts its iteration.
   void updateSkin() const override;
+  void meshLevelSurfShapeIndices(PoMesh3D* rep, int orientation, const float* values) const override;
+  void meshSkin(PoMeshSkin* rep) const override;
+  void meshCrossSection(PoMeshCrossSection* rep) const override;
+  void mesh3DVec(PoMesh3DVec* rep) const override;
+  void meshCrossContour(PoMeshCrossContour* rep) const override;
+  void meshSkeleton(PoMeshSkeleton* rep, const float* values, float* xs, float* ys, float* zs) const override;
   void print(FILE* stream) const override;
 
 private:

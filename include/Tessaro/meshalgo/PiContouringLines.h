@@ -6,13 +6,16 @@
 
 #include <vector>
 
-/// The iso-lines of one tracing: polyline k is `isolines[k]` at the isovalue `isovalues[k]`.
+/// The iso-lines of one tracing: polyline k is `isolines[k]` at the isovalue `isovalues[k]`, the
+/// isovalue of position `isoIndices[k]` in the isovalues list (the traced value may have been
+/// moved off equal node values; the position says which list value the line stands for).
 /// The arrays belong to the PiContouringLines that filled the record and stay valid until its
 /// next `getLines` or its destruction.
 struct Tisoline_list {
   Ppoint_list3* isolines;
   float* isovalues;
   int num_isolines;
+  int* isoIndices;
 };
 
 /// Contour lines: walks the linked contour chains into polylines.
@@ -41,6 +44,7 @@ private:
   std::vector<int> m_lineFirst;
   std::vector<int> m_lineCount;
   std::vector<float> m_lineIsovalue;
+  std::vector<int> m_lineIsoIndex;
   std::vector<Ppoint_list3> m_lineRecords;
   std::vector<Ppoint3> m_linePoints;
 };

@@ -8,9 +8,7 @@
 #include <Inventor/fields/SoSFEnum.h>
 #include <Inventor/fields/SoSFInt32.h>
 
-#include <cstdint>
-#include <vector>
-
+class PbArrayOfLong;
 class PbDataMapping;
 class PbIsovaluesList;
 class PbMesh;
@@ -116,6 +114,8 @@ protected:
 
   /// `valuesIndex` as a set index: 0 to 32767, or -1 for none.
   int getValuesIndex() const;
+  /// `vecsIndex` by the same rule.
+  int getVecsIndex() const;
   /// The mesh the kit draws when the application set it: its own mesh here, the own typed mesh
   /// in the 2D and 3D bases. It decides the effective colouring before any mesh of the state.
   virtual const PbMesh* getOwnMesh() const;
@@ -133,7 +133,7 @@ protected:
 
   /// A new material (the current material) with one colour per value through the resolved data
   /// mapping, and one transparency per value when the mapping gives transparencies. Null values
-  /// take m_pointValues. Nothing is created without values or a mapping.
+  /// take m_pointValues / m_numValues. Nothing is created without values or a mapping.
   void mapColor(int count, const float* values);
   /// Fills `color` (and `transparency` when asked) for `value`; a value the mapping gives no
   /// colour is black and fully transparent.
@@ -149,6 +149,10 @@ protected:
                             float& iso);
   /// Copies the resolved isovalues into m_adjustedIsovalues and adjusts each copy.
   void adjustIsovalList(int n1, const float* v1, int n2, const float* v2, int n3, const float* v3);
+
+  /// Scratch appends shared by the builders; each grows its array by doubling.
+  static void appendPoint(const SbVec3f& point);
+  static void appendPointValue(float value);
 
   // Inputs resolved by the last preRebuild.
   const PbMesh* m_resolvedMesh = nullptr;
@@ -180,10 +184,16 @@ protected:
   float* m_adjustedIsovalues = nullptr;
   int m_isIsovalueAdjusted = FALSE;
 
-  // Builder scratch of this thread, kept for its later rebuilds: a builder clears what it uses.
-  static thread_local std::vector<SbVec3f> m_points;
-  static thread_local std::vector<float> m_pointValues;
-  static thread_local std::vector<int32_t> m_coordIndexArray;
+  // Builder scratch of this thread, made by its first rebuild (makeScratch) and kept until the
+  // process ends.
+  static thread_local SbVec3f* m_points;
+  static thread_local int m_numPoints;
+  static thread_local int m_allocPoints;
+  static thread_local float* m_pointValues;
+  static thread_local int m_numValues;
+  static thread_local int m_allocPointValues;
+  static thread_local PbArrayOfLong* m_coordIndexArray;
+  static void makeScratch();
 
 private:
   PbMesh* m_mesh = nullptr;

@@ -1,0 +1,177 @@
+// Level surfaces and cross sections of the reference inputs (bench/inputs.h): the sphere and
+// tangle images at N = 64, 128, 256 and the 998,250-tetrahedron Kuhn meshes, and the section by
+// the plane of normal (1, 2, 3)/sqrt(14) through the centre by both methods. Each run prints the
+// output point and triangle counts beside the time (compare with bench/README of the peers:
+// tangle 256^3 397,968 points / 795,952 triangles, tetrahedra tangle 54,726 / 109,468).
+#include "inputs.h"
+
+#include <Tessaro/attributes/PbLinearDataMapping.h>
+#include <Tessaro/base/PoTessaro.h>
+#include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
+#include <Tessaro/mesh/PbTetrahedronMesh3D.h>
+#include <Tessaro/meshnodes/PoMeshCrossSection.h>
+#include <Tessaro/meshnodes/PoMeshLevelSurf.h>
+
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoIndexedTriangleStripSet.h>
+#include <Inventor/nodes/SoQuadMesh.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using bench_inputs::Field;
+
+// The image is x fastest; the grid's node (i, j, k) has k fastest: its first axis is the
+// image's z and its last the image's x (the box is a cube, so only the names swap).
+PbMesh3D* imageGrid(const Field& field, int n)
+{
+  static std::map<std::pair<const Field*, int>, std::unique_ptr<PbMesh3D>> cache;
+  auto& mesh = cache[{&field, n}];
+  if (!mesh) {
+    const float lo = float(field.lo), hi = float(field.hi);
+    mesh.reset(new PbRegularCartesianGrid3D(n, n, n, lo, lo, lo, hi, hi, hi, TRUE));
+    const std::vector<float> values = bench_inputs::genImage(field, n);
+    mesh->addValuesSet(0, values.data(), "field");
+  }
+  return mesh.get();
+}
+
+PbMesh3D* tetMesh(const Field& field, int n)
+{
+  static std::map<std::pair<const Field*, int>, std::unique_ptr<PbMesh3D>> cache;
+  auto& mesh = cache[{&field, n}];
+  if (!mesh) {
+    const bench_inputs::TetMesh t = bench_inputs::genTetMesh(field, n);
+    const int numNodes = int(t.scalar.size());
+    std::vector<float> x(static_cast<size_t>(numNodes)), y(x), z(x);
+    for (int p = 0; p < numNodes; ++p) {
+      x[size_t(p)] = t.xyz[3 * size_t(p)];
+      y[size_t(p)] = t.xyz[3 * size_t(p) + 1];
+      z[size_t(p)] = t.xyz[3 * size_t(p) + 2];
+    }
+    mesh.reset(new PbTetrahedronMesh3D(numNodes, x.data(), y.data(), z.data(), int(t.tets.size() / 4),
+                                       t.tets.data(), TRUE));
+    mesh->addValuesSet(0, t.scalar.data(), "field");
+  }
+  return mesh.get();
+}
+
+// Points and triangles of a generated group (strips, polygons or quad meshes).
+void countOutput(SoGroup* group, double& points, double& triangles)
+{
+  points = triangles = 0;
+  for (int c = 0; group && c < group->getNumChildren(); ++c) {
+    SoNode* child = group->getChild(c);
+    if (child->isOfType(SoCoordinate3::getClassTypeId()))
+      points += static_cast<SoCoordinate3*>(child)->point.getNum();
+    if (child->isOfType(SoQuadMesh::getClassTypeId())) {
+      auto* q = static_cast<SoQuadMesh*>(child);
+      triangles += 2.0 * (q->verticesPerColumn.getValue() - 1) * (q->verticesPerRow.getValue() - 1);
+    }
+    if (child->isOfType(SoIndexedShape::getClassTypeId())) {
+      const SoMFInt32& indices = static_cast<SoIndexedShape*>(child)->coordIndex;
+      int run = 0;
+      for (int k = 0; k <= indices.getNum(); ++k) {
+        if (k < indices.getNum() && indices[k] >= 0) {
+          ++run;
+          continue;
+        }
+        if (run >= 3)
+          triangles += run - 2;
+        run = 0;
+      }
+    }
+  }
+}
+
+template <class Kit>
+void runKit(benchmark::State& state, Kit* kit, const PbMesh3D* mesh, const char* groupName)
+{
+  kit->ref();
+  kit->setMesh(const_cast<PbMesh3D*>(mesh));
+  kit->setUpdateMethod(PoBase::UPDATE_IMMEDIATE);
+  for (auto _ : state)
+    kit->touchKit();
+  double points = 0, triangles = 0;
+  countOutput(static_cast<SoGroup*>(kit->getPart(groupName, FALSE)), points, triangles);
+  state.counters["cells/s"] = benchmark::Counter(double(mesh->getNumCells()) * double(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+  state.counters["points"] = points;
+  state.counters["triangles"] = triangles;
+  kit->unref();
+}
+
+void levelSurface(benchmark::State& state, const PbMesh3D* mesh, float level)
+{
+  PoTessaro::init();
+  PoMeshLevelSurf* kit = new PoMeshLevelSurf;
+  kit->valuesIndex = 0;
+  kit->levelValue = level;
+  runKit(state, kit, mesh, "groupLevelSurf");
+}
+
+void crossSection(benchmark::State& state, const PbMesh3D* mesh, const SbVec3f& normal, const char* method)
+{
+  PoTessaro::init();
+  setenv("OIV_QORVAL_CROSS_SECTION_METHOD", method, 1);
+  PoMeshCrossSection* kit = new PoMeshCrossSection;
+  const SbBox3f box = mesh->getBoundingBox();
+  kit->plane = SbPlane(normal, box.getCenter());
+  runKit(state, kit, mesh, "groupCrossSection");
+  unsetenv("OIV_QORVAL_CROSS_SECTION_METHOD");
+}
+
+void BM_LevelSurfSphereImage(benchmark::State& state)
+{
+  levelSurface(state, imageGrid(bench_inputs::kSphere, int(state.range(0))), float(bench_inputs::kSphere.iso));
+}
+void BM_LevelSurfTangleImage(benchmark::State& state)
+{
+  levelSurface(state, imageGrid(bench_inputs::kTangle, int(state.range(0))), float(bench_inputs::kTangle.iso));
+}
+void BM_LevelSurfTangleTets(benchmark::State& state)
+{
+  levelSurface(state, tetMesh(bench_inputs::kTangle, 55), float(bench_inputs::kTangle.iso));
+}
+void BM_LevelSurfSphereTets(benchmark::State& state)
+{
+  levelSurface(state, tetMesh(bench_inputs::kSphere, 55), float(bench_inputs::kSphere.iso));
+}
+
+// The plane's normal (1, 2, 3)/sqrt(14) in image axes is (3, 2, 1)/sqrt(14) in the grid's.
+void BM_CrossSectionTangleImageIntersection(benchmark::State& state)
+{
+  crossSection(state, imageGrid(bench_inputs::kTangle, 256), SbVec3f(3, 2, 1) / std::sqrt(14.0f), "INTERSECTION");
+}
+void BM_CrossSectionTangleImageIsosurface(benchmark::State& state)
+{
+  crossSection(state, imageGrid(bench_inputs::kTangle, 256), SbVec3f(3, 2, 1) / std::sqrt(14.0f), "ISOSURFACE");
+}
+void BM_CrossSectionTangleTetsIntersection(benchmark::State& state)
+{
+  crossSection(state, tetMesh(bench_inputs::kTangle, 55), SbVec3f(1, 2, 3) / std::sqrt(14.0f), "INTERSECTION");
+}
+void BM_CrossSectionTangleTetsIsosurface(benchmark::State& state)
+{
+  crossSection(state, tetMesh(bench_inputs::kTangle, 55), SbVec3f(1, 2, 3) / std::sqrt(14.0f), "ISOSURFACE");
+}
+
+} // namespace
+
+BENCHMARK(BM_LevelSurfSphereImage)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelSurfTangleImage)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelSurfTangleTets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelSurfSphereTets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrossSectionTangleImageIntersection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrossSectionTangleImageIsosurface)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrossSectionTangleTetsIntersection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrossSectionTangleTetsIsosurface)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,121 @@
+// Skins of the reference inputs (bench/inputs.h): the 998,250-tetrahedron Kuhn mesh of the
+// level-surface benchmark (peer: 18,152 points, 36,300 triangles) and the 256^3 tangle grid.
+// Faces per second, with the face count beside the time. The unstructured skin keeps every mesh
+// node as coordinates, so its point count is the node count; the triangles are comparable.
+#include "inputs.h"
+
+#include <Tessaro/base/PoTessaro.h>
+#include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
+#include <Tessaro/mesh/PbTetrahedronMesh3D.h>
+#include <Tessaro/meshnodes/PoMeshSkin.h>
+
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoQuadMesh.h>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<PbMesh3D> tetMesh()
+{
+  const bench_inputs::TetMesh t = bench_inputs::genTetMesh(bench_inputs::kTangle, 55);
+  const int numNodes = int(t.scalar.size());
+  std::vector<float> x(static_cast<size_t>(numNodes)), y(x), z(x);
+  for (int p = 0; p < numNodes; ++p) {
+    x[size_t(p)] = t.xyz[3 * size_t(p)];
+    y[size_t(p)] = t.xyz[3 * size_t(p) + 1];
+    z[size_t(p)] = t.xyz[3 * size_t(p) + 2];
+  }
+  return std::unique_ptr<PbMesh3D>(new PbTetrahedronMesh3D(numNodes, x.data(), y.data(), z.data(),
+                                                          int(t.tets.size() / 4), t.tets.data(), TRUE));
+}
+
+double countFaces(SoGroup* group, double& triangles)
+{
+  double faces = 0;
+  triangles = 0;
+  for (int c = 0; group && c < group->getNumChildren(); ++c) {
+    SoNode* child = group->getChild(c);
+    if (child->isOfType(SoQuadMesh::getClassTypeId())) {
+      auto* q = static_cast<SoQuadMesh*>(child);
+      const double quads = double(q->verticesPerColumn.getValue() - 1) * (q->verticesPerRow.getValue() - 1);
+      faces += quads;
+      triangles += 2 * quads;
+    }
+    if (child->isOfType(SoIndexedFaceSet::getClassTypeId())) {
+      const SoMFInt32& indices = static_cast<SoIndexedFaceSet*>(child)->coordIndex;
+      int run = 0;
+      for (int k = 0; k < indices.getNum(); ++k)
+        if (indices[k] < 0) {
+          faces += 1;
+          triangles += run - 2;
+          run = 0;
+        } else {
+          ++run;
+        }
+    }
+  }
+  return faces;
+}
+
+// The whole rebuild; with `renew`, the mesh gets its geometry again before each run (outside
+// the timing), so that its skin faces are collected anew, as at the first draw of a new mesh.
+void skin(benchmark::State& state, PbMesh3D* mesh, const std::function<void()>& renew = {})
+{
+  PoTessaro::init();
+  PoMeshSkin* kit = new PoMeshSkin;
+  kit->ref();
+  kit->setMesh(mesh);
+  kit->setUpdateMethod(PoBase::UPDATE_IMMEDIATE);
+  for (auto _ : state) {
+    if (renew) {
+      state.PauseTiming();
+      renew();
+      state.ResumeTiming();
+    }
+    kit->touchKit();
+  }
+  double triangles = 0;
+  const double faces = countFaces(static_cast<SoGroup*>(kit->getPart("groupSkin", FALSE)), triangles);
+  state.counters["faces/s"] = benchmark::Counter(faces * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["faces"] = faces;
+  state.counters["triangles"] = triangles;
+  kit->unref();
+}
+
+void BM_SkinTets(benchmark::State& state)
+{
+  static std::unique_ptr<PbMesh3D> mesh = tetMesh();
+  skin(state, mesh.get());
+}
+
+void BM_SkinTetsCollected(benchmark::State& state)
+{
+  static std::unique_ptr<PbMesh3D> mesh = tetMesh();
+  auto* tets = static_cast<PbTetrahedronMesh3D*>(mesh.get());
+  int numNodes = 0, numCells = 0;
+  const float *x = nullptr, *y = nullptr, *z = nullptr;
+  const int* cells = nullptr;
+  tets->getGeometry(numNodes, x, y, z, numCells, cells);
+  const std::vector<float> xs(x, x + numNodes), ys(y, y + numNodes), zs(z, z + numNodes);
+  const std::vector<int> cs(cells, cells + 4 * size_t(numCells));
+  skin(state, mesh.get(), [&] { tets->setGeometry(numNodes, xs.data(), ys.data(), zs.data(), numCells, cs.data()); });
+}
+
+void BM_SkinTangleGrid256(benchmark::State& state)
+{
+  static std::unique_ptr<PbMesh3D> mesh(
+    new PbRegularCartesianGrid3D(256, 256, 256, -2.5f, -2.5f, -2.5f, 2.5f, 2.5f, 2.5f, TRUE));
+  skin(state, mesh.get());
+}
+
+} // namespace
+
+BENCHMARK(BM_SkinTets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkinTetsCollected)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkinTangleGrid256)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,93 @@
+#ifndef TESSARO_POBASESTREAMLINE_H
+#define TESSARO_POBASESTREAMLINE_H
+
+#include <Tessaro/meshnodes/PoMesh.h>
+
+#include <Inventor/fields/SoMFColor.h>
+#include <Inventor/fields/SoMFVec3f.h>
+#include <Inventor/fields/SoSFFloat.h>
+
+class PbCell;
+class PiStreamPath;
+
+/// Base of the stream representations: traces one stream line at a time through the cells of
+/// the current mesh along the vectors set `vecsIndex`, with a two-stage step (a predictor along
+/// the velocity at the point, a corrector with the mean of that velocity and the one at the
+/// predicted point), each step `integrationStepLengthFactor` times the longest edge of the cell
+/// that holds the point.
+///
+/// A line stops when it leaves the mesh, or before recording a point whose speed is not above
+/// `minSpeed` (and never records a point of zero speed), whose time reaches `maxLifetime` or
+/// whose length reaches `maxLength` (those two unlimited at 0 or less), or once it holds
+/// `integrationMaxStepNumber` points. With that count unlimited (0 or less) a line holds at most
+/// MAX_POINTS points, so that a closed stream line of a steady field ends too; a step that
+/// cannot advance (a zero step length, or a point that the step leaves where it is) ends the
+/// line after that point.
+///
+/// Each point records the value of `valuesIndex` (a set bound per node) when the lines are
+/// coloured through the data mapping, else the speed: with a data mapping and any colouring but
+/// COLOR_INHERITED the lines are coloured by that value, by speed when no set is usable; without
+/// one they take the colours of `colors`, in turn.
+///
+/// An instance of the base draws nothing. The kit records which watched fields changed since the
+/// last rebuild (PoBase::isFieldHasChanged); every subclass's rebuild empties that list.
+class PoBaseStreamLine : public PoMesh {
+  typedef PoMesh inherited;
+  PO_KIT_HEADER(PoBaseStreamLine);
+
+public:
+  enum IntegrationDirection { FORWARD = 0, BACKWARD = 1 };
+  /// Most points of a line whose step count is unlimited.
+  static constexpr int MAX_POINTS = 100000;
+
+  /// One line is traced from each point, in mesh coordinates; one point (0, 0, 0).
+  SoMFVec3f startPoints;
+  /// Time at which a line stops; 0 (or less): no limit.
+  SoSFFloat maxLifetime;
+  /// Length at which a line stops; 0 (or less): no limit.
+  SoSFFloat maxLength;
+  /// A line stops at a point whose speed is not greater; 0.
+  SoSFFloat minSpeed;
+  /// Step length as a fraction of the longest edge of the current cell; 0.3.
+  SoSFFloat integrationStepLengthFactor;
+  /// Most points of a line; 0 (or less): MAX_POINTS.
+  SoSFInt32 integrationMaxStepNumber;
+  /// FORWARD follows the vectors, BACKWARD goes against them.
+  SoSFEnum integrationDirection;
+  /// Colours of the lines when they are not coloured through the data mapping; empty.
+  SoMFColor colors;
+
+  static void initClass();
+  PoBaseStreamLine();
+
+  /// Traces the line from `start` into `path` (cleared first); `length` and `time` receive its
+  /// length and duration. Without a mesh, or with the start outside every cell, nothing is
+  /// written but the cleared path.
+  void integrateStreamLine(const SbVec3f& start, PiStreamPath& path, float& length, float& time);
+  /// The same from a start already located: in `cell`, at `localCoords`.
+  void integrateStreamLine(const PbCell* cell, const SbVec3f& start, const SbVec3f& localCoords, PiStreamPath& path,
+                           float& length, float& time);
+
+protected:
+  ~PoBaseStreamLine() override;
+
+  void preRebuild() override;
+  void addElementsAllCaches() override;
+
+  // Hooks called at every recorded point, after its position and value.
+  virtual void saveNorm(PiStreamPath& path, const PbCell* cell, SbVec3f& point, SbVec3f& localCoords);
+  virtual void saveSpeed(PiStreamPath& path, SbVec3f& velocity);
+  virtual void saveTime(PiStreamPath& path, float time);
+
+  /// `vecsIndex` as a set index: 0 to 32767, or -1 for none.
+  int getVecsIndex() const;
+  /// The vectors the lines follow in the resolved mesh; null when there are none.
+  const SbVec3f* streamVectors() const;
+  /// The colour of `value` through the resolved data mapping (a defined colour for a value the
+  /// mapping gives none).
+  SbColor mappedColor(float value) const;
+  /// Colours through the data mapping, rather than from `colors`.
+  int isColouredByMapping() const { return m_effectiveColoring != COLOR_INHERITED && m_resolvedDataMapping; }
+};
+
+#endif

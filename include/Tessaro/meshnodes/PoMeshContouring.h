@@ -1,0 +1,149 @@
+#ifndef TESSARO_POMESHCONTOURING_H
+#define TESSARO_POMESHCONTOURING_H
+
+#include <Tessaro/attributes/PbMiscTextAttr.h>
+#include <Tessaro/attributes/PbNumericDisplayFormat.h>
+#include <Tessaro/meshnodes/PoMesh2D.h>
+
+#include <Inventor/fields/SoMFVec2f.h>
+#include <Inventor/fields/SoSFBool.h>
+#include <Inventor/fields/SoSFFloat.h>
+#include <Inventor/fields/SoSFUShort.h>
+
+#include <vector>
+
+struct Ppoint3;
+class SoCoordinate3;
+
+/// Contour lines of one values set (bound per node) of a 2D mesh: one polyline per crossing of
+/// the mesh by an isovalue of the current isovalues list, at the heights of the nodes (the
+/// mesh's z, or the set at `zValuesIndex`).
+///
+/// The isovalue of list position n (counted from 1) gives a major line when n - `firstMajor` is
+/// a multiple of `majorPeriod`, else a minor one; each kind has its own part and appearance kit.
+/// A line keeps the list position of its isovalue, so a value that had to be moved off equal
+/// node values is still classified, coloured and labelled as the list's value. `majorPeriod` 0
+/// counts as 1 (every line major).
+///
+/// With `annotIsVisible`, the major lines carry their values: texts placed where they fit along
+/// each line (inside `annotClippingPolygon` when it has three points or more, across no mesh
+/// limit, over no other text and, as `annotCrossStatus` asks, across no neighbouring line),
+/// `annotGap` apart and staggered from line to line, with optional boxes (`annotIsBackground`)
+/// and, without boxes, the lines cut around them (`annotIsContourClip`). Lengths are fractions
+/// of a reference size: the clipping polygon's larger side, else the domain's size. A font size
+/// of 0 or less means 0.04. When the domain's sizes differ the lines are laid out in the
+/// domain's display proportions and the part `transform` maps them back.
+///
+/// Colours: with a data mapping and a colouring other than COLOR_INHERITED, one colour per
+/// polyline from its list value. The kit uses the domain for its rebuild.
+///
+/// Parts (all null by default; the groups and `transform` are generated):
+///
+///   alternateRep
+///   +-- transform                 SoMatrixTransform, when the geometry was laid out anew
+///   +-- majorContourLineSep       +-- majorContourLineApp, majorContourLine
+///   +-- minorContourLineSep       +-- minorContourLineApp, minorContourLine
+///   +-- annotBackgroundSep        +-- annotBackgroundApp (BASE_COLOR), annotBackground
+///   +-- annotBackgroundBorderSep  +-- annotBackgroundBorderApp, annotBackgroundBorder
+///   +-- annotTextSep              +-- annotTextApp (BASE_COLOR, font), annotText
+/// Each line group holds [SoMaterial, SoMaterialBinding PER_FACE] SoCoordinate3 SoLineSet.
+class PoMeshContouring : public PoMesh2D {
+  typedef PoMesh2D inherited;
+  PO_KIT_HEADER(PoMeshContouring);
+  PO_KIT_CATALOG_ENTRY_HEADER(transform);
+  PO_KIT_CATALOG_ENTRY_HEADER(majorContourLineSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(majorContourLineApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(majorContourLine);
+  PO_KIT_CATALOG_ENTRY_HEADER(minorContourLineSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(minorContourLineApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(minorContourLine);
+  PO_KIT_CATALOG_ENTRY_HEADER(annotBackgroundSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(annotBackgroundApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(annotBackground);
+  PO_KIT_CATALOG_ENTRY_HEADER(annotBackgroundBorderSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(annotBackgroundBorderApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(annotBackgroundBorder);
+  PO_KIT_CATALOG_ENTRY_HEADER(annotTextSep);
+  PO_KIT_CATALOG_ENTRY_HEADER(annotTextApp);
+  PO_KIT_CATALOG_ENTRY_HEADER(annotText);
+
+public:
+  enum AnnotPath { TANGENTIAL_PATH = 0, HORIZONTAL_PATH = 1, VERTICAL_PATH = 2 };
+  enum AnnotCrossStatus { CROSS_CONTOUR = 0, CROSS_MINOR_CONTOUR = 1, DONT_CROSS_CONTOUR = 2 };
+
+  /// One isovalue in `majorPeriod` gives a major line; 3 (0 counts as 1).
+  SoSFUShort majorPeriod;
+  /// List position, counted from 1, of the first major line's isovalue; 1.
+  SoSFUShort firstMajor;
+  /// Major lines carry their values; FALSE.
+  SoSFBool annotIsVisible;
+  /// Direction of the texts; TANGENTIAL_PATH.
+  SoSFEnum annotPath;
+  /// Which lines a text box may lie across; CROSS_CONTOUR (any).
+  SoSFEnum annotCrossStatus;
+  /// A filled box with a border behind each text; FALSE.
+  SoSFBool annotIsBackground;
+  /// Lines are cut where texts lie (without boxes); FALSE.
+  SoSFBool annotIsContourClip;
+  /// Distance along a line between two texts, as a fraction of the reference size; 1.
+  SoSFFloat annotGap;
+  /// Polygon every text must lie in, used when it has three points or more; one point (0, 0).
+  SoMFVec2f annotClippingPolygon;
+  /// Font size as a fraction of the reference size; 0 or less means 0.04.
+  SoSFFloat annotFontSize;
+
+  static void initClass();
+  PoMeshContouring();
+
+  /// The numeric format of the texts; null returns to the current one of the state (or an
+  /// automatic format).
+  void setFormat(PbNumericDisplayFormat* format);
+  const PbNumericDisplayFormat* getFormat() const;
+  /// The text attributes of the texts; null returns to the state's (or the defaults).
+  void setMiscTextAttr(PbMiscTextAttr* attr);
+  const PbMiscTextAttr* getMiscTextAttr() const;
+
+  void rebuild() override;
+  void basicObjectChange(PbBase* obj) override;
+
+  /// One traced line, in the coordinates it is drawn in.
+  struct Line {
+    std::vector<Ppoint3> points;
+    float value;  ///< the list's isovalue
+    int isoIndex; ///< its position in the list
+  };
+
+protected:
+  ~PoMeshContouring() override;
+
+  void setDefaultOnNonWritingFields() override;
+  void preRebuild() override;
+  void addElementsAllCaches() override;
+
+private:
+  struct Annotation;
+  class AnnotationPass;
+  friend class AnnotationPass;
+
+  void clearGeneratedParts();
+  /// The limits of the mesh as closed polylines at the node heights.
+  std::vector<std::vector<Ppoint3>> getMeshLimit(const PbMesh2D* mesh, const float* z) const;
+  void drawContourLines(std::vector<Line>& lines, std::vector<std::vector<Ppoint3>>& limits, int is3D);
+  /// `majorPeriod` with 0 taken as 1.
+  int period() const;
+  int isMajor(const Line& line) const;
+  /// A new group: [material, PER_FACE binding when coloured], coordinates, line set of `lines`.
+  SoGroup* lineGroup(const std::vector<const Line*>& lines) const;
+
+  PbNumericDisplayFormat m_defaultFormat;
+  PbMiscTextAttr m_defaultTextAttr;
+  /// The application's objects, or the embedded defaults.
+  PbNumericDisplayFormat* m_format = &m_defaultFormat;
+  PbMiscTextAttr* m_textAttr = &m_defaultTextAttr;
+  const PbNumericDisplayFormat* m_resolvedFormat = nullptr;
+  const PbMiscTextAttr* m_resolvedTextAttr = nullptr;
+  /// The isovalues of the list resolved by the last rebuild.
+  std::vector<float> m_isovalues;
+};
+
+#endif

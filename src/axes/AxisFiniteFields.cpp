@@ -1,0 +1,16 @@
+#include "AxisFiniteFields.h"
+
+#include "../base/FiniteFields.h"
+
+#include <Inventor/fields/SoFieldContainer.h>
+#include <Inventor/lists/SoFieldList.h>
+
+bool axisFieldsAreFinite(const char* method, const SoFieldContainer* axis)
+{
+  SoFieldList fields;
+  const int count = axis->getFields(fields);
+  for (int i = 0; i < count; ++i)
+    if (!fieldsAreFinite(method, axis, {fields[i]}, "the axis keeps its parts"))
+      return false;
+  return true;
+}

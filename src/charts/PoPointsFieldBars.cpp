@@ -1,0 +1,128 @@
+#include <Tessaro/charts/PoPointsFieldBars.h>
+
+#include "../base/FiniteFields.h"
+#include "FieldMapping.h"
+
+#include <Tessaro/elements/PoDataMappingElement.h>
+
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoTransformSeparator.h>
+#include <Inventor/nodes/SoTranslation.h>
+
+#include <cmath>
+
+PO_KIT_SOURCE(PoPointsFieldBars);
+
+void PoPointsFieldBars::initClass()
+{
+  PO_KIT_INIT_CLASS(PoPointsFieldBars, PoPloxan, "PoPloxan");
+}
+
+PoPointsFieldBars::PoPointsFieldBars()
+{
+  PO_KIT_CONSTRUCTOR(PoPointsFieldBars);
+  PO_ADD_FIELD(point, (SbVec3f(0.0f, 0.0f, 0.0f)));
+  PO_ADD_FIELD(value, (0.0f));
+  PO_ADD_FIELD(width, (1.0f));
+  PO_ADD_FIELD(height, (1.0f));
+  PO_ADD_PART(pointsFieldBars, SoGroup, "alternateRep", "");
+  PO_KIT_INIT_INSTANCE();
+
+  watchFields({&point, &value, &width, &height});
+  storeFieldsChanged(FALSE);
+  setDomainUsedForRebuild(FALSE);
+}
+
+PoPointsFieldBars::~PoPointsFieldBars()
+{
+  if (m_dataMapping)
+    m_dataMapping->removeConnection(this);
+}
+
+void PoPointsFieldBars::setDataMapping(PbDataMapping* mapping)
+{
+  changeConnection(m_dataMapping, mapping);
+  m_dataMapping = mapping;
+  touchKit();
+}
+
+const PbDataMapping* PoPointsFieldBars::getDataMapping() const
+{
+  return fieldmapping::current(m_dataMapping, this);
+}
+
+void PoPointsFieldBars::basicObjectChange(PbBase* obj)
+{
+  inherited::basicObjectChange(obj);
+  if (!obj || obj != m_dataMapping)
+    return;
+  PbBase* held = m_dataMapping;
+  if (obj->getChangeType() == PbBase::OBJECT_DESTROYED)
+    m_dataMapping = nullptr; // before any rebuild reads the dying object
+  manageBasicObjectChange(obj, &held);
+}
+
+void PoPointsFieldBars::preRebuild()
+{
+  inherited::preRebuild();
+  addElementCache(PoDataMappingElement::getClassStackIndex());
+}
+
+void PoPointsFieldBars::addElementsAllCaches()
+{
+  inherited::addElementsAllCaches();
+  if (getState())
+    PoDataMappingElement::get(getState());
+}
+
+void PoPointsFieldBars::setDefaultOnNonWritingFields()
+{
+  inherited::setDefaultOnNonWritingFields();
+  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
+    pointsFieldBars.setDefault(TRUE);
+}
+
+void PoPointsFieldBars::rebuild()
+{
+  preRebuild();
+  if (!fieldsAreFinite("PoPointsFieldBars::rebuild", this, {&point, &value, &width, &height},
+                       "the bars are not drawn")) {
+    setAnyPart("pointsFieldBars", nullptr);
+    postRebuild();
+    return;
+  }
+  const PbDataMapping* mapping = getDataMapping();
+  const int n = point.getNum();
+  const bool colored = mapping && value.getNum() == n;
+  auto* group = new SoGroup;
+  for (int i = 0; i < n; ++i) {
+    fieldmapping::ItemColor color;
+    if (colored) {
+      color = fieldmapping::colorOf(*mapping, value[i]);
+      if (!color.rgb || color.deleted)
+        continue;
+    }
+    const SbVec3f& p = point[i];
+    auto* bar = new SoTransformSeparator;
+    auto* translation = new SoTranslation;
+    translation->translation.setValue(p[0], p[1], p[2] / 2);
+    bar->addChild(translation);
+    auto* cube = new SoCube;
+    cube->width = width.getValue();
+    cube->height = height.getValue();
+    cube->depth = std::fabs(p[2]);
+    bar->addChild(cube);
+    if (colored) {
+      auto* material = new SoMaterial;
+      material->diffuseColor = *color.rgb;
+      if (mapping->isTransparencyEnabled())
+        material->transparency = color.transparency;
+      group->addChild(material);
+    }
+    group->addChild(bar);
+  }
+  setAnyPart("pointsFieldBars", group);
+  postRebuild();
+}

@@ -1,0 +1,140 @@
+#include <Tessaro/meshnodes/PoMesh2DVec.h>
+
+#include "VectorGlyphs.h"
+
+#include <Tessaro/base/PoDebugError.h>
+#include <Tessaro/elements/PoDataMappingElement.h>
+#include <Tessaro/mesh/PbMesh2D.h>
+
+#include <Inventor/nodekits/SoAppearanceKit.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoShapeHints.h>
+
+PO_KIT_SOURCE(PoMesh2DVec);
+
+void PoMesh2DVec::initClass()
+{
+  PO_KIT_INIT_CLASS(PoMesh2DVec, PoMesh2D, "PoMesh2D");
+}
+
+PoMesh2DVec::PoMesh2DVec() : m_glyphs(new vector_glyphs::Glyphs)
+{
+  PO_KIT_CONSTRUCTOR(PoMesh2DVec);
+  PO_VECTOR_GLYPH_CONSTRUCT();
+  PO_KIT_INIT_INSTANCE();
+  watchFields({PO_VECTOR_GLYPH_WATCHED});
+  // The glyphs lie in mesh coordinates: a new domain only replaces the domain transform.
+  setDomainUsedForRebuild(FALSE);
+  setLightModel(SoLightModel::PHONG);
+}
+
+PoMesh2DVec::~PoMesh2DVec() = default;
+
+void PoMesh2DVec::preRebuild()
+{
+  inherited::preRebuild();
+  const PbMesh2D* mesh = m_resolvedMesh2D;
+  const int index = getValuesIndex();
+  // The glyphs read one value per node: a set bound per cell colours nothing.
+  const float* values = mesh && index >= 0 && mesh->getValuesBinding(index) == PbMesh::PER_NODE
+                          ? mesh->getValuesSet(index)
+                          : nullptr;
+  vector_glyphs::Style style;
+  PO_VECTOR_GLYPH_STYLE(style);
+  if (m_glyphs->resolve(style, m_resolvedDataMapping, m_resolvedModuleDataMapping, values,
+                        mesh ? mesh->getNumNodes() : 0))
+    addElementCache(PoDataMappingElement::getClassStackIndex());
+}
+
+void PoMesh2DVec::addElementsAllCaches()
+{
+  inherited::addElementsAllCaches();
+  if (getState())
+    PoDataMappingElement::get(getState());
+}
+
+void PoMesh2DVec::setDefaultOnNonWritingFields()
+{
+  inherited::setDefaultOnNonWritingFields();
+  if (getNodeWriteFormat() != FIELDS_WRITE_FORMAT)
+    return;
+  for (SoSFNode* part : {&bodySep, &bodyApp, &bodyGroup, &startArrowSep, &startArrowApp, &startArrowGroup,
+                         &endArrowSep, &endArrowApp, &endArrowGroup})
+    part->setDefault(TRUE);
+}
+
+const SbVec3f* PoMesh2DVec::getVectors(const PbMesh2D* mesh) const
+{
+  const int index = getVecsIndex();
+  return mesh && index >= 0 ? mesh->getVecsSet(index) : nullptr;
+}
+
+void PoMesh2DVec::rebuild()
+{
+  if (deferRebuildWithoutState())
+    return;
+  preRebuild();
+  const PbMesh2D* mesh = m_resolvedMesh2D;
+  if (!mesh || mesh->isEmpty() || !getVectors(mesh) || !(bodyLengthFactor.getValue() > 0.0f)) {
+    clearVectorParts();
+    postRebuild();
+    return;
+  }
+  startVectorField();
+  mesh->mesh2DVec(this);
+  finishVectorField();
+  postRebuild();
+}
+
+void PoMesh2DVec::clearVectorParts()
+{
+  setAnyPart("appearance.material", nullptr);
+  setAnyPart("bodyGroup", nullptr);
+  setAnyPart("startArrowGroup", nullptr);
+  setAnyPart("endArrowGroup", nullptr);
+}
+
+void PoMesh2DVec::startVectorField()
+{
+  for (SoGroup*& group : m_glyphGroups) {
+    group = new SoGroup;
+    group->ref();
+  }
+  SoShapeHints* hints = new SoShapeHints;
+  hints->vertexOrdering.setValue(SoShapeHints::COUNTERCLOCKWISE);
+  m_glyphGroups[vector_glyphs::START]->addChild(hints);
+  m_glyphGroups[vector_glyphs::END]->addChild(hints);
+  m_glyphs->start(getDomain(), m_glyphGroups[0], m_glyphGroups[1], m_glyphGroups[2]);
+}
+
+void PoMesh2DVec::addVector(const SbVec3f& point, const SbVec3f& vector, const float* scalar)
+{
+  m_glyphs->addVector(point, vector, scalar);
+}
+
+void PoMesh2DVec::finishVectorField()
+{
+  m_glyphs->finish();
+  setAnyPart("bodyGroup", m_glyphGroups[vector_glyphs::BODY]);
+  setAnyPart("startArrowGroup", m_glyphGroups[vector_glyphs::START]);
+  setAnyPart("endArrowGroup", m_glyphGroups[vector_glyphs::END]);
+  for (SoGroup*& group : m_glyphGroups) {
+    group->unrefNoDelete();
+    group = nullptr;
+  }
+}
+
+void PoMesh2DVec::offerNodes(const PbMesh2D* mesh)
+{
+  const SbVec3f* vectors = getVectors(mesh);
+  if (!vectors)
+    return;
+  const float* z = getNodesZ(mesh);
+  const int numNodes = mesh->getNumNodes();
+  for (int n = 0; n < numNodes; ++n) {
+    SbVec3f point = mesh->getNodeCoord(n);
+    point[2] = z ? z[n] : 0.0f;
+    addVector(point, vectors[n]);
+  }
+}

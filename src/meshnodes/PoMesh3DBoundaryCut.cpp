@@ -1,0 +1,192 @@
+// Plane cuts of the boundary of 3D meshes (skin faces, grid sides), shared by the cross contour
+// and the skeleton.
+
+#include <Tessaro/meshnodes/PoMesh3D.h>
+
+#include <Tessaro/mesh/PbCartesianGrid3D.h>
+#include <Tessaro/mesh/PbIndexedMesh3D.h>
+#include <Tessaro/mesh/PbMesh3D.h>
+#include <Tessaro/mesh/PbParalCartesianGrid3D.h>
+#include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
+
+#include <Inventor/SbPlane.h>
+
+void PoMesh3D::crossPlaneAndTriangle(const float* x, const float* y, const float* z, const float* values,
+                                     const int* nodes, float a, float b, float c, float d, int& found, int* points)
+{
+  found = 0;
+  int count = 0;
+  float dist[3];
+  for (int k = 0; k < 3; ++k) {
+    const int n = nodes[k];
+    dist[k] = a * x[n] + b * y[n] + c * z[n] - d;
+    if (dist[k] != 0.0f)
+      continue;
+    if (count == 2)
+      return;
+    int index = 0;
+    addSurfPoint(n, n, index);
+    computeCrossPointCoord(index, x, y, z, values, n, n, 0.0f, 0.0f);
+    points[count++] = index;
+  }
+  static const int c_edges[3][2] = {{0, 1}, {1, 2}, {2, 0}};
+  for (const auto& e : c_edges) {
+    if (!(dist[e[0]] * dist[e[1]] < 0.0f))
+      continue;
+    if (count == 2)
+      return;
+    int index = 0;
+    addSurfPoint(nodes[e[0]], nodes[e[1]], index);
+    computeCrossPointCoord(index, x, y, z, values, nodes[e[0]], nodes[e[1]], dist[e[0]], dist[e[1]]);
+    points[count++] = index;
+  }
+  found = count > 1 ? 1 : 0;
+}
+
+void PoMesh3D::crossPlaneAndQuadrangle(const float* x, const float* y, const float* z, const float* values,
+                                       const int* pointNodes, const int* coordNodes, float a, float b, float c,
+                                       float d, int& found, int* points)
+{
+  found = 0;
+  int count = 0;
+  float dist[4];
+  for (int k = 0; k < 4; ++k) {
+    const int n = coordNodes[k];
+    dist[k] = a * x[n] + b * y[n] + c * z[n] - d;
+    if (dist[k] != 0.0f)
+      continue;
+    if (count > 1)
+      return;
+    int index = 0;
+    addSurfPoint(pointNodes[k], pointNodes[k], index);
+    computeCrossPointCoord(index, x, y, z, values, n, n, 0.0f, 0.0f);
+    points[count++] = index;
+  }
+  static const int c_edges[4][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
+  for (const auto& e : c_edges) {
+    if (!(dist[e[0]] * dist[e[1]] < 0.0f))
+      continue;
+    int index = 0;
+    addSurfPoint(pointNodes[e[0]], pointNodes[e[1]], index);
+    computeCrossPointCoord(index, x, y, z, values, coordNodes[e[0]], coordNodes[e[1]], dist[e[0]], dist[e[1]]);
+    // A non-planar face crossed twice gives no segment.
+    if (count > 1)
+      return;
+    points[count++] = index;
+  }
+  found = count == 2 ? 1 : 0;
+}
+
+
+void PoMesh3D::crossSkinFaces(const PbMesh3D* mesh, const float* x, const float* y, const float* z,
+                              const float* values, const SbPlane& plane, std::vector<int>& segments)
+{
+  initSurfPointList();
+  m_numPoints = 0;
+  m_numValues = 0;
+  segments.clear();
+  if (!x || !y || !z)
+    return;
+  const SbVec3f n = plane.getNormal();
+  const float d = plane.getDistanceFromOrigin();
+  mesh->updateSkin();
+  PbMeshSkinData& faces = mesh->getSkinData();
+  int cell = 0, nodes[4];
+  int points[2];
+  int found = 0;
+  faces.startGettingFace4p();
+  while (faces.getFace4p(cell, nodes[0], nodes[1], nodes[2], nodes[3])) {
+    crossPlaneAndQuadrangle(x, y, z, values, nodes, nodes, n[0], n[1], n[2], d, found, points);
+    if (found)
+      segments.insert(segments.end(), {points[0], points[1], -1});
+  }
+  faces.startGettingFace3p();
+  while (faces.getFace3p(cell, nodes[0], nodes[1], nodes[2])) {
+    crossPlaneAndTriangle(x, y, z, values, nodes, n[0], n[1], n[2], d, found, points);
+    if (found)
+      segments.insert(segments.end(), {points[0], points[1], -1});
+  }
+}
+
+void PoMesh3D::crossGridSides(const int* counts, const std::function<SbVec3f(int, int, int)>& corner,
+                              const float* values, const SbPlane& plane, std::vector<int>& segments)
+{
+  initSurfPointList();
+  m_numPoints = 0;
+  m_numValues = 0;
+  segments.clear();
+  if (counts[0] < 2 || counts[1] < 2 || counts[2] < 2)
+    return;
+  const SbVec3f n = plane.getNormal();
+  const float d = plane.getDistanceFromOrigin();
+  const int local[4] = {0, 1, 2, 3};
+  float x[4], y[4], z[4], v[4];
+  int nodes[4];
+  int points[2];
+  int found = 0;
+  for (int axis = 0; axis < 3; ++axis) {
+    const int u = (axis + 1) % 3;
+    const int w = (axis + 2) % 3;
+    for (int a = 0; a + 1 < counts[u]; ++a)
+      for (int b = 0; b + 1 < counts[w]; ++b)
+        for (int side : {0, counts[axis] - 1}) {
+          static const int c_corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+          for (int k = 0; k < 4; ++k) {
+            int ijk[3];
+            ijk[axis] = side;
+            ijk[u] = a + c_corner[k][0];
+            ijk[w] = b + c_corner[k][1];
+            const SbVec3f p = corner(ijk[0], ijk[1], ijk[2]);
+            x[k] = p[0];
+            y[k] = p[1];
+            z[k] = p[2];
+            nodes[k] = (ijk[0] * counts[1] + ijk[1]) * counts[2] + ijk[2];
+            if (values)
+              v[k] = values[nodes[k]];
+          }
+          crossPlaneAndQuadrangle(x, y, z, values ? v : nullptr, nodes, local, n[0], n[1], n[2], d, found, points);
+          if (found)
+            segments.insert(segments.end(), {points[0], points[1], -1});
+        }
+  }
+}
+
+void PoMesh3D::cartGrid3DBoundaryCut(const PbCartesianGrid3D* mesh, const float* values, const SbPlane& plane,
+                                     std::vector<int>& segments)
+{
+  int numX = 0, numY = 0, numZ = 0;
+  const float *x = nullptr, *y = nullptr, *z = nullptr;
+  mesh->PbGrid3D::getGeometry(numX, numY, numZ, x, y, z);
+  crossSkinFaces(mesh, x, y, z, values, plane, segments);
+}
+
+void PoMesh3D::paralCartGrid3DBoundaryCut(const PbParalCartesianGrid3D* mesh, const float* values,
+                                          const SbPlane& plane, std::vector<int>& segments)
+{
+  int counts[3] = {0, 0, 0};
+  const float* axes[3] = {nullptr, nullptr, nullptr};
+  mesh->PbGrid3D::getGeometry(counts[0], counts[1], counts[2], axes[0], axes[1], axes[2]);
+  if (!axes[0] || !axes[1] || !axes[2])
+    counts[0] = 0;
+  crossGridSides(
+    counts, [&](int i, int j, int k) { return SbVec3f(axes[0][i], axes[1][j], axes[2][k]); }, values, plane,
+    segments);
+}
+
+void PoMesh3D::regularGrid3DBoundaryCut(const PbRegularCartesianGrid3D* mesh, const float* values,
+                                        const SbPlane& plane, std::vector<int>& segments)
+{
+  int counts[3] = {0, 0, 0};
+  mesh->getDim(counts[0], counts[1], counts[2]);
+  crossGridSides(
+    counts, [mesh](int i, int j, int k) { return mesh->getNodeCoord(i, j, k); }, values, plane, segments);
+}
+
+void PoMesh3D::indexedMeshBoundaryCut(const PbIndexedMesh3D* mesh, const float* values, const SbPlane& plane,
+                                      std::vector<int>& segments)
+{
+  int numNodes = 0;
+  const float *x = nullptr, *y = nullptr, *z = nullptr;
+  mesh->getNodes(numNodes, x, y, z);
+  crossSkinFaces(mesh, x, y, z, values, plane, segments);
+}

@@ -1,0 +1,657 @@
+// The level-surface engine of PoMesh3D (marching cases into surface points and pieces, closing
+// quadrangles) and its assembly into scene-graph nodes, one operation per colouring.
+
+#include <Tessaro/meshnodes/PoMesh3D.h>
+
+#include <Tessaro/attributes/PbDataMapping.h>
+#include <Tessaro/base/PbArrayOfLong.h>
+#include <Tessaro/base/PoDebugError.h>
+#include <Tessaro/mesh/PbHexahedronCell.h>
+#include <Tessaro/mesh/PbMesh3D.h>
+#include <Tessaro/mesh/PbPyramidCell.h>
+#include <Tessaro/mesh/PbTetrahedronCell.h>
+#include <Tessaro/mesh/PbWedgeCell.h>
+#include <Tessaro/mesh/PiMarchingCase.h>
+#include <Tessaro/meshalgo/PiContouringFilled.h>
+#include <Tessaro/meshalgo/PiTextureContouring.h>
+
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoIndexedTriangleStripSet.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoMaterialBinding.h>
+#include <Inventor/nodes/SoTextureCoordinate2.h>
+#include <Inventor/nodes/SoTextureCoordinateBinding.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// The closing quadrangles of one build, shared by all kits (one build at a time): four surface
+// points rotated so that the smallest comes first, how many cells reported it, and the value
+// of the first and of the latest report. An open-addressing table finds a quadrangle again.
+struct OptQuad {
+  int points[4];
+  int count;
+  float firstValue;
+  float latestValue;
+};
+
+std::vector<OptQuad> s_optQuads;
+std::vector<int> s_optQuadHash;
+int s_optQuadShift = 64;
+
+inline unsigned optQuadSlot(const int* p)
+{
+  std::uint64_t h = std::uint32_t(p[0]);
+  for (int k = 1; k < 4; ++k)
+    h = (h ^ std::uint32_t(p[k])) * 0x9E3779B97F4A7C15ull;
+  return unsigned((h * 0x9E3779B97F4A7C15ull) >> s_optQuadShift);
+}
+
+void insertOptQuadSlot(int index)
+{
+  const unsigned mask = unsigned(s_optQuadHash.size() - 1);
+  unsigned slot = optQuadSlot(s_optQuads[size_t(index)].points);
+  while (s_optQuadHash[slot] >= 0)
+    slot = (slot + 1) & mask;
+  s_optQuadHash[slot] = index;
+}
+
+// Room for n values in the shared value array.
+void reserveScratchValues(float*& values, int& capacity, int n)
+{
+  if (n <= capacity)
+    return;
+  float* grown = static_cast<float*>(std::realloc(values, sizeof(float) * size_t(2) * size_t(n)));
+  if (!grown)
+    return;
+  values = grown;
+  capacity = 2 * n;
+}
+
+inline bool isFinite(const SbVec3f& p)
+{
+  return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Closing quadrangles
+
+void PoMesh3D::initOptQuadrangleList()
+{
+  if (s_optQuadHash.empty()) {
+    s_optQuadHash.assign(256, -1);
+    s_optQuadShift = 64 - 8;
+  } else if (!s_optQuads.empty()) {
+    std::fill(s_optQuadHash.begin(), s_optQuadHash.end(), -1);
+  }
+  s_optQuads.clear();
+}
+
+void PoMesh3D::addOptQuadrangle(int count, int* points, float value)
+{
+  if (s_optQuadHash.empty())
+    initOptQuadrangleList();
+  for (int q = 0; q < count; ++q) {
+    const int* p = points + 4 * q;
+    int first = 0;
+    for (int k = 1; k < 4; ++k)
+      if (p[k] < p[first])
+        first = k;
+    OptQuad quad = {{p[first], p[(first + 1) % 4], p[(first + 2) % 4], p[(first + 3) % 4]}, 1, value, value};
+    const unsigned mask = unsigned(s_optQuadHash.size() - 1);
+    unsigned slot = optQuadSlot(quad.points);
+    bool found = false;
+    for (int index; (index = s_optQuadHash[slot]) >= 0; slot = (slot + 1) & mask) {
+      OptQuad& old = s_optQuads[size_t(index)];
+      if (old.points[0] == quad.points[0] && old.points[1] == quad.points[1] && old.points[2] == quad.points[2] &&
+          old.points[3] == quad.points[3]) {
+        ++old.count;
+        old.latestValue = value;
+        found = true;
+        break;
+      }
+    }
+    if (found)
+      continue;
+    s_optQuads.push_back(quad);
+    s_optQuadHash[slot] = int(s_optQuads.size()) - 1;
+    if (s_optQuads.size() * 2 > s_optQuadHash.size()) {
+      s_optQuadHash.assign(s_optQuadHash.size() * 2, -1);
+      --s_optQuadShift;
+      for (int index = 0; index < int(s_optQuads.size()); ++index)
+        insertOptQuadSlot(index);
+    }
+  }
+}
+
+void PoMesh3D::addLevelSurfOptQuadrangle(int perCell)
+{
+  for (const OptQuad& quad : s_optQuads) {
+    if (quad.count < 2)
+      continue;
+    const int* p = quad.points;
+    // A strip takes the corners zigzag; a polygon goes round them, so that it never crosses
+    // itself.
+    if (m_isStripSet) {
+      m_coordIndexArray->add(p[0]);
+      m_coordIndexArray->add(p[1]);
+      m_coordIndexArray->add(p[3]);
+      m_coordIndexArray->add(p[2]);
+    } else {
+      m_coordIndexArray->add(4, p);
+    }
+    m_coordIndexArray->add(-1);
+    if (perCell)
+      appendPointValue(quad.firstValue);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pieces of one cell
+
+void PoMesh3D::addLevelSurfPart(const PiMarchingCase* entry, const int* nodes, int perCell, float value,
+                                int withQuads)
+{
+  if (!entry)
+    return;
+  const PbArrayOfInt& list = m_isStripSet ? entry->getStripNodes() : entry->getPolygonNodes();
+  const int n = list.getNum();
+  for (int k = 0; k < n;) {
+    const int a = list[k];
+    if (a < 0) {
+      m_coordIndexArray->add(-1);
+      if (perCell)
+        appendPointValue(value);
+      ++k;
+      continue;
+    }
+    int index = 0;
+    addSurfPoint(nodes[a], nodes[list[k + 1]], index);
+    m_coordIndexArray->add(index);
+    k += 2;
+  }
+  m_coordIndexArray->add(-1);
+  if (perCell)
+    appendPointValue(value);
+
+  const PbArrayOfInt& quads = entry->getOptQuads();
+  if (!withQuads || quads.getNum() == 0)
+    return;
+  // The quadrangles name positions in the strip-order sequence of the case's points.
+  const PbArrayOfInt& strip = entry->getStripNodes();
+  int pairAt[32];
+  int numPairs = 0;
+  for (int k = 0; k < strip.getNum() && numPairs < 32;) {
+    if (strip[k] < 0) {
+      ++k;
+      continue;
+    }
+    pairAt[numPairs++] = k;
+    k += 2;
+  }
+  int points[64];
+  int numPoints = 0;
+  int numQuads = 1;
+  for (int k = 0; k < quads.getNum() && numPoints < 64; ++k) {
+    const int position = quads[k];
+    if (position < 0) {
+      ++numQuads;
+      continue;
+    }
+    if (position >= numPairs)
+      return;
+    int index = 0;
+    addSurfPoint(nodes[strip[pairAt[position]]], nodes[strip[pairAt[position] + 1]], index);
+    points[numPoints++] = index;
+  }
+  addOptQuadrangle(std::min(numQuads, numPoints / 4), points, value);
+}
+
+void PoMesh3D::addTetrahedronLevelSurfPart(int caseId, const int* nodes, int side, int perCell, float value)
+{
+  addLevelSurfPart(PbTetrahedronCell::getMCcase(static_cast<unsigned char>(side ? caseId : caseId ^ 15)), nodes,
+                   perCell, value, FALSE);
+}
+
+void PoMesh3D::addHexahedronLevelSurfPart(int caseId, const int* nodes, int side, int perCell, float value)
+{
+  addLevelSurfPart(PbHexahedronCell::getMCcase(static_cast<unsigned char>(side ? caseId : caseId ^ 255)), nodes,
+                   perCell, value, TRUE);
+}
+
+void PoMesh3D::addPentahedronLevelSurfPart(int caseId, const int* nodes, int side, int perCell, float value)
+{
+  addLevelSurfPart(PbWedgeCell::getMCcase(static_cast<unsigned char>(side ? caseId : caseId ^ 63)), nodes, perCell,
+                   value, TRUE);
+}
+
+void PoMesh3D::addPyramidLevelSurfPart(int caseId, const int* nodes, int side, int perCell, float value)
+{
+  addLevelSurfPart(PbPyramidCell::getMCcase(static_cast<unsigned char>(side ? caseId : caseId ^ 31)), nodes, perCell,
+                   value, TRUE);
+}
+
+bool PoMesh3D::beginLevelSurf(const PbMesh3D* mesh, int below, const unsigned char*& flags)
+{
+  m_coordIndexArray->empty();
+  const float* levelValues = getIsosurfDataSet();
+  const int numNodes = mesh ? mesh->getNumNodes() : 0;
+  if (!levelValues || numNodes <= 0)
+    return false;
+  initSurfPointList();
+  initOptQuadrangleList();
+  if (int(m_nodeFlags.size()) < numNodes)
+    m_nodeFlags.resize(size_t(numNodes));
+  unsigned char* f = m_nodeFlags.data();
+  // One pass flags the nodes and finds whether one lies at the level; only then is the level
+  // moved off the node values and the flags set again.
+  float level = getIsosurfValue();
+  for (int pass = 0; pass < 2; ++pass) {
+    int atLevel = 0;
+    if (below)
+      for (int n = 0; n < numNodes; ++n) {
+        const float v = levelValues[n];
+        f[n] = v < level;
+        atLevel |= v == level;
+      }
+    else
+      for (int n = 0; n < numNodes; ++n) {
+        const float v = levelValues[n];
+        f[n] = v > level;
+        atLevel |= v == level;
+      }
+    if (!atLevel || pass == 1)
+      break;
+    const float before = level;
+    adjustIsoval(numNodes, levelValues, level);
+    if (level == before)
+      break;
+  }
+  flags = f;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Assembly
+
+template <class PerPoint>
+void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, float level, PerPoint perPoint)
+{
+  const int n = getNumSurfPoints();
+  for (int k = 0; k < n; ++k) {
+    const SurfKey key = m_surfKeys[size_t(k)];
+    const SbVec3f pi = mesh->getNodeCoord(key.lo);
+    if (key.lo == key.hi) {
+      perPoint(k, pi, key.lo, key.hi, 0.0f);
+      continue;
+    }
+    const SbVec3f pj = mesh->getNodeCoord(key.hi);
+    const float vi = levelValues[key.lo];
+    const float t = (vi - level) / (vi - levelValues[key.hi]);
+    perPoint(k, pi - t * (pi - pj), key.lo, key.hi, t);
+  }
+}
+
+void PoMesh3D::computeLevelSurfPointCoord(const PbMesh3D* mesh, const float* levelValues, float level,
+                                          SoMFVec3f* points)
+{
+  const int n = getNumSurfPoints();
+  if (n == 0)
+    return;
+  points->setNum(n);
+  SbVec3f* p = points->startEditing();
+  forEachSurfPoint(mesh, levelValues, level, [p](int k, const SbVec3f& point, int, int, float) { p[k] = point; });
+  points->finishEditing();
+}
+
+void PoMesh3D::computeLevelSurfPointCoordAndMaterial(const PbMesh3D* mesh, const float* levelValues,
+                                                     const float* colorValues, float level, SoMFVec3f* points)
+{
+  const int n = getNumSurfPoints();
+  if (n == 0)
+    return;
+  m_material = new SoMaterial;
+  const int withTransparency = m_resolvedDataMapping->isTransparencyEnabled();
+  m_material->diffuseColor.setNum(n);
+  SbColor* colors = m_material->diffuseColor.startEditing();
+  float* transparencies = nullptr;
+  if (withTransparency) {
+    m_material->transparency.setNum(n);
+    transparencies = m_material->transparency.startEditing();
+  }
+  points->setNum(n);
+  SbVec3f* p = points->startEditing();
+  forEachSurfPoint(mesh, levelValues, level, [&](int k, const SbVec3f& point, int i, int j, float t) {
+    p[k] = point;
+    const float w = colorValues[i] - (colorValues[i] - colorValues[j]) * t;
+    getMappedColor(w, colors[k], transparencies ? transparencies + k : nullptr);
+  });
+  points->finishEditing();
+  m_material->diffuseColor.finishEditing();
+  if (withTransparency)
+    m_material->transparency.finishEditing();
+}
+
+void PoMesh3D::computeLevelSurfPointCoordAndTexture(const PbMesh3D* mesh, const float* levelValues,
+                                                    const float* colorValues, float level, SoMFVec3f* points)
+{
+  const int n = getNumSurfPoints();
+  if (n == 0 || !m_textureContouring)
+    return;
+  m_texture = m_textureContouring->getTexture();
+  m_textureCoordinate->point.setNum(n);
+  SbVec2f* coords = m_textureCoordinate->point.startEditing();
+  points->setNum(n);
+  SbVec3f* p = points->startEditing();
+  forEachSurfPoint(mesh, levelValues, level, [&](int k, const SbVec3f& point, int i, int j, float t) {
+    p[k] = point;
+    const float w = colorValues[i] - (colorValues[i] - colorValues[j]) * t;
+    coords[k].setValue(m_textureContouring->getTextureCoord(w), 0.0f);
+  });
+  points->finishEditing();
+  m_textureCoordinate->point.finishEditing();
+}
+
+void PoMesh3D::computeLevelSurfPointCoordAndValues(const PbMesh3D* mesh, const float* levelValues,
+                                                   const float* colorValues, float level, SoMFVec3f* points)
+{
+  const int n = getNumSurfPoints();
+  if (n == 0)
+    return;
+  m_numPoints = n;
+  reserveScratchValues(m_pointValues, m_allocPointValues, n);
+  if (m_allocPointValues < n)
+    return;
+  float* values = m_pointValues;
+  points->setNum(n);
+  SbVec3f* p = points->startEditing();
+  forEachSurfPoint(mesh, levelValues, level, [&](int k, const SbVec3f& point, int i, int j, float t) {
+    p[k] = point;
+    values[k] = colorValues[i] - (colorValues[i] - colorValues[j]) * t;
+  });
+  points->finishEditing();
+}
+
+void PoMesh3D::computeLevelSurfPerCellMaterial()
+{
+  mapColor(m_numValues, m_pointValues);
+}
+
+void PoMesh3D::dropNonFinitePieces(SbVec3f* points, int numPoints, int perPiece, const char* method)
+{
+  std::vector<unsigned char> isBad;
+  int firstBad = -1;
+  for (int k = 0; k < numPoints; ++k)
+    if (!isFinite(points[k])) {
+      if (firstBad < 0) {
+        firstBad = k;
+        isBad.assign(size_t(numPoints), 0);
+      }
+      isBad[size_t(k)] = 1;
+    }
+  if (firstBad < 0)
+    return;
+
+  int32_t* indices = const_cast<int32_t*>(m_coordIndexArray->get());
+  const int numIndices = m_coordIndexArray->getNum();
+  int out = 0;
+  int piece = 0;
+  int keptPieces = 0;
+  int skipped = 0;
+  int drawnPoint = -1;
+  for (int start = 0; start < numIndices; ++piece) {
+    int end = start;
+    bool keep = true;
+    while (end < numIndices && indices[end] >= 0) {
+      if (indices[end] < numPoints && isBad[size_t(indices[end])])
+        keep = false;
+      ++end;
+    }
+    const int length = end - start;
+    if (keep && length > 0) {
+      for (int k = start; k < end; ++k)
+        indices[out++] = indices[k];
+      indices[out++] = -1;
+      if (drawnPoint < 0)
+        drawnPoint = indices[start];
+      if (perPiece && piece < m_numValues)
+        m_pointValues[keptPieces] = m_pointValues[piece];
+      ++keptPieces;
+    } else if (!keep) {
+      ++skipped;
+    }
+    start = end + 1;
+  }
+  m_coordIndexArray->empty();
+  for (int k = 0; k < out; ++k)
+    m_coordIndexArray->add(indices[k]);
+  if (perPiece)
+    m_numValues = std::min(m_numValues, keptPieces);
+  // Unused points stay in the coordinates: put them on a drawn one, so that they neither draw
+  // nor widen the bounding box.
+  const SbVec3f anchor = drawnPoint >= 0 ? points[drawnPoint] : SbVec3f(0.0f, 0.0f, 0.0f);
+  for (int k = 0; k < numPoints; ++k)
+    if (isBad[size_t(k)])
+      points[k] = anchor;
+  const SbName name = getName();
+  const SurfKey key = m_surfKeys.empty() || firstBad >= int(m_surfKeys.size()) ? SurfKey{-1, -1}
+                                                                                : m_surfKeys[size_t(firstBad)];
+  PoDebugError::postWarning(method,
+                            "%s leaves out %d pieces touching a non-finite point (first on the edge of nodes %d "
+                            "and %d); node coordinates and values must be finite",
+                            name.getLength() > 0 ? name.getString() : getTypeId().getName().getString(), skipped,
+                            key.lo, key.hi);
+}
+
+SoNode* PoMesh3D::newLevelSurfShape() const
+{
+  const int n = m_coordIndexArray->getNum();
+  if (m_isStripSet) {
+    auto* strips = new SoIndexedTriangleStripSet;
+    strips->coordIndex.setValues(0, n, m_coordIndexArray->get());
+    return strips;
+  }
+  auto* faces = new SoIndexedFaceSet;
+  faces->coordIndex.setValues(0, n, m_coordIndexArray->get());
+  return faces;
+}
+
+namespace {
+
+// Runs the engine of the resolved mesh; true when it made pieces.
+bool hasLevelSurfPieces(const PbArrayOfLong* indices)
+{
+  return indices->getNum() > 0;
+}
+
+} // namespace
+
+void PoMesh3D::buildMeshLevelSurf(const float* levelValues, const float* colorValues, int colorsPerCell,
+                                  SbVec3f* normal)
+{
+  if (colorsPerCell) {
+    if (m_effectiveColoring != COLOR_INHERITED)
+      buildMeshLevelSurfPerCellColr(levelValues, colorValues, normal);
+    else
+      buildMeshLevelSurfInhColr(levelValues, normal);
+    return;
+  }
+  switch (m_effectiveColoring) {
+  case COLOR_INHERITED:
+    buildMeshLevelSurfInhColr(levelValues, normal);
+    break;
+  case COLOR_CONTOURING:
+    buildMeshLevelSurfContColr(levelValues, colorValues, normal);
+    break;
+  default:
+    buildMeshLevelSurfMapColr(levelValues, colorValues, normal);
+    break;
+  }
+}
+
+void PoMesh3D::buildMeshLevelSurfInhColr(const float* levelValues, SbVec3f*)
+{
+  if (!levelValues || !m_resolvedMesh3D)
+    return;
+  m_resolvedMesh3D->meshLevelSurfShapeIndices(this, getSurfOrientation(), nullptr);
+  if (!hasLevelSurfPieces(m_coordIndexArray))
+    return;
+  SoCoordinate3* coordinate = new SoCoordinate3;
+  coordinate->ref();
+  computeLevelSurfPointCoord(m_resolvedMesh3D, levelValues, getIsosurfValue(), &coordinate->point);
+  dropNonFinitePieces(coordinate->point.startEditing(), coordinate->point.getNum(), FALSE,
+                      "PoMesh3D::buildMeshLevelSurfInhColr");
+  coordinate->point.finishEditing();
+  if (hasLevelSurfPieces(m_coordIndexArray)) {
+    m_levelSurfShape = newLevelSurfShape();
+    m_group->addChild(coordinate);
+    m_group->addChild(m_levelSurfShape);
+  }
+  coordinate->unref();
+}
+
+void PoMesh3D::buildMeshLevelSurfPerCellColr(const float* levelValues, const float* colorValues, SbVec3f*)
+{
+  if (!levelValues || !m_resolvedMesh3D)
+    return;
+  m_numValues = 0;
+  m_resolvedMesh3D->meshLevelSurfShapeIndices(this, getSurfOrientation(), colorValues);
+  if (!hasLevelSurfPieces(m_coordIndexArray))
+    return;
+  SoCoordinate3* coordinate = new SoCoordinate3;
+  coordinate->ref();
+  computeLevelSurfPointCoord(m_resolvedMesh3D, levelValues, getIsosurfValue(), &coordinate->point);
+  dropNonFinitePieces(coordinate->point.startEditing(), coordinate->point.getNum(), colorValues != nullptr,
+                      "PoMesh3D::buildMeshLevelSurfPerCellColr");
+  coordinate->point.finishEditing();
+  if (hasLevelSurfPieces(m_coordIndexArray)) {
+    m_materialBinding = new SoMaterialBinding;
+    m_materialBinding->value.setValue(SoMaterialBinding::PER_PART);
+    m_group->addChild(m_materialBinding);
+    m_levelSurfShape = newLevelSurfShape();
+    m_group->addChild(coordinate);
+    m_group->addChild(m_levelSurfShape);
+    computeLevelSurfPerCellMaterial();
+  }
+  coordinate->unref();
+}
+
+void PoMesh3D::buildMeshLevelSurfMapColr(const float* levelValues, const float* colorValues, SbVec3f*)
+{
+  if (!levelValues || !m_resolvedMesh3D)
+    return;
+  if (!colorValues || !m_resolvedDataMapping) {
+    buildMeshLevelSurfInhColr(levelValues, nullptr);
+    return;
+  }
+  m_resolvedMesh3D->meshLevelSurfShapeIndices(this, getSurfOrientation(), nullptr);
+  if (!hasLevelSurfPieces(m_coordIndexArray))
+    return;
+  const float level = getIsosurfValue();
+  SoCoordinate3* coordinate = new SoCoordinate3;
+  coordinate->ref();
+  const int byTexture = m_effectiveColoring == COLOR_TEXTURE_CONTOURING && colorValues != levelValues;
+  SoNode* bindingNode = nullptr;
+  if (!byTexture) {
+    m_materialBinding = new SoMaterialBinding;
+    bindingNode = m_materialBinding;
+    if (colorValues == levelValues) {
+      // A surface at one level of the set that colours it has one colour.
+      computeLevelSurfPointCoord(m_resolvedMesh3D, levelValues, level, &coordinate->point);
+      mapColor(1, &level);
+      m_materialBinding->value.setValue(SoMaterialBinding::OVERALL);
+    } else {
+      computeLevelSurfPointCoordAndMaterial(m_resolvedMesh3D, levelValues, colorValues, level, &coordinate->point);
+      m_materialBinding->value.setValue(SoMaterialBinding::PER_VERTEX_INDEXED);
+    }
+  } else {
+    m_textureCoordinateBinding = new SoTextureCoordinateBinding;
+    m_textureCoordinateBinding->value.setValue(SoTextureCoordinateBinding::PER_VERTEX_INDEXED);
+    m_textureCoordinate = new SoTextureCoordinate2;
+    computeLevelSurfPointCoordAndTexture(m_resolvedMesh3D, levelValues, colorValues, level, &coordinate->point);
+  }
+  dropNonFinitePieces(coordinate->point.startEditing(), coordinate->point.getNum(), FALSE,
+                      "PoMesh3D::buildMeshLevelSurfMapColr");
+  coordinate->point.finishEditing();
+  if (hasLevelSurfPieces(m_coordIndexArray)) {
+    if (bindingNode) {
+      m_group->addChild(bindingNode);
+    } else {
+      m_group->addChild(m_textureCoordinateBinding);
+      m_group->addChild(m_textureCoordinate);
+    }
+    m_levelSurfShape = newLevelSurfShape();
+    m_group->addChild(coordinate);
+    m_group->addChild(m_levelSurfShape);
+  } else {
+    // Nothing drawn: no colouring nodes either.
+    if (bindingNode)
+      bindingNode->ref(), bindingNode->unref();
+    if (m_textureCoordinateBinding)
+      m_textureCoordinateBinding->ref(), m_textureCoordinateBinding->unref();
+    if (m_textureCoordinate)
+      m_textureCoordinate->ref(), m_textureCoordinate->unref();
+    if (m_material)
+      m_material->ref(), m_material->unref();
+    m_materialBinding = nullptr;
+    m_textureCoordinateBinding = nullptr;
+    m_textureCoordinate = nullptr;
+    m_material = nullptr;
+    m_texture = nullptr;
+  }
+  coordinate->unref();
+}
+
+void PoMesh3D::buildMeshLevelSurfContColr(const float* levelValues, const float* colorValues, SbVec3f*)
+{
+  if (!levelValues || !m_resolvedMesh3D)
+    return;
+  if (!colorValues || colorValues == levelValues) {
+    buildMeshLevelSurfMapColr(levelValues, colorValues, nullptr);
+    return;
+  }
+  m_resolvedMesh3D->meshLevelSurfShapeIndices(this, getSurfOrientation(), nullptr);
+  if (!hasLevelSurfPieces(m_coordIndexArray))
+    return;
+  SoCoordinate3* coordinate = new SoCoordinate3;
+  coordinate->ref();
+  computeLevelSurfPointCoordAndValues(m_resolvedMesh3D, levelValues, colorValues, getIsosurfValue(),
+                                      &coordinate->point);
+  dropNonFinitePieces(coordinate->point.startEditing(), coordinate->point.getNum(), FALSE,
+                      "PoMesh3D::buildMeshLevelSurfContColr");
+  coordinate->point.finishEditing();
+  if (hasLevelSurfPieces(m_coordIndexArray) && m_allocPointValues >= m_numPoints) {
+    if (!m_contouringFilled)
+      m_contouringFilled = new PiContouringFilled;
+    m_contouringFilled->initGeometry();
+    const int32_t* indices = m_coordIndexArray->get();
+    const int numIndices = m_coordIndexArray->getNum();
+    for (int start = 0; start < numIndices;) {
+      int end = start;
+      while (end < numIndices && indices[end] >= 0)
+        ++end;
+      if (end > start) {
+        if (m_isStripSet)
+          m_contouringFilled->addStripElems(end - start, indices + start);
+        else
+          m_contouringFilled->addElems(end - start, indices + start);
+      }
+      start = end + 1;
+    }
+    m_contouringFilled->setPoints(m_numPoints, coordinate);
+    m_material = new SoMaterial;
+    m_materialBinding = new SoMaterialBinding;
+    m_contouringFilled->setDataMapping(m_resolvedDataMapping);
+    m_contouringFilled->setIsovaluesList(m_resolvedIsovaluesList);
+    m_contouringFilled->fillSurf(m_pointValues, m_pointValues, m_group, m_material, m_materialBinding);
+  }
+  coordinate->unref();
+}

@@ -1,0 +1,136 @@
+#include <Tessaro/meshnodes/PoMesh3DVec.h>
+
+#include "VectorGlyphs.h"
+
+#include <Tessaro/base/PoDebugError.h>
+#include <Tessaro/elements/PoDataMappingElement.h>
+#include <Tessaro/mesh/PbMesh3D.h>
+
+#include <Inventor/nodekits/SoAppearanceKit.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoShapeHints.h>
+
+PO_KIT_SOURCE(PoMesh3DVec);
+
+void PoMesh3DVec::initClass()
+{
+  PO_KIT_INIT_CLASS(PoMesh3DVec, PoMesh3D, "PoMesh3D");
+}
+
+PoMesh3DVec::PoMesh3DVec() : m_glyphs(new vector_glyphs::Glyphs)
+{
+  PO_KIT_CONSTRUCTOR(PoMesh3DVec);
+  PO_VECTOR_GLYPH_CONSTRUCT();
+  PO_KIT_INIT_INSTANCE();
+  watchFields({PO_VECTOR_GLYPH_WATCHED});
+  // The glyphs lie in mesh coordinates: a new domain only replaces the domain transform.
+  setDomainUsedForRebuild(FALSE);
+  setLightModel(SoLightModel::PHONG);
+}
+
+PoMesh3DVec::~PoMesh3DVec() = default;
+
+void PoMesh3DVec::preRebuild()
+{
+  inherited::preRebuild();
+  const PbMesh3D* mesh = m_resolvedMesh3D;
+  const int index = getValuesIndex();
+  // The glyphs read one value per node: a set bound per cell colours nothing.
+  const float* values = mesh && index >= 0 && mesh->getValuesBinding(index) == PbMesh::PER_NODE
+                          ? mesh->getValuesSet(index)
+                          : nullptr;
+  vector_glyphs::Style style;
+  PO_VECTOR_GLYPH_STYLE(style);
+  if (m_glyphs->resolve(style, m_resolvedDataMapping, m_resolvedModuleDataMapping, values,
+                        mesh ? mesh->getNumNodes() : 0))
+    addElementCache(PoDataMappingElement::getClassStackIndex());
+}
+
+void PoMesh3DVec::addElementsAllCaches()
+{
+  inherited::addElementsAllCaches();
+  if (getState())
+    PoDataMappingElement::get(getState());
+}
+
+void PoMesh3DVec::setDefaultOnNonWritingFields()
+{
+  inherited::setDefaultOnNonWritingFields();
+  if (getNodeWriteFormat() != FIELDS_WRITE_FORMAT)
+    return;
+  for (SoSFNode* part : {&bodySep, &bodyApp, &bodyGroup, &startArrowSep, &startArrowApp, &startArrowGroup,
+                         &endArrowSep, &endArrowApp, &endArrowGroup})
+    part->setDefault(TRUE);
+}
+
+const SbVec3f* PoMesh3DVec::getVectors(const PbMesh3D* mesh) const
+{
+  const int index = getVecsIndex();
+  return mesh && index >= 0 ? mesh->getVecsSet(index) : nullptr;
+}
+
+void PoMesh3DVec::rebuild()
+{
+  if (deferRebuildWithoutState())
+    return;
+  preRebuild();
+  const PbMesh3D* mesh = m_resolvedMesh3D;
+  if (!mesh || mesh->isEmpty() || !getVectors(mesh) || !(bodyLengthFactor.getValue() > 0.0f)) {
+    clearVectorParts();
+    postRebuild();
+    return;
+  }
+  startVectorField();
+  mesh->mesh3DVec(this);
+  finishVectorField();
+  postRebuild();
+}
+
+void PoMesh3DVec::clearVectorParts()
+{
+  setAnyPart("appearance.material", nullptr);
+  setAnyPart("bodyGroup", nullptr);
+  setAnyPart("startArrowGroup", nullptr);
+  setAnyPart("endArrowGroup", nullptr);
+}
+
+void PoMesh3DVec::startVectorField()
+{
+  for (SoGroup*& group : m_glyphGroups) {
+    group = new SoGroup;
+    group->ref();
+  }
+  SoShapeHints* hints = new SoShapeHints;
+  hints->vertexOrdering.setValue(SoShapeHints::COUNTERCLOCKWISE);
+  m_glyphGroups[vector_glyphs::START]->addChild(hints);
+  m_glyphGroups[vector_glyphs::END]->addChild(hints);
+  m_glyphs->start(getDomain(), m_glyphGroups[0], m_glyphGroups[1], m_glyphGroups[2]);
+}
+
+void PoMesh3DVec::addVector(const SbVec3f& point, const SbVec3f& vector, const float* scalar)
+{
+  m_glyphs->addVector(point, vector, scalar);
+}
+
+void PoMesh3DVec::finishVectorField()
+{
+  m_glyphs->finish();
+  setAnyPart("bodyGroup", m_glyphGroups[vector_glyphs::BODY]);
+  setAnyPart("startArrowGroup", m_glyphGroups[vector_glyphs::START]);
+  setAnyPart("endArrowGroup", m_glyphGroups[vector_glyphs::END]);
+  for (SoGroup*& group : m_glyphGroups) {
+    group->unrefNoDelete();
+    group = nullptr;
+  }
+}
+
+void PoMesh3DVec::offerNodes(const PbMesh3D* mesh)
+{
+  const SbVec3f* vectors = getVectors(mesh);
+  if (!vectors)
+    return;
+  const int numNodes = mesh->getNumNodes();
+  for (int n = 0; n < numNodes; ++n)
+    addVector(mesh->getNodeCoord(n), vectors[n]);
+}
