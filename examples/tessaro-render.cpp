@@ -1,18 +1,25 @@
 // tessaro-render: renders a scene file headless (OSMesa) and writes it as a PNG image.
 //
-//   tessaro-render [--size WIDTHxHEIGHT] scene.iv image.png
+//   tessaro-render [--size WIDTHxHEIGHT] [--vrml scene.wrl] scene.iv image.png
 //
+// With --vrml, the scene is also converted to VRML 2 (PoToVRML2Action, the first scene view as
+// the viewpoint) and written to that file.
 // A scene without a camera gets a perspective camera aimed at all of it; a scene without a
 // light gets a headlight. Exit status: 0 written, 1 usage or scene not readable, 2 no GL
-// context or the image not writable, 3 the image came out empty (nothing was drawn).
+// context or the image or the VRML file not writable, 3 the image came out empty (nothing was
+// drawn).
 #include "headless/HeadlessContext.h"
 #include "headless/HeadlessRender.h"
 #include "headless/PngWriter.h"
 
 #include <Tessaro/base/PoTessaro.h>
+#include <Tessaro/vrml/PoToVRML2Action.h>
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
+#include <Inventor/SoOutput.h>
+#include <Inventor/VRMLnodes/SoVRMLGroup.h>
+#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <cstdio>
@@ -23,7 +30,7 @@ namespace {
 
 int usage()
 {
-  std::fprintf(stderr, "usage: tessaro-render [--size WIDTHxHEIGHT] scene.iv image.png\n");
+  std::fprintf(stderr, "usage: tessaro-render [--size WIDTHxHEIGHT] [--vrml scene.wrl] scene.iv image.png\n");
   return 1;
 }
 
@@ -34,6 +41,22 @@ bool parseSize(const char* text, int& width, int& height)
          width <= 8192 && height <= 8192;
 }
 
+bool writeVRML2(SoNode* scene, const char* path)
+{
+  PoToVRML2Action toVRML2;
+  toVRML2.setFirstSceneViewSensitive(TRUE);
+  toVRML2.apply(scene);
+  SoVRMLGroup* converted = toVRML2.getVRML2SceneGraph();
+  SoOutput out;
+  if (!converted || !out.openFile(path))
+    return false;
+  out.setHeaderString("#VRML V2.0 utf8");
+  SoWriteAction write(&out);
+  write.apply(converted);
+  out.closeFile();
+  return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -41,10 +64,15 @@ int main(int argc, char** argv)
   int width = 1024, height = 768;
   const char* scenePath = nullptr;
   const char* imagePath = nullptr;
+  const char* vrmlPath = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--size") == 0) {
       if (++i == argc || !parseSize(argv[i], width, height))
         return usage();
+    } else if (std::strcmp(argv[i], "--vrml") == 0) {
+      if (++i == argc)
+        return usage();
+      vrmlPath = argv[i];
     } else if (!scenePath) {
       scenePath = argv[i];
     } else if (!imagePath) {
@@ -68,8 +96,15 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "%s: cannot read the scene\n", scenePath);
     return 1;
   }
+  scene->ref();
+  if (vrmlPath && !writeVRML2(scene, vrmlPath)) {
+    std::fprintf(stderr, "%s: cannot write the VRML 2 file %s\n", scenePath, vrmlPath);
+    scene->unref();
+    return 2;
+  }
   SoSeparator* root = headless::addCameraAndLight(scene, width, height);
   root->ref();
+  scene->unrefNoDelete();
 
   headless::HeadlessContext context(width, height);
   if (!context.isValid() || !headless::render(context, root)) {

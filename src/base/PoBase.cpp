@@ -22,6 +22,8 @@
 #include <Tessaro/meshnodes/PoVolmira.h>
 #include <Tessaro/platform/SoAnnoText3.h>
 #include <Tessaro/properties/PoNode.h>
+#include <Tessaro/platform/SoLogicalViewportElement.h>
+#include <Tessaro/platform/SoModifyViewVolumeElement.h>
 #include <Tessaro/views/PoBaseView.h>
 #include <Tessaro/vrml/PoToVRML2Action.h>
 
@@ -63,6 +65,8 @@ void PoBase::init()
   SoGLRenderAction::enableElement(SoTextOutlineEnabledElement::getClassTypeId(),
                                   SoTextOutlineEnabledElement::getClassStackIndex());
   SoAnnoText3::initClass();
+  SoModifyViewVolumeElement::initClass();
+  SoLogicalViewportElement::initClass();
 
   PoDebugError::initClass();
   PoBase::initClass();

@@ -6,6 +6,7 @@
 #include <Tessaro/properties/PoDomain.h>
 
 #include "AxisTestSupport.h"
+#include "../../src/base/PathAccess.h"
 #include "MessageCapture.h"
 #include "SceneText.h"
 
@@ -79,10 +80,9 @@ protected:
     SoBaseKit::setSearchingChildren(TRUE);
     search.apply(box);
     SoBaseKit::setSearchingChildren(FALSE);
-    // The full path: the switch is a node inside the kit.
-    auto *path = static_cast<SoFullPath *>(search.getPath());
-    return path && path->getLength() > 1 ? dynamic_cast<SoSwitch *>(path->getNodeFromTail(1))
-                                         : nullptr;
+    // The whole path: the switch is a node inside the kit.
+    SoNode *parent = pathaccess::fromTail(search.getPath(), 1);
+    return parent ? dynamic_cast<SoSwitch *>(parent) : nullptr;
   }
   static std::set<std::string> shown(PoAutoCubeAxis *box)
   {

@@ -26,6 +26,8 @@
 #include <Tessaro/platform/SoAnnoText3.h>
 #include <Tessaro/properties/PoNode.h>
 #include <Tessaro/views/PoBaseView.h>
+#include <Tessaro/views/PoSceneView.h>
+#include <Tessaro/views/PoView.h>
 #include <Tessaro/vrml/PoToVRML2Action.h>
 
 #include <Inventor/SoDB.h>
@@ -62,6 +64,8 @@ const std::vector<Registration>& registrations()
     {"PoBaseAxis", &PoBaseAxis::getClassTypeId, &PoPloxan::getClassTypeId, true},
     {"PoVolmira", &PoVolmira::getClassTypeId, &PoBase::getClassTypeId, false},
     {"PoBaseView", &PoBaseView::getClassTypeId, [] { return named("BaseKit"); }, true},
+    {"PoView", &PoView::getClassTypeId, &PoBaseView::getClassTypeId, true},
+    {"PoSceneView", &PoSceneView::getClassTypeId, &PoBaseView::getClassTypeId, true},
     {"PoDomainElement", &PoDomainElement::getClassTypeId, &SoReplacedElement::getClassTypeId, true},
     {"PoNumericDisplayFormatElement", &PoNumericDisplayFormatElement::getClassTypeId,
      &SoReplacedElement::getClassTypeId, true},
@@ -140,6 +144,8 @@ TEST_F(PoTessaroStartup, EveryNodeClassHasItsLock)
   EXPECT_NE(PoBaseAxis::classMutex, nullptr);
   EXPECT_NE(PoVolmira::classMutex, nullptr);
   EXPECT_NE(PoBaseView::classMutex, nullptr);
+  EXPECT_NE(PoView::classMutex, nullptr);
+  EXPECT_NE(PoSceneView::classMutex, nullptr);
   EXPECT_NE(PoNode::classMutex, nullptr);
 }
 

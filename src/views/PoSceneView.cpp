@@ -1,0 +1,182 @@
+#include <Tessaro/views/PoSceneView.h>
+
+#include <Inventor/nodekits/SoAppearanceKit.h>
+#include <Inventor/nodekits/SoCameraKit.h>
+#include <Inventor/nodes/SoAnnotation.h>
+#include <Inventor/nodes/SoCallback.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoFaceSet.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoLineSet.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
+#include <Inventor/nodes/SoPickStyle.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/sensors/SoFieldSensor.h>
+
+#include <cmath>
+
+PO_KIT_SOURCE(PoSceneView);
+
+namespace {
+
+// Cameras of the background and the border: they map the unit square onto the view rectangle
+// whatever the window's aspect.
+SoOrthographicCamera* newFrameCamera()
+{
+  SoOrthographicCamera* camera = new SoOrthographicCamera;
+  camera->viewportMapping = SoCamera::LEAVE_ALONE;
+  return camera;
+}
+
+SoPickStyle* newUnpickable()
+{
+  SoPickStyle* pickStyle = new SoPickStyle;
+  pickStyle->style = SoPickStyle::UNPICKABLE;
+  return pickStyle;
+}
+
+} // namespace
+
+void PoSceneView::initClass()
+{
+  PO_KIT_INIT_CLASS(PoSceneView, PoBaseView, "PoBaseView");
+}
+
+PoSceneView::PoSceneView()
+{
+  PO_KIT_CONSTRUCTOR(PoSceneView);
+  PO_ADD_FIELD(isBackgroundVisible, (FALSE));
+  PO_ADD_FIELD(isBorderVisible, (FALSE));
+  PO_ADD_PART(topSep, SoSeparator, "this", "");
+  PO_ADD_PART(catchActionCallback, SoCallback, "topSep", "");
+  PO_ADD_PART(backgroundSep, SoSeparator, "topSep", "");
+  PO_ADD_PART(backgroundApp, SoAppearanceKit, "backgroundSep", "");
+  PO_ADD_PART(background, SoGroup, "backgroundSep", "");
+  PO_ADD_PART(sceneSep, SoSeparator, "topSep", "");
+  PO_ADD_PART(cameraKit, SoCameraKit, "sceneSep", "");
+  PO_ADD_PART(scene, SoGroup, "sceneSep", "");
+  PO_ADD_PART(borderSep, SoAnnotation, "topSep", "");
+  PO_ADD_PART(borderApp, SoAppearanceKit, "borderSep", "");
+  PO_ADD_PART(border, SoGroup, "borderSep", "");
+  PO_KIT_INIT_INSTANCE();
+
+  installCatchActionCallback();
+  set("backgroundApp.lightModel", "model BASE_COLOR");
+
+  m_backgroundSensor = new SoFieldSensor(&PoSceneView::fieldSensorCB, this);
+  m_backgroundSensor->setPriority(0);
+  m_borderSensor = new SoFieldSensor(&PoSceneView::fieldSensorCB, this);
+  m_borderSensor->setPriority(0);
+  setUpConnections(TRUE, TRUE);
+}
+
+PoSceneView::~PoSceneView()
+{
+  delete m_backgroundSensor;
+  delete m_borderSensor;
+}
+
+SbBool PoSceneView::setUpConnections(SbBool onOff, SbBool doItAlways)
+{
+  if (!doItAlways && connectionsSetUp == onOff)
+    return onOff;
+  if (onOff) {
+    SoBaseKit::setUpConnections(onOff, doItAlways);
+    drawBackground();
+    drawBorder();
+    attachSensors();
+  } else {
+    for (SoFieldSensor* sensor : {m_backgroundSensor, m_borderSensor})
+      if (sensor && sensor->getAttachedField())
+        sensor->detach();
+    SoBaseKit::setUpConnections(onOff, doItAlways);
+  }
+  connectionsSetUp = onOff;
+  return !onOff;
+}
+
+void PoSceneView::attachSensors()
+{
+  if (m_backgroundSensor && m_backgroundSensor->getAttachedField() != &isBackgroundVisible)
+    m_backgroundSensor->attach(&isBackgroundVisible);
+  if (m_borderSensor && m_borderSensor->getAttachedField() != &isBorderVisible)
+    m_borderSensor->attach(&isBorderVisible);
+}
+
+void PoSceneView::setDefaultOnNonWritingFields()
+{
+  inherited::setDefaultOnNonWritingFields();
+  for (SoSFNode* part : {&topSep, &sceneSep, &backgroundSep, &backgroundApp, &background, &borderSep, &borderApp,
+                         &border})
+    part->setDefault(TRUE);
+}
+
+void PoSceneView::addWriteReference(SoOutput* out, SbBool isFromField)
+{
+  inherited::addWriteReference(out, isFromField);
+  setDefaultOnNonWritingFields();
+}
+
+void PoSceneView::fieldSensorCB(void* view, SoSensor* sensor)
+{
+  auto* self = static_cast<PoSceneView*>(view);
+  if (!self)
+    return;
+  if (!sensor) {
+    self->drawBackground();
+    self->drawBorder();
+  } else if (sensor == self->m_backgroundSensor) {
+    self->drawBackground();
+  } else if (sensor == self->m_borderSensor) {
+    self->drawBorder();
+  }
+}
+
+void PoSceneView::drawBackground()
+{
+  if (!isBackgroundVisible.getValue()) {
+    setAnyPart("background", nullptr);
+    return;
+  }
+  SoGroup* group = new SoGroup;
+  // The quad lies just in front of the far plane, so the scene drawn after it stays in front.
+  // The depth range runs the usual way (near 1, far 2 from the camera at z = 1): with near and
+  // far swapped the quad came out intermittently undrawn on Coin.
+  SoOrthographicCamera* camera = newFrameCamera();
+  camera->nearDistance = 1.0f;
+  camera->farDistance = 2.0f;
+  group->addChild(camera);
+  group->addChild(newUnpickable());
+  // Two representable steps short of the far plane at z = -1.
+  const float z = -std::nextafter(std::nextafter(1.0f, 0.0f), 0.0f);
+  SoCoordinate3* coords = new SoCoordinate3;
+  const SbVec3f corners[4] = {SbVec3f(-1, -1, z), SbVec3f(1, -1, z), SbVec3f(1, 1, z), SbVec3f(-1, 1, z)};
+  coords->point.setValues(0, 4, corners);
+  group->addChild(coords);
+  SoFaceSet* quad = new SoFaceSet;
+  quad->numVertices.setValue(4);
+  group->addChild(quad);
+  setAnyPart("background", group);
+}
+
+void PoSceneView::drawBorder()
+{
+  if (!isBorderVisible.getValue()) {
+    setAnyPart("border", nullptr);
+    return;
+  }
+  SoGroup* group = new SoGroup;
+  group->addChild(newFrameCamera());
+  group->addChild(newUnpickable());
+  // Bottom, right, top and left edges of the view rectangle.
+  SoCoordinate3* coords = new SoCoordinate3;
+  const SbVec3f ends[8] = {SbVec3f(-1, -1, -1), SbVec3f(1, -1, -1), SbVec3f(1, -1, -1), SbVec3f(1, 1, -1),
+                           SbVec3f(1, 1, -1),   SbVec3f(-1, 1, -1), SbVec3f(-1, 1, -1), SbVec3f(-1, -1, -1)};
+  coords->point.setValues(0, 8, ends);
+  group->addChild(coords);
+  SoLineSet* lines = new SoLineSet;
+  const int32_t counts[4] = {2, 2, 2, 2};
+  lines->numVertices.setValues(0, 4, counts);
+  group->addChild(lines);
+  setAnyPart("border", group);
+}

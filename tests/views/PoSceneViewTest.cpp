@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include "RenderHelper.h"
+#include "SceneText.h"
+#include "TessaroTest.h"
+#include "ViewTestSupport.h"
+
+#include <Tessaro/views/PoSceneView.h>
+#include <Tessaro/views/PoView.h>
+
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/SoOutput.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/nodekits/SoNodekitCatalog.h>
+#include <Inventor/nodes/SoAnnotation.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoDirectionalLight.h>
+#include <Inventor/nodes/SoFaceSet.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoLightModel.h>
+#include <Inventor/nodes/SoLineSet.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
+#include <Inventor/nodes/SoPickStyle.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace {
+
+class PoSceneViewTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { tessaroTestInit(); }
+  void SetUp() override
+  {
+    view = new PoSceneView;
+    view->ref();
+  }
+  void TearDown() override { view->unref(); }
+  SoNode* part(const char* name) { return view->getPart(name, FALSE); }
+  PoSceneView* view = nullptr;
+};
+
+TEST_F(PoSceneViewTest, CatalogsListThePartsInTraversalOrder)
+{
+  const SoNodekitCatalog* catalog = PoSceneView::getClassNodekitCatalog();
+  const char* topChildren[] = {"catchActionCallback", "backgroundSep", "sceneSep", "borderSep"};
+  const int top = catalog->getPartNumber("topSep");
+  int previous = top;
+  for (const char* name : topChildren) {
+    SCOPED_TRACE(name);
+    const int number = catalog->getPartNumber(name);
+    ASSERT_GE(number, 0);
+    EXPECT_EQ(catalog->getParentPartNumber(number), top);
+    EXPECT_GT(number, previous);
+    previous = number;
+  }
+  EXPECT_EQ(catalog->getType(catalog->getPartNumber("borderSep")), SoAnnotation::getClassTypeId());
+  const SoNodekitCatalog* viewCatalog = PoView::getClassNodekitCatalog();
+  EXPECT_EQ(viewCatalog->getParentName(viewCatalog->getPartNumber("catchActionCallback")), SbName("this"));
+  EXPECT_EQ(viewCatalog->getParentName(viewCatalog->getPartNumber("cameraKit")), SbName("this"));
+}
+
+TEST_F(PoSceneViewTest, ANewViewHoldsOnlyTheCallbackAndTheBackgroundAppearance)
+{
+  EXPECT_NE(part("catchActionCallback"), nullptr);
+  SoNode* lightModel = part("backgroundApp.lightModel");
+  ASSERT_NE(lightModel, nullptr);
+  EXPECT_EQ(static_cast<SoLightModel*>(lightModel)->model.getValue(), SoLightModel::BASE_COLOR);
+  for (const char* absent : {"background", "border", "borderSep", "borderApp", "cameraKit", "scene"}) {
+    SCOPED_TRACE(absent);
+    EXPECT_EQ(part(absent), nullptr);
+  }
+  EXPECT_FALSE(view->isBackgroundVisible.getValue());
+  EXPECT_FALSE(view->isBorderVisible.getValue());
+}
+
+TEST_F(PoSceneViewTest, BackgroundFollowsItsSwitchAtOnce)
+{
+  view->isBackgroundVisible = TRUE;
+  auto* background = static_cast<SoGroup*>(part("background"));
+  ASSERT_NE(background, nullptr);
+  ASSERT_EQ(background->getNumChildren(), 4);
+  auto* camera = static_cast<SoOrthographicCamera*>(background->getChild(0));
+  ASSERT_TRUE(camera->isOfType(SoOrthographicCamera::getClassTypeId()));
+  EXPECT_EQ(camera->viewportMapping.getValue(), SoCamera::LEAVE_ALONE);
+  EXPECT_EQ(camera->nearDistance.getValue(), 1.0f);
+  EXPECT_EQ(camera->farDistance.getValue(), 2.0f);
+  ASSERT_TRUE(background->getChild(1)->isOfType(SoPickStyle::getClassTypeId()));
+  EXPECT_EQ(static_cast<SoPickStyle*>(background->getChild(1))->style.getValue(), SoPickStyle::UNPICKABLE);
+  auto* coords = static_cast<SoCoordinate3*>(background->getChild(2));
+  ASSERT_EQ(coords->point.getNum(), 4);
+  const float z = coords->point[0][2];
+  uint32_t bits = 0;
+  std::memcpy(&bits, &z, sizeof bits);
+  EXPECT_EQ(bits, 0xBF7FFFFEu);
+  EXPECT_EQ(coords->point[2], SbVec3f(1, 1, z));
+  auto* quad = static_cast<SoFaceSet*>(background->getChild(3));
+  ASSERT_TRUE(quad->isOfType(SoFaceSet::getClassTypeId()));
+  EXPECT_EQ(quad->numVertices.getNum(), 1);
+  EXPECT_EQ(quad->numVertices[0], 4);
+
+  view->isBackgroundVisible = FALSE;
+  EXPECT_EQ(part("background"), nullptr);
+}
+
+TEST_F(PoSceneViewTest, BorderFollowsItsSwitchAtOnce)
+{
+  view->isBorderVisible = TRUE;
+  auto* border = static_cast<SoGroup*>(part("border"));
+  ASSERT_NE(border, nullptr);
+  ASSERT_EQ(border->getNumChildren(), 4);
+  auto* coords = static_cast<SoCoordinate3*>(border->getChild(2));
+  ASSERT_EQ(coords->point.getNum(), 8);
+  EXPECT_EQ(coords->point[0], SbVec3f(-1, -1, -1));
+  EXPECT_EQ(coords->point[3], SbVec3f(1, 1, -1));
+  auto* lines = static_cast<SoLineSet*>(border->getChild(3));
+  ASSERT_TRUE(lines->isOfType(SoLineSet::getClassTypeId()));
+  EXPECT_EQ(lines->numVertices.getNum(), 4);
+  view->isBorderVisible = FALSE;
+  EXPECT_EQ(part("border"), nullptr);
+}
+
+TEST_F(PoSceneViewTest, SwitchesWaitWhileTheConnectionsAreDown)
+{
+  EXPECT_TRUE(view->setUpConnections(FALSE));
+  view->isBorderVisible = TRUE;
+  EXPECT_EQ(part("border"), nullptr);
+  EXPECT_FALSE(view->setUpConnections(TRUE));
+  EXPECT_NE(part("border"), nullptr);
+  // Asked again for the state it is in, it does nothing.
+  EXPECT_TRUE(view->setUpConnections(TRUE));
+}
+
+TEST_F(PoSceneViewTest, FilesHoldTheFieldsTheCameraAndTheSceneOnly)
+{
+  view->viewportOrigin.setValue(0.5f, 0.25f);
+  view->isBackgroundVisible = TRUE;
+  view->isBorderVisible = TRUE;
+  view->setPart("cameraKit.camera", new SoOrthographicCamera);
+  SoGroup* scene = new SoGroup;
+  scene->addChild(new SoCube);
+  view->setPart("scene", scene);
+
+  const std::string text = writtenText(view);
+  for (const char* written : {"viewportOrigin", "isBackgroundVisible", "isBorderVisible", "cameraKit", "scene",
+                              "OrthographicCamera", "Cube"}) {
+    SCOPED_TRACE(written);
+    EXPECT_TRUE(mentions(text, written)) << text;
+  }
+  for (const char* unwritten : {"topSep", "sceneSep", "backgroundSep", "backgroundApp", "background ", "borderSep",
+                                "borderApp", "border ", "catchActionCallback", "callbackList", "Callback"}) {
+    SCOPED_TRACE(unwritten);
+    EXPECT_FALSE(mentions(text, unwritten)) << text;
+  }
+
+  SoSeparator* read = readSceneText(text);
+  ASSERT_NE(read, nullptr);
+  read->ref();
+  ASSERT_EQ(read->getNumChildren(), 1);
+  auto* back = static_cast<PoSceneView*>(read->getChild(0));
+  ASSERT_TRUE(back->isOfType(PoSceneView::getClassTypeId()));
+  EXPECT_EQ(back->viewportOrigin.getValue(), SbVec2f(0.5f, 0.25f));
+  EXPECT_NE(back->getPart("background", FALSE), nullptr);
+  EXPECT_NE(back->getPart("border", FALSE), nullptr);
+  EXPECT_NE(back->getPart("catchActionCallback", FALSE), nullptr);
+  auto* readScene = static_cast<SoGroup*>(back->getPart("scene", FALSE));
+  ASSERT_NE(readScene, nullptr);
+  EXPECT_EQ(readScene->getNumChildren(), 1);
+  read->unref();
+}
+
+TEST_F(PoSceneViewTest, PlainViewConfinesTheNodesAfterItUnderTheSameSeparator)
+{
+  ProbeRecord inside, after;
+  SoSeparator* root = new SoSeparator;
+  root->ref();
+  SoSeparator* viewSep = new SoSeparator;
+  PoView* plain = new PoView;
+  plain->viewportOrigin.setValue(0.0f, 0.5f);
+  plain->viewportSize.setValue(0.5f, 0.5f);
+  plain->setPart("cameraKit.camera", new SoOrthographicCamera);
+  viewSep->addChild(plain);
+  viewSep->addChild(newProbe(&inside));
+  root->addChild(viewSep);
+  root->addChild(newProbe(&after));
+  SoGetBoundingBoxAction bbox(SbViewportRegion(200, 100));
+  bbox.apply(root);
+  EXPECT_EQ(inside.region.getViewportOriginPixels(), SbVec2s(0, 50));
+  EXPECT_EQ(inside.region.getViewportSizePixels(), SbVec2s(100, 50));
+  EXPECT_EQ(after.region.getViewportSizePixels(), SbVec2s(200, 100));
+  root->unref();
+}
+
+// Two scene views side by side, each with a red or blue background; a cube in the left one.
+TEST_F(PoSceneViewTest, ScenesAreDrawnInTheirOwnRectangles)
+{
+  SoSeparator* root = new SoSeparator;
+  root->ref();
+  const SbColor red(1, 0, 0), blue(0, 0, 1);
+  for (int i = 0; i < 2; ++i) {
+    PoSceneView* sceneView = new PoSceneView;
+    sceneView->viewportOrigin.setValue(0.5f * i, 0.0f);
+    sceneView->viewportSize.setValue(0.5f, 1.0f);
+    sceneView->isBackgroundVisible = TRUE;
+    sceneView->setPart("backgroundApp.material", nullptr);
+    auto* material = static_cast<SoMaterial*>(sceneView->getPart("backgroundApp.material", TRUE));
+    material->diffuseColor.setValue(i == 0 ? red : blue);
+    root->addChild(sceneView);
+  }
+  const auto pixels = tessaroRenderRGBA(root, 200, 100);
+  root->unref();
+  if (pixels.empty())
+    GTEST_SKIP() << "no off-screen GL context";
+  // Top row first; sample the middle row a little inside each half.
+  auto colourAt = [&](int x, int y) {
+    const size_t i = (size_t(y) * 200 + size_t(x)) * 4;
+    return SbVec3f(pixels[i] / 255.0f, pixels[i + 1] / 255.0f, pixels[i + 2] / 255.0f);
+  };
+  EXPECT_EQ(colourAt(20, 50), SbVec3f(1, 0, 0));
+  EXPECT_EQ(colourAt(180, 50), SbVec3f(0, 0, 1));
+}
+
+// Four framed views with scenes under a light: every background is drawn, pass after pass.
+TEST_F(PoSceneViewTest, EveryBackgroundIsDrawnBehindItsScene)
+{
+  SoSeparator* root = new SoSeparator;
+  root->ref();
+  root->addChild(new SoDirectionalLight);
+  for (int i = 0; i < 4; ++i) {
+    PoSceneView* sceneView = new PoSceneView;
+    sceneView->viewportOrigin.setValue(0.5f * (i % 2), 0.5f * (i / 2));
+    sceneView->viewportSize.setValue(0.5f, 0.5f);
+    sceneView->isBackgroundVisible = TRUE;
+    sceneView->isBorderVisible = TRUE;
+    static_cast<SoMaterial*>(sceneView->getPart("backgroundApp.material", TRUE))->diffuseColor.setValue(0, 1, 0);
+    auto* camera = new SoOrthographicCamera;
+    camera->position.setValue(0, 0, 5);
+    camera->height = 4;
+    sceneView->setPart("cameraKit.camera", camera);
+    SoGroup* scene = new SoGroup;
+    scene->addChild(new SoCube);
+    sceneView->setPart("scene", scene);
+    root->addChild(sceneView);
+  }
+  for (int pass = 0; pass < 5; ++pass) {
+    SCOPED_TRACE(pass);
+    const auto pixels = tessaroRenderRGBA(root, 200, 100);
+    if (pixels.empty())
+      GTEST_SKIP() << "no off-screen GL context";
+    // Near the outer corner of each view, beside the border.
+    for (const auto& corner : {std::pair<int, int>(3, 3), {196, 3}, {3, 96}, {196, 96}}) {
+      const size_t i = (size_t(corner.second) * 200 + size_t(corner.first)) * 4;
+      EXPECT_EQ(SbVec3f(pixels[i], pixels[i + 1], pixels[i + 2]), SbVec3f(0, 255, 0))
+        << "at " << corner.first << ", " << corner.second;
+    }
+  }
+  root->unref();
+}
+
+} // namespace
