@@ -5,13 +5,11 @@
 // clang it is a libFuzzer target, otherwise a standalone program that runs the files named on
 // its command line.
 
+#include "FuzzSupport.h"
+
 #include <Tessaro/axes/PoTimeAxis.h>
 
-#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -31,15 +29,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::abort();
   return 0;
 }
-
-#ifdef TESSARO_FUZZ_STANDALONE
-int main(int argc, char** argv)
-{
-  for (int i = 1; i < argc; ++i) {
-    std::ifstream file(argv[i], std::ios::binary);
-    const std::string input((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
-  }
-  return 0;
-}
-#endif

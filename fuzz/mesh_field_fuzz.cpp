@@ -6,8 +6,8 @@
 // only with -DTESSARO_BUILD_FUZZ=ON; with clang it is a libFuzzer target, otherwise a standalone
 // program that runs the files named on its command line (for AFL++-style drivers).
 
-#include <Tessaro/base/PoDebugError.h>
-#include <Tessaro/base/PoTessaro.h>
+#include "FuzzSupport.h"
+
 #include <Tessaro/mesh/PbCell.h>
 #include <Tessaro/meshfields/PoSFCartesianGrid2D.h>
 #include <Tessaro/meshfields/PoSFCartesianGrid3D.h>
@@ -27,15 +27,9 @@
 
 #include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
-#include <Inventor/errors/SoDebugError.h>
-#include <Inventor/errors/SoReadError.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <string>
 
 namespace {
 
@@ -134,23 +128,11 @@ const Runner c_runners[] = {
 };
 const int c_numRunners = int(sizeof(c_runners) / sizeof(c_runners[0]));
 
-void quiet(const SoError*, void*) {}
-
-bool initialise()
-{
-  PoTessaro::init();
-  SoReadError::setHandlerCallback(&quiet, nullptr);
-  SoDebugError::setHandlerCallback(&quiet, nullptr);
-  PoDebugError::setHandlerCallback(&quiet, nullptr);
-  return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const bool ready = initialise();
-  (void)ready;
+  fuzz::startQuietly();
   if (size < 1)
     return 0;
   const int selector = data[0];
@@ -161,15 +143,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   c_runners[selector % c_numRunners](bytes);
   return 0;
 }
-
-#ifdef TESSARO_FUZZ_STANDALONE
-int main(int argc, char** argv)
-{
-  for (int i = 1; i < argc; ++i) {
-    std::ifstream file(argv[i], std::ios::binary);
-    const std::string input((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
-  }
-  return 0;
-}
-#endif

@@ -5,13 +5,13 @@
 //   mesh_field_seeds <directory>
 
 #include "../tests/meshfields/MeshFieldKinds.h"
-
-#include <Tessaro/base/PoTessaro.h>
+#include "FuzzSupport.h"
 
 #include <Inventor/SoOutput.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -41,6 +41,9 @@ std::string valueBytes(const PoSFMesh& field, void (*write)(const PoSFMesh&, SoO
   return bytes;
 }
 
+// Seeds written, or -1 once a file could not be written.
+int g_written = 0;
+
 template <class Kind>
 void writeSeeds(const char* directory, int selector, const char* name)
 {
@@ -66,6 +69,12 @@ void writeSeeds(const char* directory, int selector, const char* name)
       std::ofstream file(path, std::ios::binary);
       file.put(char(selector + (binary ? 15 : 0)));
       file << valueBytes(field, write, binary != 0);
+      if (!file) {
+        fprintf(stderr, "mesh_field_seeds: cannot write %s\n", path.c_str());
+        g_written = -1;
+      } else if (g_written >= 0) {
+        ++g_written;
+      }
     }
   }
 }
@@ -78,8 +87,10 @@ int main(int argc, char** argv)
     fprintf(stderr, "usage: mesh_field_seeds <directory>\n");
     return 1;
   }
-  PoTessaro::init();
+  fuzz::startQuietly();
   const char* d = argv[1];
+  std::error_code error;
+  std::filesystem::create_directories(d, error);
   writeSeeds<CartesianGrid3DKind>(d, 0, "cartesian3d");
   writeSeeds<ParalCartesianGrid3DKind>(d, 1, "paral3d");
   writeSeeds<RegularCartesianGrid3DKind>(d, 2, "regular3d");
@@ -95,5 +106,8 @@ int main(int argc, char** argv)
   writeSeeds<QuadrangleMesh2DKind>(d, 12, "quadrangle2d");
   writeSeeds<IrregularMesh1DKind>(d, 13, "irregular1d");
   writeSeeds<RegularMesh1DKind>(d, 14, "regular1d");
+  if (g_written < 0)
+    return 1;
+  printf("mesh_field_seeds: wrote %d seeds to %s\n", g_written, d);
   return 0;
 }

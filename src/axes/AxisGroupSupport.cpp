@@ -113,17 +113,14 @@ void followGroup(PoCartesianAxis& axis, const PoBase& group, PbDomain* own, PbDo
     axis.setDomain(own);
 }
 
-bool checkFinite(const PoBase& group, const char* method, const char* field, const float* values,
-                 int count)
+bool checkFinite(const PoBase& group, const char* method, const char* field, const float* values, int count)
 {
   for (int i = 0; i < count; ++i)
     if (!std::isfinite(values[i])) {
       const SbName name = group.getName();
-      const char* label =
-        name.getLength() > 0 ? name.getString() : group.getTypeId().getName().getString();
-      PoDebugError::post(method,
-                         "%s: %s component %d is %g; must be finite, the axes are left as they are",
-                         label, field, i, double(values[i]));
+      const char* label = name.getLength() > 0 ? name.getString() : group.getTypeId().getName().getString();
+      PoDebugError::post(method, "%s: %s component %d is %g; must be finite, the axes are left as they are", label,
+                         field, i, double(values[i]));
       return false;
     }
   return true;

@@ -16,18 +16,17 @@ class PoBase;
 #define PO_AXIS_GROUP_PART(_part_, _default_) PO_AXIS_PART_UNDER(_part_, "alternateRep", _default_)
 
 // The same under another parent part.
-#define PO_AXIS_PART_UNDER(_part_, _parent_, _default_)                                         \
-  do {                                                                                          \
-    SbThreadAutoWriteLock poClassLock(classMutex);                                              \
-    this->_part_.setValue(nullptr);                                                             \
-    this->_part_.setContainer(this);                                                            \
-    if (firstInstance) {                                                                        \
-      fieldData->addField(this, #_part_, &this->_part_);                                        \
-      if (!nodekitCatalog->addEntry(#_part_, PoCartesianAxis::getClassTypeId(), (_default_),    \
-                                    TRUE, (_parent_), "", FALSE, SoType::badType(),           \
-                                    SoType::badType(), TRUE))                                   \
-        this->catalogError();                                                                   \
-    }                                                                                           \
+#define PO_AXIS_PART_UNDER(_part_, _parent_, _default_)                                                                \
+  do {                                                                                                                 \
+    SbThreadAutoWriteLock poClassLock(classMutex);                                                                     \
+    this->_part_.setValue(nullptr);                                                                                    \
+    this->_part_.setContainer(this);                                                                                   \
+    if (firstInstance) {                                                                                               \
+      fieldData->addField(this, #_part_, &this->_part_);                                                               \
+      if (!nodekitCatalog->addEntry(#_part_, PoCartesianAxis::getClassTypeId(), (_default_), TRUE, (_parent_), "",     \
+                                    FALSE, SoType::badType(), SoType::badType(), TRUE))                                \
+        this->catalogError();                                                                                          \
+    }                                                                                                                  \
   } while (0)
 
 namespace AxisGroupSupport {
@@ -58,8 +57,7 @@ void placeAxis(PoCartesianAxis& axis, const SbVec3f& start, float end, PoCartesi
 void followGroup(PoCartesianAxis& axis, const PoBase& group, PbDomain* own, PbDomain* previous);
 
 // Whether the values that place the group are finite; reports the group's field otherwise.
-bool checkFinite(const PoBase& group, const char* method, const char* field, const float* values,
-                 int count);
+bool checkFinite(const PoBase& group, const char* method, const char* field, const float* values, int count);
 
 } // namespace AxisGroupSupport
 

@@ -18,7 +18,10 @@ double slack(double spacing, double a, double b)
   return 1e-5 * std::fabs(spacing) + 4.0 * FLT_EPSILON * std::max(std::fabs(a), std::fabs(b));
 }
 
-bool isFinite(double x) { return std::isfinite(x); }
+bool isFinite(double x)
+{
+  return std::isfinite(x);
+}
 
 // x within [min(a, b), max(a, b)], widened by tol.
 bool inside(double x, double a, double b, double tol)
@@ -27,7 +30,7 @@ bool inside(double x, double a, double b, double tol)
 }
 
 // Number of bytes of `s` that fit `room` bytes without cutting a UTF-8 sequence.
-size_t fitLength(const char *s, size_t room)
+size_t fitLength(const char* s, size_t room)
 {
   size_t len = std::strlen(s);
   if (len <= room)
@@ -39,11 +42,11 @@ size_t fitLength(const char *s, size_t room)
 }
 
 struct TextPool {
-  char **pointers = nullptr;
-  char *block = nullptr;
+  char** pointers = nullptr;
+  char* block = nullptr;
   int capacity = 0;
 };
-TextPool pool;
+thread_local TextPool pool;
 
 } // namespace
 
@@ -83,8 +86,7 @@ float PiAxisGraduation::linearStep(double range, float step)
   return static_cast<float>(range > 0.0 ? s : -s);
 }
 
-void PiAxisGraduation::linearFirstGrad(int gradFit, float start, float end, float step,
-                                       float &first, int &count)
+void PiAxisGraduation::linearFirstGrad(int gradFit, float start, float end, float step, float& first, int& count)
 {
   first = start;
   count = 0;
@@ -111,8 +113,8 @@ void PiAxisGraduation::linearFirstGrad(int gradFit, float start, float end, floa
   count = static_cast<int>(std::min(n, double(MAX_GRADS)));
 }
 
-void PiAxisGraduation::gradLimit(int marginType, float marginStart, float marginEnd,
-                                 float start, float end, float &gradStart, float &gradEnd)
+void PiAxisGraduation::gradLimit(int marginType, float marginStart, float marginEnd, float start, float end,
+                                 float& gradStart, float& gradEnd)
 {
   float ms = std::fabs(marginStart), me = std::fabs(marginEnd);
   if (marginType != FIXED_MARGIN) {
@@ -133,9 +135,8 @@ void PiAxisGraduation::gradLimit(int marginType, float marginStart, float margin
   }
 }
 
-void PiAxisGraduation::selectGrads(int subDef, int numOrPeriod, int firstGrad, int lastGrad,
-                                   float gradStart, float gradEnd, float step, int n,
-                                   const float *values, Selection &result)
+void PiAxisGraduation::selectGrads(int subDef, int numOrPeriod, int firstGrad, int lastGrad, float gradStart,
+                                   float gradEnd, float step, int n, const float* values, Selection& result)
 {
   result.mainIndex.clear();
   result.mainCoords.clear();
@@ -230,7 +231,7 @@ void PiAxisGraduation::selectGrads(int subDef, int numOrPeriod, int firstGrad, i
   }
 }
 
-void PiAxisGraduation::tickLengths(int n, float &mainLength, float &subLength)
+void PiAxisGraduation::tickLengths(int n, float& mainLength, float& subLength)
 {
   if (mainLength <= 0.0f)
     mainLength = n < 12 ? 0.025f : (n <= 24 ? 0.016f : 0.012f);
@@ -238,8 +239,7 @@ void PiAxisGraduation::tickLengths(int n, float &mainLength, float &subLength)
     subLength = mainLength / 2.0f;
 }
 
-float PiAxisGraduation::autoFontSize(bool acrossAxis, float c0, float room, int maxLines,
-                                     float maxWidth)
+float PiAxisGraduation::autoFontSize(bool acrossAxis, float c0, float room, int maxLines, float maxWidth)
 {
   if (!(room > 0.0f) || !isFinite(room))
     return c0;
@@ -253,8 +253,8 @@ float PiAxisGraduation::autoFontSize(bool acrossAxis, float c0, float room, int 
   return c0;
 }
 
-SbMatrix PiAxisGraduation::placement(int type, const SbVec3f &start, float dX, float dY,
-                                     float dZ, float &along, float &across)
+SbMatrix PiAxisGraduation::placement(int type, const SbVec3f& start, float dX, float dY, float dZ, float& along,
+                                     float& across)
 {
   const float sx = start[0], sy = start[1], sz = start[2];
   // Rows are the images of the frame's v, w and d unit vectors and the translation (row-vector
@@ -262,52 +262,76 @@ SbMatrix PiAxisGraduation::placement(int type, const SbVec3f &start, float dX, f
   SbVec3f rv, rw, rd, t;
   switch (type) {
   case XZ:
-    along = dX; across = dZ;
-    rv.setValue(1, 0, 0); rw.setValue(0, 0, 1); rd.setValue(0, -1, 0); t.setValue(0, sy, sz);
+    along = dX;
+    across = dZ;
+    rv.setValue(1, 0, 0);
+    rw.setValue(0, 0, 1);
+    rd.setValue(0, -1, 0);
+    t.setValue(0, sy, sz);
     break;
   case YX:
-    along = dY; across = dX;
-    rv.setValue(0, 1, 0); rw.setValue(-1, 0, 0); rd.setValue(0, 0, 1); t.setValue(sx, 0, sz);
+    along = dY;
+    across = dX;
+    rv.setValue(0, 1, 0);
+    rw.setValue(-1, 0, 0);
+    rd.setValue(0, 0, 1);
+    t.setValue(sx, 0, sz);
     break;
   case YZ:
-    along = dY; across = dZ;
-    rv.setValue(0, 1, 0); rw.setValue(0, 0, 1); rd.setValue(1, 0, 0); t.setValue(sx, 0, sz);
+    along = dY;
+    across = dZ;
+    rv.setValue(0, 1, 0);
+    rw.setValue(0, 0, 1);
+    rd.setValue(1, 0, 0);
+    t.setValue(sx, 0, sz);
     break;
   case ZX:
-    along = dZ; across = dX;
-    rv.setValue(0, 0, 1); rw.setValue(1, 0, 0); rd.setValue(0, 1, 0); t.setValue(sx, sy, 0);
+    along = dZ;
+    across = dX;
+    rv.setValue(0, 0, 1);
+    rw.setValue(1, 0, 0);
+    rd.setValue(0, 1, 0);
+    t.setValue(sx, sy, 0);
     break;
   case ZY:
-    along = dZ; across = dY;
-    rv.setValue(0, 0, 1); rw.setValue(0, -1, 0); rd.setValue(1, 0, 0); t.setValue(sx, sy, 0);
+    along = dZ;
+    across = dY;
+    rv.setValue(0, 0, 1);
+    rw.setValue(0, -1, 0);
+    rd.setValue(1, 0, 0);
+    t.setValue(sx, sy, 0);
     break;
   case XY:
   default:
-    along = dX; across = dY;
-    rv.setValue(1, 0, 0); rw.setValue(0, 1, 0); rd.setValue(0, 0, 1); t.setValue(0, sy, sz);
+    along = dX;
+    across = dY;
+    rv.setValue(1, 0, 0);
+    rw.setValue(0, 1, 0);
+    rd.setValue(0, 0, 1);
+    t.setValue(0, sy, sz);
     break;
   }
   // A flat domain has no ratio to keep; draw across sizes as along sizes then.
   double ratio = double(across) / double(along);
   if (!(along > 0.0f) || !(across > 0.0f) || !isFinite(ratio))
     ratio = 1.0;
-  SbMatrixd m(rv[0], rv[1], rv[2], 0,
-              ratio * rw[0], ratio * rw[1], ratio * rw[2], 0,
-              rd[0], rd[1], rd[2], 0,
-              t[0], t[1], t[2], 1);
+  SbMatrixd m(rv[0], rv[1], rv[2], 0, ratio * rw[0], ratio * rw[1], ratio * rw[2], 0, rd[0], rd[1], rd[2], 0, t[0],
+              t[1], t[2], 1);
   return SbMatrix(m);
 }
 
-float PiAxisGraduation::startAlong(int type, const SbVec3f &start)
+float PiAxisGraduation::startAlong(int type, const SbVec3f& start)
 {
   switch (type) {
-  case YX: case YZ: return start[1];
-  case ZX: case ZY: return start[2];
+  case YX:
+  case YZ: return start[1];
+  case ZX:
+  case ZY: return start[2];
   default: return start[0];
   }
 }
 
-void PiAxisGraduation::copyText(char *dst, const char *src)
+void PiAxisGraduation::copyText(char* dst, const char* src)
 {
   if (dst == nullptr)
     return;
@@ -315,7 +339,7 @@ void PiAxisGraduation::copyText(char *dst, const char *src)
   appendText(dst, src);
 }
 
-void PiAxisGraduation::appendText(char *dst, const char *src)
+void PiAxisGraduation::appendText(char* dst, const char* src)
 {
   if (dst == nullptr || src == nullptr)
     return;
@@ -325,16 +349,16 @@ void PiAxisGraduation::appendText(char *dst, const char *src)
   dst[used + n] = '\0';
 }
 
-char **PiAxisGraduation::allocTextPool(int count)
+char** PiAxisGraduation::allocTextPool(int count)
 {
   if (count <= pool.capacity)
     return pool.pointers;
-  const size_t newCapacity = pool.capacity == 0
-      ? 2 * size_t(count) : std::max(2 * size_t(pool.capacity), size_t(count));
+  const size_t newCapacity =
+    pool.capacity == 0 ? 2 * size_t(count) : std::max(2 * size_t(pool.capacity), size_t(count));
   if (newCapacity > size_t(1) << 24)
     return nullptr;
-  char **pointers = new (std::nothrow) char *[newCapacity];
-  char *block = new (std::nothrow) char[newCapacity * TEXT_SIZE];
+  char** pointers = new (std::nothrow) char*[newCapacity];
+  char* block = new (std::nothrow) char[newCapacity * TEXT_SIZE];
   if (pointers == nullptr || block == nullptr) {
     delete[] pointers;
     delete[] block;

@@ -15,7 +15,7 @@ constexpr double kMaxPower = 2e9;
 
 } // namespace
 
-void PiLogGraduation::autoDecadeList(int numDecades, std::vector<int> &list)
+void PiLogGraduation::autoDecadeList(int numDecades, std::vector<int>& list)
 {
   list.clear();
   if (numDecades <= 2)
@@ -30,8 +30,8 @@ void PiLogGraduation::autoDecadeList(int numDecades, std::vector<int> &list)
     list = {5};
 }
 
-void PiLogGraduation::usableDecadeList(const unsigned short *values, int count,
-                                       std::vector<int> &list, std::vector<int> *refused)
+void PiLogGraduation::usableDecadeList(const unsigned short* values, int count, std::vector<int>& list,
+                                       std::vector<int>* refused)
 {
   list.clear();
   for (int i = 0; values && i < count; ++i) {
@@ -46,8 +46,8 @@ void PiLogGraduation::usableDecadeList(const unsigned short *values, int count,
   }
 }
 
-void PiLogGraduation::grads(double lo, double hi, const std::vector<int> *list, Grads &result,
-                            std::vector<int> &listInUse)
+void PiLogGraduation::grads(double lo, double hi, const std::vector<int>* list, Grads& result,
+                            std::vector<int>& listInUse)
 {
   result = Grads();
   if (!std::isfinite(lo) || !std::isfinite(hi)) {
@@ -71,8 +71,7 @@ void PiLogGraduation::grads(double lo, double hi, const std::vector<int> *list, 
   if (list)
     listInUse = *list;
   else
-    autoDecadeList(result.numDecades > MAX_DECADES ? MAX_DECADES : int(result.numDecades),
-                   listInUse);
+    autoDecadeList(result.numDecades > MAX_DECADES ? MAX_DECADES : int(result.numDecades), listInUse);
   if (lo == hi)
     return;
 
@@ -110,8 +109,8 @@ void PiLogGraduation::grads(double lo, double hi, const std::vector<int> *list, 
   }
 }
 
-void PiLogGraduation::text(bool isDecade, int type, int mantissa, int power, const char *append,
-                           char *text, char *exponent, int size)
+void PiLogGraduation::text(bool isDecade, int type, int mantissa, int power, const char* append, char* text,
+                           char* exponent, int size)
 {
   if (!text || size <= 0)
     return;
@@ -143,12 +142,11 @@ void PiLogGraduation::text(bool isDecade, int type, int mantissa, int power, con
     if (exponent)
       std::snprintf(exponent, size_t(size), "%d", power);
     break;
-  default:
-    break;
+  default: break;
   }
 }
 
-float PiLogGraduation::minDistance(const float *a, int n, const float *b, int m)
+float PiLogGraduation::minDistance(const float* a, int n, const float* b, int m)
 {
   if (m <= 0 || !b)
     return 1.0f;

@@ -29,7 +29,10 @@ constexpr float kAngleSlack = 1e-4f;
 enum { H_LEFT = 0, H_RIGHT = 1, H_CENTER = 2 };
 enum { V_CAP = 1, V_HALF = 2, V_BASE = 3 };
 
-float deg(float d) { return d * kDegree; }
+float deg(float d)
+{
+  return d * kDegree;
+}
 
 // Whole turns taken off, keeping the sign (truncation toward zero).
 float reduceTurns(float a)
@@ -54,16 +57,16 @@ float arcLength(float a, float b)
 }
 
 // Lines of two points each into one coordinate node and one line set.
-void addSegments(SoGroup *group, const std::vector<SbVec3f> &points)
+void addSegments(SoGroup* group, const std::vector<SbVec3f>& points)
 {
   if (points.size() < 2)
     return;
-  auto *coords = new SoCoordinate3;
+  auto* coords = new SoCoordinate3;
   coords->point.setValues(0, int(points.size()), points.data());
-  auto *lines = new SoLineSet;
+  auto* lines = new SoLineSet;
   const int n = int(points.size()) / 2;
   lines->numVertices.setNum(n);
-  int32_t *nv = lines->numVertices.startEditing();
+  int32_t* nv = lines->numVertices.startEditing();
   std::fill(nv, nv + n, 2);
   lines->numVertices.finishEditing();
   group->addChild(coords);
@@ -114,8 +117,8 @@ void PoAngularAxis::saveAxisAttr()
 
 void PoAngularAxis::setDefaultAttr(Plane)
 {
-  AxisAttr &a = m_axisAttr;
-  auto settle = [](int &value, int depend, int chosen) {
+  AxisAttr& a = m_axisAttr;
+  auto settle = [](int& value, int depend, int chosen) {
     if (value == depend)
       value = chosen;
   };
@@ -131,9 +134,9 @@ void PoAngularAxis::setDefaultAttr(Plane)
   settle(a.reverseFlag, AXIS_REVERSE_DEPEND, AXIS_NO_REVERSE);
 }
 
-void PoAngularAxis::computeGradLimit(float start, float end, float &gradStart, float &gradEnd)
+void PoAngularAxis::computeGradLimit(float start, float end, float& gradStart, float& gradEnd)
 {
-  const AxisAttr &a = m_axisAttr;
+  const AxisAttr& a = m_axisAttr;
   float m0 = std::fabs(a.marginStart), m1 = std::fabs(a.marginEnd);
   if (a.marginType == REL_MARGIN) {
     const float range = arcLength(wrap(start), wrap(end));
@@ -159,19 +162,18 @@ void PoAngularAxis::rebuild()
   }
   saveAxisAttr();
   setDefaultAttr(PLANE_XY);
-  AxisAttr &a = m_axisAttr;
+  AxisAttr& a = m_axisAttr;
 
   const float r = radius.getValue();
   const float turn = offset.getValue();
   float start = startAngle.getValue();
   float end = endAngle.getValue();
-  if (!std::isfinite(start) || !std::isfinite(end) || !std::isfinite(turn) ||
-      !std::isfinite(m_angleStep) || !std::isfinite(r) || r <= 0.0f) {
+  if (!std::isfinite(start) || !std::isfinite(end) || !std::isfinite(turn) || !std::isfinite(m_angleStep) ||
+      !std::isfinite(r) || r <= 0.0f) {
     PoDebugError::post("PoAngularAxis::rebuild",
                        "%s: radius %g must be positive and startAngle %g, endAngle %g, offset "
                        "%g and angleStep %g finite; the axis keeps its parts",
-                       labelP(), double(r), double(start), double(end), double(turn),
-                       double(m_angleStep));
+                       labelP(), double(r), double(start), double(end), double(turn), double(m_angleStep));
     return;
   }
   start = reduceTurns(start);
@@ -211,21 +213,20 @@ void PoAngularAxis::rebuild()
   count = std::min(count, PiAxisGraduation::MAX_GRADS);
 
   // Candidates (unwrapped from the first), their texts, and the main and sub selection.
-  char **pool = allocGradString(2 * count);
+  char** pool = allocGradString(2 * count);
   if (!pool)
     return;
   std::vector<float> angles;
   count = computeGradListStr(gradRange, textStart, g0, step, count, angles, pool);
   m_angleStep = step;
   const int k = std::max(a.tickNumOrPeriod, 0);
-  const size_t subRoom = std::min<size_t>(size_t(count) + size_t(count + 1) * size_t(k),
-                                          PiAxisGraduation::MAX_SUB_GRADS);
+  const size_t subRoom =
+    std::min<size_t>(size_t(count) + size_t(count + 1) * size_t(k), PiAxisGraduation::MAX_SUB_GRADS);
   std::vector<float> mainCoords(size_t(std::max(count, 1))), subCoords(std::max<size_t>(subRoom, 1));
   int numMain = 0, numSub = 0;
   const float first = angles.empty() ? g0 : angles[0];
-  computeGradList(first, first + gradRange, step, count, const_cast<const char **>(pool),
-                  angles.data(), numMain, numSub, pool + count, mainCoords.data(),
-                  subCoords.data());
+  computeGradList(first, first + gradRange, step, count, const_cast<const char**>(pool), angles.data(), numMain, numSub,
+                  pool + count, mainCoords.data(), subCoords.data());
   for (int i = 0; i < numMain; ++i)
     mainCoords[size_t(i)] = wrap(mainCoords[size_t(i)] + turn);
   for (int i = 0; i < numSub; ++i)
@@ -236,13 +237,13 @@ void PoAngularAxis::rebuild()
 
   a.limit = Plimit{r, r, start, end};
 
-  auto *body = new SoGroup;
+  auto* body = new SoGroup;
   PiCircleArc2 arc;
   arc.setValues(SbVec2f(0, 0), r, start > end ? start - float(kTwoPi) : start, end);
   arc.build(body);
   setPartP("body", body);
 
-  auto *arrowGroup = new SoGroup;
+  auto* arrowGroup = new SoGroup;
   buildArrow(r, end, arrowGroup);
   setPartP("arrow", arrowGroup);
 
@@ -250,23 +251,23 @@ void PoAngularAxis::rebuild()
   computeAngularTickLen(count, gradRange, mainLength, subLength);
   buildTicksAndGridsP(mainLength, subLength);
 
-  auto *texts = new SoGroup;
-  buildGrads(numMain, mainCoords.data(), const_cast<const char **>(pool + count), texts);
+  auto* texts = new SoGroup;
+  buildGrads(numMain, mainCoords.data(), const_cast<const char**>(pool + count), texts);
   setPartP("mainGradText", texts);
   if (a.gradAttr.gradVisibility == VISIBILITY_ON) {
-    SoFont *font = newGradFontP();
+    SoFont* font = newGradFontP();
     font->name.setValue(a.gradAttr.gradFontName);
     font->size.setValue(a.gradAttr.gradFontSize * a.alongScale);
     setPartP("mainGradTextApp.font", font);
   }
   setGradCoordsP(0, nullptr, 0, nullptr, 0);
 
-  auto *title = new SoGroup;
+  auto* title = new SoGroup;
   buildAngularTitleP(start, arcRange, title);
   setPartP("title", title);
-  const TitleAttr &t = a.titleAttr;
+  const TitleAttr& t = a.titleAttr;
   if (t.titleVisibility == VISIBILITY_ON) {
-    auto *font = new SoFont;
+    auto* font = new SoFont;
     font->name.setValue(t.titleFontName);
     font->size.setValue(t.titleFontSize * a.alongScale);
     setPartP("titleApp.font", font);
@@ -287,7 +288,7 @@ float PoAngularAxis::computeGradStep(float radiusValue, float range) const
 }
 
 int PoAngularAxis::computeGradListStr(float range, float g0, float first, float step, int count,
-                                      std::vector<float> &angles, char **texts)
+                                      std::vector<float>& angles, char** texts)
 {
   float firstText, firstGrad;
   if (gradFit.getValue() == GRAD_UNFIT) {
@@ -329,10 +330,9 @@ int PoAngularAxis::computeGradListStr(float range, float g0, float first, float 
   return count;
 }
 
-void PoAngularAxis::computeAngularTickLen(int count, float range, float &mainLength,
-                                          float &subLength)
+void PoAngularAxis::computeAngularTickLen(int count, float range, float& mainLength, float& subLength)
 {
-  AxisAttr &a = m_axisAttr;
+  AxisAttr& a = m_axisAttr;
   const float along = a.alongScale;
   const float r = radius.getValue();
   float mainLen = a.tickMainLength;
@@ -361,9 +361,9 @@ void PoAngularAxis::computeAngularTickLen(int count, float range, float &mainLen
 // ---------------------------------------------------------------------------------------------
 // Building steps
 
-void PoAngularAxis::buildArrow(float r, float end, SoGroup *group)
+void PoAngularAxis::buildArrow(float r, float end, SoGroup* group)
 {
-  AxisAttr &a = m_axisAttr;
+  AxisAttr& a = m_axisAttr;
   if (a.arrowVisibility != VISIBILITY_ON || r <= 0.0f)
     return;
   if (a.arrowHeight <= 0.0f)
@@ -380,9 +380,9 @@ void PoAngularAxis::buildArrow(float r, float end, SoGroup *group)
   chord.normalize();
   const SbVec3f across(-chord[1], chord[0], 0.0f);
   const SbVec3f points[3] = {base + across * (h / 2), base - across * (h / 2), tip};
-  auto *coords = new SoCoordinate3;
+  auto* coords = new SoCoordinate3;
   coords->point.setValues(0, 3, points);
-  auto *face = new SoFaceSet;
+  auto* face = new SoFaceSet;
   face->numVertices.setValue(3);
   group->addChild(coords);
   group->addChild(face);
@@ -393,9 +393,9 @@ void PoAngularAxis::buildArrow(float r, float end, SoGroup *group)
     a.limit.ymax -= float(kTwoPi);
 }
 
-void PoAngularAxis::buildTick(int count, const float *angles, float length, SoGroup *group)
+void PoAngularAxis::buildTick(int count, const float* angles, float length, SoGroup* group)
 {
-  AxisAttr &a = m_axisAttr;
+  AxisAttr& a = m_axisAttr;
   if (a.tickVisibility != VISIBILITY_ON || count <= 0 || !angles)
     return;
   const float len = length * a.alongScale;
@@ -404,7 +404,10 @@ void PoAngularAxis::buildTick(int count, const float *angles, float length, SoGr
   switch (a.tickPosition) {
   case TICK_GRAD_SIDE: f1 = above ? -1.0f : 1.0f; break;
   case TICK_GRAD_OTHER_SIDE: f1 = above ? 1.0f : -1.0f; break;
-  default: f0 = -0.5f; f1 = 0.5f; break;
+  default:
+    f0 = -0.5f;
+    f1 = 0.5f;
+    break;
   }
   const float r = radius.getValue();
   const float r0 = r + f0 * len, r1 = r + f1 * len;
@@ -419,9 +422,9 @@ void PoAngularAxis::buildTick(int count, const float *angles, float length, SoGr
   a.limit.xmax = std::max({a.limit.xmax, r0, r1});
 }
 
-void PoAngularAxis::buildGridLines(int count, const float *angles, SoGroup *group)
+void PoAngularAxis::buildGridLines(int count, const float* angles, SoGroup* group)
 {
-  AxisAttr &a = m_axisAttr;
+  AxisAttr& a = m_axisAttr;
   if (a.gridVisibility != VISIBILITY_ON || count <= 0 || !angles)
     return;
   const float r = radius.getValue();
@@ -447,8 +450,8 @@ void PoAngularAxis::buildGridLines(int count, const float *angles, SoGroup *grou
   addSegments(group, points);
 }
 
-void PoAngularAxis::drawAngularText(PiText &text, int path, int position, float rho,
-                                    float angle, const char *string, SbBox2f &box)
+void PoAngularAxis::drawAngularText(PiText& text, int path, int position, float rho, float angle, const char* string,
+                                    SbBox2f& box)
 {
   const float t = wrap(angle);
   const SbVec2f u(std::cos(t), std::sin(t));
@@ -494,11 +497,10 @@ void PoAngularAxis::drawAngularText(PiText &text, int path, int position, float 
   text.build(box, lines);
 }
 
-void PoAngularAxis::buildGrads(int count, const float *angles, const char **texts,
-                               SoGroup *group)
+void PoAngularAxis::buildGrads(int count, const float* angles, const char** texts, SoGroup* group)
 {
-  AxisAttr &a = m_axisAttr;
-  GradAttr &g = a.gradAttr;
+  AxisAttr& a = m_axisAttr;
+  GradAttr& g = a.gradAttr;
   if (g.gradVisibility != VISIBILITY_ON || count <= 0 || !angles || !texts) {
     g.gradFontSize = 0.0f;
     return;
@@ -572,10 +574,10 @@ void PoAngularAxis::buildGrads(int count, const float *angles, const char **text
   g.gradDistAxis = std::fabs(rho - r);
 }
 
-void PoAngularAxis::buildAngularTitleP(float start, float range, SoGroup *group)
+void PoAngularAxis::buildAngularTitleP(float start, float range, SoGroup* group)
 {
-  AxisAttr &a = m_axisAttr;
-  TitleAttr &t = a.titleAttr;
+  AxisAttr& a = m_axisAttr;
+  TitleAttr& t = a.titleAttr;
   if (t.titleVisibility != VISIBILITY_ON)
     return;
   const float along = a.alongScale;
@@ -598,7 +600,7 @@ void PoAngularAxis::buildAngularTitleP(float start, float range, SoGroup *group)
   text.setGroup(group);
   text.setFont(t.titleFontName.getString(), size);
   text.setMultiLines(a.lineSeparator, a.lineLength);
-  const char *title = titleString.getValue().getString();
+  const char* title = titleString.getValue().getString();
   float w = 0, h = 0;
   text.getStringSizes(title, w, h);
   SbBox2f box;

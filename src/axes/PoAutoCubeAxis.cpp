@@ -55,12 +55,9 @@ struct Face {
   int sharedEdge[6];
 };
 const Face kFaces[6] = {
-  {{4, 5, 6, 7}, {0, 0, -1}, PLANE_XY, {0, 6, 0, 5, 3, 2}},
-  {{2, 3, 4, 5}, {-1, 0, 0}, PLANE_YZ, {6, 0, 7, 0, 9, 10}},
-  {{0, 1, 2, 3}, {0, 0, 1}, PLANE_XY, {0, 7, 0, 4, 0, 1}},
-  {{0, 1, 6, 7}, {1, 0, 0}, PLANE_YZ, {5, 0, 4, 0, 8, 11}},
-  {{0, 3, 4, 7}, {0, 1, 0}, PLANE_XZ, {3, 9, 0, 8, 0, 0}},
-  {{1, 2, 5, 6}, {0, -1, 0}, PLANE_XZ, {2, 10, 1, 11, 0, 0}},
+  {{4, 5, 6, 7}, {0, 0, -1}, PLANE_XY, {0, 6, 0, 5, 3, 2}}, {{2, 3, 4, 5}, {-1, 0, 0}, PLANE_YZ, {6, 0, 7, 0, 9, 10}},
+  {{0, 1, 2, 3}, {0, 0, 1}, PLANE_XY, {0, 7, 0, 4, 0, 1}},  {{0, 1, 6, 7}, {1, 0, 0}, PLANE_YZ, {5, 0, 4, 0, 8, 11}},
+  {{0, 3, 4, 7}, {0, 1, 0}, PLANE_XZ, {3, 9, 0, 8, 0, 0}},  {{1, 2, 5, 6}, {0, -1, 0}, PLANE_XZ, {2, 10, 1, 11, 0, 0}},
 };
 
 // The edges: corners (the axis runs from the first to the second, increasing), the two faces
@@ -68,8 +65,8 @@ const Face kFaces[6] = {
 // (XY, XZ, YZ) the graduation side and the inward-normal component (1 x, 2 y, 3 z, -2 minus y)
 // that tells whether the axis reads reversed. -1 and 0 mark the plane the edge cannot lie in.
 struct Edge {
-  const char *axisPart;
-  const char *switchPart;
+  const char* axisPart;
+  const char* switchPart;
   int start, end;
   int faceA, faceB;
   int directionFace;
@@ -110,25 +107,22 @@ int titlePathFor(double nx, int reverse)
 {
   if (std::fabs(nx) < 1e-20)
     return reverse;
-  return ((nx > 0 && reverse == 0) || (nx < 0 && reverse == 1)) ? PoAxis::PATH_LEFT
-                                                                 : PoAxis::PATH_RIGHT;
+  return ((nx > 0 && reverse == 0) || (nx < 0 && reverse == 1)) ? PoAxis::PATH_LEFT : PoAxis::PATH_RIGHT;
 }
 
 int gradPathFor(double nx, double ny, int reverse)
 {
   if (std::fabs(nx) > std::fabs(ny))
-    return ((nx > 0 && reverse == 0) || (nx < 0 && reverse == 1)) ? PoAxis::PATH_LEFT
-                                                                   : PoAxis::PATH_RIGHT;
-  return ((ny > 0 && reverse == 0) || (ny < 0 && reverse == 1)) ? PoAxis::PATH_UP
-                                                                 : PoAxis::PATH_DOWN;
+    return ((nx > 0 && reverse == 0) || (nx < 0 && reverse == 1)) ? PoAxis::PATH_LEFT : PoAxis::PATH_RIGHT;
+  return ((ny > 0 && reverse == 0) || (ny < 0 && reverse == 1)) ? PoAxis::PATH_UP : PoAxis::PATH_DOWN;
 }
 
-bool sharesCorners(const Edge &e, const Edge &f)
+bool sharesCorners(const Edge& e, const Edge& f)
 {
   return (e.start == f.start && e.end == f.end) || (e.start == f.end && e.end == f.start);
 }
 
-SbVec3f single(const SbVec3d &v)
+SbVec3f single(const SbVec3d& v)
 {
   return SbVec3f(float(v[0]), float(v[1]), float(v[2]));
 }
@@ -145,10 +139,9 @@ PoAutoCubeAxis::PoAutoCubeAxis() : PoBaseAxis(&PoAutoCubeAxis::catchActionCB)
   init(SbVec3f(0, 0, 0), SbVec3f(1, 1, 1), LINEAR, LINEAR, LINEAR, nullptr, nullptr, nullptr);
 }
 
-PoAutoCubeAxis::PoAutoCubeAxis(const SbVec3f &startValue, const SbVec3f &endValue,
-                               AxisType xType, AxisType yType, AxisType zType,
-                               const char *xTitleValue, const char *yTitleValue,
-                               const char *zTitleValue)
+PoAutoCubeAxis::PoAutoCubeAxis(const SbVec3f& startValue, const SbVec3f& endValue, AxisType xType, AxisType yType,
+                               AxisType zType, const char* xTitleValue, const char* yTitleValue,
+                               const char* zTitleValue)
   : PoBaseAxis(&PoAutoCubeAxis::catchActionCB)
 {
   init(startValue, endValue, xType, yType, zType, xTitleValue, yTitleValue, zTitleValue);
@@ -156,9 +149,8 @@ PoAutoCubeAxis::PoAutoCubeAxis(const SbVec3f &startValue, const SbVec3f &endValu
 
 PoAutoCubeAxis::~PoAutoCubeAxis() = default;
 
-void PoAutoCubeAxis::init(const SbVec3f &startValue, const SbVec3f &endValue, AxisType xType,
-                          AxisType yType, AxisType zType, const char *xTitleValue,
-                          const char *yTitleValue, const char *zTitleValue)
+void PoAutoCubeAxis::init(const SbVec3f& startValue, const SbVec3f& endValue, AxisType xType, AxisType yType,
+                          AxisType zType, const char* xTitleValue, const char* yTitleValue, const char* zTitleValue)
 {
   PO_KIT_CONSTRUCTOR(PoAutoCubeAxis);
   PO_ADD_FIELD(start, (0.0f, 0.0f, 0.0f));
@@ -240,14 +232,13 @@ void PoAutoCubeAxis::init(const SbVec3f &startValue, const SbVec3f &endValue, Ax
   for (int i = 0; i < 12; ++i)
     takeAxis(i);
 
-  watchFields({&start, &end, &xTitle, &yTitle, &zTitle, &isGridLinesXVisible,
-               &isGridLinesYVisible, &isGridLinesZVisible, &isIntersectingGradsVisible,
-               &isBackgroundFacesVisible, &modellingMatrix, &viewingMatrix, &projectionMatrix,
-               &xAxisType, &yAxisType, &zAxisType});
+  watchFields({&start, &end, &xTitle, &yTitle, &zTitle, &isGridLinesXVisible, &isGridLinesYVisible,
+               &isGridLinesZVisible, &isIntersectingGradsVisible, &isBackgroundFacesVisible, &modellingMatrix,
+               &viewingMatrix, &projectionMatrix, &xAxisType, &yAxisType, &zAxisType});
   storeFieldsChanged(TRUE);
   touchKit();
 
-  auto *lit = new SoLightModel;
+  auto* lit = new SoLightModel;
   lit->model = SoLightModel::PHONG;
   setAnyPart("backgroundFaceApp.lightModel", lit);
   setLightModel(SoLightModel::BASE_COLOR);
@@ -258,31 +249,31 @@ void PoAutoCubeAxis::setDefaultOnNonWritingFields()
   PoBaseAxis::setDefaultOnNonWritingFields();
   if (getNodeWriteFormat() != FIELDS_WRITE_FORMAT)
     return;
-  const SoNodekitCatalog *catalog = getNodekitCatalog();
-  const SoNodekitCatalog *base = PoBaseAxis::getClassNodekitCatalog();
+  const SoNodekitCatalog* catalog = getNodekitCatalog();
+  const SoNodekitCatalog* base = PoBaseAxis::getClassNodekitCatalog();
   for (int i = base ? base->getNumEntries() : 0; catalog && i < catalog->getNumEntries(); ++i)
-    if (SoField *field = getField(catalog->getName(i)))
+    if (SoField* field = getField(catalog->getName(i)))
       field->setDefault(TRUE);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Traversal
 
-void PoAutoCubeAxis::GLRender(SoGLRenderAction *action)
+void PoAutoCubeAxis::GLRender(SoGLRenderAction* action)
 {
   SbThreadAutoWriteLock lock(classMutex);
   PoBaseAxis::GLRender(action);
 }
 
-bool PoAutoCubeAxis::copyViewP(SoAction *action)
+bool PoAutoCubeAxis::copyViewP(SoAction* action)
 {
-  SoState *state = action->getState();
+  SoState* state = action->getState();
   const SbMatrix model = SoModelMatrixElement::get(state);
   const SbMatrix view = SoViewingMatrixElement::get(state);
   const SbMatrix projection = SoProjectionMatrixElement::get(state);
   bool changed = false;
   // Written quietly: a copy must neither schedule a redraw nor rebuild the kit at once.
-  auto copy = [&](SoSFMatrix &field, const SbMatrix &value) {
+  auto copy = [&](SoSFMatrix& field, const SbMatrix& value) {
     if (field.getValue() == value)
       return;
     const SbBool notify = field.isNotifyEnabled();
@@ -297,25 +288,24 @@ bool PoAutoCubeAxis::copyViewP(SoAction *action)
   return changed;
 }
 
-void PoAutoCubeAxis::catchActionCB(void *data, SoAction *action)
+void PoAutoCubeAxis::catchActionCB(void* data, SoAction* action)
 {
-  auto *box = static_cast<PoAutoCubeAxis *>(data);
+  auto* box = static_cast<PoAutoCubeAxis*>(data);
   if (!box || !action || m_isRebuildBlocked)
     return;
-  if (action->isOfType(SoSearchAction::getClassTypeId()) &&
-      static_cast<SoSearchAction *>(action)->isSearchingAll())
+  if (action->isOfType(SoSearchAction::getClassTypeId()) && static_cast<SoSearchAction*>(action)->isSearchingAll())
     return;
-  SoState *state = action->getState();
+  SoState* state = action->getState();
   if (!state || !state->isElementEnabled(PoDomainElement::getClassStackIndex()))
     return;
   if (action->isOfType(SoWriteAction::getClassTypeId()) &&
-      static_cast<SoWriteAction *>(action)->getOutput()->getStage() == SoOutput::WRITE)
+      static_cast<SoWriteAction*>(action)->getOutput()->getStage() == SoOutput::WRITE)
     return;
 
   // The box and its axes use the shared graduation buffers: one rebuild at a time.
   SbThreadAutoWriteLock lock(PoBase::classMutex);
-  const bool hasView = action->isOfType(SoGLRenderAction::getClassTypeId()) ||
-                       action->isOfType(SoCallbackAction::getClassTypeId());
+  const bool hasView =
+    action->isOfType(SoGLRenderAction::getClassTypeId()) || action->isOfType(SoCallbackAction::getClassTypeId());
   bool viewChanged = false;
   if (hasView) {
     viewChanged = box->copyViewP(action);
@@ -328,7 +318,7 @@ void PoAutoCubeAxis::catchActionCB(void *data, SoAction *action)
 
   box->m_isStateValid = TRUE;
   box->m_state = state;
-  const PbDomain *domain = box->getDomain();
+  const PbDomain* domain = box->getDomain();
   const SbMatrix domainMatrix = domain ? domain->getMatrix() : SbMatrix::identity();
   const bool domainChanged = domainMatrix != box->m_lastDomainMatrix;
   // An unchanged view of an unchanged box leaves the axes alone.
@@ -358,23 +348,22 @@ void PoAutoCubeAxis::rebuild()
   const SbVec3f s = start.getValue();
   const SbVec3f e = end.getValue();
   if (!checkFinite(*this, "PoAutoCubeAxis::rebuild", "start", s.getValue(), 3) ||
-      !checkFinite(*this, "PoAutoCubeAxis::rebuild", "end", e.getValue(), 3) ||
-      s[0] == e[0] || s[1] == e[1] || s[2] == e[2]) {
+      !checkFinite(*this, "PoAutoCubeAxis::rebuild", "end", e.getValue(), 3) || s[0] == e[0] || s[1] == e[1] ||
+      s[2] == e[2]) {
     resetAllParts();
     return;
   }
   computeParalVertices();
   // Axes of a class other than their type field asks for are replaced, shown or not.
-  const SoSFEnum *types[3] = {&xAxisType, &yAxisType, &zAxisType};
+  const SoSFEnum* types[3] = {&xAxisType, &yAxisType, &zAxisType};
   for (int i = 0; i < 12; ++i) {
-    SoNode *axis = getAnyPart(kEdges[i].axisPart, FALSE, FALSE, FALSE);
+    SoNode* axis = getAnyPart(kEdges[i].axisPart, FALSE, FALSE, FALSE);
     if (axis && axis->getTypeId() != axisClass(types[kEdges[i].direction]->getValue()))
       takeAxis(i);
   }
 
   const bool matricesChanged = m_viewChanged || isFieldHasChanged(&modellingMatrix) ||
-                               isFieldHasChanged(&viewingMatrix) ||
-                               isFieldHasChanged(&projectionMatrix);
+                               isFieldHasChanged(&viewingMatrix) || isFieldHasChanged(&projectionMatrix);
   if (m_isViewMissing && !matricesChanged) {
     rebuildWithoutMatrix();
     m_isLaidOutWithoutView = true;
@@ -385,9 +374,9 @@ void PoAutoCubeAxis::rebuild()
 
   std::vector<int> visible;
   classifyEdges(visible);
-  PoCartesianAxis *axes[12] = {};
+  PoCartesianAxis* axes[12] = {};
   for (int i = 0; i < 12; ++i) {
-    auto *sw = static_cast<SoSwitch *>(getAnyPart(kEdges[i].switchPart, TRUE, FALSE, FALSE));
+    auto* sw = static_cast<SoSwitch*>(getAnyPart(kEdges[i].switchPart, TRUE, FALSE, FALSE));
     const int which = m_edges[i].visible ? SO_SWITCH_ALL : SO_SWITCH_NONE;
     if (sw && sw->whichChild.getValue() != which)
       sw->whichChild = which;
@@ -397,8 +386,7 @@ void PoAutoCubeAxis::rebuild()
     }
   }
   eliminateIntersectingGrads(visible, axes);
-  if (isGridLinesXVisible.getValue() || isGridLinesYVisible.getValue() ||
-      isGridLinesZVisible.getValue()) {
+  if (isGridLinesXVisible.getValue() || isGridLinesYVisible.getValue() || isGridLinesZVisible.getValue()) {
     drawGridLines(axes);
   } else {
     setAnyPart("mainGradGrid", nullptr);
@@ -415,10 +403,10 @@ void PoAutoCubeAxis::rebuild()
 void PoAutoCubeAxis::rebuildWithoutMatrix()
 {
   for (int i = 0; i < 12; ++i) {
-    auto *sw = static_cast<SoSwitch *>(getAnyPart(kEdges[i].switchPart, TRUE, FALSE, FALSE));
+    auto* sw = static_cast<SoSwitch*>(getAnyPart(kEdges[i].switchPart, TRUE, FALSE, FALSE));
     if (sw && sw->whichChild.getValue() != SO_SWITCH_ALL)
       sw->whichChild = SO_SWITCH_ALL;
-    PoCartesianAxis *axis = takeAxis(i);
+    PoCartesianAxis* axis = takeAxis(i);
     buildAxis(i, axis);
     setIfDiffers(axis->tickFirstGrad, 1);
     setIfDiffers(axis->tickLastGrad, 1);
@@ -428,7 +416,7 @@ void PoAutoCubeAxis::rebuildWithoutMatrix()
 
 void PoAutoCubeAxis::resetAllParts()
 {
-  for (const Edge &edge : kEdges)
+  for (const Edge& edge : kEdges)
     setAnyPart(edge.axisPart, nullptr);
 }
 
@@ -451,19 +439,17 @@ void PoAutoCubeAxis::computeParalVertices()
   m_corners[7] = m_corners[6] - SbVec3d(0, d[1], 0);
 }
 
-void PoAutoCubeAxis::classifyEdges(std::vector<int> &visible)
+void PoAutoCubeAxis::classifyEdges(std::vector<int>& visible)
 {
   // The corners pass the domain transform first, then the model matrix at the box.
-  const PbDomain *domain = getDomain();
+  const PbDomain* domain = getDomain();
   SbMatrix model = domain ? domain->getMatrix() : SbMatrix::identity();
   model.multRight(modellingMatrix.getValue());
-  const SbDPMatrix m(model), view(viewingMatrix.getValue()),
-    projection(projectionMatrix.getValue());
+  const SbDPMatrix m(model), view(viewingMatrix.getValue()), projection(projectionMatrix.getValue());
   for (int f = 0; f < 6; ++f) {
-    const Face &face = kFaces[f];
+    const Face& face = kFaces[f];
     SbVec3d n;
-    computeFaceNormalNPC(m_corners[face.corners[0]],
-                         SbVec3d(face.normal[0], face.normal[1], face.normal[2]), m, view,
+    computeFaceNormalNPC(m_corners[face.corners[0]], SbVec3d(face.normal[0], face.normal[1], face.normal[2]), m, view,
                          projection, n);
     const double len = n.length();
     m_projectedNormals[f] = len > 0.0 && std::isfinite(len) ? n / len : SbVec3d(0, 0, 0);
@@ -471,13 +457,13 @@ void PoAutoCubeAxis::classifyEdges(std::vector<int> &visible)
 
   // A far face nearly straight on.
   auto facing = [&](int f) {
-    const SbVec3d &n = m_projectedNormals[f];
+    const SbVec3d& n = m_projectedNormals[f];
     return std::fabs(n[0]) < n[2] && std::fabs(n[1]) < n[2] && n[2] > 0;
   };
   visible.clear();
   for (int i = 0; i < 12; ++i) {
-    const Edge &edge = kEdges[i];
-    EdgeLayout &layout = m_edges[i];
+    const Edge& edge = kEdges[i];
+    EdgeLayout& layout = m_edges[i];
     const double zA = m_projectedNormals[edge.faceA][2];
     const double zB = m_projectedNormals[edge.faceB][2];
     const double p = zA * zB;
@@ -491,27 +477,25 @@ void PoAutoCubeAxis::classifyEdges(std::vector<int> &visible)
     const int face = std::fabs(zA) > std::fabs(zB) ? edge.faceA : edge.faceB;
     layout.chosenFace = face;
     layout.chosenPlane = kFaces[face].plane;
-    const double s = m_projectedNormals[face][2] *
-                     signComponent(kFaces[face].normal, edge.sign[layout.chosenPlane]);
+    const double s = m_projectedNormals[face][2] * signComponent(kFaces[face].normal, edge.sign[layout.chosenPlane]);
     layout.reverse = s < 0 ? 1 : 0;
-    const SbVec3d &dir = m_projectedNormals[edge.directionFace];
+    const SbVec3d& dir = m_projectedNormals[edge.directionFace];
     layout.titlePath = titlePathFor(dir[0], layout.reverse);
     layout.gradPath = gradPathFor(dir[0], dir[1], layout.reverse);
   }
 }
 
-PoCartesianAxis *PoAutoCubeAxis::takeAxis(int edge)
+PoCartesianAxis* PoAutoCubeAxis::takeAxis(int edge)
 {
-  const SoSFEnum *types[3] = {&xAxisType, &yAxisType, &zAxisType};
-  return AxisGroupSupport::takeAxis(*this, kEdges[edge].axisPart,
-                                    types[kEdges[edge].direction]->getValue());
+  const SoSFEnum* types[3] = {&xAxisType, &yAxisType, &zAxisType};
+  return AxisGroupSupport::takeAxis(*this, kEdges[edge].axisPart, types[kEdges[edge].direction]->getValue());
 }
 
-void PoAutoCubeAxis::buildAxis(int edge, PoCartesianAxis *axis)
+void PoAutoCubeAxis::buildAxis(int edge, PoCartesianAxis* axis)
 {
-  const Edge &e = kEdges[edge];
-  const EdgeLayout &l = m_edges[edge];
-  PbDomain *own = m_domain != m_embeddedDomain ? m_domain : nullptr;
+  const Edge& e = kEdges[edge];
+  const EdgeLayout& l = m_edges[edge];
+  PbDomain* own = m_domain != m_embeddedDomain ? m_domain : nullptr;
   followGroup(*axis, *this, own, m_givenDomain);
   setIfDiffers(axis->arrowVisibility, PoAxis::VISIBILITY_OFF);
   setIfDiffers(axis->reverseFlag, l.reverse ? PoAxis::AXIS_REVERSE : PoAxis::AXIS_NO_REVERSE);
@@ -521,10 +505,9 @@ void PoAutoCubeAxis::buildAxis(int edge, PoCartesianAxis *axis)
   setIfDiffers(axis->titlePosition, PoAxis::TITLE_MIDDLE);
   setIfDiffers(axis->titlePath, l.titlePath);
   setIfDiffers(axis->start, single(m_corners[e.start]));
-  const SoSFString *titles[3] = {&xTitle, &yTitle, &zTitle};
+  const SoSFString* titles[3] = {&xTitle, &yTitle, &zTitle};
   const SbString title = titles[e.direction]->getValue();
-  setIfDiffers(axis->titleVisibility,
-               title.getLength() > 0 ? PoAxis::VISIBILITY_ON : PoAxis::VISIBILITY_OFF);
+  setIfDiffers(axis->titleVisibility, title.getLength() > 0 ? PoAxis::VISIBILITY_ON : PoAxis::VISIBILITY_OFF);
   setIfDiffers(axis->titleString, title);
   PoCartesianAxis::Type type;
   switch (e.direction) {
@@ -536,8 +519,7 @@ void PoAutoCubeAxis::buildAxis(int edge, PoCartesianAxis *axis)
   setIfDiffers(axis->end, float(m_corners[e.end][e.direction]));
 }
 
-void PoAutoCubeAxis::eliminateIntersectingGrads(const std::vector<int> &visible,
-                                                PoCartesianAxis **axes)
+void PoAutoCubeAxis::eliminateIntersectingGrads(const std::vector<int>& visible, PoCartesianAxis** axes)
 {
   // Tick limits decided first and written once, so an unchanged layout touches no axis.
   int first[12], last[12];
@@ -576,10 +558,9 @@ void PoAutoCubeAxis::eliminateIntersectingGrads(const std::vector<int> &visible,
   }
 }
 
-void PoAutoCubeAxis::drawGridLines(PoCartesianAxis **axes)
+void PoAutoCubeAxis::drawGridLines(PoCartesianAxis** axes)
 {
-  const SbBool on[3] = {isGridLinesXVisible.getValue(), isGridLinesYVisible.getValue(),
-                        isGridLinesZVisible.getValue()};
+  const SbBool on[3] = {isGridLinesXVisible.getValue(), isGridLinesYVisible.getValue(), isGridLinesZVisible.getValue()};
   std::vector<float> mainGrads[3], subGrads[3];
   for (int d = 0; d < 3; ++d) {
     if (!on[d])
@@ -593,13 +574,13 @@ void PoAutoCubeAxis::drawGridLines(PoCartesianAxis **axes)
       axes[reference] = takeAxis(reference);
       buildAxis(reference, axes[reference]);
     }
-    PoCartesianAxis *axis = axes[reference];
+    PoCartesianAxis* axis = axes[reference];
     if (!axis)
       continue;
     // Its graduations now; the axis rebuilds again in its own traversal, with the state.
     axis->rebuild();
     axis->touchKit();
-    const float *coords = nullptr;
+    const float* coords = nullptr;
     int n = axis->getMainGradCoords(coords);
     mainGrads[d].assign(coords, coords + n);
     n = axis->getSubGradCoords(coords);
@@ -607,8 +588,8 @@ void PoAutoCubeAxis::drawGridLines(PoCartesianAxis **axes)
   }
 
   std::vector<SbVec3f> mainPoints, subPoints;
-  auto addLines = [](std::vector<SbVec3f> &out, const std::vector<float> &grads, int axis,
-                     const SbVec3d &c0, const SbVec3d &c2, int across) {
+  auto addLines = [](std::vector<SbVec3f>& out, const std::vector<float>& grads, int axis, const SbVec3d& c0,
+                     const SbVec3d& c2, int across) {
     for (float g : grads) {
       SbVec3f a = single(c0), b = single(c0);
       a[axis] = b[axis] = g;
@@ -620,15 +601,24 @@ void PoAutoCubeAxis::drawGridLines(PoCartesianAxis **axes)
   for (int f = 0; f < 6; ++f) {
     if (!(m_projectedNormals[f][2] > 0))
       continue;
-    const Face &face = kFaces[f];
-    const SbVec3d &c0 = m_corners[face.corners[0]];
-    const SbVec3d &c2 = m_corners[face.corners[2]];
+    const Face& face = kFaces[f];
+    const SbVec3d& c0 = m_corners[face.corners[0]];
+    const SbVec3d& c2 = m_corners[face.corners[2]];
     // The two directions of the face's plane, each drawn across the face to the other one.
     int first, second;
     switch (face.plane) {
-    case PLANE_XY: first = 0; second = 1; break;
-    case PLANE_XZ: first = 0; second = 2; break;
-    default: first = 1; second = 2; break;
+    case PLANE_XY:
+      first = 0;
+      second = 1;
+      break;
+    case PLANE_XZ:
+      first = 0;
+      second = 2;
+      break;
+    default:
+      first = 1;
+      second = 2;
+      break;
     }
     for (int d : {first, second}) {
       if (!on[d])
@@ -638,16 +628,16 @@ void PoAutoCubeAxis::drawGridLines(PoCartesianAxis **axes)
       addLines(subPoints, subGrads[d], d, c0, c2, across);
     }
   }
-  auto lineGroup = [](const std::vector<SbVec3f> &points) -> SoGroup * {
+  auto lineGroup = [](const std::vector<SbVec3f>& points) -> SoGroup* {
     if (points.size() < 2)
       return nullptr;
-    auto *group = new SoGroup;
-    auto *coords = new SoCoordinate3;
+    auto* group = new SoGroup;
+    auto* coords = new SoCoordinate3;
     coords->point.setValues(0, int(points.size()), points.data());
-    auto *lines = new SoLineSet;
+    auto* lines = new SoLineSet;
     const int n = int(points.size()) / 2;
     lines->numVertices.setNum(n);
-    int32_t *nv = lines->numVertices.startEditing();
+    int32_t* nv = lines->numVertices.startEditing();
     std::fill(nv, nv + n, 2);
     lines->numVertices.finishEditing();
     group->addChild(coords);
@@ -667,19 +657,19 @@ void PoAutoCubeAxis::drawBackgroundFaces()
     for (int c : kFaces[f].corners)
       points.push_back(single(m_corners[c]));
   }
-  auto *group = new SoGroup;
-  auto *hints = new SoShapeHints;
+  auto* group = new SoGroup;
+  auto* hints = new SoShapeHints;
   hints->vertexOrdering = SoShapeHints::CLOCKWISE;
   hints->faceType = SoShapeHints::UNKNOWN_FACE_TYPE;
   group->addChild(hints);
   // No far face: the group stays without shape rather than holding an empty face set.
   if (!points.empty()) {
-    auto *coords = new SoCoordinate3;
+    auto* coords = new SoCoordinate3;
     coords->point.setValues(0, int(points.size()), points.data());
-    auto *faces = new SoFaceSet;
+    auto* faces = new SoFaceSet;
     const int n = int(points.size()) / 4;
     faces->numVertices.setNum(n);
-    int32_t *nv = faces->numVertices.startEditing();
+    int32_t* nv = faces->numVertices.startEditing();
     std::fill(nv, nv + n, 4);
     faces->numVertices.finishEditing();
     group->addChild(coords);

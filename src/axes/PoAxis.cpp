@@ -23,8 +23,8 @@
 
 PO_KIT_SOURCE(PoAxis);
 
-PiText *PoAxis::PLogGradText = nullptr;
-const char *PoAxis::PStringToConcat = nullptr;
+thread_local PiText* PoAxis::PLogGradText = nullptr;
+thread_local const char* PoAxis::PStringToConcat = nullptr;
 
 namespace {
 
@@ -44,21 +44,21 @@ int effectivePath(int path, int reverse)
   return path;
 }
 
-void setTextPath(PiText &text, int path, int h, int v)
+void setTextPath(PiText& text, int path, int h, int v)
 {
   text.setPath(PiText::Path(path));
   text.setAlignment(PiText::HorAlignment(h), PiText::VertAlignment(v));
 }
 
 // Adds lines of two points each (points taken in pairs) to the group.
-void addLines(SoGroup *group, const std::vector<SbVec3f> &points)
+void addLines(SoGroup* group, const std::vector<SbVec3f>& points)
 {
-  auto *coords = new SoCoordinate3;
+  auto* coords = new SoCoordinate3;
   coords->point.setValues(0, int(points.size()), points.data());
-  auto *lines = new SoLineSet;
+  auto* lines = new SoLineSet;
   const int n = int(points.size()) / 2;
   lines->numVertices.setNum(n);
-  int32_t *nv = lines->numVertices.startEditing();
+  int32_t* nv = lines->numVertices.startEditing();
   std::fill(nv, nv + n, 2);
   lines->numVertices.finishEditing();
   group->addChild(coords);
@@ -178,13 +178,39 @@ PoAxis::PoAxis() : PoBaseAxis(nullptr), m_textAttr(&m_embeddedTextAttr)
 
   m_axisAttr = AxisAttr();
   watchFields({
-    &gradVisibility, &gradPosition, &gradPath, &gradFontName, &gradFontSize, &gradDistAxis,
-    &gradAddStringVisibility, &gradAddString, &marginType, &marginStart, &marginEnd,
-    &titleVisibility, &titlePosition, &titlePath, &titleFontName, &titleFontSize,
-    &titleDistAxis, &titleString, &gridVisibility, &gridLengthGradSide, &gridLengthGradOtherSide,
-    &arrowVisibility, &arrowHeight, &arrowLength, &tickVisibility, &tickPosition,
-    &tickMainLength, &tickSubLength, &tickSubDef, &tickNumOrPeriod, &tickFirstGrad,
-    &tickLastGrad, &reverseFlag,
+    &gradVisibility,
+    &gradPosition,
+    &gradPath,
+    &gradFontName,
+    &gradFontSize,
+    &gradDistAxis,
+    &gradAddStringVisibility,
+    &gradAddString,
+    &marginType,
+    &marginStart,
+    &marginEnd,
+    &titleVisibility,
+    &titlePosition,
+    &titlePath,
+    &titleFontName,
+    &titleFontSize,
+    &titleDistAxis,
+    &titleString,
+    &gridVisibility,
+    &gridLengthGradSide,
+    &gridLengthGradOtherSide,
+    &arrowVisibility,
+    &arrowHeight,
+    &arrowLength,
+    &tickVisibility,
+    &tickPosition,
+    &tickMainLength,
+    &tickSubLength,
+    &tickSubDef,
+    &tickNumOrPeriod,
+    &tickFirstGrad,
+    &tickLastGrad,
+    &reverseFlag,
   });
   setLightModel(SoLightModel::BASE_COLOR);
 }
@@ -201,27 +227,27 @@ PoAxis::~PoAxis()
 // ---------------------------------------------------------------------------------------------
 // Text attributes and notification
 
-void PoAxis::setMiscTextAttr(PbMiscTextAttr *attr)
+void PoAxis::setMiscTextAttr(PbMiscTextAttr* attr)
 {
-  PbMiscTextAttr *old = m_textAttr == &m_embeddedTextAttr ? nullptr : m_textAttr;
+  PbMiscTextAttr* old = m_textAttr == &m_embeddedTextAttr ? nullptr : m_textAttr;
   changeConnection(old, attr);
   m_textAttr = attr ? attr : &m_embeddedTextAttr;
   touchKit();
 }
 
-const PbMiscTextAttr *PoAxis::getMiscTextAttr() const
+const PbMiscTextAttr* PoAxis::getMiscTextAttr() const
 {
   if (m_textAttr == &m_embeddedTextAttr && isStateValid())
     return PoMiscTextAttrElement::get(getState());
   return m_textAttr;
 }
 
-void PoAxis::basicObjectChange(PbBase *obj)
+void PoAxis::basicObjectChange(PbBase* obj)
 {
   PoBaseAxis::basicObjectChange(obj);
   if (obj == nullptr || obj != m_textAttr || m_textAttr == &m_embeddedTextAttr)
     return;
-  PbBase *held = m_textAttr;
+  PbBase* held = m_textAttr;
   if (obj->getChangeType() == PbBase::OBJECT_DESTROYED)
     m_textAttr = &m_embeddedTextAttr; // before any rebuild reads the dying object
   manageBasicObjectChange(obj, &held);
@@ -244,14 +270,14 @@ void PoAxis::setDefaultOnNonWritingFields()
 {
   PoBaseAxis::setDefaultOnNonWritingFields();
   if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT) {
-    SoSFNode *parts[] = {
-      &transform, &bodySep, &bodyApp, &body, &arrowSep, &arrowApp, &arrow, &titleSep,
-      &titleApp, &title, &subGradTickSep, &subGradTickApp, &subGradTick, &subGradGridSep,
-      &subGradGridApp, &subGradGrid, &mainGradTickSep, &mainGradTickApp, &mainGradTick,
-      &mainGradGridSep, &mainGradGridApp, &mainGradGrid, &mainGradTextSep, &mainGradTextApp,
+    SoSFNode* parts[] = {
+      &transform,    &bodySep,         &bodyApp,         &body,         &arrowSep,        &arrowApp,
+      &arrow,        &titleSep,        &titleApp,        &title,        &subGradTickSep,  &subGradTickApp,
+      &subGradTick,  &subGradGridSep,  &subGradGridApp,  &subGradGrid,  &mainGradTickSep, &mainGradTickApp,
+      &mainGradTick, &mainGradGridSep, &mainGradGridApp, &mainGradGrid, &mainGradTextSep, &mainGradTextApp,
       &mainGradText,
     };
-    for (SoSFNode *p : parts)
+    for (SoSFNode* p : parts)
       p->setDefault(TRUE);
   }
 }
@@ -259,12 +285,11 @@ void PoAxis::setDefaultOnNonWritingFields()
 // ---------------------------------------------------------------------------------------------
 // Getters
 
-void PoAxis::getGrad(Visibility &visibility, GradPosition &position, TextPath &path,
-                     SbString &fontName, float &fontSize, float &distAxis,
-                     int &addStringVisibility, SbString &addString) const
+void PoAxis::getGrad(Visibility& visibility, GradPosition& position, TextPath& path, SbString& fontName,
+                     float& fontSize, float& distAxis, int& addStringVisibility, SbString& addString) const
 {
   if (isBuilt()) {
-    const GradAttr &g = m_axisAttr.gradAttr;
+    const GradAttr& g = m_axisAttr.gradAttr;
     visibility = Visibility(g.gradVisibility);
     position = GradPosition(g.gradPosition);
     path = TextPath(g.gradPath);
@@ -285,7 +310,7 @@ void PoAxis::getGrad(Visibility &visibility, GradPosition &position, TextPath &p
   addString = gradAddString.getValue();
 }
 
-void PoAxis::getMargin(MarginType &type, float &start, float &end) const
+void PoAxis::getMargin(MarginType& type, float& start, float& end) const
 {
   if (isBuilt()) {
     type = MarginType(m_axisAttr.marginType);
@@ -298,11 +323,11 @@ void PoAxis::getMargin(MarginType &type, float &start, float &end) const
   }
 }
 
-void PoAxis::getTitle(Visibility &visibility, TitlePosition &position, TextPath &path,
-                      SbString &fontName, float &fontSize, float &distAxis, SbString &text) const
+void PoAxis::getTitle(Visibility& visibility, TitlePosition& position, TextPath& path, SbString& fontName,
+                      float& fontSize, float& distAxis, SbString& text) const
 {
   if (isBuilt()) {
-    const TitleAttr &t = m_axisAttr.titleAttr;
+    const TitleAttr& t = m_axisAttr.titleAttr;
     visibility = Visibility(t.titleVisibility);
     position = TitlePosition(t.titlePosition);
     path = TextPath(t.titlePath);
@@ -322,7 +347,7 @@ void PoAxis::getTitle(Visibility &visibility, TitlePosition &position, TextPath 
   text = titleString.getValue();
 }
 
-void PoAxis::getGrid(Visibility &visibility, float &lengthGradSide, float &lengthOtherSide) const
+void PoAxis::getGrid(Visibility& visibility, float& lengthGradSide, float& lengthOtherSide) const
 {
   if (isBuilt()) {
     visibility = Visibility(m_axisAttr.gridVisibility);
@@ -335,7 +360,7 @@ void PoAxis::getGrid(Visibility &visibility, float &lengthGradSide, float &lengt
   }
 }
 
-void PoAxis::getArrow(Visibility &visibility, float &height, float &length) const
+void PoAxis::getArrow(Visibility& visibility, float& height, float& length) const
 {
   if (isBuilt()) {
     visibility = Visibility(m_axisAttr.arrowVisibility);
@@ -348,12 +373,12 @@ void PoAxis::getArrow(Visibility &visibility, float &height, float &length) cons
   }
 }
 
-void PoAxis::getTick(Visibility &visibility, TickPosition &position, float &mainLength,
-                     float &subLength, TickSubDef &subDef, unsigned short &numOrPeriod,
-                     unsigned short &firstGrad, unsigned short &lastGrad) const
+void PoAxis::getTick(Visibility& visibility, TickPosition& position, float& mainLength, float& subLength,
+                     TickSubDef& subDef, unsigned short& numOrPeriod, unsigned short& firstGrad,
+                     unsigned short& lastGrad) const
 {
   if (isBuilt()) {
-    const AxisAttr &a = m_axisAttr;
+    const AxisAttr& a = m_axisAttr;
     visibility = Visibility(a.tickVisibility);
     position = TickPosition(a.tickPosition);
     mainLength = a.tickMainLength;
@@ -379,13 +404,13 @@ PoAxis::AxisReverse PoAxis::getReverseFlag() const
   return AxisReverse(isBuilt() ? m_axisAttr.reverseFlag : reverseFlag.getValue());
 }
 
-int PoAxis::getMainGradCoords(const float *&coords) const
+int PoAxis::getMainGradCoords(const float*& coords) const
 {
   coords = isBuilt() ? m_mainGradCoords : nullptr;
   return coords ? m_numMainGrads : 0;
 }
 
-int PoAxis::getSubGradCoords(const float *&coords) const
+int PoAxis::getSubGradCoords(const float*& coords) const
 {
   coords = isBuilt() ? m_subGradCoords : nullptr;
   return coords ? m_numSubGrads : 0;
@@ -396,8 +421,8 @@ int PoAxis::getSubGradCoords(const float *&coords) const
 
 void PoAxis::saveAxisAttr()
 {
-  AxisAttr &a = m_axisAttr;
-  const PbMiscTextAttr *textAttr = getMiscTextAttr();
+  AxisAttr& a = m_axisAttr;
+  const PbMiscTextAttr* textAttr = getMiscTextAttr();
   a.gradAttr.gradVisibility = gradVisibility.getValue();
   a.gradAttr.gradPosition = gradPosition.getValue();
   a.gradAttr.gradPath = gradPath.getValue();
@@ -433,7 +458,7 @@ void PoAxis::saveAxisAttr()
   if (a.titleAttr.titleFontName.getLength() == 0)
     a.titleAttr.titleFontName = textAttr->getFontName();
   textAttr->getLineLength(a.lineSeparator, a.lineLength);
-  const PbDomain *domain = getDomain();
+  const PbDomain* domain = getDomain();
   a.alongScale = domain ? domain->getDeltaX() : 1.0f;
   a.acrossScale = domain ? domain->getDeltaY() : 1.0f;
   a.limit = Plimit{0, 0, 0, 0};
@@ -444,8 +469,8 @@ void PoAxis::setDefaultAttr(Plane plane)
   if (plane < PLANE_XY || plane > PLANE_ZY)
     return;
   const bool horizontal = plane == PLANE_XY;
-  AxisAttr &a = m_axisAttr;
-  auto settle = [](int &value, int depend, int chosen) {
+  AxisAttr& a = m_axisAttr;
+  auto settle = [](int& value, int depend, int chosen) {
     if (value == depend)
       value = chosen;
   };
@@ -464,26 +489,23 @@ void PoAxis::setDefaultAttr(Plane plane)
 // ---------------------------------------------------------------------------------------------
 // Graduations
 
-void PoAxis::computeGradLimit(float start, float end, float &gradStart, float &gradEnd)
+void PoAxis::computeGradLimit(float start, float end, float& gradStart, float& gradEnd)
 {
-  PiAxisGraduation::gradLimit(m_axisAttr.marginType, m_axisAttr.marginStart,
-                              m_axisAttr.marginEnd, start, end, gradStart, gradEnd);
+  PiAxisGraduation::gradLimit(m_axisAttr.marginType, m_axisAttr.marginStart, m_axisAttr.marginEnd, start, end,
+                              gradStart, gradEnd);
 }
 
-char **PoAxis::allocGradString(int count)
+char** PoAxis::allocGradString(int count)
 {
   return PiAxisGraduation::allocTextPool(count);
 }
 
-void PoAxis::computeGradList(float gradStart, float gradEnd, float step, int n,
-                             const char **texts, const float *values, int &numMain,
-                             int &numSub, char **mainTexts, float *mainCoords,
-                             float *subCoords)
+void PoAxis::computeGradList(float gradStart, float gradEnd, float step, int n, const char** texts, const float* values,
+                             int& numMain, int& numSub, char** mainTexts, float* mainCoords, float* subCoords)
 {
   PiAxisGraduation::Selection sel;
-  PiAxisGraduation::selectGrads(m_axisAttr.tickSubDef, m_axisAttr.tickNumOrPeriod,
-                                m_axisAttr.tickFirstGrad, m_axisAttr.tickLastGrad, gradStart,
-                                gradEnd, step, n, values, sel);
+  PiAxisGraduation::selectGrads(m_axisAttr.tickSubDef, m_axisAttr.tickNumOrPeriod, m_axisAttr.tickFirstGrad,
+                                m_axisAttr.tickLastGrad, gradStart, gradEnd, step, n, values, sel);
   numMain = std::min(int(sel.mainCoords.size()), std::max(n, 0));
   for (int i = 0; i < numMain; ++i) {
     mainCoords[i] = sel.mainCoords[i];
@@ -492,13 +514,12 @@ void PoAxis::computeGradList(float gradStart, float gradEnd, float step, int n,
   }
   // The caller's array holds n + (n + 1) * k values; the selection never makes more than that
   // for regular candidates, and is cut there for any other.
-  const long room = long(std::max(n, 0)) + long(std::max(n, 0) + 1) *
-                    std::max(m_axisAttr.tickNumOrPeriod, 0);
+  const long room = long(std::max(n, 0)) + long(std::max(n, 0) + 1) * std::max(m_axisAttr.tickNumOrPeriod, 0);
   numSub = int(std::min<long>(long(sel.subCoords.size()), room));
   std::copy(sel.subCoords.begin(), sel.subCoords.begin() + numSub, subCoords);
 }
 
-void PoAxis::computeTickLen(int numGrads, float &mainLength, float &subLength)
+void PoAxis::computeTickLen(int numGrads, float& mainLength, float& subLength)
 {
   PiAxisGraduation::tickLengths(numGrads, m_axisAttr.tickMainLength, m_axisAttr.tickSubLength);
   mainLength = m_axisAttr.tickMainLength;
@@ -514,21 +535,19 @@ void PoAxis::freeGradCoordsP()
   m_numMainGrads = m_numSubGrads = 0;
 }
 
-void PoAxis::selectGradsP(float gradStart, float gradEnd, float step, int n,
-                          const char **texts, const float *values, char **mainTexts)
+void PoAxis::selectGradsP(float gradStart, float gradEnd, float step, int n, const char** texts, const float* values,
+                          char** mainTexts)
 {
   m_gradStart = gradStart;
   m_gradEnd = gradEnd;
   m_numGrads = std::max(n, 0);
   freeGradCoordsP();
-  const size_t subRoom = size_t(m_numGrads) + size_t(m_numGrads + 1) *
-                         size_t(std::max(m_axisAttr.tickNumOrPeriod, 0));
+  const size_t subRoom = size_t(m_numGrads) + size_t(m_numGrads + 1) * size_t(std::max(m_axisAttr.tickNumOrPeriod, 0));
   m_mainGradCoords = new float[std::max(m_numGrads, 1)];
   // The selection never makes more than MAX_SUB_GRADS sub-graduations.
-  m_subGradCoords =
-    new float[std::max<size_t>(std::min<size_t>(subRoom, PiAxisGraduation::MAX_SUB_GRADS), 1)];
-  computeGradList(gradStart, gradEnd, step, m_numGrads, texts, values, m_numMainGrads,
-                  m_numSubGrads, mainTexts, m_mainGradCoords, m_subGradCoords);
+  m_subGradCoords = new float[std::max<size_t>(std::min<size_t>(subRoom, PiAxisGraduation::MAX_SUB_GRADS), 1)];
+  computeGradList(gradStart, gradEnd, step, m_numGrads, texts, values, m_numMainGrads, m_numSubGrads, mainTexts,
+                  m_mainGradCoords, m_subGradCoords);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -536,7 +555,7 @@ void PoAxis::selectGradsP(float gradStart, float gradEnd, float step, int n,
 
 void PoAxis::growLimitP(float x0, float x1, float y0, float y1)
 {
-  Plimit &l = m_axisAttr.limit;
+  Plimit& l = m_axisAttr.limit;
   l.xmin = std::min({l.xmin, x0, x1});
   l.xmax = std::max({l.xmax, x0, x1});
   l.ymin = std::min({l.ymin, y0, y1});
@@ -548,20 +567,20 @@ int PoAxis::effectiveGradPath() const
   return effectivePath(m_axisAttr.gradAttr.gradPath, m_axisAttr.reverseFlag);
 }
 
-const char *PoAxis::labelP() const
+const char* PoAxis::labelP() const
 {
   const SbName name = getName();
   return name.getLength() > 0 ? name.getString() : getTypeId().getName().getString();
 }
 
-void PoAxis::setPartP(const char *name, SoNode *node)
+void PoAxis::setPartP(const char* name, SoNode* node)
 {
   setAnyPart(name, node);
 }
 
-void PoAxis::buildArrow(float start, float end, SoGroup *group)
+void PoAxis::buildArrow(float start, float end, SoGroup* group)
 {
-  AxisAttr &a = m_axisAttr;
+  AxisAttr& a = m_axisAttr;
   if (a.arrowVisibility != VISIBILITY_ON)
     return;
   if (a.arrowHeight <= 0.0f)
@@ -571,19 +590,19 @@ void PoAxis::buildArrow(float start, float end, SoGroup *group)
   const float h = a.arrowHeight * a.alongScale;
   const float lg = a.arrowLength * a.alongScale;
   const float tip = start < end ? end + lg : end - lg;
-  auto *coords = new SoCoordinate3;
+  auto* coords = new SoCoordinate3;
   const SbVec3f points[3] = {SbVec3f(end, h / 2, 0), SbVec3f(end, -h / 2, 0), SbVec3f(tip, 0, 0)};
   coords->point.setValues(0, 3, points);
-  auto *face = new SoFaceSet;
+  auto* face = new SoFaceSet;
   face->numVertices.setValue(3);
   group->addChild(coords);
   group->addChild(face);
   growLimitP(tip, tip, -h / 2, h / 2);
 }
 
-void PoAxis::buildTick(int count, const float *coords, float length, SoGroup *group)
+void PoAxis::buildTick(int count, const float* coords, float length, SoGroup* group)
 {
-  const AxisAttr &a = m_axisAttr;
+  const AxisAttr& a = m_axisAttr;
   if (a.tickVisibility != VISIBILITY_ON || count <= 0 || coords == nullptr)
     return;
   const float side = a.gradAttr.gradPosition == GRAD_ABOVE ? 1.0f : -1.0f;
@@ -605,9 +624,9 @@ void PoAxis::buildTick(int count, const float *coords, float length, SoGroup *gr
   growLimitP(m_axisAttr.limit.xmin, m_axisAttr.limit.xmin, y0, y1);
 }
 
-void PoAxis::buildGridLines(int count, const float *coords, SoGroup *group)
+void PoAxis::buildGridLines(int count, const float* coords, SoGroup* group)
 {
-  const AxisAttr &a = m_axisAttr;
+  const AxisAttr& a = m_axisAttr;
   if (a.gridVisibility != VISIBILITY_ON || count <= 0 || coords == nullptr)
     return;
   const float side = a.gradAttr.gradPosition == GRAD_ABOVE ? 1.0f : -1.0f;
@@ -632,9 +651,9 @@ void PoAxis::buildGridLines(int count, const float *coords, SoGroup *group)
     addLines(group, points);
 }
 
-void PoAxis::setupTextP(PiText &text, const char *fontName, float size) const
+void PoAxis::setupTextP(PiText& text, const char* fontName, float size) const
 {
-  const PbMiscTextAttr *attr = getMiscTextAttr();
+  const PbMiscTextAttr* attr = getMiscTextAttr();
   text.enableProfile(attr->isProfileEnabled());
   text.enablePredefinedProfile(attr->isPredefinedProfileEnabled());
   text.setMirrorEnable(m_axisAttr.reverseFlag == AXIS_REVERSE);
@@ -643,7 +662,7 @@ void PoAxis::setupTextP(PiText &text, const char *fontName, float size) const
   text.setFontSize(size);
 }
 
-void PoAxis::setGradTextPath(PiText &text, int path, bool above)
+void PoAxis::setGradTextPath(PiText& text, int path, bool above)
 {
   switch (path) {
   case PATH_RIGHT: setTextPath(text, 0, H_CENTER, above ? V_BASE : V_CAP); break;
@@ -654,10 +673,10 @@ void PoAxis::setGradTextPath(PiText &text, int path, bool above)
   }
 }
 
-void PoAxis::buildGrads(int count, const float *coords, const char **texts, SoGroup *group)
+void PoAxis::buildGrads(int count, const float* coords, const char** texts, SoGroup* group)
 {
-  AxisAttr &a = m_axisAttr;
-  GradAttr &g = a.gradAttr;
+  AxisAttr& a = m_axisAttr;
+  GradAttr& g = a.gradAttr;
   if (g.gradVisibility != VISIBILITY_ON || texts == nullptr || coords == nullptr || count <= 0) {
     g.gradFontSize = 0.0f;
     return;
@@ -676,8 +695,7 @@ void PoAxis::buildGrads(int count, const float *coords, const char **texts, SoGr
     setupTextP(text, g.gradFontName.getString(), c);
   } else {
     const float c0 = 0.04f * a.alongScale;
-    const float room = 0.8f * (count >= 2 ? std::fabs(coords[1] - coords[0])
-                                          : std::fabs(m_gradEnd - m_gradStart));
+    const float room = 0.8f * (count >= 2 ? std::fabs(coords[1] - coords[0]) : std::fabs(m_gradEnd - m_gradStart));
     setupTextP(text, g.gradFontName.getString(), c0);
     const bool across = path == PATH_UP || path == PATH_DOWN;
     int maxLines = 0;
@@ -716,11 +734,10 @@ void PoAxis::buildGrads(int count, const float *coords, const char **texts, SoGr
   }
 }
 
-void PoAxis::buildMultFactorAtExtr(int tenPower, float other, float at, float &distance,
-                                   SoGroup *group)
+void PoAxis::buildMultFactorAtExtr(int tenPower, float other, float at, float& distance, SoGroup* group)
 {
-  const AxisAttr &a = m_axisAttr;
-  const GradAttr &g = a.gradAttr;
+  const AxisAttr& a = m_axisAttr;
+  const GradAttr& g = a.gradAttr;
   const float c = g.gradFontSize * a.alongScale;
   const bool after = at > other;
   float p;
@@ -734,7 +751,7 @@ void PoAxis::buildMultFactorAtExtr(int tenPower, float other, float at, float &d
 
   char exponent[16];
   std::snprintf(exponent, sizeof exponent, "%d", tenPower);
-  const char *times = "x 10";
+  const char* times = "x 10";
 
   PiText text;
   setupTextP(text, g.gradFontName.getString(), c);
@@ -746,7 +763,7 @@ void PoAxis::buildMultFactorAtExtr(int tenPower, float other, float at, float &d
   const int path = effectivePath(g.gradPath, a.reverseFlag);
   const bool mirrored = a.reverseFlag == AXIS_REVERSE;
   std::vector<SbBox2f> boxes;
-  auto buildAt = [&](const char *s, float x, float y, int h, int v) {
+  auto buildAt = [&](const char* s, float x, float y, int h, int v) {
     text.setAlignment(PiText::HorAlignment(h), PiText::VertAlignment(v));
     text.setOrigin(x, y, 0.0f);
     text.setString(s);
@@ -767,8 +784,8 @@ void PoAxis::buildMultFactorAtExtr(int tenPower, float other, float at, float &d
     // The text nearer the axis stands at the placement point, the other beyond it.
     const bool timesNear = after ? v > 0 : v < 0;
     const int hAway = (after == (e > 0)) ? H_LEFT : H_RIGHT; // runs away from the axis
-    const char *nearText = timesNear ? times : exponent;
-    const char *farText = timesNear ? exponent : times;
+    const char* nearText = timesNear ? times : exponent;
+    const char* farText = timesNear ? exponent : times;
     const float nearY = timesNear ? 0.0f : expY;
     const float farY = timesNear ? expY : 0.0f;
     const float nearW = timesNear ? wTimes : wExp;
@@ -797,11 +814,11 @@ void PoAxis::buildMultFactorAtExtr(int tenPower, float other, float at, float &d
       buildAt(times, p, y0 + e * wExp, H_LEFT, v);
     }
   }
-  for (const SbBox2f &box : boxes)
+  for (const SbBox2f& box : boxes)
     growLimitP(box.getMin()[0], box.getMax()[0], box.getMin()[1], box.getMax()[1]);
 }
 
-void PoAxis::buildTitle(float start, float end, SoGroup *group)
+void PoAxis::buildTitle(float start, float end, SoGroup* group)
 {
   Plimit box{0, 0, 0, 0};
   if (m_axisAttr.titleAttr.titleVisibility != VISIBILITY_ON)
@@ -811,11 +828,11 @@ void PoAxis::buildTitle(float start, float end, SoGroup *group)
     growLimitP(box.xmin, box.xmax, box.ymin, box.ymax);
 }
 
-void PoAxis::buildTitleP(int build, float start, float end, SoGroup *group, Plimit &box)
+void PoAxis::buildTitleP(int build, float start, float end, SoGroup* group, Plimit& box)
 {
   box = Plimit{1, -1, 1, -1}; // empty
-  AxisAttr &a = m_axisAttr;
-  TitleAttr &t = a.titleAttr;
+  AxisAttr& a = m_axisAttr;
+  TitleAttr& t = a.titleAttr;
   if (t.titleVisibility != VISIBILITY_ON)
     return;
   const bool above = a.gradAttr.gradPosition == GRAD_ABOVE;
@@ -826,23 +843,30 @@ void PoAxis::buildTitleP(int build, float start, float end, SoGroup *group, Plim
   PiText text;
   switch (path) {
   case PATH_RIGHT:
-    if (middle) setTextPath(text, 0, H_CENTER, above ? V_BASE : V_CAP);
-    else setTextPath(text, 0, growing ? H_LEFT : H_RIGHT, V_HALF);
+    if (middle)
+      setTextPath(text, 0, H_CENTER, above ? V_BASE : V_CAP);
+    else
+      setTextPath(text, 0, growing ? H_LEFT : H_RIGHT, V_HALF);
     break;
   case PATH_LEFT:
-    if (middle) setTextPath(text, 1, H_CENTER, above ? V_CAP : V_BASE);
-    else setTextPath(text, 1, growing ? H_RIGHT : H_LEFT, V_HALF);
+    if (middle)
+      setTextPath(text, 1, H_CENTER, above ? V_CAP : V_BASE);
+    else
+      setTextPath(text, 1, growing ? H_RIGHT : H_LEFT, V_HALF);
     break;
   case PATH_UP:
-    if (middle) setTextPath(text, 2, above ? H_LEFT : H_RIGHT, V_HALF);
-    else setTextPath(text, 2, H_CENTER, growing ? V_CAP : V_BASE);
+    if (middle)
+      setTextPath(text, 2, above ? H_LEFT : H_RIGHT, V_HALF);
+    else
+      setTextPath(text, 2, H_CENTER, growing ? V_CAP : V_BASE);
     break;
   case PATH_DOWN:
-    if (middle) setTextPath(text, 3, above ? H_RIGHT : H_LEFT, V_HALF);
-    else setTextPath(text, 3, H_CENTER, growing ? V_BASE : V_CAP);
+    if (middle)
+      setTextPath(text, 3, above ? H_RIGHT : H_LEFT, V_HALF);
+    else
+      setTextPath(text, 3, H_CENTER, growing ? V_BASE : V_CAP);
     break;
-  default:
-    break;
+  default: break;
   }
 
   if (t.titleFontSize <= 0.0f)
@@ -894,19 +918,19 @@ void PoAxis::buildTitleP(int build, float start, float end, SoGroup *group, Plim
 // ---------------------------------------------------------------------------------------------
 // Shared rebuild steps
 
-void PoAxis::buildAxisElementsP(float start, float end, const char **mainTexts)
+void PoAxis::buildAxisElementsP(float start, float end, const char** mainTexts)
 {
-  AxisAttr &a = m_axisAttr;
+  AxisAttr& a = m_axisAttr;
   buildBodyAndArrowP(start, end);
   float mainLength = 0, subLength = 0;
   computeTickLen(m_numGrads, mainLength, subLength);
   buildTicksAndGridsP(mainLength, subLength);
 
-  auto *group = new SoGroup;
+  auto* group = new SoGroup;
   buildGrads(m_numMainGrads, m_mainGradCoords, mainTexts, group);
   setPartP("mainGradText", group);
 
-  auto *font = newGradFontP();
+  auto* font = newGradFontP();
   if (a.gradAttr.gradVisibility == VISIBILITY_ON) {
     font->name.setValue(a.gradAttr.gradFontName);
     font->size.setValue(a.gradAttr.gradFontSize * a.alongScale);
@@ -918,18 +942,18 @@ void PoAxis::buildBodyAndArrowP(float start, float end)
 {
   m_axisAttr.limit = Plimit{std::min(start, end), std::max(start, end), 0.0f, 0.0f};
 
-  auto *bodyGroup = new SoGroup;
+  auto* bodyGroup = new SoGroup;
   addLines(bodyGroup, {SbVec3f(start, 0, 0), SbVec3f(end, 0, 0)});
   setPartP("body", bodyGroup);
 
-  auto *arrowGroup = new SoGroup;
+  auto* arrowGroup = new SoGroup;
   buildArrow(start, end, arrowGroup);
   setPartP("arrow", arrowGroup);
 }
 
 void PoAxis::buildTicksAndGridsP(float mainLength, float subLength)
 {
-  auto *group = new SoGroup;
+  auto* group = new SoGroup;
   buildTick(m_numSubGrads, m_subGradCoords, subLength, group);
   setPartP("subGradTick", group);
   group = new SoGroup;
@@ -943,9 +967,9 @@ void PoAxis::buildTicksAndGridsP(float mainLength, float subLength)
   setPartP("mainGradGrid", group);
 }
 
-SoFont *PoAxis::newGradFontP()
+SoFont* PoAxis::newGradFontP()
 {
-  auto *font = new SoFont;
+  auto* font = new SoFont;
   font->ref();
   if (m_gradFont)
     m_gradFont->unref();
@@ -953,8 +977,7 @@ SoFont *PoAxis::newGradFontP()
   return font;
 }
 
-void PoAxis::setGradCoordsP(int numCandidates, const float *mainCoords, int numMain,
-                            const float *subCoords, int numSub)
+void PoAxis::setGradCoordsP(int numCandidates, const float* mainCoords, int numMain, const float* subCoords, int numSub)
 {
   freeGradCoordsP();
   m_numGrads = std::max(numCandidates, 0);
@@ -970,12 +993,12 @@ void PoAxis::setGradCoordsP(int numCandidates, const float *mainCoords, int numM
 
 void PoAxis::finishRebuildP(float start, float end)
 {
-  auto *group = new SoGroup;
+  auto* group = new SoGroup;
   buildTitle(start, end, group);
   setPartP("title", group);
-  const TitleAttr &t = m_axisAttr.titleAttr;
+  const TitleAttr& t = m_axisAttr.titleAttr;
   if (t.titleVisibility == VISIBILITY_ON) {
-    auto *font = new SoFont;
+    auto* font = new SoFont;
     font->name.setValue(t.titleFontName);
     font->size.setValue(t.titleFontSize * m_axisAttr.alongScale);
     setPartP("titleApp.font", font);

@@ -34,9 +34,9 @@ enum { MULT_FACTOR_START = 0, MULT_FACTOR_END = 1, MULT_FACTOR_EXTR = 2, MULT_FA
 
 } // namespace
 
-void PoAxis::computeDecadeGradList(int numDecades, int **list, int &count)
+void PoAxis::computeDecadeGradList(int numDecades, int** list, int& count)
 {
-  static int storage[PiLogGraduation::MAX_DECADE_LIST];
+  static thread_local int storage[PiLogGraduation::MAX_DECADE_LIST];
   std::vector<int> l;
   PiLogGraduation::autoDecadeList(numDecades, l);
   count = int(l.size());
@@ -45,20 +45,18 @@ void PoAxis::computeDecadeGradList(int numDecades, int **list, int &count)
     *list = storage;
 }
 
-void PoAxis::convertLogGradToStr(int isDecade, LogGradType type, int mantissa, int power,
-                                 char *text, char *exponent)
+void PoAxis::convertLogGradToStr(int isDecade, LogGradType type, int mantissa, int power, char* text, char* exponent)
 {
   PiLogGraduation::text(isDecade != 0, type, mantissa, power, PStringToConcat, text, exponent,
                         PiAxisGraduation::TEXT_SIZE);
 }
 
-void PoAxis::computeLogGradMinDist(int n, const float *a, int m, const float *b, float &dist)
+void PoAxis::computeLogGradMinDist(int n, const float* a, int m, const float* b, float& dist)
 {
   dist = PiLogGraduation::minDistance(a, n, b, m);
 }
 
-void PoAxis::computeLogGradWidth(const char *text, const char *exponent, float size,
-                                 float &width)
+void PoAxis::computeLogGradWidth(const char* text, const char* exponent, float size, float& width)
 {
   width = 0.0f;
   if (!PLogGradText || !text)
@@ -86,8 +84,8 @@ void PoAxis::computeLogGradWidth(const char *text, const char *exponent, float s
   }
 }
 
-void PoAxis::computeLogGradsMaxWidth(const char **texts, const char **exponents, int count,
-                                     float size, float &width, int &index)
+void PoAxis::computeLogGradsMaxWidth(const char** texts, const char** exponents, int count, float size, float& width,
+                                     int& index)
 {
   width = 0.0f;
   index = 0;
@@ -101,15 +99,14 @@ void PoAxis::computeLogGradsMaxWidth(const char **texts, const char **exponents,
   }
 }
 
-void PoAxis::drawLogGrad(float above, float below, float size, LogGradType type,
-                         const float *positions, int count, const char **texts,
-                         const char **exponents, SoGroup *group)
+void PoAxis::drawLogGrad(float above, float below, float size, LogGradType type, const float* positions, int count,
+                         const char** texts, const char** exponents, SoGroup* group)
 {
   if (!PLogGradText || !positions || !texts || count <= 0 || size <= 0.0f)
     return;
-  const AxisAttr &a = m_axisAttr;
-  PiText &text = *PLogGradText;
-  const PbMiscTextAttr *attr = getMiscTextAttr();
+  const AxisAttr& a = m_axisAttr;
+  PiText& text = *PLogGradText;
+  const PbMiscTextAttr* attr = getMiscTextAttr();
   text.enableProfile(attr->isProfileEnabled());
   text.enablePredefinedProfile(attr->isPredefinedProfileEnabled());
   text.setGroup(group);
@@ -118,7 +115,7 @@ void PoAxis::drawLogGrad(float above, float below, float size, LogGradType type,
   const bool isAbove = a.gradAttr.gradPosition != GRAD_BELOW;
   const float y = isAbove ? above : below;
 
-  auto buildAt = [&](const char *s, float x, float yy) {
+  auto buildAt = [&](const char* s, float x, float yy) {
     text.setOrigin(x, yy, 0.0f);
     text.setString(s);
     SbBox2f box;
@@ -143,9 +140,9 @@ void PoAxis::drawLogGrad(float above, float below, float size, LogGradType type,
   if (path == PATH_RIGHT || path == PATH_LEFT) {
     text.setPath(PiText::Path(path));
     const float run = path == PATH_RIGHT ? 1.0f : -1.0f; // frame x of the reading direction
-    const float up = run;                                 // frame y of the characters' up
+    const float up = run;                                // frame y of the characters' up
     for (int i = 0; i < count; ++i) {
-      const char *pieces[3] = {texts[i], exponents[i], PStringToConcat};
+      const char* pieces[3] = {texts[i], exponents[i], PStringToConcat};
       const int numPieces = PStringToConcat ? 3 : 2;
       float widths[3] = {0, 0, 0};
       float total = 0.0f;
@@ -184,7 +181,7 @@ void PoAxis::drawLogGrad(float above, float below, float size, LogGradType type,
     const float run = path == PATH_UP ? 1.0f : -1.0f; // frame y of the reading direction
     const float up = path == PATH_UP ? -1.0f : 1.0f;  // frame x of the characters' up
     for (int i = 0; i < count; ++i) {
-      const char *pieces[3] = {texts[i], exponents[i], PStringToConcat};
+      const char* pieces[3] = {texts[i], exponents[i], PStringToConcat};
       const int numPieces = PStringToConcat ? 3 : 2;
       float widths[3] = {0, 0, 0};
       float total = 0.0f;
@@ -208,7 +205,7 @@ void PoAxis::drawLogGrad(float above, float below, float size, LogGradType type,
   }
 }
 
-void PoAxis::buildLogAxisP(LogGradAttr &l, float start, float end)
+void PoAxis::buildLogAxisP(LogGradAttr& l, float start, float end)
 {
   float gradStart, gradEnd;
   computeGradLimit(start, end, gradStart, gradEnd);
@@ -229,8 +226,7 @@ void PoAxis::buildLogAxisP(LogGradAttr &l, float start, float end)
     PoDebugError::postWarning("PoAxis::buildLogAxisP",
                               "%s: the range %g to %g spans more than %d decades; only the "
                               "first %d are graduated",
-                              labelP(), double(lo), double(hi),
-                              PiLogGraduation::MAX_DECADES, int(g.mainCoords.size()));
+                              labelP(), double(lo), double(hi), PiLogGraduation::MAX_DECADES, int(g.mainCoords.size()));
   const int numMain = int(g.mainCoords.size());
   const int numSub = int(g.subCoords.size());
   setGradCoordsP(numMain, g.mainCoords.data(), numMain, g.subCoords.data(), numSub);
@@ -241,19 +237,19 @@ void PoAxis::buildLogAxisP(LogGradAttr &l, float start, float end)
     subLength = m_axisAttr.tickSubLength = mainLength;
   buildTicksAndGridsP(mainLength, subLength);
 
-  auto *mainGroup = new SoGroup;
-  auto *decadeGroup = new SoGroup;
-  buildLogGrad(l, numMain, g.mainCoords.data(), numSub, g.subCoords.data(), g.subMantissas.data(),
-               g.subPowers.data(), g.firstPower, mainGroup, decadeGroup);
+  auto* mainGroup = new SoGroup;
+  auto* decadeGroup = new SoGroup;
+  buildLogGrad(l, numMain, g.mainCoords.data(), numSub, g.subCoords.data(), g.subMantissas.data(), g.subPowers.data(),
+               g.firstPower, mainGroup, decadeGroup);
   setPartP("mainGradText", mainGroup);
   setPartP("decadeText", decadeGroup);
 
   // Both fonts whatever the visibility: the application may show the texts later.
-  SoFont *gradFont = newGradFontP();
+  SoFont* gradFont = newGradFontP();
   gradFont->name.setValue(m_axisAttr.gradAttr.gradFontName);
   gradFont->size.setValue(m_axisAttr.gradAttr.gradFontSize * m_axisAttr.alongScale);
   setPartP("mainGradTextApp.font", gradFont);
-  auto *decadeFont = new SoFont;
+  auto* decadeFont = new SoFont;
   decadeFont->name.setValue(l.decadeFontName);
   decadeFont->size.setValue(l.decadeFontSize * m_axisAttr.alongScale);
   setPartP("decadeTextApp.font", decadeFont);
@@ -261,33 +257,25 @@ void PoAxis::buildLogAxisP(LogGradAttr &l, float start, float end)
   buildLogMultFactorP(l, numMain, numSub, lo, start, end);
 }
 
-void PoAxis::buildLogMultFactorP(LogGradAttr &l, int numMain, int numSub, float lo,
-                                 float startAlong, float endAlong)
+void PoAxis::buildLogMultFactorP(LogGradAttr& l, int numMain, int numSub, float lo, float startAlong, float endAlong)
 {
-  const GradAttr &g = m_axisAttr.gradAttr;
-  auto *group = new SoGroup;
+  const GradAttr& g = m_axisAttr.gradAttr;
+  auto* group = new SoGroup;
   // Only an axis without decades whose sub-graduation texts do not tell the decade.
-  const bool textsTellDecade =
-    numSub > 0 && (l.decadeRep == DECADE_AS_TEN_POWER || l.decadeRep == DECADE_DECIMAL);
+  const bool textsTellDecade = numSub > 0 && (l.decadeRep == DECADE_AS_TEN_POWER || l.decadeRep == DECADE_DECIMAL);
   if (numMain == 0 && !textsTellDecade) {
     const double p = std::floor(double(lo));
-    if (p != 0.0 && std::fabs(p) < 2e9 && g.gradFontSize != 0.0f &&
-        g.gradVisibility == VISIBILITY_ON) {
+    if (p != 0.0 && std::fabs(p) < 2e9 && g.gradFontSize != 0.0f && g.gradVisibility == VISIBILITY_ON) {
       const int tenPower = int(p);
-      float &distance = l.multFactorDistAxis;
+      float& distance = l.multFactorDistAxis;
       switch (l.multFactorPosition) {
-      case MULT_FACTOR_START:
-        buildMultFactorAtExtr(tenPower, endAlong, startAlong, distance, group);
-        break;
-      case MULT_FACTOR_END:
-        buildMultFactorAtExtr(tenPower, startAlong, endAlong, distance, group);
-        break;
+      case MULT_FACTOR_START: buildMultFactorAtExtr(tenPower, endAlong, startAlong, distance, group); break;
+      case MULT_FACTOR_END: buildMultFactorAtExtr(tenPower, startAlong, endAlong, distance, group); break;
       case MULT_FACTOR_EXTR:
         buildMultFactorAtExtr(tenPower, startAlong, endAlong, distance, group);
         buildMultFactorAtExtr(tenPower, endAlong, startAlong, distance, group);
         break;
-      default:
-        break;
+      default: break;
       }
     }
   }
@@ -295,21 +283,18 @@ void PoAxis::buildLogMultFactorP(LogGradAttr &l, int numMain, int numSub, float 
   setPartP("multFactorApp.font", getGradFontP());
 }
 
-
-void PoAxis::buildLogGrad(LogGradAttr &l, int numMain, const float *mainCoords, int numSub,
-                             const float *subCoords, const int *subMantissas,
-                             const int *subPowers, int firstPower, SoGroup *mainGroup,
-                             SoGroup *decadeGroup)
+void PoAxis::buildLogGrad(LogGradAttr& l, int numMain, const float* mainCoords, int numSub, const float* subCoords,
+                          const int* subMantissas, const int* subPowers, int firstPower, SoGroup* mainGroup,
+                          SoGroup* decadeGroup)
 {
-  AxisAttr &a = m_axisAttr;
-  GradAttr &g = a.gradAttr;
+  AxisAttr& a = m_axisAttr;
+  GradAttr& g = a.gradAttr;
   const bool tenPowerAuto = l.tenPowerRep == TEN_POWER_AUTO;
   const bool decadeAuto = l.decadeRep == DECADE_AUTO;
   if (decadeAuto && numSub == 0)
     l.decadeRep = DECADE_NONE; // draws no decade text
 
-  if (g.gradVisibility != VISIBILITY_ON ||
-      (numMain == 0 && (numSub == 0 || l.decadeRep == DECADE_NONE))) {
+  if (g.gradVisibility != VISIBILITY_ON || (numMain == 0 && (numSub == 0 || l.decadeRep == DECADE_NONE))) {
     if (g.gradFontSize <= 0.0f)
       g.gradFontSize = 0.04f;
     return;
@@ -318,7 +303,7 @@ void PoAxis::buildLogGrad(LogGradAttr &l, int numMain, const float *mainCoords, 
   // The shared builder lives for this step only.
   PiText text;
   struct Scope {
-    explicit Scope(PiText *t) { PLogGradText = t; }
+    explicit Scope(PiText* t) { PLogGradText = t; }
     ~Scope()
     {
       PLogGradText = nullptr;
@@ -369,19 +354,18 @@ void PoAxis::buildLogGrad(LogGradAttr &l, int numMain, const float *mainCoords, 
   // Pool: main texts, main exponents, sub texts, sub exponents.
   const int mainBufs = numMain * (mainType == LOG_GRAD_TEN_POWER ? 2 : 1);
   const int subBufs = subType < 0 ? 0 : numSub * (subType == LOG_GRAD_TEN_POWER ? 2 : 1);
-  char **pool = allocGradString(std::max(mainBufs + subBufs, 1));
+  char** pool = allocGradString(std::max(mainBufs + subBufs, 1));
   if (!pool)
     return;
-  char **mainTexts = pool;
-  char **mainExps = mainType == LOG_GRAD_TEN_POWER ? pool + numMain : nullptr;
-  char **subTexts = pool + mainBufs;
-  char **subExps = subType == LOG_GRAD_TEN_POWER ? subTexts + numSub : nullptr;
+  char** mainTexts = pool;
+  char** mainExps = mainType == LOG_GRAD_TEN_POWER ? pool + numMain : nullptr;
+  char** subTexts = pool + mainBufs;
+  char** subExps = subType == LOG_GRAD_TEN_POWER ? subTexts + numSub : nullptr;
   const SbString addString = gradAddString.getValue();
   PStringToConcat = gradAddStringVisibility.getValue() ? addString.getString() : nullptr;
 
   for (int i = 0; i < numMain; ++i)
-    convertLogGradToStr(1, mainType, firstPower + i, firstPower + i, mainTexts[i],
-                        mainExps ? mainExps[i] : nullptr);
+    convertLogGradToStr(1, mainType, firstPower + i, firstPower + i, mainTexts[i], mainExps ? mainExps[i] : nullptr);
   for (int i = 0; subType >= 0 && i < numSub; ++i)
     convertLogGradToStr(0, LogGradType(subType), subMantissas[i], subPowers[i], subTexts[i],
                         subExps ? subExps[i] : nullptr);
@@ -391,10 +375,9 @@ void PoAxis::buildLogGrad(LogGradAttr &l, int numMain, const float *mainCoords, 
 
   setupTextP(text, g.gradFontName.getString(), 0.04f * a.alongScale);
   float mainSize = 0, decadeSize = 0;
-  computeLogGradFontSize(l, numMain, const_cast<const char **>(mainTexts),
-                         const_cast<const char **>(mainExps), subType < 0 ? 0 : numSub,
-                         const_cast<const char **>(subTexts), const_cast<const char **>(subExps),
-                         minDist, tenPowerAuto, mainSize, decadeSize);
+  computeLogGradFontSize(l, numMain, const_cast<const char**>(mainTexts), const_cast<const char**>(mainExps),
+                         subType < 0 ? 0 : numSub, const_cast<const char**>(subTexts),
+                         const_cast<const char**>(subExps), minDist, tenPowerAuto, mainSize, decadeSize);
 
   const float along = a.alongScale;
   const bool above = g.gradPosition != GRAD_BELOW;
@@ -418,9 +401,8 @@ void PoAxis::buildLogGrad(LogGradAttr &l, int numMain, const float *mainCoords, 
     }
     if (!decadeAuto || decadeSize > kSmallestAutoSize * along) {
       text.setFontName(l.decadeFontName.getString());
-      drawLogGrad(up, down, decadeSize, LogGradType(subType), subCoords, numSub,
-                  const_cast<const char **>(subTexts), const_cast<const char **>(subExps),
-                  decadeGroup);
+      drawLogGrad(up, down, decadeSize, LogGradType(subType), subCoords, numSub, const_cast<const char**>(subTexts),
+                  const_cast<const char**>(subExps), decadeGroup);
       decadeTextsDrawn = true;
     }
   }
@@ -439,28 +421,25 @@ void PoAxis::buildLogGrad(LogGradAttr &l, int numMain, const float *mainCoords, 
     }
     text.setFontName(g.gradFontName.getString());
     if (subsAsDecades && (!tenPowerAuto || decadeSize > kSmallestAutoSize * along))
-      drawLogGrad(up, down, decadeSize, LogGradType(subType), subCoords, numSub,
-                  const_cast<const char **>(subTexts), const_cast<const char **>(subExps),
-                  decadeGroup);
+      drawLogGrad(up, down, decadeSize, LogGradType(subType), subCoords, numSub, const_cast<const char**>(subTexts),
+                  const_cast<const char**>(subExps), decadeGroup);
     if (numMain > 0)
-      drawLogGrad(up, down, mainSize, mainType, mainCoords, numMain,
-                  const_cast<const char **>(mainTexts), const_cast<const char **>(mainExps),
-                  mainGroup);
+      drawLogGrad(up, down, mainSize, mainType, mainCoords, numMain, const_cast<const char**>(mainTexts),
+                  const_cast<const char**>(mainExps), mainGroup);
   }
 }
 
-void PoAxis::computeLogGradFontSize(LogGradAttr &l, int numMain, const char **mainTexts,
-                                       const char **mainExps, int numSub, const char **subTexts,
-                                       const char **subExps, float minDist, bool tenPowerAuto,
-                                       float &mainSize, float &decadeSize)
+void PoAxis::computeLogGradFontSize(LogGradAttr& l, int numMain, const char** mainTexts, const char** mainExps,
+                                    int numSub, const char** subTexts, const char** subExps, float minDist,
+                                    bool tenPowerAuto, float& mainSize, float& decadeSize)
 {
-  AxisAttr &a = m_axisAttr;
-  GradAttr &g = a.gradAttr;
+  AxisAttr& a = m_axisAttr;
+  GradAttr& g = a.gradAttr;
   const float along = a.alongScale;
   const float s0 = 0.04f * along;
   const float shrinkStep = 0.00125f * along;
   // Widths are measured once at s0; text widths grow with the size.
-  auto widest = [&](const char **texts, const char **exps, int n) {
+  auto widest = [&](const char** texts, const char** exps, int n) {
     float w = 0.0f;
     int index = 0;
     computeLogGradsMaxWidth(texts, exps, n, s0, w, index);
@@ -479,8 +458,7 @@ void PoAxis::computeLogGradFontSize(LogGradAttr &l, int numMain, const char **ma
     l.decadeFontName = g.gradFontName;
     decadeSize = mainSize;
     if (mainAuto) {
-      const float w = std::max(widest(mainTexts, mainExps, numMain),
-                               widest(subTexts, subExps, numSub));
+      const float w = std::max(widest(mainTexts, mainExps, numMain), widest(subTexts, subExps, numSub));
       mainSize = decadeSize = shrinkToFit(w, 0.8f * minDist);
       if (tenPowerAuto && mainSize < kSmallestAutoSize * along) {
         mainSize = shrinkToFit(widest(mainTexts, mainExps, numMain), 0.8f);
@@ -504,17 +482,16 @@ void PoAxis::computeLogGradFontSize(LogGradAttr &l, int numMain, const char **ma
   }
 }
 
-void PoAxis::resolveDecadeListP(LogGradAttr &l, const SoMFUShort &decadeList, const char *method)
+void PoAxis::resolveDecadeListP(LogGradAttr& l, const SoMFUShort& decadeList, const char* method)
 {
   l.decadeListNum = 0;
   if (l.decadeListDef != DECADE_LIST_NON_AUTO)
     return;
   std::vector<int> list, refused;
-  PiLogGraduation::usableDecadeList(decadeList.getValues(0), decadeList.getNum(), list,
-                                    &refused);
+  PiLogGraduation::usableDecadeList(decadeList.getValues(0), decadeList.getNum(), list, &refused);
   for (int i : refused)
-    PoDebugError::post(method, "%s: decadeList entry %d is %d; must be in 2..9, the entry is ignored",
-                       labelP(), i, int(decadeList[i]));
+    PoDebugError::post(method, "%s: decadeList entry %d is %d; must be in 2..9, the entry is ignored", labelP(), i,
+                       int(decadeList[i]));
   l.decadeListNum = int(list.size());
   std::copy(list.begin(), list.end(), l.decadeList);
 }

@@ -7,8 +7,7 @@ void PoBaseAxis::initClass()
   PO_KIT_INIT_CLASS(PoBaseAxis, PoPloxan, "PoPloxan");
 }
 
-PoBaseAxis::PoBaseAxis(void (*catchActionCallback)(void*, SoAction*))
-  : PoPloxan(catchActionCallback)
+PoBaseAxis::PoBaseAxis(void (*catchActionCallback)(void*, SoAction*)) : PoPloxan(catchActionCallback)
 {
   PO_KIT_CONSTRUCTOR(PoBaseAxis);
   PO_KIT_INIT_INSTANCE();

@@ -32,15 +32,14 @@ PoCartesianAxis::PoCartesianAxis()
 
 PoCartesianAxis::~PoCartesianAxis() = default;
 
-void PoCartesianAxis::computeTransfo(const SbVec3f &startPoint, SoMatrixTransform *transfo,
-                                     float &alongScale, float &acrossScale)
+void PoCartesianAxis::computeTransfo(const SbVec3f& startPoint, SoMatrixTransform* transfo, float& alongScale,
+                                     float& acrossScale)
 {
-  const PbDomain *domain = getDomain();
+  const PbDomain* domain = getDomain();
   const float dX = domain ? domain->getDeltaX() : 1.0f;
   const float dY = domain ? domain->getDeltaY() : 1.0f;
   const float dZ = domain ? domain->getDeltaZ() : 1.0f;
-  const SbMatrix m =
-    PiAxisGraduation::placement(type.getValue(), startPoint, dX, dY, dZ, alongScale, acrossScale);
+  const SbMatrix m = PiAxisGraduation::placement(type.getValue(), startPoint, dX, dY, dZ, alongScale, acrossScale);
   if (transfo)
     transfo->matrix.setValue(m);
   m_axisAttr.alongScale = alongScale;

@@ -22,8 +22,7 @@ PoGenAxis::PoGenAxis()
   constructP();
 }
 
-PoGenAxis::PoGenAxis(const SbVec3f &startPoint, float endValue, Type axisType,
-                     const char **strings, int num)
+PoGenAxis::PoGenAxis(const SbVec3f& startPoint, float endValue, Type axisType, const char** strings, int num)
 {
   constructP();
   if (start.getValue() != startPoint)
@@ -57,7 +56,7 @@ void PoGenAxis::rebuild()
   saveAxisAttr();
   setDefaultAttr(Plane(type.getValue()));
 
-  auto *transfo = new SoMatrixTransform;
+  auto* transfo = new SoMatrixTransform;
   float along = 1, across = 1;
   computeTransfo(start.getValue(), transfo, along, across);
   setPartP("transform", transfo);
@@ -65,8 +64,7 @@ void PoGenAxis::rebuild()
   const float s = getStartAlong();
   const float e = end.getValue();
   if (!std::isfinite(s) || !std::isfinite(e)) {
-    PoDebugError::post("PoGenAxis::rebuild",
-                       "%s: start %g and end %g must be finite; the axis keeps its parts",
+    PoDebugError::post("PoGenAxis::rebuild", "%s: start %g and end %g must be finite; the axis keeps its parts",
                        labelP(), double(s), double(e));
     return;
   }
@@ -76,9 +74,9 @@ void PoGenAxis::rebuild()
 
   float gradStart = s, gradEnd = e;
   // The strings in order, spread from the start of the graduated range to its end.
-  std::vector<const char *> texts;
+  std::vector<const char*> texts;
   std::vector<float> values;
-  char **pool = nullptr;
+  char** pool = nullptr;
   if (n > 0) {
     computeGradLimit(s, e, gradStart, gradEnd);
     pool = allocGradString(n);
@@ -98,6 +96,6 @@ void PoGenAxis::rebuild()
     for (int i = 0; i < numMain; ++i)
       PiAxisGraduation::appendText(pool[i], add.getString());
   }
-  buildAxisElementsP(s, e, const_cast<const char **>(pool));
+  buildAxisElementsP(s, e, const_cast<const char**>(pool));
   finishRebuildP(s, e);
 }

@@ -23,8 +23,8 @@ PoGroup2Axis::PoGroup2Axis() : PoBaseAxis(nullptr)
 
 PoGroup2Axis::~PoGroup2Axis() = default;
 
-void PoGroup2Axis::init(const SbVec2f &startValue, const SbVec2f &endValue, AxisType xType,
-                        AxisType yType, const char *xTitleValue, const char *yTitleValue)
+void PoGroup2Axis::init(const SbVec2f& startValue, const SbVec2f& endValue, AxisType xType, AxisType yType,
+                        const char* xTitleValue, const char* yTitleValue)
 {
   PO_KIT_CONSTRUCTOR(PoGroup2Axis);
   PO_ADD_FIELD(start, (0.0f, 0.0f));
@@ -78,19 +78,19 @@ void PoGroup2Axis::rebuild()
     postRebuild();
     return;
   }
-  PoCartesianAxis *x = takeAxis(*this, "xAxis", xAxisType.getValue());
-  PoCartesianAxis *y = takeAxis(*this, "yAxis", yAxisType.getValue());
+  PoCartesianAxis* x = takeAxis(*this, "xAxis", xAxisType.getValue());
+  PoCartesianAxis* y = takeAxis(*this, "yAxis", yAxisType.getValue());
   initAxis(x, y);
   setPart("xAxis", x);
   setPart("yAxis", y);
   postRebuild();
 }
 
-void PoGroup2Axis::initAxis(PoCartesianAxis *x, PoCartesianAxis *y)
+void PoGroup2Axis::initAxis(PoCartesianAxis* x, PoCartesianAxis* y)
 {
   const SbVec2f s = start.getValue();
   const SbVec2f e = end.getValue();
-  PbDomain *own = m_domain != m_embeddedDomain ? m_domain : nullptr;
+  PbDomain* own = m_domain != m_embeddedDomain ? m_domain : nullptr;
 
   followGroup(*x, *this, own, m_givenDomain);
   setIfDiffers(x->gridLengthGradOtherSide, std::fabs(e[1] - s[1]));

@@ -20,7 +20,7 @@ struct Layout {
   int reverse;      // AXIS_REVERSE_DEPEND: likewise
 };
 
-const Layout &layoutOf(int vertical, int axis)
+const Layout& layoutOf(int vertical, int axis)
 {
   using A = PoAxis;
   static const Layout table[3][3] = {
@@ -50,16 +50,14 @@ void PoGroup3Axis3::initClass()
 
 PoGroup3Axis3::PoGroup3Axis3() : PoBaseAxis(nullptr)
 {
-  init(SbVec3f(0, 0, 0), SbVec3f(1, 1, 1), LINEAR, LINEAR, LINEAR, Z_AXIS, nullptr, nullptr,
-       nullptr);
+  init(SbVec3f(0, 0, 0), SbVec3f(1, 1, 1), LINEAR, LINEAR, LINEAR, Z_AXIS, nullptr, nullptr, nullptr);
 }
 
 PoGroup3Axis3::~PoGroup3Axis3() = default;
 
-void PoGroup3Axis3::init(const SbVec3f &startValue, const SbVec3f &endValue, AxisType xType,
-                         AxisType yType, AxisType zType, AxisName verticalAxis,
-                         const char *xTitleValue, const char *yTitleValue,
-                         const char *zTitleValue)
+void PoGroup3Axis3::init(const SbVec3f& startValue, const SbVec3f& endValue, AxisType xType, AxisType yType,
+                         AxisType zType, AxisName verticalAxis, const char* xTitleValue, const char* yTitleValue,
+                         const char* zTitleValue)
 {
   PO_KIT_CONSTRUCTOR(PoGroup3Axis3);
   PO_ADD_FIELD(start, (0.0f, 0.0f, 0.0f));
@@ -107,8 +105,7 @@ void PoGroup3Axis3::init(const SbVec3f &startValue, const SbVec3f &endValue, Axi
   takeAxis(*this, "yAxis", yType);
   takeAxis(*this, "zAxis", zType);
 
-  watchFields({&start, &end, &verticalAxisName, &xTitle, &yTitle, &zTitle, &xAxisType,
-               &yAxisType, &zAxisType});
+  watchFields({&start, &end, &verticalAxisName, &xTitle, &yTitle, &zTitle, &xAxisType, &yAxisType, &zAxisType});
 }
 
 void PoGroup3Axis3::setDefaultOnNonWritingFields()
@@ -131,9 +128,9 @@ void PoGroup3Axis3::rebuild()
     postRebuild();
     return;
   }
-  PoCartesianAxis *x = takeAxis(*this, "xAxis", xAxisType.getValue());
-  PoCartesianAxis *y = takeAxis(*this, "yAxis", yAxisType.getValue());
-  PoCartesianAxis *z = takeAxis(*this, "zAxis", zAxisType.getValue());
+  PoCartesianAxis* x = takeAxis(*this, "xAxis", xAxisType.getValue());
+  PoCartesianAxis* y = takeAxis(*this, "yAxis", yAxisType.getValue());
+  PoCartesianAxis* z = takeAxis(*this, "zAxis", zAxisType.getValue());
   initAxis(x, y, z, AxisName(verticalAxisName.getValue()));
   setPart("xAxis", x);
   setPart("yAxis", y);
@@ -141,17 +138,16 @@ void PoGroup3Axis3::rebuild()
   postRebuild();
 }
 
-void PoGroup3Axis3::initAxis(PoCartesianAxis *x, PoCartesianAxis *y, PoCartesianAxis *z,
-                             AxisName vertical)
+void PoGroup3Axis3::initAxis(PoCartesianAxis* x, PoCartesianAxis* y, PoCartesianAxis* z, AxisName vertical)
 {
   const SbVec3f s = start.getValue();
   const SbVec3f e = end.getValue();
-  PbDomain *own = m_domain != m_embeddedDomain ? m_domain : nullptr;
-  PoCartesianAxis *axes[3] = {x, y, z};
+  PbDomain* own = m_domain != m_embeddedDomain ? m_domain : nullptr;
+  PoCartesianAxis* axes[3] = {x, y, z};
   const SbString titles[3] = {xTitle.getValue(), yTitle.getValue(), zTitle.getValue()};
   for (int i = 0; i < 3; ++i) {
-    PoCartesianAxis *axis = axes[i];
-    const Layout &l = layoutOf(vertical, i);
+    PoCartesianAxis* axis = axes[i];
+    const Layout& l = layoutOf(vertical, i);
     followGroup(*axis, *this, own, m_givenDomain);
     setIfDiffers(axis->titleString, titles[i]);
     settle(axis->titleVisibility, PoAxis::VISIBILITY_DEPEND, PoAxis::VISIBILITY_ON);

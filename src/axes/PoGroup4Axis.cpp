@@ -23,8 +23,8 @@ PoGroup4Axis::PoGroup4Axis() : PoBaseAxis(nullptr)
 
 PoGroup4Axis::~PoGroup4Axis() = default;
 
-void PoGroup4Axis::init(const SbVec2f &startValue, const SbVec2f &endValue, AxisType xType,
-                        AxisType yType, const char *xTitleValue, const char *yTitleValue)
+void PoGroup4Axis::init(const SbVec2f& startValue, const SbVec2f& endValue, AxisType xType, AxisType yType,
+                        const char* xTitleValue, const char* yTitleValue)
 {
   PO_KIT_CONSTRUCTOR(PoGroup4Axis);
   PO_ADD_FIELD(start, (0.0f, 0.0f));
@@ -76,10 +76,10 @@ void PoGroup4Axis::rebuild()
     postRebuild();
     return;
   }
-  PoCartesianAxis *xUp = takeAxis(*this, "xUpAxis", m_xType);
-  PoCartesianAxis *xDown = takeAxis(*this, "xDownAxis", m_xType);
-  PoCartesianAxis *yLeft = takeAxis(*this, "yLeftAxis", m_yType);
-  PoCartesianAxis *yRight = takeAxis(*this, "yRightAxis", m_yType);
+  PoCartesianAxis* xUp = takeAxis(*this, "xUpAxis", m_xType);
+  PoCartesianAxis* xDown = takeAxis(*this, "xDownAxis", m_xType);
+  PoCartesianAxis* yLeft = takeAxis(*this, "yLeftAxis", m_yType);
+  PoCartesianAxis* yRight = takeAxis(*this, "yRightAxis", m_yType);
   initAxis(xUp, xDown, yLeft, yRight);
   setPart("xUpAxis", xUp);
   setPart("xDownAxis", xDown);
@@ -88,12 +88,12 @@ void PoGroup4Axis::rebuild()
   postRebuild();
 }
 
-void PoGroup4Axis::initAxis(PoCartesianAxis *xUp, PoCartesianAxis *xDown,
-                            PoCartesianAxis *yLeft, PoCartesianAxis *yRight)
+void PoGroup4Axis::initAxis(PoCartesianAxis* xUp, PoCartesianAxis* xDown, PoCartesianAxis* yLeft,
+                            PoCartesianAxis* yRight)
 {
   const SbVec2f s = start.getValue();
   const SbVec2f e = end.getValue();
-  PbDomain *own = m_domain != m_embeddedDomain ? m_domain : nullptr;
+  PbDomain* own = m_domain != m_embeddedDomain ? m_domain : nullptr;
   const int dependV = PoAxis::VISIBILITY_DEPEND;
 
   followGroup(*xDown, *this, own, m_givenDomain);

@@ -23,9 +23,8 @@ PoGroup6Axis3::PoGroup6Axis3() : PoBaseAxis(nullptr)
 
 PoGroup6Axis3::~PoGroup6Axis3() = default;
 
-void PoGroup6Axis3::init(const SbVec3f &startValue, const SbVec3f &endValue, AxisType xType,
-                         AxisType yType, AxisType zType, const char *xTitleValue,
-                         const char *yTitleValue, const char *zTitleValue)
+void PoGroup6Axis3::init(const SbVec3f& startValue, const SbVec3f& endValue, AxisType xType, AxisType yType,
+                         AxisType zType, const char* xTitleValue, const char* yTitleValue, const char* zTitleValue)
 {
   PO_KIT_CONSTRUCTOR(PoGroup6Axis3);
   PO_ADD_FIELD(start, (0.0f, 0.0f, 0.0f));
@@ -79,7 +78,7 @@ void PoGroup6Axis3::setDefaultOnNonWritingFields()
 {
   PoBaseAxis::setDefaultOnNonWritingFields();
   if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT) {
-    for (SoSFNode *p : {&xUpAxis, &xDownAxis, &yLeftAxis, &yRightAxis, &zUpAxis, &zDownAxis})
+    for (SoSFNode* p : {&xUpAxis, &xDownAxis, &yLeftAxis, &yRightAxis, &zUpAxis, &zDownAxis})
       p->setDefault(TRUE);
   }
 }
@@ -94,12 +93,12 @@ void PoGroup6Axis3::rebuild()
     postRebuild();
     return;
   }
-  PoCartesianAxis *xUp = takeAxis(*this, "xUpAxis", xAxisType.getValue());
-  PoCartesianAxis *xDown = takeAxis(*this, "xDownAxis", xAxisType.getValue());
-  PoCartesianAxis *yLeft = takeAxis(*this, "yLeftAxis", yAxisType.getValue());
-  PoCartesianAxis *yRight = takeAxis(*this, "yRightAxis", yAxisType.getValue());
-  PoCartesianAxis *zUp = takeAxis(*this, "zUpAxis", zAxisType.getValue());
-  PoCartesianAxis *zDown = takeAxis(*this, "zDownAxis", zAxisType.getValue());
+  PoCartesianAxis* xUp = takeAxis(*this, "xUpAxis", xAxisType.getValue());
+  PoCartesianAxis* xDown = takeAxis(*this, "xDownAxis", xAxisType.getValue());
+  PoCartesianAxis* yLeft = takeAxis(*this, "yLeftAxis", yAxisType.getValue());
+  PoCartesianAxis* yRight = takeAxis(*this, "yRightAxis", yAxisType.getValue());
+  PoCartesianAxis* zUp = takeAxis(*this, "zUpAxis", zAxisType.getValue());
+  PoCartesianAxis* zDown = takeAxis(*this, "zDownAxis", zAxisType.getValue());
   initAxis(xUp, xDown, yLeft, yRight, zUp, zDown);
   setPart("xUpAxis", xUp);
   setPart("xDownAxis", xDown);
@@ -110,13 +109,12 @@ void PoGroup6Axis3::rebuild()
   postRebuild();
 }
 
-void PoGroup6Axis3::initAxis(PoCartesianAxis *xUp, PoCartesianAxis *xDown,
-                             PoCartesianAxis *yLeft, PoCartesianAxis *yRight,
-                             PoCartesianAxis *zUp, PoCartesianAxis *zDown)
+void PoGroup6Axis3::initAxis(PoCartesianAxis* xUp, PoCartesianAxis* xDown, PoCartesianAxis* yLeft,
+                             PoCartesianAxis* yRight, PoCartesianAxis* zUp, PoCartesianAxis* zDown)
 {
   const SbVec3f s = start.getValue();
   const SbVec3f e = end.getValue();
-  PbDomain *own = m_domain != m_embeddedDomain ? m_domain : nullptr;
+  PbDomain* own = m_domain != m_embeddedDomain ? m_domain : nullptr;
   const int dependV = PoAxis::VISIBILITY_DEPEND;
 
   followGroup(*xDown, *this, own, m_givenDomain);
@@ -150,19 +148,17 @@ void PoGroup6Axis3::initAxis(PoCartesianAxis *xUp, PoCartesianAxis *xDown,
 
   // The vertical axes leave out their first graduation, which would stand on the bottom axes.
   struct Upright {
-    PoCartesianAxis *axis;
+    PoCartesianAxis* axis;
     SbVec3f from;
     PoCartesianAxis::Type type;
     float grid;
     int gradPosition;
   } uprights[2] = {
-    {zUp, SbVec3f(s[0], e[1], s[2]), PoCartesianAxis::ZX, std::fabs(e[0] - s[0]),
-     PoAxis::GRAD_BELOW},
-    {zDown, SbVec3f(e[0], s[1], s[2]), PoCartesianAxis::ZY, std::fabs(e[1] - s[1]),
-     PoAxis::GRAD_ABOVE},
+    {zUp, SbVec3f(s[0], e[1], s[2]), PoCartesianAxis::ZX, std::fabs(e[0] - s[0]), PoAxis::GRAD_BELOW},
+    {zDown, SbVec3f(e[0], s[1], s[2]), PoCartesianAxis::ZY, std::fabs(e[1] - s[1]), PoAxis::GRAD_ABOVE},
   };
-  for (const Upright &u : uprights) {
-    PoCartesianAxis *z = u.axis;
+  for (const Upright& u : uprights) {
+    PoCartesianAxis* z = u.axis;
     followGroup(*z, *this, own, m_givenDomain);
     setIfDiffers(z->gridLengthGradOtherSide, u.grid);
     setIfDiffers(z->titleString, zTitle.getValue());

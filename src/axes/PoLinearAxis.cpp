@@ -21,14 +21,12 @@ void PoLinearAxis::initClass()
   PO_KIT_INIT_CLASS(PoLinearAxis, PoCartesianAxis, "PoCartesianAxis");
 }
 
-PoLinearAxis::PoLinearAxis()
-  : m_embeddedFormat(PbNumericDisplayFormat::AUTO_FORMAT, 0, 0), m_format(&m_embeddedFormat)
+PoLinearAxis::PoLinearAxis() : m_embeddedFormat(PbNumericDisplayFormat::AUTO_FORMAT, 0, 0), m_format(&m_embeddedFormat)
 {
   constructP();
 }
 
-PoLinearAxis::PoLinearAxis(const SbVec3f &startPoint, float endValue, Type axisType,
-                           float stepValue)
+PoLinearAxis::PoLinearAxis(const SbVec3f& startPoint, float endValue, Type axisType, float stepValue)
   : m_embeddedFormat(PbNumericDisplayFormat::AUTO_FORMAT, 0, 0), m_format(&m_embeddedFormat)
 {
   constructP();
@@ -78,19 +76,19 @@ PoLinearAxis::~PoLinearAxis()
 // ---------------------------------------------------------------------------------------------
 // Graduation rule
 
-void PoLinearAxis::getLinGradStep(float range, float &stepValue)
+void PoLinearAxis::getLinGradStep(float range, float& stepValue)
 {
   stepValue = PiAxisGraduation::linearStep(range, stepValue);
 }
 
-void PoLinearAxis::getLinGradFirstGrad(GradFit fit, float startValue, float endValue,
-                                       float stepValue, float &first, int &count)
+void PoLinearAxis::getLinGradFirstGrad(GradFit fit, float startValue, float endValue, float stepValue, float& first,
+                                       int& count)
 {
   PiAxisGraduation::linearFirstGrad(fit, startValue, endValue, stepValue, first, count);
 }
 
-void PoLinearAxis::getLinGrads(GradFit fit, float startValue, float endValue, float &stepValue,
-                               float &first, int &count)
+void PoLinearAxis::getLinGrads(GradFit fit, float startValue, float endValue, float& stepValue, float& first,
+                               int& count)
 {
   // The range in double, so that the widest float ranges stay finite.
   stepValue = PiAxisGraduation::linearStep(double(endValue) - double(startValue), stepValue);
@@ -100,14 +98,14 @@ void PoLinearAxis::getLinGrads(GradFit fit, float startValue, float endValue, fl
 // ---------------------------------------------------------------------------------------------
 // Attributes
 
-void PoLinearAxis::setFormat(PbNumericDisplayFormat *format)
+void PoLinearAxis::setFormat(PbNumericDisplayFormat* format)
 {
   changeConnection(m_format == &m_embeddedFormat ? nullptr : m_format, format);
   m_format = format ? format : &m_embeddedFormat;
   touchKit();
 }
 
-const PbNumericDisplayFormat *PoLinearAxis::getFormat() const
+const PbNumericDisplayFormat* PoLinearAxis::getFormat() const
 {
   if (m_format == &m_embeddedFormat && isStateValid())
     return PoNumericDisplayFormatElement::get(getState());
@@ -119,7 +117,7 @@ float PoLinearAxis::getStep() const
   return isBuilt() ? m_linAttr.step : step.getValue();
 }
 
-void PoLinearAxis::getMultFactor(MultFactorPosition &position, float &distance) const
+void PoLinearAxis::getMultFactor(MultFactorPosition& position, float& distance) const
 {
   if (isBuilt()) {
     position = MultFactorPosition(m_linAttr.multFactorPosition);
@@ -130,12 +128,12 @@ void PoLinearAxis::getMultFactor(MultFactorPosition &position, float &distance) 
   }
 }
 
-void PoLinearAxis::basicObjectChange(PbBase *obj)
+void PoLinearAxis::basicObjectChange(PbBase* obj)
 {
   PoCartesianAxis::basicObjectChange(obj);
   if (obj == nullptr || obj != m_format || m_format == &m_embeddedFormat)
     return;
-  PbBase *held = m_format;
+  PbBase* held = m_format;
   if (obj->getChangeType() == PbBase::OBJECT_DESTROYED)
     m_format = &m_embeddedFormat; // before any rebuild reads the dying object
   manageBasicObjectChange(obj, &held);
@@ -185,7 +183,7 @@ void PoLinearAxis::rebuild()
   saveAxisAttr();
   setDefaultAttr(Plane(type.getValue()));
 
-  auto *transfo = new SoMatrixTransform;
+  auto* transfo = new SoMatrixTransform;
   float along = 1, across = 1;
   computeTransfo(start.getValue(), transfo, along, across);
   setPartP("transform", transfo);
@@ -213,7 +211,7 @@ void PoLinearAxis::rebuild()
   }
 
   // Candidate texts in the first n pool buffers, the main ones copied into the next n.
-  char **pool = n > 0 ? allocGradString(2 * n) : nullptr;
+  char** pool = n > 0 ? allocGradString(2 * n) : nullptr;
   if (pool == nullptr)
     n = 0;
   std::vector<float> values(size_t(n > 0 ? n : 0));
@@ -234,29 +232,23 @@ void PoLinearAxis::rebuild()
     if (addString)
       PiAxisGraduation::appendText(pool[i], gradAddString.getValue().getString());
   }
-  const char **texts = const_cast<const char **>(pool);
-  char **mainTexts = pool ? pool + n : nullptr;
+  const char** texts = const_cast<const char**>(pool);
+  char** mainTexts = pool ? pool + n : nullptr;
   selectGradsP(gradStart, gradEnd, stepValue, n, texts, values.data(), mainTexts);
-  buildAxisElementsP(s, e, const_cast<const char **>(mainTexts));
+  buildAxisElementsP(s, e, const_cast<const char**>(mainTexts));
 
-  auto *group = new SoGroup;
+  auto* group = new SoGroup;
   if (tenPower != 0 && m_axisAttr.gradAttr.gradFontSize != 0.0f &&
-      m_axisAttr.gradAttr.gradVisibility == VISIBILITY_ON &&
-      m_linAttr.multFactorPosition != MULT_FACTOR_GRAD) {
-    float &distance = m_linAttr.multFactorDistAxis;
+      m_axisAttr.gradAttr.gradVisibility == VISIBILITY_ON && m_linAttr.multFactorPosition != MULT_FACTOR_GRAD) {
+    float& distance = m_linAttr.multFactorDistAxis;
     switch (m_linAttr.multFactorPosition) {
-    case MULT_FACTOR_START:
-      buildMultFactorAtExtr(tenPower, e, s, distance, group);
-      break;
-    case MULT_FACTOR_END:
-      buildMultFactorAtExtr(tenPower, s, e, distance, group);
-      break;
+    case MULT_FACTOR_START: buildMultFactorAtExtr(tenPower, e, s, distance, group); break;
+    case MULT_FACTOR_END: buildMultFactorAtExtr(tenPower, s, e, distance, group); break;
     case MULT_FACTOR_EXTR:
       buildMultFactorAtExtr(tenPower, s, e, distance, group);
       buildMultFactorAtExtr(tenPower, e, s, distance, group);
       break;
-    default:
-      break;
+    default: break;
     }
   }
   setPartP("multFactor", group);

@@ -29,8 +29,8 @@ PoLogAxis::PoLogAxis()
   constructP();
 }
 
-PoLogAxis::PoLogAxis(const SbVec3f &startPoint, float endValue, Type axisType,
-                     DecadeListDef listDef, const unsigned short *list, int num)
+PoLogAxis::PoLogAxis(const SbVec3f& startPoint, float endValue, Type axisType, DecadeListDef listDef,
+                     const unsigned short* list, int num)
 {
   constructP();
   if (start.getValue() != startPoint)
@@ -85,8 +85,8 @@ void PoLogAxis::constructP()
   PO_KIT_INIT_INSTANCE();
 
   m_logAttr = LogAxisAttr();
-  watchFields({&decadeList, &decadeListDef, &tenPowerRep, &decadeRep, &decadeFontName,
-               &decadeFontSize, &multFactorPosition, &multFactorDistAxis});
+  watchFields({&decadeList, &decadeListDef, &tenPowerRep, &decadeRep, &decadeFontName, &decadeFontSize,
+               &multFactorPosition, &multFactorDistAxis});
 }
 
 PoLogAxis::~PoLogAxis() = default;
@@ -94,11 +94,11 @@ PoLogAxis::~PoLogAxis() = default;
 // ---------------------------------------------------------------------------------------------
 // Attributes
 
-void PoLogAxis::getLogGrad(unsigned short &num, unsigned short *list, TenPowGradRep &tenPower,
-                           DecadeRep &decade, SbString &fontName, float &fontSize) const
+void PoLogAxis::getLogGrad(unsigned short& num, unsigned short* list, TenPowGradRep& tenPower, DecadeRep& decade,
+                           SbString& fontName, float& fontSize) const
 {
   if (isBuilt()) {
-    const LogAxisAttr &l = m_logAttr;
+    const LogAxisAttr& l = m_logAttr;
     num = (unsigned short)l.decadeListNum;
     for (int i = 0; list && i < l.decadeListNum; ++i)
       list[i] = (unsigned short)l.decadeList[i];
@@ -119,7 +119,7 @@ void PoLogAxis::getLogGrad(unsigned short &num, unsigned short *list, TenPowGrad
   fontSize = decadeFontSize.getValue();
 }
 
-void PoLogAxis::getMultFactor(MultFactorPosition &position, float &distance) const
+void PoLogAxis::getMultFactor(MultFactorPosition& position, float& distance) const
 {
   if (isBuilt()) {
     position = MultFactorPosition(m_logAttr.multFactorPosition);
@@ -133,7 +133,7 @@ void PoLogAxis::getMultFactor(MultFactorPosition &position, float &distance) con
 void PoLogAxis::saveAxisAttr()
 {
   PoCartesianAxis::saveAxisAttr();
-  LogAxisAttr &l = m_logAttr;
+  LogAxisAttr& l = m_logAttr;
   l.multFactorPosition = multFactorPosition.getValue();
   l.multFactorDistAxis = multFactorDistAxis.getValue();
   l.tenPowerRep = tenPowerRep.getValue();
@@ -150,9 +150,8 @@ void PoLogAxis::setDefaultOnNonWritingFields()
 {
   PoCartesianAxis::setDefaultOnNonWritingFields();
   if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT) {
-    SoSFNode *parts[] = {&multFactorSep, &multFactorApp, &multFactor,
-                         &decadeTextSep, &decadeTextApp, &decadeText};
-    for (SoSFNode *p : parts)
+    SoSFNode* parts[] = {&multFactorSep, &multFactorApp, &multFactor, &decadeTextSep, &decadeTextApp, &decadeText};
+    for (SoSFNode* p : parts)
       p->setDefault(TRUE);
   }
 }
@@ -169,7 +168,7 @@ void PoLogAxis::rebuild()
   saveAxisAttr();
   setDefaultAttr(Plane(type.getValue()));
 
-  auto *transfo = new SoMatrixTransform;
+  auto* transfo = new SoMatrixTransform;
   float along = 1, across = 1;
   computeTransfo(start.getValue(), transfo, along, across);
   setPartP("transform", transfo);
@@ -177,8 +176,7 @@ void PoLogAxis::rebuild()
   const float s = getStartAlong();
   const float e = end.getValue();
   if (!std::isfinite(s) || !std::isfinite(e)) {
-    PoDebugError::post("PoLogAxis::rebuild",
-                       "%s: start %g and end %g must be finite; the axis keeps its parts",
+    PoDebugError::post("PoLogAxis::rebuild", "%s: start %g and end %g must be finite; the axis keeps its parts",
                        labelP(), double(s), double(e));
     return;
   }

@@ -167,8 +167,7 @@ void PoPloxan::initClasses()
   PoPieChartRep::initClass();
 }
 
-PoPloxan::PoPloxan(void (*catchActionCallback)(void*, SoAction*))
-  : PoBase(catchActionCallback)
+PoPloxan::PoPloxan(void (*catchActionCallback)(void*, SoAction*)) : PoBase(catchActionCallback)
 {
   PO_KIT_CONSTRUCTOR(PoPloxan);
   PO_KIT_INIT_INSTANCE();

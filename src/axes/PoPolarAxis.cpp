@@ -19,8 +19,7 @@ void PoPolarAxis::initClass()
   PO_KIT_INIT_CLASS(PoPolarAxis, PoAxis, "PoAxis");
 }
 
-PoPolarAxis::PoPolarAxis(float offsetValue, float startRadiusValue, float endRadiusValue,
-                         float thetaValue)
+PoPolarAxis::PoPolarAxis(float offsetValue, float startRadiusValue, float endRadiusValue, float thetaValue)
 {
   PO_KIT_CONSTRUCTOR(PoPolarAxis);
   PO_ADD_FIELD(offset, (0.0f));
@@ -47,13 +46,12 @@ PoPolarAxis::PoPolarAxis(float offsetValue, float startRadiusValue, float endRad
     endRadius.setValue(endRadiusValue);
   if (theta.getValue() != thetaValue)
     theta.setValue(thetaValue);
-  watchFields({&offset, &startRadius, &endRadius, &theta, &multFactorPosition,
-               &multFactorDistAxis});
+  watchFields({&offset, &startRadius, &endRadius, &theta, &multFactorPosition, &multFactorDistAxis});
 }
 
 PoPolarAxis::~PoPolarAxis() = default;
 
-void PoPolarAxis::getMultFactor(MultFactorPosition &position, float &distance) const
+void PoPolarAxis::getMultFactor(MultFactorPosition& position, float& distance) const
 {
   if (isBuilt()) {
     position = MultFactorPosition(m_multFactorPosition);
@@ -81,7 +79,7 @@ void PoPolarAxis::setDefaultOnNonWritingFields()
   }
 }
 
-bool PoPolarAxis::startRebuildP(const char *method)
+bool PoPolarAxis::startRebuildP(const char* method)
 {
   const float o = offset.getValue();
   const float r0 = startRadius.getValue();
@@ -104,15 +102,15 @@ bool PoPolarAxis::startRebuildP(const char *method)
   turn.setRotate(SbRotation(SbVec3f(0, 0, 1), t));
   SbMatrix m = shift;
   m.multRight(turn);
-  auto *transfo = new SoMatrixTransform;
+  auto* transfo = new SoMatrixTransform;
   transfo->matrix.setValue(m);
   setPartP("transform", transfo);
   return true;
 }
 
-void PoPolarAxis::buildGridLines(int count, const float *coords, SoGroup *group)
+void PoPolarAxis::buildGridLines(int count, const float* coords, SoGroup* group)
 {
-  const AxisAttr &a = m_axisAttr;
+  const AxisAttr& a = m_axisAttr;
   if (a.gridVisibility != VISIBILITY_ON || count <= 0 || coords == nullptr)
     return;
   const float twoPi = float(2.0 * M_PI);
@@ -139,14 +137,14 @@ void PoPolarAxis::buildGridLines(int count, const float *coords, SoGroup *group)
   }
 }
 
-void PoPolarAxis::buildPolarMultFactorP(int tenPower, SoNode *font)
+void PoPolarAxis::buildPolarMultFactorP(int tenPower, SoNode* font)
 {
-  const GradAttr &g = m_axisAttr.gradAttr;
+  const GradAttr& g = m_axisAttr.gradAttr;
   const float r0 = startRadius.getValue();
   const float r1 = endRadius.getValue();
-  auto *group = new SoGroup;
+  auto* group = new SoGroup;
   if (tenPower != 0 && g.gradFontSize != 0.0f && g.gradVisibility == VISIBILITY_ON) {
-    float &distance = m_multFactorDistAxis;
+    float& distance = m_multFactorDistAxis;
     switch (m_multFactorPosition) {
     case MULT_FACTOR_START: buildMultFactorAtExtr(tenPower, r1, r0, distance, group); break;
     case MULT_FACTOR_END: buildMultFactorAtExtr(tenPower, r0, r1, distance, group); break;

@@ -25,8 +25,8 @@ PoPolarLinAxis::PoPolarLinAxis()
   constructP();
 }
 
-PoPolarLinAxis::PoPolarLinAxis(float offsetValue, float startRadiusValue, float endRadiusValue,
-                               float thetaValue, float stepValue)
+PoPolarLinAxis::PoPolarLinAxis(float offsetValue, float startRadiusValue, float endRadiusValue, float thetaValue,
+                               float stepValue)
   : PoPolarAxis(offsetValue, startRadiusValue, endRadiusValue, thetaValue),
     m_embeddedFormat(PbNumericDisplayFormat::AUTO_FORMAT, 0, 0), m_format(&m_embeddedFormat)
 {
@@ -55,14 +55,14 @@ PoPolarLinAxis::~PoPolarLinAxis()
     m_format->removeConnection(this);
 }
 
-void PoPolarLinAxis::setFormat(PbNumericDisplayFormat *format)
+void PoPolarLinAxis::setFormat(PbNumericDisplayFormat* format)
 {
   changeConnection(m_format == &m_embeddedFormat ? nullptr : m_format, format);
   m_format = format ? format : &m_embeddedFormat;
   touchKit();
 }
 
-const PbNumericDisplayFormat *PoPolarLinAxis::getFormat() const
+const PbNumericDisplayFormat* PoPolarLinAxis::getFormat() const
 {
   if (m_format == &m_embeddedFormat && isStateValid())
     return PoNumericDisplayFormatElement::get(getState());
@@ -74,12 +74,12 @@ float PoPolarLinAxis::getStep() const
   return isBuilt() ? m_linAttr.step : step.getValue();
 }
 
-void PoPolarLinAxis::basicObjectChange(PbBase *obj)
+void PoPolarLinAxis::basicObjectChange(PbBase* obj)
 {
   PoPolarAxis::basicObjectChange(obj);
   if (obj == nullptr || obj != m_format || m_format == &m_embeddedFormat)
     return;
-  PbBase *held = m_format;
+  PbBase* held = m_format;
   if (obj->getChangeType() == PbBase::OBJECT_DESTROYED)
     m_format = &m_embeddedFormat; // before any rebuild reads the dying object
   manageBasicObjectChange(obj, &held);
@@ -123,8 +123,7 @@ void PoPolarLinAxis::rebuild()
   float stepValue = m_linAttr.step > 0.0f ? m_linAttr.step : 0.0f;
   float first = g0;
   int n = 0;
-  PoLinearAxis::getLinGrads(PoLinearAxis::GradFit(gradFit.getValue()), g0, g1, stepValue, first,
-                            n);
+  PoLinearAxis::getLinGrads(PoLinearAxis::GradFit(gradFit.getValue()), g0, g1, stepValue, first, n);
   m_linAttr.step = stepValue;
   m_linAttr.first = first;
 
@@ -133,7 +132,7 @@ void PoPolarLinAxis::rebuild()
     m_linAttr.format.setFormat(getFormat(), first, first + n * stepValue, stepValue, 0);
     tenPower = m_linAttr.format.getTenPower();
   }
-  char **pool = n > 0 ? allocGradString(2 * n) : nullptr;
+  char** pool = n > 0 ? allocGradString(2 * n) : nullptr;
   if (pool == nullptr)
     n = 0;
   std::vector<float> values(static_cast<size_t>(n));
@@ -153,11 +152,11 @@ void PoPolarLinAxis::rebuild()
     if (addString)
       PiAxisGraduation::appendText(pool[i], gradAddString.getValue().getString());
   }
-  char **mainTexts = pool ? pool + n : nullptr;
-  selectGradsP(g0, g1, stepValue, n, const_cast<const char **>(pool), values.data(), mainTexts);
-  buildAxisElementsP(r0, r1, const_cast<const char **>(mainTexts));
+  char** mainTexts = pool ? pool + n : nullptr;
+  selectGradsP(g0, g1, stepValue, n, const_cast<const char**>(pool), values.data(), mainTexts);
+  buildAxisElementsP(r0, r1, const_cast<const char**>(mainTexts));
   // The graduation font serves the factor whatever the visibility of the texts.
-  auto *font = static_cast<SoFont *>(getGradFontP());
+  auto* font = static_cast<SoFont*>(getGradFontP());
   font->name.setValue(m_axisAttr.gradAttr.gradFontName);
   font->size.setValue(m_axisAttr.gradAttr.gradFontSize * m_axisAttr.alongScale);
   buildPolarMultFactorP(tenPower, font);

@@ -22,9 +22,8 @@ PoPolarLogAxis::PoPolarLogAxis()
   constructP();
 }
 
-PoPolarLogAxis::PoPolarLogAxis(float offsetValue, float startRadiusValue, float endRadiusValue,
-                               float thetaValue, DecadeListDef listDef,
-                               const unsigned short *list, int num)
+PoPolarLogAxis::PoPolarLogAxis(float offsetValue, float startRadiusValue, float endRadiusValue, float thetaValue,
+                               DecadeListDef listDef, const unsigned short* list, int num)
   : PoPolarAxis(offsetValue, startRadiusValue, endRadiusValue, thetaValue)
 {
   constructP();
@@ -64,18 +63,16 @@ void PoPolarLogAxis::constructP()
   PO_KIT_INIT_INSTANCE();
 
   m_logAttr = PolLogAxisAttr();
-  watchFields({&decadeList, &decadeListDef, &tenPowerRep, &decadeRep, &decadeFontName,
-               &decadeFontSize});
+  watchFields({&decadeList, &decadeListDef, &tenPowerRep, &decadeRep, &decadeFontName, &decadeFontSize});
 }
 
 PoPolarLogAxis::~PoPolarLogAxis() = default;
 
-void PoPolarLogAxis::getLogGrad(unsigned short &num, unsigned short *list,
-                                TenPowGradRep &tenPower, DecadeRep &decade, SbString &fontName,
-                                float &fontSize) const
+void PoPolarLogAxis::getLogGrad(unsigned short& num, unsigned short* list, TenPowGradRep& tenPower, DecadeRep& decade,
+                                SbString& fontName, float& fontSize) const
 {
   if (isBuilt()) {
-    const PolLogAxisAttr &l = m_logAttr;
+    const PolLogAxisAttr& l = m_logAttr;
     num = (unsigned short)l.decadeListNum;
     for (int i = 0; list && i < l.decadeListNum; ++i)
       list[i] = (unsigned short)l.decadeList[i];
@@ -99,7 +96,7 @@ void PoPolarLogAxis::getLogGrad(unsigned short &num, unsigned short *list,
 void PoPolarLogAxis::saveAxisAttr()
 {
   PoPolarAxis::saveAxisAttr();
-  PolLogAxisAttr &l = m_logAttr;
+  PolLogAxisAttr& l = m_logAttr;
   l.multFactorPosition = m_multFactorPosition;
   l.multFactorDistAxis = m_multFactorDistAxis;
   l.tenPowerRep = tenPowerRep.getValue();

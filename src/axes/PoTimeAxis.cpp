@@ -36,12 +36,12 @@ const double kLevelSeconds[7] = {0, 1, 60, 3600, 86400, 2592000, 31536000};
 enum { H_LEFT = 0, H_RIGHT = 1, H_CENTER = 2 };
 enum { V_CAP = 1, V_HALF = 2, V_BASE = 3 };
 
-char *dupText(const char *text)
+char* dupText(const char* text)
 {
   if (!text)
     return nullptr;
   const size_t n = std::strlen(text);
-  auto *out = static_cast<char *>(std::malloc(n + 1));
+  auto* out = static_cast<char*>(std::malloc(n + 1));
   if (out)
     std::memcpy(out, text, n + 1);
   return out;
@@ -53,14 +53,16 @@ struct Span {
   long long hours;
   long long minutes;
   double seconds;
-  explicit Span(const PiDate &d)
-    : days(d.getDay()), hours(d.getHour()), minutes(d.getMinute()), seconds(d.getSecond())
+  explicit Span(const PiDate& d) : days(d.getDay()), hours(d.getHour()), minutes(d.getMinute()), seconds(d.getSecond())
   {
   }
   double total() const { return days * 86400.0 + hours * 3600.0 + minutes * 60.0 + seconds; }
 };
 
-long long roundHalfUp(double v) { return (long long)std::floor(v + 0.5); }
+long long roundHalfUp(double v)
+{
+  return (long long)std::floor(v + 0.5);
+}
 
 } // namespace
 
@@ -109,28 +111,28 @@ PoTimeAxis::~PoTimeAxis()
 // ---------------------------------------------------------------------------------------------
 // Attributes
 
-void PoTimeAxis::setDateFormatMapping(PbDateFormatMapping *mapping)
+void PoTimeAxis::setDateFormatMapping(PbDateFormatMapping* mapping)
 {
   changeConnection(m_mapping == &m_embeddedMapping ? nullptr : m_mapping, mapping);
   m_mapping = mapping ? mapping : &m_embeddedMapping;
   touchKit();
 }
 
-const PbDateFormatMapping *PoTimeAxis::getDateFormatMapping() const
+const PbDateFormatMapping* PoTimeAxis::getDateFormatMapping() const
 {
   if (m_mapping == &m_embeddedMapping && isStateValid()) {
-    if (const PbDateFormatMapping *m = PoDateFormatMappingElement::get(getState()))
+    if (const PbDateFormatMapping* m = PoDateFormatMappingElement::get(getState()))
       return m;
   }
   return m_mapping;
 }
 
-void PoTimeAxis::basicObjectChange(PbBase *obj)
+void PoTimeAxis::basicObjectChange(PbBase* obj)
 {
   PoAxis::basicObjectChange(obj);
   if (obj == nullptr || obj != m_mapping || m_mapping == &m_embeddedMapping)
     return;
-  PbBase *held = m_mapping;
+  PbBase* held = m_mapping;
   if (obj->getChangeType() == PbBase::OBJECT_DESTROYED)
     m_mapping = &m_embeddedMapping; // before any rebuild reads the dying object
   manageBasicObjectChange(obj, &held);
@@ -167,8 +169,8 @@ void PoTimeAxis::rebuild()
   }
   const Plane plane = type.getValue() == Y ? PLANE_YX : PLANE_XY;
   saveAxisAttr();
-  const PbDateFormatMapping *mapping = m_timeAttr.mapping;
-  const char *format = mapping->getFormat().getString();
+  const PbDateFormatMapping* mapping = m_timeAttr.mapping;
+  const char* format = mapping->getFormat().getString();
   PiDate start, end;
   if (start.setDateString(startDate.getValue().getString(), format) != 0 ||
       end.setDateString(endDate.getValue().getString(), format) != 0)
@@ -177,14 +179,14 @@ void PoTimeAxis::rebuild()
   m_timeAttr.endDate = end;
   const float across = coord.getValue();
   if (!std::isfinite(across)) {
-    PoDebugError::post("PoTimeAxis::rebuild", "%s: coord %g must be finite; the axis keeps its parts",
-                       labelP(), double(across));
+    PoDebugError::post("PoTimeAxis::rebuild", "%s: coord %g must be finite; the axis keeps its parts", labelP(),
+                       double(across));
     return;
   }
   const SbVec2f position = type.getValue() == Y ? SbVec2f(across, 0) : SbVec2f(0, across);
   setDefaultAttr(plane);
 
-  auto *transfo = new SoMatrixTransform;
+  auto* transfo = new SoMatrixTransform;
   float along = 1, acrossScale = 1;
   computeTransfo(position, transfo, along, acrossScale);
   setPartP("transform", transfo);
@@ -199,8 +201,8 @@ void PoTimeAxis::rebuild()
   // noise to their seconds.
   const PiDate d0 = g0 == c0 ? start : mapping->getDateP(g0);
   const PiDate d1 = g1 == c1 ? end : mapping->getDateP(g1);
-  const PiDate &first = c0 < c1 ? d0 : d1;
-  const PiDate &last = c0 < c1 ? d1 : d0;
+  const PiDate& first = c0 < c1 ? d0 : d1;
+  const PiDate& last = c0 < c1 ? d1 : d0;
 
   if (!m_repsRead || isFieldHasChanged(&gradRep) || isFieldHasChanged(&timesPeriod))
     setDateAxisRep();
@@ -217,20 +219,20 @@ void PoTimeAxis::rebuild()
   const int n = int(coords.size());
   float mainLength = 0, subLength = 0;
   computeTickLen(n, mainLength, subLength);
-  auto *ticks = new SoGroup;
+  auto* ticks = new SoGroup;
   buildTick(n, coords.data(), mainLength, ticks);
   setPartP("mainGradTick", ticks);
-  auto *grid = new SoGroup;
+  auto* grid = new SoGroup;
   buildGridLines(n, coords.data(), grid);
   setPartP("mainGradGrid", grid);
 
-  auto *group = new SoGroup;
+  auto* group = new SoGroup;
   buildDateGrads(first, last, rep, group);
   setPartP("mainGradText", group);
   freeDateAxisRep(&rep);
-  const GradAttr &g = m_axisAttr.gradAttr;
+  const GradAttr& g = m_axisAttr.gradAttr;
   if (g.gradVisibility == VISIBILITY_ON) {
-    SoFont *font = newGradFontP();
+    SoFont* font = newGradFontP();
     font->name.setValue(g.gradFontName);
     font->size.setValue(g.gradFontSize * m_axisAttr.alongScale);
     setPartP("mainGradTextApp.font", font);
@@ -239,10 +241,9 @@ void PoTimeAxis::rebuild()
   finishRebuildP(c0, c1);
 }
 
-void PoTimeAxis::computeTransfo(const SbVec2f &position, SoMatrixTransform *transfo,
-                                float &along, float &across)
+void PoTimeAxis::computeTransfo(const SbVec2f& position, SoMatrixTransform* transfo, float& along, float& across)
 {
-  const PbDomain *domain = getDomain();
+  const PbDomain* domain = getDomain();
   float xs = domain ? domain->getDeltaX() : 1.0f;
   float ys = domain ? domain->getDeltaY() : 1.0f;
   if (!(xs > 0.0f))
@@ -277,11 +278,11 @@ void PoTimeAxis::setDateAxisRep()
 {
   const char separator = m_axisAttr.lineSeparator;
   int count = 0;
-  Tdate_axis_rep *reps = nullptr;
+  Tdate_axis_rep* reps = nullptr;
   auto discard = [&]() { freeDateAxisRepList(count, reps); };
   if (gradRep.getNum() > 0 && gradRep[0].getLength() > 0) {
     count = gradRep.getNum();
-    reps = static_cast<Tdate_axis_rep *>(std::calloc(size_t(count), sizeof(Tdate_axis_rep)));
+    reps = static_cast<Tdate_axis_rep*>(std::calloc(size_t(count), sizeof(Tdate_axis_rep)));
     if (!reps)
       return;
     for (int i = 0; i < count; ++i) {
@@ -290,7 +291,7 @@ void PoTimeAxis::setDateAxisRep()
         return; // the representations in force stay
       }
       for (int l = 0; l < reps[i].numLevels; ++l) {
-        Tdate_axis_level_rep &level = reps[i].levels[l];
+        Tdate_axis_level_rep& level = reps[i].levels[l];
         if (level.step < 0.0f || !std::isfinite(level.step)) {
           PoDebugError::post("PoTimeAxis::setDateAxisRep",
                              "%s: gradRep string %d, level %d has step %g; must be 0 or more, "
@@ -300,7 +301,7 @@ void PoTimeAxis::setDateAxisRep()
           return;
         }
         for (int e = 0; e < level.numElems; ++e) {
-          Tdate_axis_elem &elem = level.elems[e];
+          Tdate_axis_elem& elem = level.elems[e];
           if (elem.form == ELEM_DAY && elem.width != 0)
             elem.form = ELEM_DAY_NAME;
           else if (elem.form == ELEM_MONTH && elem.width != 0)
@@ -311,11 +312,10 @@ void PoTimeAxis::setDateAxisRep()
   }
 
   int numThresholds = 0;
-  PiDate *thresholds = nullptr;
+  PiDate* thresholds = nullptr;
   if (timesPeriod.getValue().getLength() > 0) {
     Tdate_list list{0, nullptr};
-    if (parseDateList(timesPeriod.getValue().getString(), &list) != 0 ||
-        (count > 0 && list.num != count - 1)) {
+    if (parseDateList(timesPeriod.getValue().getString(), &list) != 0 || (count > 0 && list.num != count - 1)) {
       freeDateList(&list);
       discard();
       return;
@@ -329,10 +329,10 @@ void PoTimeAxis::setDateAxisRep()
           best = j;
       std::swap(list.dates[i], list.dates[best]);
     }
-    thresholds = static_cast<PiDate *>(std::malloc(sizeof(PiDate) * size_t(std::max(list.num, 1))));
+    thresholds = static_cast<PiDate*>(std::malloc(sizeof(PiDate) * size_t(std::max(list.num, 1))));
     double previous = -1.0;
     for (int i = 0; thresholds && i < list.num; ++i) {
-      const Tdate_duration &d = list.dates[i];
+      const Tdate_duration& d = list.dates[i];
       const double length = double(d.value) * kDurationSeconds[d.unit];
       if (i > 0 && length == previous)
         continue;
@@ -368,7 +368,7 @@ void PoTimeAxis::setDateAxisRep()
   m_thresholds = thresholds;
 }
 
-void PoTimeAxis::getDateAxisRep(const PiDate &first, const PiDate &last, Tdate_axis_rep &rep)
+void PoTimeAxis::getDateAxisRep(const PiDate& first, const PiDate& last, Tdate_axis_rep& rep)
 {
   const PiDate span = last - first;
   if (m_numReps == 0) {
@@ -389,14 +389,14 @@ void PoTimeAxis::getDateAxisRep(const PiDate &first, const PiDate &last, Tdate_a
   chooseBestDateRep(span, rep);
 }
 
-void PoTimeAxis::chooseBestDateRep(const PiDate &spanDate, Tdate_axis_rep &rep)
+void PoTimeAxis::chooseBestDateRep(const PiDate& spanDate, Tdate_axis_rep& rep)
 {
   std::vector<std::pair<double, int>> candidates;
   for (int i = 0; i < m_numReps; ++i) {
-    const Tdate_axis_rep &r = m_reps[i];
+    const Tdate_axis_rep& r = m_reps[i];
     if (r.numLevels == 0)
       continue;
-    const Tdate_axis_level_rep &l0 = r.levels[0];
+    const Tdate_axis_level_rep& l0 = r.levels[0];
     const int unit = std::min(std::max(l0.unit, 0), 6);
     const double length = double(l0.step != 0.0f ? l0.step : 1.0f) * kLevelSeconds[unit];
     if (length > 0)
@@ -404,9 +404,7 @@ void PoTimeAxis::chooseBestDateRep(const PiDate &spanDate, Tdate_axis_rep &rep)
   }
   // Ascending by length, the first of equal ones first.
   std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const std::pair<double, int> &a, const std::pair<double, int> &b) {
-                     return a.first < b.first;
-                   });
+                   [](const std::pair<double, int>& a, const std::pair<double, int>& b) { return a.first < b.first; });
   if (candidates.empty()) {
     initAutoRep(spanDate, rep);
     return;
@@ -443,10 +441,10 @@ void PoTimeAxis::chooseBestDateRep(const PiDate &spanDate, Tdate_axis_rep &rep)
   completeRep(spanDate, rep);
 }
 
-void PoTimeAxis::completeRep(const PiDate &span, Tdate_axis_rep &rep)
+void PoTimeAxis::completeRep(const PiDate& span, Tdate_axis_rep& rep)
 {
   for (int i = 0; i < rep.numLevels; ++i) {
-    Tdate_axis_level_rep &level = rep.levels[i];
+    Tdate_axis_level_rep& level = rep.levels[i];
     if (i == 0) {
       if (level.unit == DATE_NONE) {
         initDateStepOfLevel0(level, span);
@@ -482,20 +480,20 @@ void PoTimeAxis::completeRep(const PiDate &span, Tdate_axis_rep &rep)
   }
 }
 
-void PoTimeAxis::initAutoRep(const PiDate &spanDate, Tdate_axis_rep &rep)
+void PoTimeAxis::initAutoRep(const PiDate& spanDate, Tdate_axis_rep& rep)
 {
   rep.numLevels = 0;
-  rep.levels = static_cast<Tdate_axis_level_rep *>(std::calloc(2, sizeof(Tdate_axis_level_rep)));
+  rep.levels = static_cast<Tdate_axis_level_rep*>(std::calloc(2, sizeof(Tdate_axis_level_rep)));
   if (!rep.levels)
     return;
-  Tdate_axis_level_rep &l0 = rep.levels[0];
+  Tdate_axis_level_rep& l0 = rep.levels[0];
   rep.numLevels = 1;
   initDateStepOfLevel0(l0, spanDate);
   initDateElem(l0);
   if (l0.unit >= DATE_YEAR)
     return;
   const Span s(spanDate);
-  Tdate_axis_level_rep &l1 = rep.levels[1];
+  Tdate_axis_level_rep& l1 = rep.levels[1];
   l1.unit = l0.unit + 1;
   long long q = 0;
   switch (l1.unit) {
@@ -508,34 +506,45 @@ void PoTimeAxis::initAutoRep(const PiDate &spanDate, Tdate_axis_rep &rep)
   l1.step = float(std::max<long long>(1, q / 4));
   struct E {
     int width, form;
-    const char *text;
+    const char* text;
   };
   static const E secs[] = {{24, ELEM_HOUR, "h "}, {0, ELEM_MIN, "'"}};
   static const E mins[] = {{0, ELEM_DAY, " "}, {24, ELEM_HOUR, "h"}};
-  static const E hoursEnglish[] = {{3, ELEM_MONTH_NAME, " "}, {0, ELEM_DAY, " "},
-                                   {2, ELEM_YEAR, nullptr}};
+  static const E hoursEnglish[] = {{3, ELEM_MONTH_NAME, " "}, {0, ELEM_DAY, " "}, {2, ELEM_YEAR, nullptr}};
   static const E hours[] = {{0, ELEM_DAY, " "}, {3, ELEM_MONTH_NAME, " "}, {2, ELEM_YEAR, nullptr}};
   static const E days[] = {{3, ELEM_MONTH_NAME, " "}, {4, ELEM_YEAR, nullptr}};
   static const E months[] = {{4, ELEM_YEAR, nullptr}};
-  const E *elems;
+  const E* elems;
   int count;
   switch (l0.unit) {
-  case DATE_SEC: elems = secs; count = 2; break;
-  case DATE_MIN: elems = mins; count = 2; break;
+  case DATE_SEC:
+    elems = secs;
+    count = 2;
+    break;
+  case DATE_MIN:
+    elems = mins;
+    count = 2;
+    break;
   case DATE_HOUR:
     elems = language.getValue() == ENGLISH ? hoursEnglish : hours;
     count = 3;
     break;
-  case DATE_DAY: elems = days; count = 2; break;
-  default: elems = months; count = 1; break;
+  case DATE_DAY:
+    elems = days;
+    count = 2;
+    break;
+  default:
+    elems = months;
+    count = 1;
+    break;
   }
-  l1.elems = static_cast<Tdate_axis_elem *>(std::calloc(size_t(count), sizeof(Tdate_axis_elem)));
+  l1.elems = static_cast<Tdate_axis_elem*>(std::calloc(size_t(count), sizeof(Tdate_axis_elem)));
   for (int i = 0; l1.elems && i < count; ++i)
     l1.elems[l1.numElems++] = Tdate_axis_elem{elems[i].width, elems[i].form, dupText(elems[i].text)};
   rep.numLevels = 2;
 }
 
-void PoTimeAxis::initDateStepOfLevel0(Tdate_axis_level_rep &level, const PiDate &spanDate)
+void PoTimeAxis::initDateStepOfLevel0(Tdate_axis_level_rep& level, const PiDate& spanDate)
 {
   const Span s(spanDate);
   if (s.days > 1825)
@@ -553,10 +562,10 @@ void PoTimeAxis::initDateStepOfLevel0(Tdate_axis_level_rep &level, const PiDate 
   initDateNumStep(level, spanDate);
 }
 
-void PoTimeAxis::initDateNumStep(Tdate_axis_level_rep &level, const PiDate &spanDate)
+void PoTimeAxis::initDateNumStep(Tdate_axis_level_rep& level, const PiDate& spanDate)
 {
   const Span s(spanDate);
-  auto pick = [](double t, const double *bounds, const float *steps, int n) -> float {
+  auto pick = [](double t, const double* bounds, const float* steps, int n) -> float {
     for (int i = 0; i < n; ++i)
       if (t < bounds[i])
         return steps[i];
@@ -580,8 +589,7 @@ void PoTimeAxis::initDateNumStep(Tdate_axis_level_rep &level, const PiDate &span
     level.unit = DATE_MIN;
   }
   if (level.unit == DATE_MIN) {
-    level.step = pick(double((s.days * 24 + s.hours) * 60 + s.minutes), secMinBounds,
-                      secMinSteps, 8);
+    level.step = pick(double((s.days * 24 + s.hours) * 60 + s.minutes), secMinBounds, secMinSteps, 8);
     if (level.step > 0.0f)
       return;
     level.unit = DATE_HOUR;
@@ -601,23 +609,23 @@ void PoTimeAxis::initDateNumStep(Tdate_axis_level_rep &level, const PiDate &span
   level.step = float(std::max<long long>(r, 1));
 }
 
-void PoTimeAxis::initDateElem(Tdate_axis_level_rep &level)
+void PoTimeAxis::initDateElem(Tdate_axis_level_rep& level)
 {
   struct Rule {
     int width, form;
-    const char *text;
+    const char* text;
     int keepFrom;
   };
   static const Rule rules[7] = {
-    {0, ELEM_SEC, "\"", 0},     // none: as seconds
-    {0, ELEM_SEC, "\"", 0},     {0, ELEM_MIN, "'", 1},        {0, ELEM_HOUR, "h", 2},
-    {0, ELEM_DAY, nullptr, 3},  {3, ELEM_MONTH_NAME, nullptr, 5}, {24, ELEM_YEAR, nullptr, 7},
+    {0, ELEM_SEC, "\"", 0}, // none: as seconds
+    {0, ELEM_SEC, "\"", 0},           {0, ELEM_MIN, "'", 1},       {0, ELEM_HOUR, "h", 2}, {0, ELEM_DAY, nullptr, 3},
+    {3, ELEM_MONTH_NAME, nullptr, 5}, {24, ELEM_YEAR, nullptr, 7},
   };
-  const Rule &rule = rules[std::min(std::max(level.unit, 0), 6)];
+  const Rule& rule = rules[std::min(std::max(level.unit, 0), 6)];
   std::vector<Tdate_axis_elem> kept;
   bool present = false;
   for (int i = 0; i < level.numElems; ++i) {
-    Tdate_axis_elem &e = level.elems[i];
+    Tdate_axis_elem& e = level.elems[i];
     if (e.form >= rule.keepFrom) {
       kept.push_back(e);
       if (e.form == rule.form || (rule.form == ELEM_DAY && e.form == ELEM_DAY_NAME))
@@ -630,8 +638,7 @@ void PoTimeAxis::initDateElem(Tdate_axis_level_rep &level)
     kept.insert(kept.begin(), Tdate_axis_elem{rule.width, rule.form, dupText(rule.text)});
   std::free(level.elems);
   level.numElems = int(kept.size());
-  level.elems = static_cast<Tdate_axis_elem *>(
-    std::malloc(sizeof(Tdate_axis_elem) * std::max<size_t>(kept.size(), 1)));
+  level.elems = static_cast<Tdate_axis_elem*>(std::malloc(sizeof(Tdate_axis_elem) * std::max<size_t>(kept.size(), 1)));
   if (!level.elems) {
     level.numElems = 0;
     return;
@@ -643,7 +650,7 @@ void PoTimeAxis::initDateElem(Tdate_axis_level_rep &level)
 // ---------------------------------------------------------------------------------------------
 // Graduations
 
-PiDate PoTimeAxis::getFirstDateGrad(const PiDate &start, const PiDate &end, int unit, float step)
+PiDate PoTimeAxis::getFirstDateGrad(const PiDate& start, const PiDate& end, int unit, float step)
 {
   PiDate g = start;
   m_timeAttr.secondsFormat.setFormatInteger(0);
@@ -661,8 +668,8 @@ PiDate PoTimeAxis::getFirstDateGrad(const PiDate &start, const PiDate &end, int 
     } else {
       float first = float(sec);
       int count = 0;
-      PoLinearAxis::getLinGradFirstGrad(PoLinearAxis::GradFit(gradFit.getValue()), float(sec),
-                                        float(sec + s.total()), float(st), first, count);
+      PoLinearAxis::getLinGradFirstGrad(PoLinearAxis::GradFit(gradFit.getValue()), float(sec), float(sec + s.total()),
+                                        float(st), first, count);
       v = first;
       m_timeAttr.secondsFormat.setFormatAuto(first, float(first + count * st), float(st), 0);
     }
@@ -715,8 +722,7 @@ PiDate PoTimeAxis::getFirstDateGrad(const PiDate &start, const PiDate &end, int 
     }
     break;
   case DATE_YEAR:
-    if (g.getMonth() != 1 || g.getDay() != 1 || g.getHour() != 0 || g.getMinute() != 0 ||
-        g.getSecond() != 0) {
+    if (g.getMonth() != 1 || g.getDay() != 1 || g.getHour() != 0 || g.getMinute() != 0 || g.getSecond() != 0) {
       g.setHour(0);
       g.setMinute(0);
       g.setSecond(0);
@@ -725,18 +731,16 @@ PiDate PoTimeAxis::getFirstDateGrad(const PiDate &start, const PiDate &end, int 
       g.setYear(g.getYear() + 1);
     }
     break;
-  default:
-    break;
+  default: break;
   }
   g.setDayOfWeek(g.getDayWeek());
   return g;
 }
 
-int PoTimeAxis::getGradList(const PiDate &start, const PiDate &end,
-                            const Tdate_axis_level_rep &levelIn, std::vector<float> &coords,
-                            std::vector<std::string> &texts)
+int PoTimeAxis::getGradList(const PiDate& start, const PiDate& end, const Tdate_axis_level_rep& levelIn,
+                            std::vector<float>& coords, std::vector<std::string>& texts)
 {
-  const PbDateFormatMapping *mapping = m_timeAttr.mapping;
+  const PbDateFormatMapping* mapping = m_timeAttr.mapping;
   const float c0 = mapping->getCoordinateP(start);
   const float c1 = mapping->getCoordinateP(end);
   const float lo = std::min(c0, c1), hi = std::max(c0, c1);
@@ -774,10 +778,10 @@ int PoTimeAxis::getGradList(const PiDate &start, const PiDate &end,
     dates.push_back(start);
     coords.push_back((c0 + c1) / 2);
   } else {
-    for (const PiDate &d : dates)
+    for (const PiDate& d : dates)
       coords.push_back(mapping->getCoordinateP(d));
   }
-  for (const PiDate &d : dates) {
+  for (const PiDate& d : dates) {
     std::string text = level.prefix ? level.prefix : "";
     for (int e = 0; e < level.numElems; ++e) {
       getStringDate(d, level.elems[e].width, level.elems[e].form, text);
@@ -789,10 +793,10 @@ int PoTimeAxis::getGradList(const PiDate &start, const PiDate &end,
   return int(coords.size());
 }
 
-void PoTimeAxis::getStringDate(const PiDate &date, int width, int form, std::string &out)
+void PoTimeAxis::getStringDate(const PiDate& date, int width, int form, std::string& out)
 {
   char buffer[64];
-  auto name = [&](const char *const *names, int index, int count) {
+  auto name = [&](const char* const* names, int index, int count) {
     if (!names || index < 0 || index >= count)
       return;
     std::string s = names[index];
@@ -817,19 +821,16 @@ void PoTimeAxis::getStringDate(const PiDate &date, int width, int form, std::str
   case ELEM_MONTH: std::snprintf(buffer, sizeof buffer, "%d", date.getMonth()); break;
   case ELEM_DAY_NAME: name(PiDate::getDays(lang), date.getDayOfWeek(), 8); return;
   case ELEM_MONTH_NAME: name(PiDate::getMonths(lang), date.getMonth(), 13); return;
-  case ELEM_YEAR:
-    std::snprintf(buffer, sizeof buffer, "%d", width >= 3 ? date.getYear() : date.getYear() % 100);
-    break;
+  case ELEM_YEAR: std::snprintf(buffer, sizeof buffer, "%d", width >= 3 ? date.getYear() : date.getYear() % 100); break;
   default: return;
   }
   out += buffer;
 }
 
-void PoTimeAxis::buildDateGrads(const PiDate &first, const PiDate &last,
-                                const Tdate_axis_rep &rep, SoGroup *group)
+void PoTimeAxis::buildDateGrads(const PiDate& first, const PiDate& last, const Tdate_axis_rep& rep, SoGroup* group)
 {
-  AxisAttr &a = m_axisAttr;
-  GradAttr &g = a.gradAttr;
+  AxisAttr& a = m_axisAttr;
+  GradAttr& g = a.gradAttr;
   if (g.gradVisibility != VISIBILITY_ON)
     return;
   const bool below = g.gradPosition == GRAD_BELOW;
@@ -852,26 +853,25 @@ void PoTimeAxis::buildDateGrads(const PiDate &first, const PiDate &last,
   text.setMultiLines(a.lineSeparator, a.lineLength);
   text.setGroup(group);
   const float along = a.alongScale;
-  const PbDateFormatMapping *mapping = m_timeAttr.mapping;
+  const PbDateFormatMapping* mapping = m_timeAttr.mapping;
   for (int l = 0; l < rep.numLevels; ++l) {
     std::vector<float> coords;
     std::vector<std::string> strings;
     getGradList(first, last, rep.levels[l], coords, strings);
     // Bounded copies, as in every axis text.
     const int n = int(strings.size());
-    char **pool = allocGradString(std::max(n, 1));
+    char** pool = allocGradString(std::max(n, 1));
     if (!pool)
       return;
     for (int i = 0; i < n; ++i)
       PiAxisGraduation::copyText(pool[i], strings[size_t(i)].c_str());
-    const char **texts = const_cast<const char **>(pool);
+    const char** texts = const_cast<const char**>(pool);
 
     float size;
     if (g.gradFontSize <= 0.0f) {
       size = 0.04f * along;
-      const float d = coords.size() >= 2 ? coords[1] - coords[0]
-                                         : mapping->getCoordinateP(last) -
-                                             mapping->getCoordinateP(first);
+      const float d =
+        coords.size() >= 2 ? coords[1] - coords[0] : mapping->getCoordinateP(last) - mapping->getCoordinateP(first);
       const float available = 0.8f * std::fabs(d);
       text.setFontSize(size);
       if (g.gradPath == PATH_UP || g.gradPath == PATH_DOWN) {
@@ -912,36 +912,33 @@ void PoTimeAxis::buildDateGrads(const PiDate &first, const PiDate &last,
 // ---------------------------------------------------------------------------------------------
 // Records
 
-void PoTimeAxis::copyDateRep(Tdate_axis_rep &to, const Tdate_axis_rep &from)
+void PoTimeAxis::copyDateRep(Tdate_axis_rep& to, const Tdate_axis_rep& from)
 {
   to.numLevels = 0;
   to.levels = nullptr;
   if (from.numLevels <= 0 || !from.levels)
     return;
-  to.levels = static_cast<Tdate_axis_level_rep *>(
-    std::calloc(size_t(from.numLevels), sizeof(Tdate_axis_level_rep)));
+  to.levels = static_cast<Tdate_axis_level_rep*>(std::calloc(size_t(from.numLevels), sizeof(Tdate_axis_level_rep)));
   if (!to.levels)
     return;
   for (int i = 0; i < from.numLevels; ++i) {
-    const Tdate_axis_level_rep &f = from.levels[i];
-    Tdate_axis_level_rep &t = to.levels[i];
+    const Tdate_axis_level_rep& f = from.levels[i];
+    Tdate_axis_level_rep& t = to.levels[i];
     t.unit = f.unit;
     t.step = f.step;
     t.prefix = dupText(f.prefix);
     t.numElems = 0;
     t.elems = nullptr;
     if (f.numElems > 0 && f.elems) {
-      t.elems = static_cast<Tdate_axis_elem *>(
-        std::calloc(size_t(f.numElems), sizeof(Tdate_axis_elem)));
+      t.elems = static_cast<Tdate_axis_elem*>(std::calloc(size_t(f.numElems), sizeof(Tdate_axis_elem)));
       for (int e = 0; t.elems && e < f.numElems; ++e)
-        t.elems[t.numElems++] =
-          Tdate_axis_elem{f.elems[e].width, f.elems[e].form, dupText(f.elems[e].text)};
+        t.elems[t.numElems++] = Tdate_axis_elem{f.elems[e].width, f.elems[e].form, dupText(f.elems[e].text)};
     }
     to.numLevels = i + 1;
   }
 }
 
-void PoTimeAxis::freeDateAxisRepList(int count, Tdate_axis_rep *reps)
+void PoTimeAxis::freeDateAxisRepList(int count, Tdate_axis_rep* reps)
 {
   for (int i = 0; reps && i < count; ++i)
     freeDateAxisRep(&reps[i]);

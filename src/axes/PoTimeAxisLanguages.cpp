@@ -27,14 +27,14 @@ constexpr int kBadToken = -1;
 
 // Scanner state of one language: the text, the characters pushed back, how far it was read.
 struct Input {
-  const char *text = "";
+  const char* text = "";
   size_t pos = 0;
   size_t read = 0; // characters taken from the text, the NUL not counted
   std::vector<char> pushedBack;
   int line = 1;
   std::string token;
 
-  void start(const char *t)
+  void start(const char* t)
   {
     text = t ? t : "";
     pos = read = 0;
@@ -76,7 +76,10 @@ struct Rule {
   bool (*accepts)(int state);
 };
 
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
+bool isDigit(int c)
+{
+  return c >= '0' && c <= '9';
+}
 
 // Numbers. States: 0 start, 1 sign, 2 integer digits, 3 point, 4 fraction digits, 5 "e",
 // 6 exponent sign, 7 exponent digits.
@@ -89,18 +92,27 @@ int expStep(int s, int c)
   default: return -1;
   }
 }
-template <bool minusAllowed> bool isSign(int c) { return c == '+' || (minusAllowed && c == '-'); }
+template <bool minusAllowed>
+bool isSign(int c)
+{
+  return c == '+' || (minusAllowed && c == '-');
+}
 
 // digits
-template <bool minus> int intStep(int s, int c)
+template <bool minus>
+int intStep(int s, int c)
 {
   if (s == 0)
     return isSign<minus>(c) ? 1 : isDigit(c) ? 2 : -1;
   return isDigit(c) ? 2 : -1;
 }
-bool intAccepts(int s) { return s == 2; }
+bool intAccepts(int s)
+{
+  return s == 2;
+}
 // digits "." digits* exponent?
-template <bool minus> int float1Step(int s, int c)
+template <bool minus>
+int float1Step(int s, int c)
 {
   switch (s) {
   case 0: return isSign<minus>(c) ? 1 : isDigit(c) ? 2 : -1;
@@ -111,9 +123,13 @@ template <bool minus> int float1Step(int s, int c)
   default: return expStep(s, c);
   }
 }
-bool float1Accepts(int s) { return s == 3 || s == 4 || s == 7; }
+bool float1Accepts(int s)
+{
+  return s == 3 || s == 4 || s == 7;
+}
 // digits* "." digits+ exponent?
-template <bool minus> int float2Step(int s, int c)
+template <bool minus>
+int float2Step(int s, int c)
 {
   switch (s) {
   case 0: return isSign<minus>(c) ? 1 : isDigit(c) ? 2 : c == '.' ? 3 : -1;
@@ -124,9 +140,13 @@ template <bool minus> int float2Step(int s, int c)
   default: return expStep(s, c);
   }
 }
-bool float2Accepts(int s) { return s == 4 || s == 7; }
+bool float2Accepts(int s)
+{
+  return s == 4 || s == 7;
+}
 // digits exponent?
-template <bool minus> int float3Step(int s, int c)
+template <bool minus>
+int float3Step(int s, int c)
 {
   switch (s) {
   case 0: return isSign<minus>(c) ? 1 : isDigit(c) ? 2 : -1;
@@ -135,7 +155,10 @@ template <bool minus> int float3Step(int s, int c)
   default: return expStep(s, c);
   }
 }
-bool float3Accepts(int s) { return s == 2 || s == 7; }
+bool float3Accepts(int s)
+{
+  return s == 2 || s == 7;
+}
 
 // A quoted text: quotes inside only in pairs. States: 0 start, 1 inside, 2 after a quote.
 int stringStep(int s, int c)
@@ -147,60 +170,80 @@ int stringStep(int s, int c)
   default: return -1;
   }
 }
-bool stringAccepts(int s) { return s == 2; }
+bool stringAccepts(int s)
+{
+  return s == 2;
+}
 
 // A fixed word: the state is the number of characters matched.
-template <char A, char B, char C> int wordStep(int s, int c)
+template <char A, char B, char C>
+int wordStep(int s, int c)
 {
   const char w[3] = {A, B, C};
   return s < 3 && c == w[s] ? s + 1 : -1;
 }
-bool wordAccepts(int s) { return s == 3; }
+bool wordAccepts(int s)
+{
+  return s == 3;
+}
 
-template <char L> int letterStep(int s, int c) { return s == 0 && c == L ? 1 : -1; }
-bool oneAccepts(int s) { return s == 1; }
-int spaceStep(int s, int c) { return s == 0 && c == ' ' ? 1 : -1; }
-int otherStep(int s, int c) { return s == 0 && c != '\n' ? 1 : -1; }
+template <char L>
+int letterStep(int s, int c)
+{
+  return s == 0 && c == L ? 1 : -1;
+}
+bool oneAccepts(int s)
+{
+  return s == 1;
+}
+int spaceStep(int s, int c)
+{
+  return s == 0 && c == ' ' ? 1 : -1;
+}
+int otherStep(int s, int c)
+{
+  return s == 0 && c != '\n' ? 1 : -1;
+}
 
 const Rule kAxRules[] = {
-  {stringStep, stringAccepts},                                 // 1 quoted text
-  {intStep<true>, intAccepts},                                 // 2 INT
-  {float1Step<true>, float1Accepts},                           // 3 FLOAT
-  {float2Step<true>, float2Accepts},                           // 4 FLOAT
-  {float3Step<true>, float3Accepts},                           // 5 FLOAT
-  {wordStep<'S', 'E', 'C'>, wordAccepts},                      // 6 .. 11 UNIT
+  {stringStep, stringAccepts},            // 1 quoted text
+  {intStep<true>, intAccepts},            // 2 INT
+  {float1Step<true>, float1Accepts},      // 3 FLOAT
+  {float2Step<true>, float2Accepts},      // 4 FLOAT
+  {float3Step<true>, float3Accepts},      // 5 FLOAT
+  {wordStep<'S', 'E', 'C'>, wordAccepts}, // 6 .. 11 UNIT
   {wordStep<'M', 'I', 'N'>, wordAccepts},
   {wordStep<'H', 'O', 'U'>, wordAccepts},
   {wordStep<'D', 'A', 'Y'>, wordAccepts},
   {wordStep<'M', 'O', 'N'>, wordAccepts},
   {wordStep<'Y', 'E', 'A'>, wordAccepts},
-  {letterStep<'s'>, oneAccepts},                               // 12 .. 17 FIELD
+  {letterStep<'s'>, oneAccepts}, // 12 .. 17 FIELD
   {letterStep<'m'>, oneAccepts},
   {letterStep<'H'>, oneAccepts},
   {letterStep<'D'>, oneAccepts},
   {letterStep<'M'>, oneAccepts},
   {letterStep<'Y'>, oneAccepts},
-  {spaceStep, oneAccepts},                                     // 18 space
-  {otherStep, oneAccepts},                                     // 19 any other character
+  {spaceStep, oneAccepts}, // 18 space
+  {otherStep, oneAccepts}, // 19 any other character
 };
 const Rule kDlRules[] = {
-  {float1Step<false>, float1Accepts},                          // 1 .. 3 NUMBER
+  {float1Step<false>, float1Accepts}, // 1 .. 3 NUMBER
   {float2Step<false>, float2Accepts},
   {float3Step<false>, float3Accepts},
-  {wordStep<'S', 'E', 'C'>, wordAccepts},                      // 4 .. 9 UNIT
+  {wordStep<'S', 'E', 'C'>, wordAccepts}, // 4 .. 9 UNIT
   {wordStep<'M', 'I', 'N'>, wordAccepts},
   {wordStep<'H', 'O', 'U'>, wordAccepts},
   {wordStep<'D', 'A', 'Y'>, wordAccepts},
   {wordStep<'M', 'O', 'N'>, wordAccepts},
   {wordStep<'Y', 'E', 'A'>, wordAccepts},
-  {spaceStep, oneAccepts},                                     // 10 space
-  {otherStep, oneAccepts},                                     // 11 any other character
+  {spaceStep, oneAccepts}, // 10 space
+  {otherStep, oneAccepts}, // 11 any other character
 };
 
 // Longest match over the rules, the first rule winning ties; characters read past the match
 // are pushed back. Returns the rule number (from 1), 0 at the end of the text, kBadToken for a
 // token longer than kMaxToken. A character that starts no match (a newline) is skipped.
-int look(Input &in, const Rule *rules, int numRules)
+int look(Input& in, const Rule* rules, int numRules)
 {
   for (;;) {
     in.token.clear();
@@ -257,7 +300,7 @@ double dlNumber = 0;
 int dlUnit = 0;
 char axSeparator = ' ';
 
-long toInt(const std::string &s)
+long toInt(const std::string& s)
 {
   const long v = std::strtol(s.c_str(), nullptr, 10);
   return std::max<long>(std::min<long>(v, INT_MAX), INT_MIN);
@@ -277,25 +320,52 @@ int fieldForm(int rule)
 
 extern "C" {
 
-int tpaxinput(void) { return axInput.get(); }
-int tpdlinput(void) { return dlInput.get(); }
-void tpaxunput(int c) { axInput.unget(c); }
-void tpdlunput(int c) { dlInput.unget(c); }
+int tpaxinput(void)
+{
+  return axInput.get();
+}
+int tpdlinput(void)
+{
+  return dlInput.get();
+}
+void tpaxunput(int c)
+{
+  axInput.unget(c);
+}
+void tpdlunput(int c)
+{
+  dlInput.unget(c);
+}
 
-int tpaxback(int *list, int rule)
+int tpaxback(int* list, int rule)
 {
   for (; list && *list; ++list)
     if (*list == rule)
       return 1;
   return 0;
 }
-int tpdlback(int *list, int rule) { return tpaxback(list, rule); }
+int tpdlback(int* list, int rule)
+{
+  return tpaxback(list, rule);
+}
 
-void tpaxoutput(int c) { std::putchar(c); }
-void tpdloutput(int c) { std::putchar(c); }
+void tpaxoutput(int c)
+{
+  std::putchar(c);
+}
+void tpdloutput(int c)
+{
+  std::putchar(c);
+}
 
-int tpaxlook(void) { return look(axInput, kAxRules, int(sizeof kAxRules / sizeof kAxRules[0])); }
-int tpdllook(void) { return look(dlInput, kDlRules, int(sizeof kDlRules / sizeof kDlRules[0])); }
+int tpaxlook(void)
+{
+  return look(axInput, kAxRules, int(sizeof kAxRules / sizeof kAxRules[0]));
+}
+int tpdllook(void)
+{
+  return look(dlInput, kDlRules, int(sizeof kDlRules / sizeof kDlRules[0]));
+}
 
 int tpaxlex(void)
 {
@@ -303,7 +373,7 @@ int tpaxlex(void)
     const int rule = tpaxlook();
     if (rule <= 0)
       return rule; // end of text, or a refused token
-    const std::string &t = axInput.token;
+    const std::string& t = axInput.token;
     switch (rule) {
     case 1: { // the text between the outer quotes, each pair of quotes made one
       std::string s;
@@ -317,18 +387,12 @@ int tpaxlex(void)
       axValue.text = s;
       return AX_STRING;
     }
-    case 2:
-      axValue.integer = toInt(t);
-      return AX_INT;
+    case 2: axValue.integer = toInt(t); return AX_INT;
     case 3:
     case 4:
-    case 5:
-      axValue.number = std::strtod(t.c_str(), nullptr);
-      return AX_FLOAT;
-    case 18:
-      continue; // a space
-    case 19:
-      return t[0] == axSeparator ? AX_SEPARATOR : AX_OTHER;
+    case 5: axValue.number = std::strtod(t.c_str(), nullptr); return AX_FLOAT;
+    case 18: continue; // a space
+    case 19: return t[0] == axSeparator ? AX_SEPARATOR : AX_OTHER;
     default:
       if (rule >= 6 && rule <= 11) {
         axValue.unit = rule - 5;
@@ -346,7 +410,7 @@ int tpdllex(void)
     const int rule = tpdllook();
     if (rule <= 0)
       return rule;
-    const std::string &t = dlInput.token;
+    const std::string& t = dlInput.token;
     if (rule <= 3) {
       dlNumber = std::strtod(t.c_str(), nullptr);
       return DL_NUMBER;
@@ -442,17 +506,17 @@ int tpdlparse(void)
 // ---------------------------------------------------------------------------------------------
 // Parse entries and actions
 
-PoTimeAxis::Tdate_axis_rep *PoTimeAxis::date_axis_rep = nullptr;
-PoTimeAxis::Tdate_list *PoTimeAxis::date_list = nullptr;
+PoTimeAxis::Tdate_axis_rep* PoTimeAxis::date_axis_rep = nullptr;
+PoTimeAxis::Tdate_list* PoTimeAxis::date_list = nullptr;
 
 namespace {
 
-char *copyText(const char *text)
+char* copyText(const char* text)
 {
   if (!text || !*text)
     return nullptr;
   const size_t n = std::strlen(text);
-  auto *out = static_cast<char *>(std::malloc(n + 1));
+  auto* out = static_cast<char*>(std::malloc(n + 1));
   if (out)
     std::memcpy(out, text, n + 1);
   return out;
@@ -460,7 +524,7 @@ char *copyText(const char *text)
 
 } // namespace
 
-int PoTimeAxis::parseAxisRep(const char *text, char separator, Tdate_axis_rep *rep)
+int PoTimeAxis::parseAxisRep(const char* text, char separator, Tdate_axis_rep* rep)
 {
   if (!rep)
     return 1;
@@ -474,7 +538,7 @@ int PoTimeAxis::parseAxisRep(const char *text, char separator, Tdate_axis_rep *r
   return result == 0 ? 0 : int(std::max<size_t>(axInput.read, 1));
 }
 
-int PoTimeAxis::parseDateList(const char *text, Tdate_list *list)
+int PoTimeAxis::parseDateList(const char* text, Tdate_list* list)
 {
   if (!list)
     return 1;
@@ -487,16 +551,16 @@ int PoTimeAxis::parseDateList(const char *text, Tdate_list *list)
   return result == 0 ? 0 : int(std::max<size_t>(dlInput.read, 1));
 }
 
-void PoTimeAxis::parseAxisRepNewLevel(double step, int unit, const char *text)
+void PoTimeAxis::parseAxisRepNewLevel(double step, int unit, const char* text)
 {
-  Tdate_axis_rep *rep = date_axis_rep;
+  Tdate_axis_rep* rep = date_axis_rep;
   if (!rep)
     return;
-  void *grown = std::realloc(rep->levels, sizeof(Tdate_axis_level_rep) * size_t(rep->numLevels + 1));
+  void* grown = std::realloc(rep->levels, sizeof(Tdate_axis_level_rep) * size_t(rep->numLevels + 1));
   if (!grown)
     return;
-  rep->levels = static_cast<Tdate_axis_level_rep *>(grown);
-  Tdate_axis_level_rep &level = rep->levels[rep->numLevels++];
+  rep->levels = static_cast<Tdate_axis_level_rep*>(grown);
+  Tdate_axis_level_rep& level = rep->levels[rep->numLevels++];
   level.unit = unit;
   level.step = float(step);
   level.prefix = copyText(text);
@@ -504,17 +568,17 @@ void PoTimeAxis::parseAxisRepNewLevel(double step, int unit, const char *text)
   level.elems = nullptr;
 }
 
-void PoTimeAxis::parseAxisRepAddToLevel(int width, int form, const char *text)
+void PoTimeAxis::parseAxisRepAddToLevel(int width, int form, const char* text)
 {
-  Tdate_axis_rep *rep = date_axis_rep;
+  Tdate_axis_rep* rep = date_axis_rep;
   if (!rep || rep->numLevels == 0)
     return;
-  Tdate_axis_level_rep &level = rep->levels[rep->numLevels - 1];
-  void *grown = std::realloc(level.elems, sizeof(Tdate_axis_elem) * size_t(level.numElems + 1));
+  Tdate_axis_level_rep& level = rep->levels[rep->numLevels - 1];
+  void* grown = std::realloc(level.elems, sizeof(Tdate_axis_elem) * size_t(level.numElems + 1));
   if (!grown)
     return;
-  level.elems = static_cast<Tdate_axis_elem *>(grown);
-  Tdate_axis_elem &elem = level.elems[level.numElems++];
+  level.elems = static_cast<Tdate_axis_elem*>(grown);
+  Tdate_axis_elem& elem = level.elems[level.numElems++];
   elem.width = width;
   elem.form = form;
   elem.text = copyText(text);
@@ -522,24 +586,24 @@ void PoTimeAxis::parseAxisRepAddToLevel(int width, int form, const char *text)
 
 void PoTimeAxis::parseDateListNewDate(double value, int unit)
 {
-  Tdate_list *list = date_list;
+  Tdate_list* list = date_list;
   if (!list)
     return;
-  void *grown = std::realloc(list->dates, sizeof(Tdate_duration) * size_t(list->num + 1));
+  void* grown = std::realloc(list->dates, sizeof(Tdate_duration) * size_t(list->num + 1));
   if (!grown)
     return;
-  list->dates = static_cast<Tdate_duration *>(grown);
+  list->dates = static_cast<Tdate_duration*>(grown);
   list->dates[list->num].value = float(value);
   list->dates[list->num].unit = unit;
   ++list->num;
 }
 
-void PoTimeAxis::freeDateAxisRep(Tdate_axis_rep *rep)
+void PoTimeAxis::freeDateAxisRep(Tdate_axis_rep* rep)
 {
   if (!rep)
     return;
   for (int i = 0; i < rep->numLevels; ++i) {
-    Tdate_axis_level_rep &level = rep->levels[i];
+    Tdate_axis_level_rep& level = rep->levels[i];
     std::free(level.prefix);
     for (int j = 0; j < level.numElems; ++j)
       std::free(level.elems[j].text);
@@ -550,7 +614,7 @@ void PoTimeAxis::freeDateAxisRep(Tdate_axis_rep *rep)
   rep->numLevels = 0;
 }
 
-void PoTimeAxis::freeDateList(Tdate_list *list)
+void PoTimeAxis::freeDateList(Tdate_list* list)
 {
   if (!list)
     return;

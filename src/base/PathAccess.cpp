@@ -17,9 +17,10 @@ struct Grant {
   friend FullLengthMember fullLengthMember() { return Member; }
 };
 
-} // namespace
-
+// In the template's own namespace, as clang requires.
 template struct Grant<&SoPath::getFullLength>;
+
+} // namespace
 
 int fullLength(const SoPath* path)
 {

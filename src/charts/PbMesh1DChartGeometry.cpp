@@ -27,16 +27,16 @@
 #include <new>
 #include <vector>
 
-namespace {
-
-// What the running chart-geometry call colours with. Written at the start of every call and read
-// by the colour rules during it; calls run one at a time (chart rebuilds are serialised).
-struct CallContext {
+// What a chart-geometry call colours with, read from the chart and the state at its start and
+// handed to the colour rules.
+struct PbChartColoring {
   PoChart::ColorSource source = PoChart::COLOR_SOURCE_INHERITED;
   int binding = PoChart::INHERITED;
   const PbDataMapping* mapping = nullptr;
+  bool perPart() const { return binding == PoChart::PER_PART; }
 };
-thread_local CallContext t_call;
+
+namespace {
 
 // Nodes with a non-finite abscissa or ordinate that the last chart-geometry call met.
 thread_local int t_nonFiniteNodes = 0;
@@ -161,6 +161,20 @@ void finishMaterial(SoMaterial*& material, unsigned perVertex, int numPoints)
   });
 }
 
+// A new material holding the first value of each field of `source` (an empty field leaves the
+// default); `perVertex` gets the bits of the fields that hold more than one value.
+SoMaterial* firstValuesOf(const SoMaterial* source, unsigned& perVertex)
+{
+  auto* result = new SoMaterial;
+  forEachField(result, source, [&](auto& out, const auto& in, unsigned bit) {
+    if (in.getNum() > 0)
+      out.setValue(in[0]);
+    if (in.getNum() > 1)
+      perVertex |= bit;
+  });
+  return result;
+}
+
 // The node's name when it has one, its type otherwise.
 const char* nodeLabel(const SoNode* node)
 {
@@ -168,42 +182,35 @@ const char* nodeLabel(const SoNode* node)
   return name.getLength() > 0 ? name.getString() : node->getTypeId().getName().getString();
 }
 
-// Colour set-up of every chart-geometry call: records the call context and makes the result
-// material, null when the chart takes the inherited material. `source` is the chart's material
+// Colour set-up of every chart-geometry call: fills `coloring` and makes the result material,
+// null when the chart takes the inherited material. `source` is the chart's material
 // (COLOR_SOURCE_MATERIAL), `colorValues` the colour set (COLOR_SOURCE_VALUES); `perVertex` names
 // the fields of the result that will hold one value per vertex.
-SoMaterial* setUpColors(const PoChart* chart, SoState* state, const PbMesh* mesh, const SoMaterial*& source,
-                        const float*& colorValues, unsigned& perVertex)
+SoMaterial* setUpColors(const PoChart* chart, SoState* state, const PbMesh* mesh, PbChartColoring& coloring,
+                        const SoMaterial*& source, const float*& colorValues, unsigned& perVertex)
 {
   source = nullptr;
   colorValues = nullptr;
   perVertex = 0;
-  t_call = CallContext();
-  t_call.source = chart->getColorSource();
-  t_call.binding = chart->colorBinding.getValue();
-  if (t_call.source == PoChart::COLOR_SOURCE_INHERITED || t_call.binding == PoChart::INHERITED)
+  coloring = PbChartColoring();
+  coloring.source = chart->getColorSource();
+  coloring.binding = chart->colorBinding.getValue();
+  if (coloring.source == PoChart::COLOR_SOURCE_INHERITED || coloring.binding == PoChart::INHERITED)
     return nullptr;
 
-  if (t_call.source == PoChart::COLOR_SOURCE_MATERIAL) {
+  if (coloring.source == PoChart::COLOR_SOURCE_MATERIAL) {
     const SoNode* node = chart->material.getValue();
     if (!node || !node->isOfType(SoMaterial::getClassTypeId()))
       return nullptr;
     source = static_cast<const SoMaterial*>(node);
-    auto* result = new SoMaterial;
-    forEachField(result, source, [&](auto& out, const auto& in, unsigned bit) {
-      if (in.getNum() > 0) // an empty field leaves the default
-        out.setValue(in[0]);
-      if (in.getNum() > 1)
-        perVertex |= bit;
-    });
-    return result;
+    return firstValuesOf(source, perVertex);
   }
 
-  t_call.mapping = state ? PoDataMappingElement::get(state) : nullptr;
+  coloring.mapping = state ? PoDataMappingElement::get(state) : nullptr;
   colorValues = chartNodeValues(mesh, chart->colorValuesIndex.getValue());
-  if (!t_call.mapping || !colorValues)
+  if (!coloring.mapping || !colorValues)
     return nullptr;
-  perVertex = DIFFUSE | (t_call.mapping->isTransparencyEnabled() ? TRANSPARENCY : 0u);
+  perVertex = DIFFUSE | (coloring.mapping->isTransparencyEnabled() ? TRANSPARENCY : 0u);
   return new SoMaterial;
 }
 
@@ -299,13 +306,13 @@ T* copyArray(const std::vector<T>& values)
 // ---------------------------------------------------------------------------------------------
 // Colour rules
 
-void PbMesh1D::setMaterialAtVertex(const SoMaterial* source, const float* colorValues, int node, int vertex,
-                                   SoMaterial* result)
+void PbMesh1D::setMaterialAtVertex(const PbChartColoring& coloring, const SoMaterial* source,
+                                   const float* colorValues, int node, int vertex, SoMaterial* result)
 {
   if (!result)
     return;
-  if (t_call.source == PoChart::COLOR_SOURCE_VALUES) {
-    const PbDataMapping* mapping = t_call.mapping;
+  if (coloring.source == PoChart::COLOR_SOURCE_VALUES) {
+    const PbDataMapping* mapping = coloring.mapping;
     if (!mapping || !colorValues)
       return;
     // A threshold without a colour gives none: the vertex keeps the colour it has.
@@ -322,7 +329,7 @@ void PbMesh1D::setMaterialAtVertex(const SoMaterial* source, const float* colorV
         return;
       writeValue(result->diffuseColor, vertex, *color);
     }
-  } else if (t_call.source == PoChart::COLOR_SOURCE_MATERIAL && source) {
+  } else if (coloring.source == PoChart::COLOR_SOURCE_MATERIAL && source) {
     // Several values in a field of the chart's material cycle over the nodes.
     forEachField(result, source, [&](auto& out, const auto& in, unsigned) {
       if (in.getNum() > 1)
@@ -331,12 +338,13 @@ void PbMesh1D::setMaterialAtVertex(const SoMaterial* source, const float* colorV
   }
 }
 
-void PbMesh1D::setMaterialInterVertex(const float* x, const float* y, int start, int count, SoMaterial* material)
+void PbMesh1D::setMaterialInterVertex(const PbChartColoring& coloring, const float* x, const float* y, int start,
+                                      int count, SoMaterial* material)
 {
   if (!material || count < 3)
     return;
   const int end = start + count - 1;
-  if (t_call.binding == PoChart::PER_PART) {
+  if (coloring.perPart()) {
     forEachField(material, material, [&](auto& field, const auto&, unsigned) {
       if (field.getNum() > 1) {
         const auto first = valueAt(field, start);
@@ -407,13 +415,16 @@ void PbMesh1D::getXYGeometry(const PoChart* chart, const SoState* constState, in
   const SoMaterial* source = nullptr;
   const float* colorValues = nullptr;
   unsigned perVertex = 0;
-  material = setUpColors(chart, state, this, source, colorValues, perVertex);
+  PbChartColoring coloring;
+  material = setUpColors(chart, state, this, coloring, source, colorValues, perVertex);
   for (int i = 0; i < n; ++i)
     if (!isFinitePoint(getXCoord(i), ordinates[i]))
       ++t_nonFiniteNodes;
 
   int count = 0;
-  auto colorNode = [&](int node, int vertex) { setMaterialAtVertex(source, colorValues, node, vertex, material); };
+  auto colorNode = [&](int node, int vertex) {
+    setMaterialAtVertex(coloring, source, colorValues, node, vertex, material);
+  };
   auto setNodeVertex = [&](int node, int vertex) {
     if (nodeVertex)
       nodeVertex[node] = vertex;
@@ -467,7 +478,7 @@ void PbMesh1D::getXYGeometry(const PoChart* chart, const SoState* constState, in
       colorNode(i, vertex);
       setNodeVertex(i, vertex);
       if (i > 0)
-        setMaterialInterVertex(x, y, vertex - kPointsPerInterval, kPointsPerInterval + 1, material);
+        setMaterialInterVertex(coloring, x, y, vertex - kPointsPerInterval, kPointsPerInterval + 1, material);
     }
     break;
   }
@@ -528,7 +539,7 @@ void PbMesh1D::getXYGeometry(const PoChart* chart, const SoState* constState, in
       setNodeVertex(i, last);
       colorNode(i, last);
       if (last - before > 1)
-        setMaterialInterVertex(x, y, before, last - before + 1, material);
+        setMaterialInterVertex(coloring, x, y, before, last - before + 1, material);
     }
     if (histogram) {
       appendNew(getXCoord(n - 1), ordinates[n - 1]);
@@ -623,14 +634,15 @@ void PbMesh1D::selectXYGeometry(const PoChart* chart, const SoState* constState,
   const SoMaterial* source = nullptr;
   const float* colorValues = nullptr;
   unsigned perVertex = 0;
-  material = setUpColors(chart, state, this, source, colorValues, perVertex);
+  PbChartColoring coloring;
+  material = setUpColors(chart, state, this, coloring, source, colorValues, perVertex);
   for (int j = 0; j < count; ++j) {
     const int k = nodes[size_t(j)];
     x[j] = getXCoord(k);
     y[j] = ordinates[k];
     if (!isFinitePoint(x[j], y[j]))
       ++t_nonFiniteNodes;
-    setMaterialAtVertex(source, colorValues, k, j, material);
+    setMaterialAtVertex(coloring, source, colorValues, k, j, material);
     if (zNodes)
       z[j] = zNodes[k];
     if (wNodes)
@@ -713,10 +725,11 @@ void PbMesh1D::sampleXYGeometry(const PoChart* chart, const SoState* constState,
   const SoMaterial* unusedSource = nullptr;
   const float* unusedValues = nullptr;
   unsigned unusedMask = 0;
+  PbChartColoring coloring;
   if (!lines.empty() && polylineMaterial)
-    material = setUpColors(chart, state, this, unusedSource, unusedValues, unusedMask);
+    material = setUpColors(chart, state, this, coloring, unusedSource, unusedValues, unusedMask);
   const unsigned perVertex = perVertexFields(polylineMaterial);
-  const bool perPart = t_call.binding == PoChart::PER_PART;
+  const bool perPart = coloring.perPart();
   const bool needFraction = zNodes || wNodes || (material && !perPart);
 
   std::vector<float> outX, outY, outZ, outW;
@@ -806,17 +819,11 @@ void PbMesh1D::getGeometryInterThreshold(const PoChart* chart, const SoState* st
   unsigned perVertex = 0;
   if (material) {
     material->ref();
-    cut = new SoMaterial;
-    forEachField(cut, material, [&](auto& out, const auto& in, unsigned bit) {
-      if (in.getNum() > 0)
-        out.setValue(in[0]);
-      if (in.getNum() > 1)
-        perVertex |= bit;
-    });
+    cut = firstValuesOf(material, perVertex);
   }
 
   // A crossing's colours: those of the vertex after it (per part) or interpolated from it.
-  const bool perPart = t_call.binding == PoChart::PER_PART;
+  const bool perPart = material && chart->colorBinding.getValue() == PoChart::PER_PART;
   std::vector<int> newIndex(size_t(m), 0);
   int count = 0;
   auto copyVertex = [&](int v) {

@@ -45,9 +45,9 @@ const PoProfile* PoProfileElement::getDefault()
   return nullptr;
 }
 
-SbVec2f PoProfileElement::m_profilePoints[PoProfileElement::MAX_PROFILE_POINTS];
-PiCircleArc2 PoProfileElement::m_circle;
-PiEllipse2 PoProfileElement::m_ellipse;
+thread_local SbVec2f PoProfileElement::m_profilePoints[PoProfileElement::MAX_PROFILE_POINTS];
+thread_local PiCircleArc2 PoProfileElement::m_circle;
+thread_local PiEllipse2 PoProfileElement::m_ellipse;
 
 namespace {
 // Copies the sampled closed polygon without its closing repeat.

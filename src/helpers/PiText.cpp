@@ -27,13 +27,16 @@
 #include <vector>
 
 namespace {
-// Process-wide nodes, created on first use and kept for the life of the process.
+// Nodes shared by the generated text graphs, created on first use and kept for the life of the
+// process.
 SoLightModel* s_lightModel = nullptr;
 SoProfileCoordinate2* s_profileCoords = nullptr;
 SoLinearProfile* s_linearProfile = nullptr;
-SoGroup* s_measureGroup = nullptr;
-SoFont* s_measureFont = nullptr;
-SoAnnoText3* s_measureText = nullptr;
+
+// The measuring graph, scratch of each thread, created there on first use and never released.
+thread_local SoGroup* t_measureGroup = nullptr;
+thread_local SoFont* t_measureFont = nullptr;
+thread_local SoAnnoText3* t_measureText = nullptr;
 
 // The split buffer: a copy of the string being wrapped.
 thread_local std::vector<char> t_splitBuffer;
@@ -422,18 +425,18 @@ void PiText::buildText(int measureIt, int addToGroup, int& numLines)
 
 void PiText::getStringSizes(const char* string, float& width, float& height)
 {
-  if (!s_measureGroup) {
-    s_measureGroup = keep(new SoGroup);
-    s_measureFont = new SoFont;
-    s_measureText = new SoAnnoText3;
-    s_measureGroup->addChild(s_measureFont);
-    s_measureGroup->addChild(s_measureText);
+  if (!t_measureGroup) {
+    t_measureGroup = keep(new SoGroup);
+    t_measureFont = new SoFont;
+    t_measureText = new SoAnnoText3;
+    t_measureGroup->addChild(t_measureFont);
+    t_measureGroup->addChild(t_measureText);
   }
-  s_measureFont->name = m_fontName.getString();
-  s_measureFont->size = m_fontSize;
-  s_measureText->string.setNum(0);
-  setTextStrings(string, s_measureText);
-  const SbBox3f box = measure(s_measureGroup);
+  t_measureFont->name = m_fontName.getString();
+  t_measureFont->size = m_fontSize;
+  t_measureText->string.setNum(0);
+  setTextStrings(string, t_measureText);
+  const SbBox3f box = measure(t_measureGroup);
   if (box.isEmpty() || box.getMax()[0] < box.getMin()[0]) {
     width = height = 0.0f;
     return;

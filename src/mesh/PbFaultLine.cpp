@@ -12,9 +12,9 @@
 
 namespace {
 
-// Set by each constructor, read by every test of any fault line: only one fault line may be
-// prepared at a time.
-float s_faultTolerance = 0.0f;
+// Set by each constructor, read by every test of any fault line of the thread: one fault line
+// is prepared at a time per thread.
+thread_local float t_faultTolerance = 0.0f;
 
 // The node clearance and the fault tolerance as fractions of a box diagonal.
 const float c_clearanceFraction = 0.02f;
@@ -66,7 +66,7 @@ PbFaultLine::PbFaultLine(const PbMesh2D* mesh, int numFaultLines, const int* num
     if (!box.isEmpty())
       diagonal = (box.getMax() - box.getMin()).length();
   }
-  s_faultTolerance = c_toleranceFraction * diagonal;
+  t_faultTolerance = c_toleranceFraction * diagonal;
   if (!mesh)
     return;
 
@@ -194,7 +194,7 @@ void PbFaultLine::removeListedNodes()
 
 int PbFaultLine::checkEdge(PairVec2f& candidate)
 {
-  if (candidate.length() < s_faultTolerance)
+  if (candidate.length() < t_faultTolerance)
     return 0;
   for (const Pair& segment : m_segments) {
     PairVec2f held(m_points[size_t(segment.i0)], m_points[size_t(segment.i1)]);
@@ -207,7 +207,7 @@ int PbFaultLine::checkEdge(PairVec2f& candidate)
 
 int PbFaultLine::checkEdge(const PairVec2f& a, PairVec2f& b)
 {
-  const float t = s_faultTolerance;
+  const float t = t_faultTolerance;
   const float d00 = (a.p0 - b.p0).length();
   const float d10 = (a.p1 - b.p0).length();
   const float d01 = (a.p0 - b.p1).length();

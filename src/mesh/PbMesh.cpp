@@ -3,42 +3,11 @@
 #include <Tessaro/base/PoDebugError.h>
 
 #include "CellBoxExtremes.h"
+#include "MeshScratch.h"
 
 #include <algorithm>
 
 namespace {
-
-// Scratch lists of the owner and adjacency queries. They are per thread: a query never runs
-// inside another of the same kind, and two threads never share one.
-PbArrayOfInt& ownersOfFirstNode()
-{
-  thread_local PbArrayOfInt list;
-  return list;
-}
-
-PbArrayOfInt& ownersOfOtherNode()
-{
-  thread_local PbArrayOfInt list;
-  return list;
-}
-
-PbArrayOfInt& adjacencyNodes()
-{
-  thread_local PbArrayOfInt list;
-  return list;
-}
-
-PbArrayOfInt& adjacencyOwners()
-{
-  thread_local PbArrayOfInt list;
-  return list;
-}
-
-PbArrayOfInt& nodeNeighbours()
-{
-  thread_local PbArrayOfInt list;
-  return list;
-}
 
 // A copy-mode mesh given no array for a set gets zeros (empty strings), and says so.
 void reportMissingArray(const char* method, int index, int count)
@@ -128,6 +97,12 @@ void collectIndices(const Set* head, PbArrayOfInt& indices)
 }
 
 } // namespace
+
+PbArrayOfInt& meshScratch(MeshScratch list)
+{
+  thread_local PbArrayOfInt lists[int(MeshScratch::COUNT)];
+  return lists[int(list)];
+}
 
 PbMesh::PbMesh(int isDataDuplicate)
   : isDataDuplicate(isDataDuplicate),
@@ -607,8 +582,8 @@ void PbMesh::getNodesOwnerCellsInd(const PbArrayOfInt& nodes, PbArrayOfInt& cell
   cells.empty();
   if (nodes.getNum() == 0)
     return;
-  PbArrayOfInt& first = ownersOfFirstNode();
-  PbArrayOfInt& other = ownersOfOtherNode();
+  PbArrayOfInt& first = meshScratch(MeshScratch::OWNERS_OF_FIRST_NODE);
+  PbArrayOfInt& other = meshScratch(MeshScratch::OWNERS_OF_OTHER_NODE);
   getNodeOwnerCellsInd(nodes[0], first);
   // Keep, in the first node's order, the cells that every other node also owns.
   for (int i = 0; i < first.getNum(); ++i) {
@@ -628,8 +603,8 @@ void PbMesh::getAdjacentCellsIndByNode(int cellIndex, PbArrayOfInt& cells) const
   const PbCell* cell = getCell(cellIndex);
   if (!cell)
     return;
-  PbArrayOfInt& nodes = adjacencyNodes();
-  PbArrayOfInt& owners = adjacencyOwners();
+  PbArrayOfInt& nodes = meshScratch(MeshScratch::ADJACENCY_NODES);
+  PbArrayOfInt& owners = meshScratch(MeshScratch::ADJACENCY_OWNERS);
   cell->getNodesIndex(nodes);
   for (int n = 0; n < nodes.getNum(); ++n) {
     getNodeOwnerCellsInd(nodes[n], owners);
@@ -647,14 +622,14 @@ void PbMesh::getAdjacentCellsIndByFacet(int cellIndex, PbArrayOfInt& cells) cons
   const int numFacets = cell->getNumFacets();
   PbArrayOfInt facetSizes;
   PbArrayOfInt facetNodes;
-  PbArrayOfInt& nodes = adjacencyNodes();
+  PbArrayOfInt& nodes = meshScratch(MeshScratch::ADJACENCY_NODES);
   for (int f = 0; f < numFacets; ++f) {
     cell->getNodesIndexOfFacet(f, nodes);
     facetSizes.add(nodes.getNum());
     facetNodes += nodes;
   }
   const PbArrayOfInt& allNodes = facetNodes;
-  PbArrayOfInt& owners = adjacencyOwners();
+  PbArrayOfInt& owners = meshScratch(MeshScratch::ADJACENCY_OWNERS);
   int start = 0;
   for (int f = 0; f < numFacets; ++f) {
     nodes.empty();
@@ -721,7 +696,7 @@ const PbCell* PbMesh::findContainingCell(const SbVec3f& point, float tolerance, 
       return cell;
   }
 
-  PbArrayOfInt& neighbours = nodeNeighbours();
+  PbArrayOfInt& neighbours = meshScratch(MeshScratch::NODE_NEIGHBOURS);
   getAdjacentCellsIndByNode(c, neighbours);
   for (int i = 0; i < neighbours.getNum(); ++i) {
     const int n = neighbours[i];

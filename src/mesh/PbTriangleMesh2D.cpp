@@ -1,25 +1,9 @@
 #include <Tessaro/mesh/PbTriangleMesh2D.h>
 
+#include "MeshScratch.h"
 #include "UnstructuredSupport.h"
 
 using namespace tessaro_unstructured;
-
-namespace {
-
-// Scratch lists, one per thread: the node pair and its owners in getAdjacentCellAround.
-PbArrayOfInt& edgeScratch()
-{
-  thread_local PbArrayOfInt nodes;
-  return nodes;
-}
-
-PbArrayOfInt& aroundScratch()
-{
-  thread_local PbArrayOfInt cells;
-  return cells;
-}
-
-} // namespace
 
 PbTriangleMesh2D::PbTriangleMesh2D(int isDataDuplicate)
   : PbIndexedMesh2D(0, nullptr, isDataDuplicate, 3), m_cell(this)
@@ -136,11 +120,11 @@ int PbTriangleMesh2D::getAdjacentCellAround(int cellIndex, PbArrayOfInt& edge) c
   if (c < 0)
     return -1;
   edge[1] = c;
-  PbArrayOfInt& pair = edgeScratch();
+  PbArrayOfInt& pair = meshScratch(MeshScratch::EDGE_NODES);
   pair.empty();
   pair.add(a);
   pair.add(c);
-  PbArrayOfInt& owners = aroundScratch();
+  PbArrayOfInt& owners = meshScratch(MeshScratch::EDGE_OWNERS);
   getNodesOwnerCellsInd(pair, owners);
   if (owners.getNum() < 2)
     return -1;

@@ -100,12 +100,6 @@ void getOwners(const std::vector<int>& start, const std::vector<int>& owners, in
     cells.add(n, owners.data() + start[size_t(node)]);
 }
 
-PbArrayOfInt& keptOwnersScratch()
-{
-  thread_local PbArrayOfInt cells;
-  return cells;
-}
-
 CellBoxExtremes indexedCellBoxes(const PbMesh& mesh, int numCells, const int* elemIndex, const int* elemType,
                                  int cellSize)
 {

@@ -3,6 +3,7 @@
 // Storage, validation and owner lists shared by the unstructured 2D and 3D meshes.
 
 #include "CellBoxExtremes.h"
+#include "MeshScratch.h"
 
 #include <Tessaro/base/PbArrayOfInt.h>
 
@@ -123,9 +124,6 @@ void buildOwnerLists(std::vector<int>& start, std::vector<int>& cells, int numNo
 /// Empties `cells` and appends the owners of `node`; none for a node out of range.
 void getOwners(const std::vector<int>& start, const std::vector<int>& owners, int node, PbArrayOfInt& cells);
 
-/// The cells kept by `ownersOfAllNodes`; one list per thread.
-PbArrayOfInt& keptOwnersScratch();
-
 /// The owner query of the meshes whose cells all have `cellSize` nodes: of the first node's
 /// owners (`count` cells from `owners`, in that order) the cells whose nodes (`rowOf(cell)`)
 /// include every other given node. `cells` may be `nodes`.
@@ -133,7 +131,7 @@ template <class RowOf>
 void ownersOfAllNodes(const int* owners, int count, int cellSize, RowOf rowOf, const PbArrayOfInt& nodes,
                       PbArrayOfInt& cells)
 {
-  PbArrayOfInt& kept = keptOwnersScratch();
+  PbArrayOfInt& kept = meshScratch(MeshScratch::KEPT_OWNERS);
   kept.empty();
   for (int i = 0; i < count; ++i) {
     const int* cellNodes = rowOf(owners[i]);

@@ -24,13 +24,13 @@
 
 PO_KIT_ABSTRACT_SOURCE(PoMesh);
 
-SbVec3f* PoMesh::m_points = nullptr;
-int PoMesh::m_numPoints = 0;
-int PoMesh::m_allocPoints = 500;
-float* PoMesh::m_pointValues = nullptr;
-int PoMesh::m_numValues = 0;
-int PoMesh::m_allocPointValues = 500;
-PbArrayOfLong* PoMesh::m_coordIndexArray = nullptr;
+thread_local SbVec3f* PoMesh::m_points = nullptr;
+thread_local int PoMesh::m_numPoints = 0;
+thread_local int PoMesh::m_allocPoints = 500;
+thread_local float* PoMesh::m_pointValues = nullptr;
+thread_local int PoMesh::m_numValues = 0;
+thread_local int PoMesh::m_allocPointValues = 500;
+thread_local PbArrayOfLong* PoMesh::m_coordIndexArray = nullptr;
 
 namespace {
 
@@ -42,6 +42,11 @@ const int MAX_SET_INDEX = 32767;
 void PoMesh::initClass()
 {
   PO_KIT_INIT_ABSTRACT_CLASS(PoMesh, PoVolmira, "PoVolmira");
+  makeScratch();
+}
+
+void PoMesh::makeScratch()
+{
   if (!m_points) {
     m_points = static_cast<SbVec3f*>(std::malloc(sizeof(SbVec3f) * size_t(m_allocPoints)));
     m_pointValues = static_cast<float*>(std::malloc(sizeof(float) * size_t(m_allocPointValues)));
@@ -239,6 +244,7 @@ int PoMesh::deferRebuildWithoutState()
 void PoMesh::preRebuild()
 {
   inherited::preRebuild();
+  makeScratch(); // the builders of this rebuild may run in a thread that has none yet
   addElementCache(PoMeshElement::getClassStackIndex());
 
   m_resolvedDataMapping = getDataMapping();

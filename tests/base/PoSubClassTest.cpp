@@ -81,6 +81,10 @@ protected:
     tessaroTestInit();
     PoPatternNode::initClass();
     PoPatternKit::initClass();
+    // The kit's catalog is made by its first instance; a case that runs alone needs it too.
+    PoPatternKit* first = new PoPatternKit;
+    first->ref();
+    first->unref();
   }
 };
 

@@ -420,6 +420,7 @@ TEST(PoMeshRebuild, DestroyedKitLeavesItsObjectsUsable)
   std::unique_ptr<PbMesh2D> mesh(regularWithSets());
   std::unique_ptr<PbLinearDataMapping> mapping(uniformMapping(SbColor(0, 1, 0)));
   std::unique_ptr<PbIsovaluesList> isovalues(new PbIsovaluesList);
+  const PoBase* gone = nullptr;
   {
     KitScene<PoMeshFilled> scene(static_cast<const PbMesh2D*>(nullptr));
     scene.kit->setMesh(mesh.get());
@@ -427,13 +428,18 @@ TEST(PoMeshRebuild, DestroyedKitLeavesItsObjectsUsable)
     scene.kit->setModuleDataMapping(mapping.get());
     scene.kit->setIsovaluesList(isovalues.get());
     scene.traverse();
+    gone = scene.kit;
   }
-  // No kit is connected any more: changes notify nobody.
+  // No object still holds the kit (the mapping held it twice, as data and module mapping), so
+  // changes notify nobody.
+  EXPECT_EQ(mesh->removeConnection(gone), 0);
+  EXPECT_EQ(mapping->removeConnection(gone), 0);
+  EXPECT_EQ(isovalues->removeConnection(gone), 0);
   mapping->setValues(0.0f, SbColor(1, 0, 0), 1.0f, SbColor(1, 0, 0));
   isovalues->setRegularIsoList(3, 0.0f, 1.0f);
   std::vector<float> values(size_t(mesh->getNumNodes()), 0.0f);
   mesh->addValuesSet(5, values.data(), "after");
-  SUCCEED();
+  EXPECT_NE(mesh->getValuesSet(5), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

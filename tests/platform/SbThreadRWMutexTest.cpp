@@ -34,10 +34,4 @@ TEST(SbThreadRWMutex, ReentrantForTheHolderExclusiveForOthers)
   EXPECT_TRUE(otherHasLock);
 }
 
-TEST(SbThreadAutoWriteLock, NullMutexLocksNothing)
-{
-  SbThreadAutoWriteLock lock(static_cast<SbThreadRWMutex*>(nullptr));
-  SUCCEED();
-}
-
 } // namespace

@@ -49,6 +49,11 @@ protected:
 
 TEST_F(PoSceneViewTest, CatalogsListThePartsInTraversalOrder)
 {
+  // A catalog is made by the class's first instance; a case that runs alone needs one too.
+  for (SoNode* first : {static_cast<SoNode*>(new PoSceneView), static_cast<SoNode*>(new PoView)}) {
+    first->ref();
+    first->unref();
+  }
   const SoNodekitCatalog* catalog = PoSceneView::getClassNodekitCatalog();
   const char* topChildren[] = {"catchActionCallback", "backgroundSep", "sceneSep", "borderSep"};
   const int top = catalog->getPartNumber("topSep");

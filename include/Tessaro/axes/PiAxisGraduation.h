@@ -7,8 +7,8 @@
 // is bounded: degenerate or non-finite input gives no graduation, counts are capped, and texts
 // never exceed one pool buffer.
 //
-// The only process-wide state is the graduation text pool (allocTextPool), shared by all axes
-// and not locked: rebuilds run one at a time.
+// The graduation text pool (allocTextPool) is scratch shared by all axes of a thread, one pool
+// per thread (see PoTessaro.h).
 
 #include <Inventor/SbLinear.h>
 #include <cstddef>

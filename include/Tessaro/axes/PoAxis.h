@@ -301,15 +301,15 @@ private:
 
 protected:
   /// Shared by the logarithmic axes during one rebuild: the text builder of their graduation
-  /// texts and the text appended to them (null for none).
-  static PiText *PLogGradText;
-  static const char *PStringToConcat;
+  /// texts and the text appended to them (null for none); scratch of each thread (see PoTessaro.h).
+  static thread_local PiText *PLogGradText;
+  static thread_local const char *PStringToConcat;
 
   // Logarithmic graduations (the logarithmic and polar logarithmic axes).
   /// Text of a graduation: the value in decimal, the multiplier alone, or "10" with an exponent.
   enum LogGradType { LOG_GRAD_DECIMAL = 0, LOG_GRAD_DIGIT = 1, LOG_GRAD_TEN_POWER = 2 };
-  /// Automatic decade list for a number of decades; `*list` points to storage of the class,
-  /// valid until the next call.
+  /// Automatic decade list for a number of decades; `*list` points to scratch of the thread,
+  /// valid until its next call there.
   static void computeDecadeGradList(int numDecades, int **list, int &count);
   /// Text (and exponent, for LOG_GRAD_TEN_POWER) of a decade (10^power) or of a sub-graduation
   /// (mantissa x 10^power) into pool buffers; PStringToConcat follows decimal and digit texts.

@@ -46,9 +46,10 @@ public:
 private:
   const PoProfile* m_profile = nullptr;
 
-  static SbVec2f m_profilePoints[MAX_PROFILE_POINTS];
-  static PiCircleArc2 m_circle;
-  static PiEllipse2 m_ellipse;
+  // Scratch of getProfile, one set per thread: the points stay valid until its next call there.
+  static thread_local SbVec2f m_profilePoints[MAX_PROFILE_POINTS];
+  static thread_local PiCircleArc2 m_circle;
+  static thread_local PiEllipse2 m_ellipse;
 };
 
 #endif

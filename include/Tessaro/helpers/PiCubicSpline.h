@@ -16,8 +16,8 @@
 /// Degenerate input gives the input back: a single point, or a closed polyline with fewer than
 /// three distinct points. A count or a sampling below 1 gives no points.
 ///
-/// Not re-entrant across threads: the elimination work array is shared by all splines of a
-/// thread (the library runs one traversal at a time).
+/// A spline is used by one thread at a time; its elimination work array is per-thread scratch
+/// shared by all splines of that thread (see PoTessaro.h).
 class PiCubicSpline {
 public:
   PiCubicSpline();

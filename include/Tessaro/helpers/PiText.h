@@ -22,8 +22,9 @@ class SoNode;
 /// font name and size serve measuring, the vertical offsets, the mirror shift and the outline
 /// profile of 3D text.
 ///
-/// Nodekits keep a PiText, set its attributes and call build() once per text. Not re-entrant:
-/// the shared profile nodes and the measuring graph are process-wide (one traversal at a time).
+/// Nodekits keep a PiText, set its attributes and call build() once per text. The measuring
+/// graph is per-thread scratch (see PoTessaro.h); the light model and profile nodes put into
+/// generated 3D text are shared by every text of the process.
 class PiText {
 public:
   enum Path : int { PATH_RIGHT = 0, PATH_LEFT = 1, PATH_UP = 2, PATH_DOWN = 3 };

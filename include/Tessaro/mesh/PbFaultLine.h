@@ -46,10 +46,10 @@ bool operator>(const PairVec2f& a, const PairVec2f& b);
 /// edges of a removed boundary node then end at the nearer end of that fault segment. Finally
 /// the points are renumbered: the mesh nodes kept, in their order, then the fault points.
 ///
-/// The fault tolerance (0.00025 times the diagonal of the mesh's xy box) is process-wide: each
-/// constructor sets it and every later test of any fault line reads it, so only one fault line
-/// may be prepared at a time. Built for one re-triangulation (`PbMesh2D::getFaultMesh`) and then
-/// discarded. The values sets of the mesh that are bound per node are copied, in the order of
+/// The fault tolerance (0.00025 times the diagonal of the mesh's xy box) is per thread: each
+/// constructor sets it and every later test of any fault line of the thread reads it, so one
+/// fault line is prepared at a time per thread. Built for one re-triangulation
+/// (`PbMesh2D::getFaultMesh`) and then discarded. The values sets of the mesh that are bound per node are copied, in the order of
 /// their indices, and hold one value per point (zero at the fault points).
 class PbFaultLine {
 public:

@@ -25,7 +25,8 @@ class PbTriangleCell;
 ///
 /// Ownership follows the copy flag: copy mode copies the coordinates, indices and node counts
 /// into arrays the mesh grows as needed and frees; pointer mode reads the caller's arrays.
-/// Queries write the reusable cell objects and scratch lists: one thread at a time.
+/// Queries write the reusable cell objects: one thread at a time (scratch lists are per thread,
+/// see PoTessaro.h).
 ///
 /// Derived: `PbTriangleMesh2D`, `PbQuadrangleMesh2D`.
 class PbIndexedMesh2D : public PbMesh2D {

@@ -29,8 +29,8 @@ class PbWedgeCell;
 ///
 /// Ownership follows the copy flag: copy mode copies the coordinates, indices and node counts
 /// into arrays the mesh grows as needed and frees; pointer mode reads the caller's arrays.
-/// Queries write the reusable cell objects, lazily built lists and scratch lists: one thread at
-/// a time.
+/// Queries write the reusable cell objects and lazily built lists: one thread at a time (scratch
+/// lists are per thread, see PoTessaro.h).
 ///
 /// Derived: `PbHexahedronMesh3D`, `PbTetrahedronMesh3D`.
 class PbIndexedMesh3D : public PbMesh3D {

@@ -27,8 +27,8 @@ class PbCell;
 ///
 /// Cells are handed out through one reusable cell object per cell type: the pointer returned by
 /// `getCell` or `findContainingCell` describes that cell until the next such call on the same mesh.
-/// A mesh is therefore not re-entrant, and point location also uses process-wide scratch lists:
-/// one thread at a time.
+/// A mesh is therefore used by one thread at a time; the scratch lists of point location and of
+/// the owner and adjacency queries are per thread (see PoTessaro.h).
 class PbMesh : public PbBase {
 public:
   enum DataBinding { PER_CELL = 0, PER_NODE = 1 };

@@ -3,6 +3,7 @@
 
 #include <Tessaro/mesh/PbMesh.h>
 
+struct PbChartColoring;
 class PoChart;
 class PoMesh1DFilter;
 class SbBox2f;
@@ -81,11 +82,12 @@ protected:
   int m_size;
 
 private:
-  // Colour rules of the chart geometry; they read the colour source, binding and data mapping
-  // that the running chart-geometry call recorded.
-  static void setMaterialAtVertex(const SoMaterial* source, const float* colorValues, int node, int vertex,
-                                  SoMaterial* result);
-  static void setMaterialInterVertex(const float* x, const float* y, int start, int count, SoMaterial* material);
+  // Colour rules of the chart geometry, with the colour source, binding and data mapping that
+  // the chart-geometry call read at its start.
+  static void setMaterialAtVertex(const PbChartColoring& coloring, const SoMaterial* source,
+                                  const float* colorValues, int node, int vertex, SoMaterial* result);
+  static void setMaterialInterVertex(const PbChartColoring& coloring, const float* x, const float* y, int start,
+                                     int count, SoMaterial* material);
   static void interpolateMaterial(SoMaterial* source, int a, int b, float t, SoMaterial* result, int index);
   static int isBBoxCurveThresholdInter(const SbBox2f& box, int orientation, float threshold);
 

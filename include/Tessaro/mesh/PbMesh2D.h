@@ -81,7 +81,7 @@ public:
   /// give where none is. The values sets bound per node are carried over under their indices,
   /// named with the empty string; holes of the mesh stay holes. Null, with a message, when a
   /// count is below 1 or Triangle fails; the process goes on and every array of the call is freed.
-  /// Uses Triangle's and the fault lines' process-wide state: one call at a time.
+  /// Calls from several threads take turns inside Triangle (see PiTriangulate).
   PbMesh2D* getFaultMesh(int numFaultLines, const int* numPointsPerLine, const SbVec3f* points,
                          ExtrapolationMethod method, PbDefinedValue& definedValue) const;
 

@@ -39,9 +39,8 @@ class SoTextureCoordinateBinding;
 /// `valuesIndex` names sets 0 to 32767; any other value (negative, or beyond the range of the
 /// 16-bit set indices the builders use) means no set.
 ///
-/// The geometry builders of the subclasses share process-wide scratch arrays (m_points,
-/// m_pointValues, m_coordIndexArray): one rebuild at a time, as the PoBase lock guarantees for
-/// rebuilds made in traversals.
+/// The geometry builders of the subclasses share scratch arrays (m_points, m_pointValues,
+/// m_coordIndexArray), one set per thread as all scratch of the library (see PoTessaro.h).
 ///
 /// A null colour from the data mapping (a value at an enabled threshold that has no colour) is
 /// drawn black and, where the material carries transparencies, fully transparent, so that
@@ -185,18 +184,18 @@ protected:
   float* m_adjustedIsovalues = nullptr;
   int m_isIsovalueAdjusted = FALSE;
 
-  // Process-wide builder scratch, made by initClass and kept until the process ends.
-  static SbVec3f* m_points;
-  static int m_numPoints;
-  static int m_allocPoints;
-  static float* m_pointValues;
-  static int m_numValues;
-  static int m_allocPointValues;
-  static PbArrayOfLong* m_coordIndexArray;
+  // Builder scratch of this thread, made by its first rebuild (makeScratch) and kept until the
+  // process ends.
+  static thread_local SbVec3f* m_points;
+  static thread_local int m_numPoints;
+  static thread_local int m_allocPoints;
+  static thread_local float* m_pointValues;
+  static thread_local int m_numValues;
+  static thread_local int m_allocPointValues;
+  static thread_local PbArrayOfLong* m_coordIndexArray;
+  static void makeScratch();
 
 private:
-  /// `valuesIndex`, `valuesIndexForCellFilter`, `vecsIndex`, `coloringType`.
-
   PbMesh* m_mesh = nullptr;
   PbDataMapping* m_dataMapping = nullptr;
   PbDataMapping* m_moduleDataMapping = nullptr;

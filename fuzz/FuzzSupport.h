@@ -1,0 +1,68 @@
+// What the fuzz targets share: starting the library with its messages silenced (a fuzzer feeds
+// mostly broken input, and the messages are the expected answer), and, for compilers without
+// libFuzzer, a main that runs the files named on its command line.
+#ifndef TESSARO_FUZZ_SUPPORT_H
+#define TESSARO_FUZZ_SUPPORT_H
+
+#include <Tessaro/base/PoDebugError.h>
+#include <Tessaro/base/PoTessaro.h>
+
+#include <Inventor/errors/SoDebugError.h>
+#include <Inventor/errors/SoReadError.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSARO_FUZZ_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSARO_FUZZ_LSAN 1
+#endif
+#endif
+#ifdef TESSARO_FUZZ_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace fuzz {
+
+inline void quiet(const SoError*, void*) {}
+
+// Starts the library once; call at the top of every input. Coin keeps what it allocates at
+// start-up until the process ends, some of it with no pointer left to it: LeakSanitizer ignores
+// those allocations and still reports every later leak.
+inline void startQuietly()
+{
+  static const bool started = [] {
+#ifdef TESSARO_FUZZ_LSAN
+    __lsan::ScopedDisabler startUp;
+#endif
+    PoTessaro::init();
+    SoReadError::setHandlerCallback(&quiet, nullptr);
+    SoDebugError::setHandlerCallback(&quiet, nullptr);
+    PoDebugError::setHandlerCallback(&quiet, nullptr);
+    return true;
+  }();
+  (void)started;
+}
+
+} // namespace fuzz
+
+#ifdef TESSARO_FUZZ_STANDALONE
+int main(int argc, char** argv)
+{
+  for (int i = 1; i < argc; ++i) {
+    std::ifstream file(argv[i], std::ios::binary);
+    const std::string input((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+  }
+  return 0;
+}
+#endif
+
+#endif
