@@ -36,6 +36,12 @@ struct Shapes {
     points.push_back(b);
     counts.push_back(2);
   }
+  /// One face of 4 vertices, in the order given.
+  void add(const SbVec3f& a, const SbVec3f& b, const SbVec3f& c, const SbVec3f& d)
+  {
+    points.insert(points.end(), {a, b, c, d});
+    counts.push_back(4);
+  }
 };
 
 /// An SoGroup holding an SoCoordinate3 and an SoLineSet of the polylines. A polyline is cut at

@@ -16,17 +16,6 @@ using chartshapes::Skipped;
 
 PO_KIT_SOURCE(PoBiErrorPointField);
 
-namespace {
-
-// One face of 4 vertices, in the order given.
-void addFace(Shapes& faces, const SbVec3f& a, const SbVec3f& b, const SbVec3f& c, const SbVec3f& d)
-{
-  faces.points.insert(faces.points.end(), {a, b, c, d});
-  faces.counts.push_back(4);
-}
-
-} // namespace
-
 void PoBiErrorPointField::initClass()
 {
   PO_KIT_INIT_CLASS(PoBiErrorPointField, PoPloxan, "PoPloxan");
@@ -108,7 +97,7 @@ void PoBiErrorPointField::rebuild()
     }
     // Behind the cross for VRML 2, where no polygon offset is exported.
     const float z = isVRML2Mode() && crosses ? -0.01f * std::fabs(x1 - x0) : 0.0f;
-    addFace(faces, SbVec3f(x0, y0, z), SbVec3f(x0, y1, z), SbVec3f(x1, y1, z), SbVec3f(x1, y0, z));
+    faces.add(SbVec3f(x0, y0, z), SbVec3f(x0, y1, z), SbVec3f(x1, y1, z), SbVec3f(x1, y0, z));
     segments.add(SbVec3f(x, y1, 0.0f), SbVec3f(x, y0, 0.0f));
     segments.add(SbVec3f(x0, y, 0.0f), SbVec3f(x1, y, 0.0f));
   }

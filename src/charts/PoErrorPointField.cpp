@@ -17,17 +17,6 @@ using chartshapes::Skipped;
 
 PO_KIT_SOURCE(PoErrorPointField);
 
-namespace {
-
-// One face of 4 vertices, in the order given.
-void addFace(Shapes& faces, const SbVec3f& a, const SbVec3f& b, const SbVec3f& c, const SbVec3f& d)
-{
-  faces.points.insert(faces.points.end(), {a, b, c, d});
-  faces.counts.push_back(4);
-}
-
-} // namespace
-
 void PoErrorPointField::initClass()
 {
   PO_KIT_INIT_CLASS(PoErrorPointField, PoPloxan, "PoPloxan");
@@ -113,10 +102,10 @@ void PoErrorPointField::rebuild()
   for (int i = 0; i < n; ++i) {
     const float x = point[i][0], y = point[i][1], ex = errorX[i], ey = errorY[i];
     if (shapeKind == RECTANGLE_SHAPE)
-      addFace(faces, SbVec3f(x - ex, y + ey, z), SbVec3f(x + ex, y + ey, z), SbVec3f(x + ex, y - ey, z),
+      faces.add(SbVec3f(x - ex, y + ey, z), SbVec3f(x + ex, y + ey, z), SbVec3f(x + ex, y - ey, z),
               SbVec3f(x - ex, y - ey, z));
     else if (shapeKind == QUADRANGLE_SHAPE)
-      addFace(faces, SbVec3f(x, y + ey, z), SbVec3f(x + ex, y, z), SbVec3f(x, y - ey, z), SbVec3f(x - ex, y, z));
+      faces.add(SbVec3f(x, y + ey, z), SbVec3f(x + ex, y, z), SbVec3f(x, y - ey, z), SbVec3f(x - ex, y, z));
     else if (ellipses) {
       if (chartshapes::isFinite(SbVec3f(x + ex, y + ey, z)) && chartshapes::isFinite(SbVec3f(x, y, z))) {
         PiEllipse2 ellipse;

@@ -37,31 +37,24 @@ PoPointsFieldBars::PoPointsFieldBars()
 
 PoPointsFieldBars::~PoPointsFieldBars()
 {
-  if (m_dataMapping)
-    m_dataMapping->removeConnection(this);
+  releaseAttribute(m_dataMapping, static_cast<PbDataMapping*>(nullptr));
 }
 
 void PoPointsFieldBars::setDataMapping(PbDataMapping* mapping)
 {
-  changeConnection(m_dataMapping, mapping);
-  m_dataMapping = mapping;
+  setAttribute(m_dataMapping, static_cast<PbDataMapping*>(nullptr), mapping);
   touchKit();
 }
 
 const PbDataMapping* PoPointsFieldBars::getDataMapping() const
 {
-  return fieldmapping::current(m_dataMapping, this);
+  return currentAttribute<PoDataMappingElement>(m_dataMapping, static_cast<PbDataMapping*>(nullptr));
 }
 
 void PoPointsFieldBars::basicObjectChange(PbBase* obj)
 {
   inherited::basicObjectChange(obj);
-  if (!obj || obj != m_dataMapping)
-    return;
-  PbBase* held = m_dataMapping;
-  if (obj->getChangeType() == PbBase::OBJECT_DESTROYED)
-    m_dataMapping = nullptr; // before any rebuild reads the dying object
-  manageBasicObjectChange(obj, &held);
+  attributeChanged(obj, m_dataMapping, static_cast<PbDataMapping*>(nullptr));
 }
 
 void PoPointsFieldBars::preRebuild()

@@ -39,31 +39,24 @@ PoValuedMarkerField::PoValuedMarkerField()
 
 PoValuedMarkerField::~PoValuedMarkerField()
 {
-  if (m_dataMapping)
-    m_dataMapping->removeConnection(this);
+  releaseAttribute(m_dataMapping, static_cast<PbDataMapping*>(nullptr));
 }
 
 void PoValuedMarkerField::setDataMapping(PbDataMapping* mapping)
 {
-  changeConnection(m_dataMapping, mapping);
-  m_dataMapping = mapping;
+  setAttribute(m_dataMapping, static_cast<PbDataMapping*>(nullptr), mapping);
   touchKit();
 }
 
 const PbDataMapping* PoValuedMarkerField::getDataMapping() const
 {
-  return fieldmapping::current(m_dataMapping, this);
+  return currentAttribute<PoDataMappingElement>(m_dataMapping, static_cast<PbDataMapping*>(nullptr));
 }
 
 void PoValuedMarkerField::basicObjectChange(PbBase* obj)
 {
   inherited::basicObjectChange(obj);
-  if (!obj || obj != m_dataMapping)
-    return;
-  PbBase* held = m_dataMapping;
-  if (obj->getChangeType() == PbBase::OBJECT_DESTROYED)
-    m_dataMapping = nullptr; // before any rebuild reads the dying object
-  manageBasicObjectChange(obj, &held);
+  attributeChanged(obj, m_dataMapping, static_cast<PbDataMapping*>(nullptr));
 }
 
 void PoValuedMarkerField::preRebuild()
