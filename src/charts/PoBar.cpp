@@ -48,8 +48,7 @@ PoBar::~PoBar() = default;
 void PoBar::preRebuild()
 {
   PoChart::preRebuild();
-  addElementCache(PoMesh1DFilterElement::getClassStackIndex());
-  addElementCache(PoMesh1DHintsElement::getClassStackIndex());
+  addMesh1DElementCaches();
   // The bevel settings are not read by any bar; they are a dependency all the same.
   addElementCache(PoBevelEdgeElement::getClassStackIndex());
 }
@@ -58,8 +57,7 @@ void PoBar::addElementsAllCaches()
 {
   PoChart::addElementsAllCaches();
   if (SoState* state = getState()) {
-    PoMesh1DFilterElement::get(state);
-    PoMesh1DHintsElement::get(state);
+    readMesh1DElements(state);
     int on = 0;
     float radius = 0.0f, angle = 0.0f;
     PoBevelEdge::RadiusFlag flag;

@@ -1,6 +1,8 @@
 #include <Tessaro/charts/PoChart.h>
 
 #include <Tessaro/elements/PoDataMappingElement.h>
+#include <Tessaro/elements/PoMesh1DFilterElement.h>
+#include <Tessaro/elements/PoMesh1DHintsElement.h>
 #include <Tessaro/elements/PoMeshElement.h>
 
 #include <Inventor/SbBox3f.h>
@@ -95,6 +97,18 @@ void PoChart::addElementsAllCaches()
     PoMeshElement::getMesh(getState());
     PoDataMappingElement::get(getState());
   }
+}
+
+void PoChart::addMesh1DElementCaches()
+{
+  addElementCache(PoMesh1DHintsElement::getClassStackIndex());
+  addElementCache(PoMesh1DFilterElement::getClassStackIndex());
+}
+
+void PoChart::readMesh1DElements(SoState* state)
+{
+  PoMesh1DHintsElement::get(state);
+  PoMesh1DFilterElement::get(state);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -45,16 +45,14 @@ PoGeneralizedScatter::~PoGeneralizedScatter() = default;
 void PoGeneralizedScatter::preRebuild()
 {
   PoChart::preRebuild();
-  addElementCache(PoMesh1DHintsElement::getClassStackIndex());
-  addElementCache(PoMesh1DFilterElement::getClassStackIndex());
+  addMesh1DElementCaches();
 }
 
 void PoGeneralizedScatter::addElementsAllCaches()
 {
   PoChart::addElementsAllCaches();
   if (SoState* state = getState()) {
-    PoMesh1DHintsElement::get(state);
-    PoMesh1DFilterElement::get(state);
+    readMesh1DElements(state);
   }
 }
 

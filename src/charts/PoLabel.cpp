@@ -76,8 +76,7 @@ PoLabel::~PoLabel() = default;
 void PoLabel::preRebuild()
 {
   PoChart::preRebuild();
-  addElementCache(PoMesh1DHintsElement::getClassStackIndex());
-  addElementCache(PoMesh1DFilterElement::getClassStackIndex());
+  addMesh1DElementCaches();
   addElementCache(PoLabelHintsElement::getClassStackIndex());
   addElementCache(PoMiscTextAttrElement::getClassStackIndex());
   addElementCache(PoNumericDisplayFormatElement::getClassStackIndex());
@@ -87,8 +86,7 @@ void PoLabel::addElementsAllCaches()
 {
   PoChart::addElementsAllCaches();
   if (SoState* state = getState()) {
-    PoMesh1DHintsElement::get(state);
-    PoMesh1DFilterElement::get(state);
+    readMesh1DElements(state);
     PoLabelHints::LabelPath path;
     PoLabelHints::Justification justification;
     const char* text = nullptr;

@@ -39,16 +39,14 @@ PoScatter::~PoScatter() = default;
 void PoScatter::preRebuild()
 {
   PoChart::preRebuild();
-  addElementCache(PoMesh1DHintsElement::getClassStackIndex());
-  addElementCache(PoMesh1DFilterElement::getClassStackIndex());
+  addMesh1DElementCaches();
 }
 
 void PoScatter::addElementsAllCaches()
 {
   PoChart::addElementsAllCaches();
   if (SoState* state = getState()) {
-    PoMesh1DHintsElement::get(state);
-    PoMesh1DFilterElement::get(state);
+    readMesh1DElements(state);
   }
 }
 

@@ -79,6 +79,11 @@ protected:
 
   virtual void preRebuild();
   virtual void addElementsAllCaches();
+  /// For the charts drawn from the filtered geometry of a 1D mesh: records the mesh hints and
+  /// filter elements in the rebuild cache (from preRebuild) ...
+  void addMesh1DElementCaches();
+  /// ... and reads them for the enclosing render caches (from addElementsAllCaches).
+  static void readMesh1DElements(SoState* state);
 
 private:
 };
