@@ -104,8 +104,8 @@ void PoBar::rebuildBars()
   // A rebuild made at once on a change has no traversal state: it finds no mesh, and the next
   // traversal rebuilds with one.
   SoState* state = isStateValid() ? getState() : nullptr;
-  const PbMesh1D* mesh = state ? PoMeshElement::getMesh1D(state) : nullptr;
-  if (!mesh || !chartNodeValues(mesh, yValuesIndex.getValue()) || !prepareBars(state)) {
+  const PbMesh1D* mesh = rebuildMesh1D();
+  if (!mesh || !prepareBars(state)) {
     setAnyPart("bar", nullptr);
     return;
   }

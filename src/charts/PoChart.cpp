@@ -1,5 +1,9 @@
 #include <Tessaro/charts/PoChart.h>
 
+#include "ChartNodeValues.h"
+
+#include <Tessaro/mesh/PbMesh1D.h>
+
 #include <Tessaro/elements/PoDataMappingElement.h>
 #include <Tessaro/elements/PoMesh1DFilterElement.h>
 #include <Tessaro/elements/PoMesh1DHintsElement.h>
@@ -109,6 +113,12 @@ void PoChart::readMesh1DElements(SoState* state)
 {
   PoMesh1DHintsElement::get(state);
   PoMesh1DFilterElement::get(state);
+}
+
+const PbMesh1D* PoChart::rebuildMesh1D() const
+{
+  const PbMesh1D* mesh = isStateValid() ? PoMeshElement::getMesh1D(getState()) : nullptr;
+  return mesh && chartNodeValues(mesh, yValuesIndex.getValue()) ? mesh : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -63,8 +63,8 @@ void PoLinearBar::rebuild()
   preRebuild();
   // A rebuild made at once on a change has no traversal state: the next traversal completes it.
   SoState* state = isStateValid() ? getState() : nullptr;
-  const PbMesh1D* mesh = state ? PoMeshElement::getMesh1D(state) : nullptr;
-  if (!mesh || !chartNodeValues(mesh, yValuesIndex.getValue())) {
+  const PbMesh1D* mesh = rebuildMesh1D();
+  if (!mesh) {
     setAnyPart("bar", nullptr);
     return;
   }

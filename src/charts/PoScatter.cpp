@@ -61,8 +61,8 @@ void PoScatter::rebuild()
 {
   preRebuild();
   SoState* state = isStateValid() ? getState() : nullptr;
-  const PbMesh1D* mesh = state ? PoMeshElement::getMesh1D(state) : nullptr;
-  if (!mesh || !chartNodeValues(mesh, yValuesIndex.getValue())) {
+  const PbMesh1D* mesh = rebuildMesh1D();
+  if (!mesh) {
     setAnyPart("scatter", nullptr);
     return;
   }

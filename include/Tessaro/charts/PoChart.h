@@ -9,6 +9,7 @@
 
 class SoMaterial;
 class SoNodeList;
+class PbMesh1D;
 class SoState;
 
 /// Base of the chart nodekits that draw the current 1D mesh of the traversal state (curve line,
@@ -84,6 +85,10 @@ protected:
   void addMesh1DElementCaches();
   /// ... and reads them for the enclosing render caches (from addElementsAllCaches).
   static void readMesh1DElements(SoState* state);
+  /// The 1D mesh of the traversal state kept for the rebuild when it holds the y values (one per
+  /// node); else null. A rebuild made at once on a change has no traversal state: it finds no
+  /// mesh, and the next traversal rebuilds with one.
+  const PbMesh1D* rebuildMesh1D() const;
 
 private:
 };
