@@ -58,10 +58,7 @@ void PoBar::addElementsAllCaches()
   PoChart::addElementsAllCaches();
   if (SoState* state = getState()) {
     readMesh1DElements(state);
-    int on = 0;
-    float radius = 0.0f, angle = 0.0f;
-    PoBevelEdge::RadiusFlag flag;
-    PoBevelEdgeElement::get(state, on, radius, flag, angle);
+    readBevelEdgeElement(state);
   }
 }
 

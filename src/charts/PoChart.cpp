@@ -2,12 +2,15 @@
 
 #include "ChartNodeValues.h"
 
-#include <Tessaro/mesh/PbMesh1D.h>
-
+#include <Tessaro/elements/PoBevelEdgeElement.h>
 #include <Tessaro/elements/PoDataMappingElement.h>
+#include <Tessaro/elements/PoLabelHintsElement.h>
 #include <Tessaro/elements/PoMesh1DFilterElement.h>
 #include <Tessaro/elements/PoMesh1DHintsElement.h>
 #include <Tessaro/elements/PoMeshElement.h>
+#include <Tessaro/elements/PoMiscTextAttrElement.h>
+#include <Tessaro/elements/PoNumericDisplayFormatElement.h>
+#include <Tessaro/mesh/PbMesh1D.h>
 
 #include <Inventor/SbBox3f.h>
 #include <Inventor/elements/SoComplexityElement.h>
@@ -113,6 +116,32 @@ void PoChart::readMesh1DElements(SoState* state)
 {
   PoMesh1DHintsElement::get(state);
   PoMesh1DFilterElement::get(state);
+}
+
+void PoChart::addLabelElementCaches()
+{
+  addElementCache(PoLabelHintsElement::getClassStackIndex());
+  addElementCache(PoMiscTextAttrElement::getClassStackIndex());
+  addElementCache(PoNumericDisplayFormatElement::getClassStackIndex());
+}
+
+void PoChart::readLabelElements(SoState* state)
+{
+  PoLabelHints::LabelPath path;
+  PoLabelHints::Justification justification;
+  const char* text = nullptr;
+  int lines = 0;
+  PoLabelHintsElement::get(state, path, justification, text, lines);
+  PoMiscTextAttrElement::get(state);
+  PoNumericDisplayFormatElement::get(state);
+}
+
+void PoChart::readBevelEdgeElement(SoState* state)
+{
+  int on = 0;
+  float radius = 0.0f, angle = 0.0f;
+  PoBevelEdge::RadiusFlag flag;
+  PoBevelEdgeElement::get(state, on, radius, flag, angle);
 }
 
 const PbMesh1D* PoChart::rebuildMesh1D() const

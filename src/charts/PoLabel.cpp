@@ -77,9 +77,7 @@ void PoLabel::preRebuild()
 {
   PoChart::preRebuild();
   addMesh1DElementCaches();
-  addElementCache(PoLabelHintsElement::getClassStackIndex());
-  addElementCache(PoMiscTextAttrElement::getClassStackIndex());
-  addElementCache(PoNumericDisplayFormatElement::getClassStackIndex());
+  addLabelElementCaches();
 }
 
 void PoLabel::addElementsAllCaches()
@@ -87,13 +85,7 @@ void PoLabel::addElementsAllCaches()
   PoChart::addElementsAllCaches();
   if (SoState* state = getState()) {
     readMesh1DElements(state);
-    PoLabelHints::LabelPath path;
-    PoLabelHints::Justification justification;
-    const char* text = nullptr;
-    int lines = 0;
-    PoLabelHintsElement::get(state, path, justification, text, lines);
-    PoMiscTextAttrElement::get(state);
-    PoNumericDisplayFormatElement::get(state);
+    readLabelElements(state);
   }
 }
 

@@ -113,9 +113,7 @@ PoPieChartRep::Slices::~Slices()
 void PoPieChartRep::preRebuild()
 {
   PoChart::preRebuild();
-  addElementCache(PoLabelHintsElement::getClassStackIndex());
-  addElementCache(PoMiscTextAttrElement::getClassStackIndex());
-  addElementCache(PoNumericDisplayFormatElement::getClassStackIndex());
+  addLabelElementCaches();
   addElementCache(PoBevelEdgeElement::getClassStackIndex());
   addElementCache(SoComplexityElement::getClassStackIndex());
   addElementCache(SoComplexityTypeElement::getClassStackIndex());
@@ -127,17 +125,8 @@ void PoPieChartRep::addElementsAllCaches()
   SoState* state = getState();
   if (!state)
     return;
-  PoLabelHints::LabelPath path;
-  PoLabelHints::Justification justification;
-  const char* text = nullptr;
-  int lines = 0;
-  PoLabelHintsElement::get(state, path, justification, text, lines);
-  PoMiscTextAttrElement::get(state);
-  PoNumericDisplayFormatElement::get(state);
-  int on = 0;
-  float radius = 0.0f, angle = 0.0f;
-  PoBevelEdge::RadiusFlag flag;
-  PoBevelEdgeElement::get(state, on, radius, flag, angle);
+  readLabelElements(state);
+  readBevelEdgeElement(state);
   SoComplexityElement::get(state);
   SoComplexityTypeElement::get(state);
 }

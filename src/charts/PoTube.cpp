@@ -97,10 +97,7 @@ void PoTube::addElementsAllCaches()
 {
   PoCurveLine::addElementsAllCaches();
   if (SoState* state = getState()) {
-    int on = 0;
-    float radius = 0.0f, angle = 0.0f;
-    PoBevelEdge::RadiusFlag flag;
-    PoBevelEdgeElement::get(state, on, radius, flag, angle);
+    readBevelEdgeElement(state);
     PoProfileElement::get(state);
     SoComplexityElement::get(state);
     SoComplexityTypeElement::get(state);

@@ -89,6 +89,13 @@ protected:
   /// node); else null. A rebuild made at once on a change has no traversal state: it finds no
   /// mesh, and the next traversal rebuilds with one.
   const PbMesh1D* rebuildMesh1D() const;
+  /// For the charts that draw labels: records the label hints, text attribute and numeric
+  /// format elements in the rebuild cache (from preRebuild) ...
+  void addLabelElementCaches();
+  /// ... and reads them for the enclosing render caches (from addElementsAllCaches).
+  static void readLabelElements(SoState* state);
+  /// Reads the bevel settings for the enclosing render caches (from addElementsAllCaches).
+  static void readBevelEdgeElement(SoState* state);
 
 private:
 };
