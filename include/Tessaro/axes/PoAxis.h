@@ -262,6 +262,10 @@ protected:
   void buildTicksAndGridsP(float mainLength, float subLength);
   /// A new graduation font, kept as the one getGradFontP reports.
   SoFont *newGradFontP();
+  /// Gives `font` the resolved graduation font and size and makes it the graduation texts' font.
+  void setGradFontP(SoFont *font);
+  /// The title's font from the resolved attributes, when the title is visible.
+  void setTitleFontP();
   /// The font of the graduation texts made by buildAxisElementsP.
   SoNode *getGradFontP() const { return m_gradFont; }
   /// Number of main graduations of the running rebuild.
