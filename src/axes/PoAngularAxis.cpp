@@ -347,10 +347,7 @@ void PoAngularAxis::buildArrow(float r, float end, SoGroup* group)
   AxisAttr& a = m_axisAttr;
   if (a.arrowVisibility != VISIBILITY_ON || r <= 0.0f)
     return;
-  if (a.arrowHeight <= 0.0f)
-    a.arrowHeight = 0.03f;
-  if (a.arrowLength <= 0.0f)
-    a.arrowLength = 0.05f;
+  settleArrowSizeP();
   const float h = a.arrowHeight * a.alongScale;
   const float dTheta = a.arrowLength * a.alongScale / r;
   const SbVec3f base = onCircle(r, end);

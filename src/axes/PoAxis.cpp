@@ -555,15 +555,21 @@ void PoAxis::setPartP(const char* name, SoNode* node)
   setAnyPart(name, node);
 }
 
+void PoAxis::settleArrowSizeP()
+{
+  AxisAttr& a = m_axisAttr;
+  if (a.arrowHeight <= 0.0f)
+    a.arrowHeight = 0.03f;
+  if (a.arrowLength <= 0.0f)
+    a.arrowLength = 0.05f;
+}
+
 void PoAxis::buildArrow(float start, float end, SoGroup* group)
 {
   AxisAttr& a = m_axisAttr;
   if (a.arrowVisibility != VISIBILITY_ON)
     return;
-  if (a.arrowHeight <= 0.0f)
-    a.arrowHeight = 0.03f;
-  if (a.arrowLength <= 0.0f)
-    a.arrowLength = 0.05f;
+  settleArrowSizeP();
   const float h = a.arrowHeight * a.alongScale;
   const float lg = a.arrowLength * a.alongScale;
   const float tip = start < end ? end + lg : end - lg;

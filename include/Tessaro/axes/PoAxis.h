@@ -259,6 +259,8 @@ protected:
   /// The pieces of buildAxisElementsP: limit box reset, line and arrow; then the sub and main
   /// ticks and grid lines at the given lengths.
   void buildBodyAndArrowP(float start, float end);
+  /// Gives the arrow its default height and length where the resolved ones are not positive.
+  void settleArrowSizeP();
   void buildTicksAndGridsP(float mainLength, float subLength);
   /// A new graduation font, kept as the one getGradFontP reports.
   SoFont *newGradFontP();
