@@ -474,6 +474,14 @@ bool hasLevelSurfPieces(const PbArrayOfLong* indices)
 
 } // namespace
 
+void PoMesh3D::buildMeshLevelSurf(const PbMesh3D* mesh, SbVec3f* normal)
+{
+  const int index = getValuesIndex();
+  const float* colorValues = index >= 0 ? mesh->getValuesSet(index) : nullptr;
+  const int perCell = colorValues && mesh->getValuesBinding(index) == PbMesh::PER_CELL;
+  buildMeshLevelSurf(getIsosurfDataSet(), colorValues, perCell, normal);
+}
+
 void PoMesh3D::buildMeshLevelSurf(const float* levelValues, const float* colorValues, int colorsPerCell,
                                   SbVec3f* normal)
 {

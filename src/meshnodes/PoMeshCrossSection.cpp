@@ -174,7 +174,7 @@ void PoMeshCrossSection::rebuild()
   m_isStripSet = SoPreferences::getBool("OIV_QORVAL_USE_TRIANGLE_STRIP_SET", TRUE);
   const PbMesh3D* mesh = m_resolvedMesh3D;
   if (!mesh || mesh->isEmpty()) {
-    setSectionParts(nullptr, nullptr, nullptr);
+    setShapeParts("groupCrossSection", nullptr, nullptr, nullptr);
     m_effectiveColoring = COLOR_INHERITED;
     emptyListFieldsChanged();
     postRebuild();
@@ -193,7 +193,7 @@ void PoMeshCrossSection::rebuild()
   m_shapeHints = new SoShapeHints;
   m_shapeHints->vertexOrdering.setValue(SoShapeHints::COUNTERCLOCKWISE);
   m_group->addChild(m_shapeHints);
-  forgetCurrentNodes();
+  forgetPropertyNodes();
   m_levelSurfShape = nullptr;
   m_numValues = 0;
 
@@ -203,37 +203,14 @@ void PoMeshCrossSection::rebuild()
     m_numPoints = 0;
     mesh->meshCrossSection(this);
   } else {
-    const int index = getValuesIndex();
-    const float* colorValues = index >= 0 ? mesh->getValuesSet(index) : nullptr;
-    const int perCell = colorValues && mesh->getValuesBinding(index) == PbMesh::PER_CELL;
-    buildMeshLevelSurf(getIsosurfDataSet(), colorValues, perCell, &normal);
+    buildMeshLevelSurf(mesh, &normal);
   }
 
-  setSectionParts(m_texture, m_material, m_group);
-  deleteTransparencyParts(m_resolvedDataMapping, m_material, m_materialBinding, m_group);
+  handOverShapeParts("groupCrossSection");
   m_group->unrefNoDelete();
   emptyListFieldsChanged();
   postRebuild();
-  m_group = nullptr;
-  m_shapeHints = nullptr;
-  forgetCurrentNodes();
-}
-
-void PoMeshCrossSection::setSectionParts(SoNode* texture, SoNode* material, SoNode* group)
-{
-  setAnyPart("appearance.texture2", texture);
-  setAnyPart("appearance.material", material);
-  setAnyPart("groupCrossSection", group);
-}
-
-void PoMeshCrossSection::forgetCurrentNodes()
-{
-  m_coordinate = nullptr;
-  m_material = nullptr;
-  m_materialBinding = nullptr;
-  m_texture = nullptr;
-  m_textureCoordinate = nullptr;
-  m_textureCoordinateBinding = nullptr;
+  forgetRebuildNodes();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -285,7 +262,7 @@ void PoMeshCrossSection::buildCrossSection(const PbMesh3D* mesh, const SectionGe
   const float* values = index >= 0 ? mesh->getValuesSet(index) : nullptr;
   const ColoringType coloring = values ? m_effectiveColoring : COLOR_INHERITED;
   const int perNode = mesh->getValuesBinding(index) == PbMesh::PER_NODE;
-  forgetCurrentNodes();
+  forgetPropertyNodes();
 
   if (perNode && coloring == COLOR_CONTOURING) {
     geometry(values, 1, FALSE);

@@ -115,6 +115,8 @@ protected:
   /// it: by the binding of the `valuesIndex` set (`colorValues`), then the colouring.
   void buildMeshLevelSurf(const float* levelValues, const float* colorValues, int colorsPerCell,
                           SbVec3f* normal);
+  /// The same with the levels of getIsosurfDataSet and the colours of `mesh`'s `valuesIndex` set.
+  void buildMeshLevelSurf(const PbMesh3D* mesh, SbVec3f* normal);
 
   // Coordinates (and colours, texture coordinates or values) of the surface points.
   void computeLevelSurfPointCoord(const PbMesh3D* mesh, const float* levelValues, float level, SoMFVec3f* points);

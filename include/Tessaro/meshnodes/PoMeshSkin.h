@@ -85,8 +85,6 @@ private:
   void gridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int, int, int)>& point, int curved);
   /// The values set `valuesIndex`, its binding, and the colouring it allows.
   const float* skinValues(const PbMesh3D* mesh, int& perNode, ColoringType& coloring) const;
-  void setSkinParts(SoNode* texture, SoNode* material, SoNode* group);
-  void forgetCurrentNodes();
 
   PiMeshSkin* m_collector = nullptr;
 };
