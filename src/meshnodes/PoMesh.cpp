@@ -485,16 +485,19 @@ void PoMesh::addFaceShapeHints()
   m_group->addChild(m_shapeHints);
 }
 
-void PoMesh::setShapeParts(const char* groupPart, SoNode* texture, SoNode* material, SoNode* group)
+void PoMesh::clearShapeParts(const char* groupPart)
 {
-  setAnyPart("appearance.texture2", texture);
-  setAnyPart("appearance.material", material);
-  setAnyPart(groupPart, group);
+  setAnyPart("appearance.texture2", nullptr);
+  setAnyPart("appearance.material", nullptr);
+  setAnyPart(groupPart, nullptr);
+  m_effectiveColoring = COLOR_INHERITED;
 }
 
 void PoMesh::handOverShapeParts(const char* groupPart)
 {
-  setShapeParts(groupPart, m_texture, m_material, m_group);
+  setAnyPart("appearance.texture2", m_texture);
+  setAnyPart("appearance.material", m_material);
+  setAnyPart(groupPart, m_group);
   deleteTransparencyParts(m_resolvedDataMapping, m_material, m_materialBinding, m_group);
 }
 

@@ -174,8 +174,7 @@ void PoMeshCrossSection::rebuild()
   m_isStripSet = SoPreferences::getBool("OIV_QORVAL_USE_TRIANGLE_STRIP_SET", TRUE);
   const PbMesh3D* mesh = m_resolvedMesh3D;
   if (!mesh || mesh->isEmpty()) {
-    setShapeParts("groupCrossSection", nullptr, nullptr, nullptr);
-    m_effectiveColoring = COLOR_INHERITED;
+    clearShapeParts("groupCrossSection");
     emptyListFieldsChanged();
     postRebuild();
     return;

@@ -76,9 +76,8 @@ void PoMeshFilled::rebuild()
   preRebuild();
   const PbMesh2D* mesh = m_resolvedMesh2D;
   if (!mesh || mesh->isEmpty()) {
-    setShapeParts("groupFilled", nullptr, nullptr, nullptr);
     // Nothing is drawn, so nothing is coloured: no white material for a band texture either.
-    m_effectiveColoring = COLOR_INHERITED;
+    clearShapeParts("groupFilled");
     postRebuild();
     return;
   }

@@ -99,8 +99,7 @@ void PoMeshLevelSurf::rebuild()
   m_isStripSet = SoPreferences::getBool("OIV_QORVAL_USE_TRIANGLE_STRIP_SET", TRUE);
   const PbMesh3D* mesh = m_resolvedMesh3D;
   if (!mesh || mesh->isEmpty()) {
-    setShapeParts("groupLevelSurf", nullptr, nullptr, nullptr);
-    m_effectiveColoring = COLOR_INHERITED;
+    clearShapeParts("groupLevelSurf");
     postRebuild();
     return;
   }

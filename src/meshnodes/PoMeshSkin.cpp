@@ -117,8 +117,7 @@ void PoMeshSkin::rebuild()
   preRebuild();
   const PbMesh3D* mesh = m_resolvedMesh3D;
   if (!mesh || mesh->isEmpty()) {
-    setShapeParts("groupSkin", nullptr, nullptr, nullptr);
-    m_effectiveColoring = COLOR_INHERITED;
+    clearShapeParts("groupSkin");
     postRebuild();
     return;
   }

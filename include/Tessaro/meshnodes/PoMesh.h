@@ -20,7 +20,6 @@ class SoCoordinate3;
 class SoGroup;
 class SoMaterial;
 class SoMaterialBinding;
-class SoNode;
 class SoShapeHints;
 class SoTexture2;
 class SoTextureCoordinate2;
@@ -164,8 +163,9 @@ protected:
   /// Adds to m_group the shape hints of the faces (clockwise, crease angle 0.8), kept in
   /// m_shapeHints.
   void addFaceShapeHints();
-  /// Sets the appearance's texture and material parts and the group part `groupPart`.
-  void setShapeParts(const char* groupPart, SoNode* texture, SoNode* material, SoNode* group);
+  /// Empties the appearance's texture and material parts and the group part `groupPart`: nothing
+  /// is drawn, so nothing is coloured.
+  void clearShapeParts(const char* groupPart);
   /// Hands the current texture, material and group over to the parts (the group to `groupPart`)
   /// and takes the transparent ones away where the data mapping asks it.
   void handOverShapeParts(const char* groupPart);
