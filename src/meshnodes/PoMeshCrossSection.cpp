@@ -267,18 +267,7 @@ void PoMeshCrossSection::buildCrossSection(const PbMesh3D* mesh, const SectionGe
     geometry(values, 1, FALSE);
     if (m_numPoints == 0 || m_coordIndexArray->getNum() == 0)
       return;
-    if (!m_contouringFilled)
-      m_contouringFilled = new PiContouringFilled;
-    m_contouringFilled->initGeometry();
-    const int32_t* indices = m_coordIndexArray->get();
-    const int numIndices = m_coordIndexArray->getNum();
-    for (int start = 0; start < numIndices;) {
-      int end = start;
-      while (end < numIndices && indices[end] >= 0)
-        ++end;
-      m_contouringFilled->addElems(end - start, indices + start);
-      start = end + 1;
-    }
+    startFilledContouring(FALSE);
     m_coordinate = new SoCoordinate3;
     m_coordinate->ref();
     m_coordinate->point.setValues(0, m_numPoints, m_points);

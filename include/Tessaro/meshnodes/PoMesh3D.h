@@ -115,6 +115,9 @@ protected:
   /// it: by the binding of the `valuesIndex` set (`colorValues`), then the colouring.
   void buildMeshLevelSurf(const float* levelValues, const float* colorValues, int colorsPerCell,
                           SbVec3f* normal);
+  /// Starts the filled-contouring engine (made on first need) on the faces of m_coordIndexArray,
+  /// each ended by -1; read as triangle strips when `strips`.
+  void startFilledContouring(int strips);
   /// The same with the levels of getIsosurfDataSet and the colours of `mesh`'s `valuesIndex` set.
   void buildMeshLevelSurf(const PbMesh3D* mesh, SbVec3f* normal);
 
