@@ -474,6 +474,15 @@ bool hasLevelSurfPieces(const PbArrayOfLong* indices)
 
 } // namespace
 
+const float* PoMesh3D::coloringValues(const PbMesh3D* mesh, int& perNode, ColoringType& coloring) const
+{
+  const int index = getValuesIndex();
+  const float* values = index >= 0 ? mesh->getValuesSet(index) : nullptr;
+  perNode = mesh->getValuesBinding(index) == PbMesh::PER_NODE;
+  coloring = values ? m_effectiveColoring : COLOR_INHERITED;
+  return values;
+}
+
 void PoMesh3D::startFilledContouring(int strips)
 {
   if (!m_contouringFilled)

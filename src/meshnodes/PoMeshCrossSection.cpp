@@ -257,10 +257,9 @@ float PoMeshCrossSection::getIsosurfValue()
 
 void PoMeshCrossSection::buildCrossSection(const PbMesh3D* mesh, const SectionGeometry& geometry)
 {
-  const int index = getValuesIndex();
-  const float* values = index >= 0 ? mesh->getValuesSet(index) : nullptr;
-  const ColoringType coloring = values ? m_effectiveColoring : COLOR_INHERITED;
-  const int perNode = mesh->getValuesBinding(index) == PbMesh::PER_NODE;
+  int perNode = 1;
+  ColoringType coloring = COLOR_INHERITED;
+  const float* values = coloringValues(mesh, perNode, coloring);
   forgetPropertyNodes();
 
   if (perNode && coloring == COLOR_CONTOURING) {

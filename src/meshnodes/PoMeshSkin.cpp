@@ -147,15 +147,6 @@ void PoMeshSkin::rebuild()
   forgetRebuildNodes();
 }
 
-const float* PoMeshSkin::skinValues(const PbMesh3D* mesh, int& perNode, ColoringType& coloring) const
-{
-  const int index = getValuesIndex();
-  const float* values = index >= 0 ? mesh->getValuesSet(index) : nullptr;
-  perNode = mesh->getValuesBinding(index) == PbMesh::PER_NODE;
-  coloring = values ? m_effectiveColoring : COLOR_INHERITED;
-  return values;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Faces over the nodes: unstructured skins and every filtered skin
 
@@ -163,7 +154,7 @@ void PoMeshSkin::drawFaceSkin(const PbMesh3D* mesh, FaceSkin& skin, int bands, c
 {
   int perNode = 1;
   ColoringType coloring = COLOR_INHERITED;
-  const float* values = skinValues(mesh, perNode, coloring);
+  const float* values = coloringValues(mesh, perNode, coloring);
   const int numNodes = int(skin.points.size());
 
   // Faces of fewer than three nodes or touching a non-finite node are not drawn.
@@ -385,7 +376,7 @@ void PoMeshSkin::gridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int,
 {
   int perNode = 1;
   ColoringType coloring = COLOR_INHERITED;
-  const float* values = skinValues(mesh, perNode, coloring);
+  const float* values = coloringValues(mesh, perNode, coloring);
   int counts[3] = {0, 0, 0};
   mesh->getDim(counts[0], counts[1], counts[2]);
   const int ny = counts[1], nz = counts[2];
