@@ -79,6 +79,12 @@ void setIfDiffers(SoSFString& field, const SbString& value)
     field.setValue(value);
 }
 
+void setIfDiffers(SoSFVec2f& field, const SbVec2f& value)
+{
+  if (field.getValue() != value)
+    field.setValue(value);
+}
+
 void setIfDiffers(SoSFVec3f& field, const SbVec3f& value)
 {
   if (field.getValue() != value)
@@ -89,6 +95,19 @@ void setIfDiffers(SoSFUShort& field, unsigned short value)
 {
   if (field.getValue() != value)
     field.setValue(value);
+}
+
+void setTitles(std::initializer_list<std::pair<SoSFString*, const char*>> titles)
+{
+  for (const auto& t : titles)
+    if (t.second)
+      setIfDiffers(*t.first, SbString(t.second));
+}
+
+void setTypes(std::initializer_list<std::pair<SoSFEnum*, int>> types)
+{
+  for (const auto& t : types)
+    setIfDiffers(*t.first, t.second);
 }
 
 void settle(SoSFEnum& field, int depend, int value)
@@ -111,6 +130,19 @@ void followGroup(PoCartesianAxis& axis, const PoBase& group, PbDomain* own, PbDo
   // Outside a traversal an axis reports the domain it was given (or its own default).
   if (own != previous || (own && axis.getDomain() != own))
     axis.setDomain(own);
+}
+
+void followWithTitle(PoCartesianAxis& axis, const PoBase& group, PbDomain* own, PbDomain* previous,
+                     const SbString& title)
+{
+  followGroup(axis, group, own, previous);
+  setIfDiffers(axis.titleString, title);
+  settle(axis.titleVisibility, PoAxis::VISIBILITY_DEPEND, PoAxis::VISIBILITY_ON);
+}
+
+bool checkPlacement(const PoBase& group, const char* method, const float* start, const float* end, int count)
+{
+  return checkFinite(group, method, "start", start, count) && checkFinite(group, method, "end", end, count);
 }
 
 bool checkFinite(const PoBase& group, const char* method, const char* field, const float* values, int count)

@@ -7,6 +7,10 @@
 
 #include <Inventor/fields/SoSFEnum.h>
 #include <Inventor/fields/SoSFNode.h>
+#include <Inventor/fields/SoSFVec2f.h>
+
+#include <initializer_list>
+#include <utility>
 
 class PbDomain;
 class PoBase;
@@ -43,18 +47,33 @@ PoCartesianAxis* takeAxis(PoBase& group, const char* part, int axisType);
 void setIfDiffers(SoSFEnum& field, int value);
 void setIfDiffers(SoSFFloat& field, float value);
 void setIfDiffers(SoSFString& field, const SbString& value);
+void setIfDiffers(SoSFVec2f& field, const SbVec2f& value);
 void setIfDiffers(SoSFVec3f& field, const SbVec3f& value);
 void setIfDiffers(SoSFUShort& field, unsigned short value);
+
+// Writes the values a group's constructor was given, each only when it differs; a null title
+// leaves its field as it is.
+void setTitles(std::initializer_list<std::pair<SoSFString*, const char*>> titles);
+void setTypes(std::initializer_list<std::pair<SoSFEnum*, int>> types);
 
 // Settles a field still at its DEPEND value; a value the application chose stays.
 void settle(SoSFEnum& field, int depend, int value);
 
-// Start point, end value and type of a child.
+// Start point, end value and type of a child, or of an axis its constructor places.
 void placeAxis(PoCartesianAxis& axis, const SbVec3f& start, float end, PoCartesianAxis::Type type);
 
 // Update method of the group, and the domain the application gave the group (null: the
 // children follow the traversal state, as the group does). `previous` is the domain given last.
 void followGroup(PoCartesianAxis& axis, const PoBase& group, PbDomain* own, PbDomain* previous);
+
+// Follows the group (as followGroup) and shows `title` on the child unless the application
+// chose the title visibility.
+void followWithTitle(PoCartesianAxis& axis, const PoBase& group, PbDomain* own, PbDomain* previous,
+                     const SbString& title);
+
+// Whether the start and end that place the group (`count` components each) are finite; reports
+// the group's field otherwise.
+bool checkPlacement(const PoBase& group, const char* method, const float* start, const float* end, int count);
 
 // Whether the values that place the group are finite; reports the group's field otherwise.
 bool checkFinite(const PoBase& group, const char* method, const char* field, const float* values, int count);

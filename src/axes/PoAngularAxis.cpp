@@ -1,6 +1,7 @@
 #include <Tessaro/axes/PoAngularAxis.h>
 
 #include "AxisFiniteFields.h"
+#include "AxisLines.h"
 
 #include <Tessaro/axes/PiAxisGraduation.h>
 #include <Tessaro/base/PoDebugError.h>
@@ -59,18 +60,8 @@ float arcLength(float a, float b)
 // Lines of two points each into one coordinate node and one line set.
 void addSegments(SoGroup* group, const std::vector<SbVec3f>& points)
 {
-  if (points.size() < 2)
-    return;
-  auto* coords = new SoCoordinate3;
-  coords->point.setValues(0, int(points.size()), points.data());
-  auto* lines = new SoLineSet;
-  const int n = int(points.size()) / 2;
-  lines->numVertices.setNum(n);
-  int32_t* nv = lines->numVertices.startEditing();
-  std::fill(nv, nv + n, 2);
-  lines->numVertices.finishEditing();
-  group->addChild(coords);
-  group->addChild(lines);
+  if (points.size() >= 2)
+    addSegmentLines(group, points);
 }
 
 SbVec3f onCircle(float r, float a)
@@ -254,24 +245,14 @@ void PoAngularAxis::rebuild()
   auto* texts = new SoGroup;
   buildGrads(numMain, mainCoords.data(), const_cast<const char**>(pool + count), texts);
   setPartP("mainGradText", texts);
-  if (a.gradAttr.gradVisibility == VISIBILITY_ON) {
-    SoFont* font = newGradFontP();
-    font->name.setValue(a.gradAttr.gradFontName);
-    font->size.setValue(a.gradAttr.gradFontSize * a.alongScale);
-    setPartP("mainGradTextApp.font", font);
-  }
+  if (a.gradAttr.gradVisibility == VISIBILITY_ON)
+    setGradFontP(newGradFontP());
   setGradCoordsP(0, nullptr, 0, nullptr, 0);
 
   auto* title = new SoGroup;
   buildAngularTitleP(start, arcRange, title);
   setPartP("title", title);
-  const TitleAttr& t = a.titleAttr;
-  if (t.titleVisibility == VISIBILITY_ON) {
-    auto* font = new SoFont;
-    font->name.setValue(t.titleFontName);
-    font->size.setValue(t.titleFontSize * a.alongScale);
-    setPartP("titleApp.font", font);
-  }
+  setTitleFontP();
   postRebuild();
 }
 
@@ -366,10 +347,7 @@ void PoAngularAxis::buildArrow(float r, float end, SoGroup* group)
   AxisAttr& a = m_axisAttr;
   if (a.arrowVisibility != VISIBILITY_ON || r <= 0.0f)
     return;
-  if (a.arrowHeight <= 0.0f)
-    a.arrowHeight = 0.03f;
-  if (a.arrowLength <= 0.0f)
-    a.arrowLength = 0.05f;
+  settleArrowSizeP();
   const float h = a.arrowHeight * a.alongScale;
   const float dTheta = a.arrowLength * a.alongScale / r;
   const SbVec3f base = onCircle(r, end);

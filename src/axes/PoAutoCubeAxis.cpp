@@ -1,6 +1,7 @@
 #include <Tessaro/axes/PoAutoCubeAxis.h>
 
 #include "AxisGroupSupport.h"
+#include "AxisLines.h"
 
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/axes/PoGenAxis.h>
@@ -20,11 +21,9 @@
 #include <Inventor/elements/SoViewingMatrixElement.h>
 #include <Inventor/misc/SoState.h>
 #include <Inventor/nodekits/SoAppearanceKit.h>
-#include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoFaceSet.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoLightModel.h>
-#include <Inventor/nodes/SoLineSet.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShapeHints.h>
 #include <Inventor/nodes/SoSwitch.h>
@@ -212,22 +211,10 @@ void PoAutoCubeAxis::init(const SbVec3f& startValue, const SbVec3f& endValue, Ax
   PO_AXIS_PART_UNDER(zAxis16, "zAxisSwitch16", axisClass(zType));
   PO_KIT_INIT_INSTANCE();
 
-  if (start.getValue() != startValue)
-    start.setValue(startValue);
-  if (end.getValue() != endValue)
-    end.setValue(endValue);
-  if (xTitleValue && xTitle.getValue() != xTitleValue)
-    xTitle.setValue(xTitleValue);
-  if (yTitleValue && yTitle.getValue() != yTitleValue)
-    yTitle.setValue(yTitleValue);
-  if (zTitleValue && zTitle.getValue() != zTitleValue)
-    zTitle.setValue(zTitleValue);
-  if (xAxisType.getValue() != xType)
-    xAxisType.setValue(xType);
-  if (yAxisType.getValue() != yType)
-    yAxisType.setValue(yType);
-  if (zAxisType.getValue() != zType)
-    zAxisType.setValue(zType);
+  setIfDiffers(start, startValue);
+  setIfDiffers(end, endValue);
+  setTitles({{&xTitle, xTitleValue}, {&yTitle, yTitleValue}, {&zTitle, zTitleValue}});
+  setTypes({{&xAxisType, xType}, {&yAxisType, yType}, {&zAxisType, zType}});
   // Switches show nothing until the first rebuild.
   for (int i = 0; i < 12; ++i)
     takeAxis(i);
@@ -347,9 +334,8 @@ void PoAutoCubeAxis::rebuild()
   preRebuild();
   const SbVec3f s = start.getValue();
   const SbVec3f e = end.getValue();
-  if (!checkFinite(*this, "PoAutoCubeAxis::rebuild", "start", s.getValue(), 3) ||
-      !checkFinite(*this, "PoAutoCubeAxis::rebuild", "end", e.getValue(), 3) || s[0] == e[0] || s[1] == e[1] ||
-      s[2] == e[2]) {
+  if (!checkPlacement(*this, "PoAutoCubeAxis::rebuild", s.getValue(), e.getValue(), 3) || s[0] == e[0] ||
+      s[1] == e[1] || s[2] == e[2]) {
     resetAllParts();
     return;
   }
@@ -632,16 +618,7 @@ void PoAutoCubeAxis::drawGridLines(PoCartesianAxis** axes)
     if (points.size() < 2)
       return nullptr;
     auto* group = new SoGroup;
-    auto* coords = new SoCoordinate3;
-    coords->point.setValues(0, int(points.size()), points.data());
-    auto* lines = new SoLineSet;
-    const int n = int(points.size()) / 2;
-    lines->numVertices.setNum(n);
-    int32_t* nv = lines->numVertices.startEditing();
-    std::fill(nv, nv + n, 2);
-    lines->numVertices.finishEditing();
-    group->addChild(coords);
-    group->addChild(lines);
+    addSegmentLines(group, points);
     return group;
   };
   setAnyPart("mainGradGrid", lineGroup(mainPoints));
@@ -664,16 +641,8 @@ void PoAutoCubeAxis::drawBackgroundFaces()
   group->addChild(hints);
   // No far face: the group stays without shape rather than holding an empty face set.
   if (!points.empty()) {
-    auto* coords = new SoCoordinate3;
-    coords->point.setValues(0, int(points.size()), points.data());
     auto* faces = new SoFaceSet;
-    const int n = int(points.size()) / 4;
-    faces->numVertices.setNum(n);
-    int32_t* nv = faces->numVertices.startEditing();
-    std::fill(nv, nv + n, 4);
-    faces->numVertices.finishEditing();
-    group->addChild(coords);
-    group->addChild(faces);
+    addEqualRuns(group, points, faces, faces->numVertices, 4);
   }
   setAnyPart("backgroundFace", group);
 }

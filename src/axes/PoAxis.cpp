@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PoAxis.h>
 
+#include "AxisLines.h"
+
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/axes/PiAxisGraduation.h>
 #include <Tessaro/elements/PoMiscTextAttrElement.h>
@@ -48,21 +50,6 @@ void setTextPath(PiText& text, int path, int h, int v)
 {
   text.setPath(PiText::Path(path));
   text.setAlignment(PiText::HorAlignment(h), PiText::VertAlignment(v));
-}
-
-// Adds lines of two points each (points taken in pairs) to the group.
-void addLines(SoGroup* group, const std::vector<SbVec3f>& points)
-{
-  auto* coords = new SoCoordinate3;
-  coords->point.setValues(0, int(points.size()), points.data());
-  auto* lines = new SoLineSet;
-  const int n = int(points.size()) / 2;
-  lines->numVertices.setNum(n);
-  int32_t* nv = lines->numVertices.startEditing();
-  std::fill(nv, nv + n, 2);
-  lines->numVertices.finishEditing();
-  group->addChild(coords);
-  group->addChild(lines);
 }
 
 } // namespace
@@ -217,8 +204,7 @@ PoAxis::PoAxis() : PoBaseAxis(nullptr), m_textAttr(&m_embeddedTextAttr)
 
 PoAxis::~PoAxis()
 {
-  if (m_textAttr != &m_embeddedTextAttr)
-    m_textAttr->removeConnection(this);
+  releaseAttribute(m_textAttr, &m_embeddedTextAttr);
   freeGradCoordsP();
   if (m_gradFont)
     m_gradFont->unref();
@@ -229,28 +215,19 @@ PoAxis::~PoAxis()
 
 void PoAxis::setMiscTextAttr(PbMiscTextAttr* attr)
 {
-  PbMiscTextAttr* old = m_textAttr == &m_embeddedTextAttr ? nullptr : m_textAttr;
-  changeConnection(old, attr);
-  m_textAttr = attr ? attr : &m_embeddedTextAttr;
+  setAttribute(m_textAttr, &m_embeddedTextAttr, attr);
   touchKit();
 }
 
 const PbMiscTextAttr* PoAxis::getMiscTextAttr() const
 {
-  if (m_textAttr == &m_embeddedTextAttr && isStateValid())
-    return PoMiscTextAttrElement::get(getState());
-  return m_textAttr;
+  return currentAttribute<PoMiscTextAttrElement>(m_textAttr, &m_embeddedTextAttr);
 }
 
 void PoAxis::basicObjectChange(PbBase* obj)
 {
   PoBaseAxis::basicObjectChange(obj);
-  if (obj == nullptr || obj != m_textAttr || m_textAttr == &m_embeddedTextAttr)
-    return;
-  PbBase* held = m_textAttr;
-  if (obj->getChangeType() == PbBase::OBJECT_DESTROYED)
-    m_textAttr = &m_embeddedTextAttr; // before any rebuild reads the dying object
-  manageBasicObjectChange(obj, &held);
+  attributeChanged(obj, m_textAttr, &m_embeddedTextAttr);
 }
 
 void PoAxis::preRebuild()
@@ -578,15 +555,21 @@ void PoAxis::setPartP(const char* name, SoNode* node)
   setAnyPart(name, node);
 }
 
+void PoAxis::settleArrowSizeP()
+{
+  AxisAttr& a = m_axisAttr;
+  if (a.arrowHeight <= 0.0f)
+    a.arrowHeight = 0.03f;
+  if (a.arrowLength <= 0.0f)
+    a.arrowLength = 0.05f;
+}
+
 void PoAxis::buildArrow(float start, float end, SoGroup* group)
 {
   AxisAttr& a = m_axisAttr;
   if (a.arrowVisibility != VISIBILITY_ON)
     return;
-  if (a.arrowHeight <= 0.0f)
-    a.arrowHeight = 0.03f;
-  if (a.arrowLength <= 0.0f)
-    a.arrowLength = 0.05f;
+  settleArrowSizeP();
   const float h = a.arrowHeight * a.alongScale;
   const float lg = a.arrowLength * a.alongScale;
   const float tip = start < end ? end + lg : end - lg;
@@ -620,7 +603,7 @@ void PoAxis::buildTick(int count, const float* coords, float length, SoGroup* gr
     points.emplace_back(coords[i], y0, 0);
     points.emplace_back(coords[i], y1, 0);
   }
-  addLines(group, points);
+  addSegmentLines(group, points);
   growLimitP(m_axisAttr.limit.xmin, m_axisAttr.limit.xmin, y0, y1);
 }
 
@@ -648,7 +631,7 @@ void PoAxis::buildGridLines(int count, const float* coords, SoGroup* group)
     }
   }
   if (!points.empty())
-    addLines(group, points);
+    addSegmentLines(group, points);
 }
 
 void PoAxis::setupTextP(PiText& text, const char* fontName, float size) const
@@ -930,12 +913,27 @@ void PoAxis::buildAxisElementsP(float start, float end, const char** mainTexts)
   buildGrads(m_numMainGrads, m_mainGradCoords, mainTexts, group);
   setPartP("mainGradText", group);
 
-  auto* font = newGradFontP();
-  if (a.gradAttr.gradVisibility == VISIBILITY_ON) {
-    font->name.setValue(a.gradAttr.gradFontName);
-    font->size.setValue(a.gradAttr.gradFontSize * a.alongScale);
-    setPartP("mainGradTextApp.font", font);
-  }
+  SoFont* font = newGradFontP();
+  if (a.gradAttr.gradVisibility == VISIBILITY_ON)
+    setGradFontP(font);
+}
+
+void PoAxis::setGradFontP(SoFont* font)
+{
+  font->name.setValue(m_axisAttr.gradAttr.gradFontName);
+  font->size.setValue(m_axisAttr.gradAttr.gradFontSize * m_axisAttr.alongScale);
+  setPartP("mainGradTextApp.font", font);
+}
+
+void PoAxis::setTitleFontP()
+{
+  const TitleAttr& t = m_axisAttr.titleAttr;
+  if (t.titleVisibility != VISIBILITY_ON)
+    return;
+  auto* font = new SoFont;
+  font->name.setValue(t.titleFontName);
+  font->size.setValue(t.titleFontSize * m_axisAttr.alongScale);
+  setPartP("titleApp.font", font);
 }
 
 void PoAxis::buildBodyAndArrowP(float start, float end)
@@ -943,7 +941,7 @@ void PoAxis::buildBodyAndArrowP(float start, float end)
   m_axisAttr.limit = Plimit{std::min(start, end), std::max(start, end), 0.0f, 0.0f};
 
   auto* bodyGroup = new SoGroup;
-  addLines(bodyGroup, {SbVec3f(start, 0, 0), SbVec3f(end, 0, 0)});
+  addSegmentLines(bodyGroup, {SbVec3f(start, 0, 0), SbVec3f(end, 0, 0)});
   setPartP("body", bodyGroup);
 
   auto* arrowGroup = new SoGroup;
@@ -996,12 +994,6 @@ void PoAxis::finishRebuildP(float start, float end)
   auto* group = new SoGroup;
   buildTitle(start, end, group);
   setPartP("title", group);
-  const TitleAttr& t = m_axisAttr.titleAttr;
-  if (t.titleVisibility == VISIBILITY_ON) {
-    auto* font = new SoFont;
-    font->name.setValue(t.titleFontName);
-    font->size.setValue(t.titleFontSize * m_axisAttr.alongScale);
-    setPartP("titleApp.font", font);
-  }
+  setTitleFontP();
   postRebuild();
 }

@@ -32,6 +32,19 @@ enum { TEN_POWER_POW10 = 0, TEN_POWER_DECIMAL = 1, TEN_POWER_AUTO = 2 };
 enum { DECADE_NONE = 0, DECADE_AS_TEN_POWER = 1, DECADE_DECIMAL = 2, DECADE_DIGIT = 3, DECADE_AUTO = 4 };
 enum { MULT_FACTOR_START = 0, MULT_FACTOR_END = 1, MULT_FACTOR_EXTR = 2, MULT_FACTOR_GRAD = 3 };
 
+// Widths of the pieces of one graduation text (mantissa, exponent, then the add string when
+// there is one) and their sum; returns the number of pieces.
+int measurePieces(PiText& text, const char* const pieces[3], float widths[3], float& total)
+{
+  const int numPieces = pieces[2] ? 3 : 2;
+  for (int j = 0; j < numPieces; ++j) {
+    float h = 0;
+    text.getStringSizes(pieces[j], widths[j], h);
+    total += widths[j];
+  }
+  return numPieces;
+}
+
 } // namespace
 
 void PoAxis::computeDecadeGradList(int numDecades, int** list, int& count)
@@ -143,14 +156,9 @@ void PoAxis::drawLogGrad(float above, float below, float size, LogGradType type,
     const float up = run;                                // frame y of the characters' up
     for (int i = 0; i < count; ++i) {
       const char* pieces[3] = {texts[i], exponents[i], PStringToConcat};
-      const int numPieces = PStringToConcat ? 3 : 2;
       float widths[3] = {0, 0, 0};
       float total = 0.0f;
-      for (int j = 0; j < numPieces; ++j) {
-        float h = 0;
-        text.getStringSizes(pieces[j], widths[j], h);
-        total += widths[j];
-      }
+      const int numPieces = measurePieces(text, pieces, widths, total);
       // Body away from the axis: on the side the characters' up points to, stand on the base
       // line; on the other side, hang from the top of the capitals.
       float yMant, yExp, yAdd;
@@ -182,14 +190,9 @@ void PoAxis::drawLogGrad(float above, float below, float size, LogGradType type,
     const float up = path == PATH_UP ? -1.0f : 1.0f;  // frame x of the characters' up
     for (int i = 0; i < count; ++i) {
       const char* pieces[3] = {texts[i], exponents[i], PStringToConcat};
-      const int numPieces = PStringToConcat ? 3 : 2;
       float widths[3] = {0, 0, 0};
       float total = 0.0f;
-      for (int j = 0; j < numPieces; ++j) {
-        float h = 0;
-        text.getStringSizes(pieces[j], widths[j], h);
-        total += widths[j];
-      }
+      const int numPieces = measurePieces(text, pieces, widths, total);
       // Centred on the graduation across the characters, stacked away from the axis.
       const float xMant = positions[i] - up * 0.325f * size;
       const float xs[3] = {xMant, xMant + up * 0.5f * size, xMant + up * 0.65f * size};
@@ -245,10 +248,7 @@ void PoAxis::buildLogAxisP(LogGradAttr& l, float start, float end)
   setPartP("decadeText", decadeGroup);
 
   // Both fonts whatever the visibility: the application may show the texts later.
-  SoFont* gradFont = newGradFontP();
-  gradFont->name.setValue(m_axisAttr.gradAttr.gradFontName);
-  gradFont->size.setValue(m_axisAttr.gradAttr.gradFontSize * m_axisAttr.alongScale);
-  setPartP("mainGradTextApp.font", gradFont);
+  setGradFontP(newGradFontP());
   auto* decadeFont = new SoFont;
   decadeFont->name.setValue(l.decadeFontName);
   decadeFont->size.setValue(l.decadeFontSize * m_axisAttr.alongScale);

@@ -1,9 +1,14 @@
 #include <Tessaro/axes/PoCartesianAxis.h>
 
+#include "AxisFiniteFields.h"
+
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/axes/PiAxisGraduation.h>
+#include <Tessaro/base/PoDebugError.h>
 
 #include <Inventor/nodes/SoMatrixTransform.h>
+
+#include <cmath>
 
 PO_KIT_SOURCE(PoCartesianAxis);
 
@@ -49,4 +54,27 @@ void PoCartesianAxis::computeTransfo(const SbVec3f& startPoint, SoMatrixTransfor
 float PoCartesianAxis::getStartAlong() const
 {
   return PiAxisGraduation::startAlong(type.getValue(), start.getValue());
+}
+
+bool PoCartesianAxis::beginRebuildP(const char* method, bool reportRange, float& startAlong, float& endAlong)
+{
+  if (!axisFieldsAreFinite(method, this))
+    return false;
+  saveAxisAttr();
+  setDefaultAttr(Plane(type.getValue()));
+
+  auto* transfo = new SoMatrixTransform;
+  float along = 1, across = 1;
+  computeTransfo(start.getValue(), transfo, along, across);
+  setPartP("transform", transfo);
+
+  startAlong = getStartAlong();
+  endAlong = end.getValue();
+  if (!std::isfinite(startAlong) || !std::isfinite(endAlong)) {
+    if (reportRange)
+      PoDebugError::post(method, "%s: start %g and end %g must be finite; the axis keeps its parts", labelP(),
+                         double(startAlong), double(endAlong));
+    return false;
+  }
+  return startAlong != endAlong;
 }

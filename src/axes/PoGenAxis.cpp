@@ -1,6 +1,6 @@
 #include <Tessaro/axes/PoGenAxis.h>
 
-#include "AxisFiniteFields.h"
+#include "AxisGroupSupport.h"
 
 #include <Tessaro/axes/PiAxisGraduation.h>
 #include <Tessaro/base/PoDebugError.h>
@@ -25,12 +25,7 @@ PoGenAxis::PoGenAxis()
 PoGenAxis::PoGenAxis(const SbVec3f& startPoint, float endValue, Type axisType, const char** strings, int num)
 {
   constructP();
-  if (start.getValue() != startPoint)
-    start.setValue(startPoint);
-  if (end.getValue() != endValue)
-    end.setValue(endValue);
-  if (type.getValue() != axisType)
-    type.setValue(axisType);
+  AxisGroupSupport::placeAxis(*this, startPoint, endValue, axisType);
   gradList.setNum(0);
   if (strings && num > 0)
     gradList.setValues(0, num, strings);
@@ -49,27 +44,9 @@ PoGenAxis::~PoGenAxis() = default;
 void PoGenAxis::rebuild()
 {
   preRebuild();
-  if (!axisFieldsAreFinite("PoGenAxis::rebuild", this)) {
-    return;
-  }
   const int n = gradList.getNum();
-  saveAxisAttr();
-  setDefaultAttr(Plane(type.getValue()));
-
-  auto* transfo = new SoMatrixTransform;
-  float along = 1, across = 1;
-  computeTransfo(start.getValue(), transfo, along, across);
-  setPartP("transform", transfo);
-
-  const float s = getStartAlong();
-  const float e = end.getValue();
-  if (!std::isfinite(s) || !std::isfinite(e)) {
-    PoDebugError::post("PoGenAxis::rebuild", "%s: start %g and end %g must be finite; the axis keeps its parts",
-                       labelP(), double(s), double(e));
-    return;
-  }
-  // Nothing to graduate: the parts of the previous rebuild stay.
-  if (s == e)
+  float s = 0, e = 0;
+  if (!beginRebuildP("PoGenAxis::rebuild", true, s, e))
     return;
 
   float gradStart = s, gradEnd = e;

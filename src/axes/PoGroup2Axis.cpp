@@ -41,18 +41,10 @@ void PoGroup2Axis::init(const SbVec2f& startValue, const SbVec2f& endValue, Axis
   PO_AXIS_GROUP_PART(yAxis, axisClass(yType));
   PO_KIT_INIT_INSTANCE();
 
-  if (start.getValue() != startValue)
-    start.setValue(startValue);
-  if (end.getValue() != endValue)
-    end.setValue(endValue);
-  if (xTitleValue && xTitle.getValue() != xTitleValue)
-    xTitle.setValue(xTitleValue);
-  if (yTitleValue && yTitle.getValue() != yTitleValue)
-    yTitle.setValue(yTitleValue);
-  if (xAxisType.getValue() != xType)
-    xAxisType.setValue(xType);
-  if (yAxisType.getValue() != yType)
-    yAxisType.setValue(yType);
+  setIfDiffers(start, startValue);
+  setIfDiffers(end, endValue);
+  setTitles({{&xTitle, xTitleValue}, {&yTitle, yTitleValue}});
+  setTypes({{&xAxisType, xType}, {&yAxisType, yType}});
   takeAxis(*this, "xAxis", xType);
   takeAxis(*this, "yAxis", yType);
 
@@ -73,8 +65,7 @@ void PoGroup2Axis::rebuild()
   preRebuild();
   const SbVec2f s = start.getValue();
   const SbVec2f e = end.getValue();
-  if (!checkFinite(*this, "PoGroup2Axis::rebuild", "start", s.getValue(), 2) ||
-      !checkFinite(*this, "PoGroup2Axis::rebuild", "end", e.getValue(), 2)) {
+  if (!checkPlacement(*this, "PoGroup2Axis::rebuild", s.getValue(), e.getValue(), 2)) {
     postRebuild();
     return;
   }
@@ -92,16 +83,12 @@ void PoGroup2Axis::initAxis(PoCartesianAxis* x, PoCartesianAxis* y)
   const SbVec2f e = end.getValue();
   PbDomain* own = m_domain != m_embeddedDomain ? m_domain : nullptr;
 
-  followGroup(*x, *this, own, m_givenDomain);
+  followWithTitle(*x, *this, own, m_givenDomain, xTitle.getValue());
   setIfDiffers(x->gridLengthGradOtherSide, std::fabs(e[1] - s[1]));
-  setIfDiffers(x->titleString, xTitle.getValue());
-  settle(x->titleVisibility, PoAxis::VISIBILITY_DEPEND, PoAxis::VISIBILITY_ON);
   placeAxis(*x, SbVec3f(s[0], s[1], 0), e[0], PoCartesianAxis::XY);
 
-  followGroup(*y, *this, own, m_givenDomain);
+  followWithTitle(*y, *this, own, m_givenDomain, yTitle.getValue());
   setIfDiffers(y->gridLengthGradOtherSide, std::fabs(e[0] - s[0]));
-  setIfDiffers(y->titleString, yTitle.getValue());
-  settle(y->titleVisibility, PoAxis::VISIBILITY_DEPEND, PoAxis::VISIBILITY_ON);
   placeAxis(*y, SbVec3f(s[0], s[1], 0), e[1], PoCartesianAxis::YX);
   m_givenDomain = own;
 }

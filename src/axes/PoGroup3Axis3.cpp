@@ -83,24 +83,11 @@ void PoGroup3Axis3::init(const SbVec3f& startValue, const SbVec3f& endValue, Axi
   PO_AXIS_GROUP_PART(zAxis, axisClass(zType));
   PO_KIT_INIT_INSTANCE();
 
-  if (start.getValue() != startValue)
-    start.setValue(startValue);
-  if (end.getValue() != endValue)
-    end.setValue(endValue);
-  if (xTitleValue && xTitle.getValue() != xTitleValue)
-    xTitle.setValue(xTitleValue);
-  if (yTitleValue && yTitle.getValue() != yTitleValue)
-    yTitle.setValue(yTitleValue);
-  if (zTitleValue && zTitle.getValue() != zTitleValue)
-    zTitle.setValue(zTitleValue);
-  if (xAxisType.getValue() != xType)
-    xAxisType.setValue(xType);
-  if (yAxisType.getValue() != yType)
-    yAxisType.setValue(yType);
-  if (zAxisType.getValue() != zType)
-    zAxisType.setValue(zType);
-  if (verticalAxisName.getValue() != verticalAxis)
-    verticalAxisName.setValue(verticalAxis);
+  setIfDiffers(start, startValue);
+  setIfDiffers(end, endValue);
+  setTitles({{&xTitle, xTitleValue}, {&yTitle, yTitleValue}, {&zTitle, zTitleValue}});
+  setTypes({{&xAxisType, xType}, {&yAxisType, yType}, {&zAxisType, zType}});
+  setIfDiffers(verticalAxisName, verticalAxis);
   takeAxis(*this, "xAxis", xType);
   takeAxis(*this, "yAxis", yType);
   takeAxis(*this, "zAxis", zType);
@@ -123,8 +110,7 @@ void PoGroup3Axis3::rebuild()
   preRebuild();
   const SbVec3f s = start.getValue();
   const SbVec3f e = end.getValue();
-  if (!checkFinite(*this, "PoGroup3Axis3::rebuild", "start", s.getValue(), 3) ||
-      !checkFinite(*this, "PoGroup3Axis3::rebuild", "end", e.getValue(), 3)) {
+  if (!checkPlacement(*this, "PoGroup3Axis3::rebuild", s.getValue(), e.getValue(), 3)) {
     postRebuild();
     return;
   }
@@ -148,9 +134,7 @@ void PoGroup3Axis3::initAxis(PoCartesianAxis* x, PoCartesianAxis* y, PoCartesian
   for (int i = 0; i < 3; ++i) {
     PoCartesianAxis* axis = axes[i];
     const Layout& l = layoutOf(vertical, i);
-    followGroup(*axis, *this, own, m_givenDomain);
-    setIfDiffers(axis->titleString, titles[i]);
-    settle(axis->titleVisibility, PoAxis::VISIBILITY_DEPEND, PoAxis::VISIBILITY_ON);
+    followWithTitle(*axis, *this, own, m_givenDomain, titles[i]);
     settle(axis->titlePosition, PoAxis::TITLE_DEPEND, PoAxis::TITLE_END);
     settle(axis->titlePath, PoAxis::PATH_DEPEND, l.titlePath);
     settle(axis->gradPath, PoAxis::PATH_DEPEND, l.gradPath);

@@ -37,14 +37,9 @@ void PoGroup4Axis::init(const SbVec2f& startValue, const SbVec2f& endValue, Axis
   PO_AXIS_GROUP_PART(yRightAxis, axisClass(yType));
   PO_KIT_INIT_INSTANCE();
 
-  if (start.getValue() != startValue)
-    start.setValue(startValue);
-  if (end.getValue() != endValue)
-    end.setValue(endValue);
-  if (xTitleValue && xTitle.getValue() != xTitleValue)
-    xTitle.setValue(xTitleValue);
-  if (yTitleValue && yTitle.getValue() != yTitleValue)
-    yTitle.setValue(yTitleValue);
+  setIfDiffers(start, startValue);
+  setIfDiffers(end, endValue);
+  setTitles({{&xTitle, xTitleValue}, {&yTitle, yTitleValue}});
   m_xType = xType;
   m_yType = yType;
   takeAxis(*this, "xUpAxis", m_xType);
@@ -71,8 +66,7 @@ void PoGroup4Axis::rebuild()
   preRebuild();
   const SbVec2f s = start.getValue();
   const SbVec2f e = end.getValue();
-  if (!checkFinite(*this, "PoGroup4Axis::rebuild", "start", s.getValue(), 2) ||
-      !checkFinite(*this, "PoGroup4Axis::rebuild", "end", e.getValue(), 2)) {
+  if (!checkPlacement(*this, "PoGroup4Axis::rebuild", s.getValue(), e.getValue(), 2)) {
     postRebuild();
     return;
   }
@@ -96,10 +90,8 @@ void PoGroup4Axis::initAxis(PoCartesianAxis* xUp, PoCartesianAxis* xDown, PoCart
   PbDomain* own = m_domain != m_embeddedDomain ? m_domain : nullptr;
   const int dependV = PoAxis::VISIBILITY_DEPEND;
 
-  followGroup(*xDown, *this, own, m_givenDomain);
+  followWithTitle(*xDown, *this, own, m_givenDomain, xTitle.getValue());
   setIfDiffers(xDown->gridLengthGradOtherSide, std::fabs(e[1] - s[1]));
-  setIfDiffers(xDown->titleString, xTitle.getValue());
-  settle(xDown->titleVisibility, dependV, PoAxis::VISIBILITY_ON);
   settle(xDown->arrowVisibility, dependV, PoAxis::VISIBILITY_OFF);
   placeAxis(*xDown, SbVec3f(s[0], s[1], 0), e[0], PoCartesianAxis::XY);
 
@@ -108,10 +100,8 @@ void PoGroup4Axis::initAxis(PoCartesianAxis* xUp, PoCartesianAxis* xDown, PoCart
   settle(xUp->arrowVisibility, dependV, PoAxis::VISIBILITY_OFF);
   placeAxis(*xUp, SbVec3f(s[0], e[1], 0), e[0], PoCartesianAxis::XY);
 
-  followGroup(*yLeft, *this, own, m_givenDomain);
+  followWithTitle(*yLeft, *this, own, m_givenDomain, yTitle.getValue());
   setIfDiffers(yLeft->gridLengthGradOtherSide, std::fabs(e[0] - s[0]));
-  setIfDiffers(yLeft->titleString, yTitle.getValue());
-  settle(yLeft->titleVisibility, dependV, PoAxis::VISIBILITY_ON);
   settle(yLeft->titlePath, PoAxis::PATH_DEPEND, PoAxis::PATH_LEFT);
   settle(yLeft->titlePosition, PoAxis::TITLE_DEPEND, PoAxis::TITLE_MIDDLE);
   settle(yLeft->arrowVisibility, dependV, PoAxis::VISIBILITY_OFF);

@@ -48,22 +48,10 @@ void PoGroup6Axis3::init(const SbVec3f& startValue, const SbVec3f& endValue, Axi
   PO_AXIS_GROUP_PART(zDownAxis, axisClass(zType));
   PO_KIT_INIT_INSTANCE();
 
-  if (start.getValue() != startValue)
-    start.setValue(startValue);
-  if (end.getValue() != endValue)
-    end.setValue(endValue);
-  if (xTitleValue && xTitle.getValue() != xTitleValue)
-    xTitle.setValue(xTitleValue);
-  if (yTitleValue && yTitle.getValue() != yTitleValue)
-    yTitle.setValue(yTitleValue);
-  if (zTitleValue && zTitle.getValue() != zTitleValue)
-    zTitle.setValue(zTitleValue);
-  if (xAxisType.getValue() != xType)
-    xAxisType.setValue(xType);
-  if (yAxisType.getValue() != yType)
-    yAxisType.setValue(yType);
-  if (zAxisType.getValue() != zType)
-    zAxisType.setValue(zType);
+  setIfDiffers(start, startValue);
+  setIfDiffers(end, endValue);
+  setTitles({{&xTitle, xTitleValue}, {&yTitle, yTitleValue}, {&zTitle, zTitleValue}});
+  setTypes({{&xAxisType, xType}, {&yAxisType, yType}, {&zAxisType, zType}});
   takeAxis(*this, "xUpAxis", xType);
   takeAxis(*this, "xDownAxis", xType);
   takeAxis(*this, "yLeftAxis", yType);
@@ -88,8 +76,7 @@ void PoGroup6Axis3::rebuild()
   preRebuild();
   const SbVec3f s = start.getValue();
   const SbVec3f e = end.getValue();
-  if (!checkFinite(*this, "PoGroup6Axis3::rebuild", "start", s.getValue(), 3) ||
-      !checkFinite(*this, "PoGroup6Axis3::rebuild", "end", e.getValue(), 3)) {
+  if (!checkPlacement(*this, "PoGroup6Axis3::rebuild", s.getValue(), e.getValue(), 3)) {
     postRebuild();
     return;
   }
@@ -117,10 +104,8 @@ void PoGroup6Axis3::initAxis(PoCartesianAxis* xUp, PoCartesianAxis* xDown, PoCar
   PbDomain* own = m_domain != m_embeddedDomain ? m_domain : nullptr;
   const int dependV = PoAxis::VISIBILITY_DEPEND;
 
-  followGroup(*xDown, *this, own, m_givenDomain);
+  followWithTitle(*xDown, *this, own, m_givenDomain, xTitle.getValue());
   setIfDiffers(xDown->gridLengthGradOtherSide, std::fabs(e[1] - s[1]));
-  setIfDiffers(xDown->titleString, xTitle.getValue());
-  settle(xDown->titleVisibility, dependV, PoAxis::VISIBILITY_ON);
   settle(xDown->arrowVisibility, dependV, PoAxis::VISIBILITY_OFF);
   placeAxis(*xDown, s, e[0], PoCartesianAxis::XY);
 
@@ -130,11 +115,9 @@ void PoGroup6Axis3::initAxis(PoCartesianAxis* xUp, PoCartesianAxis* xDown, PoCar
   settle(xUp->arrowVisibility, dependV, PoAxis::VISIBILITY_OFF);
   placeAxis(*xUp, SbVec3f(s[0], e[1], s[2]), e[0], PoCartesianAxis::XY);
 
-  followGroup(*yLeft, *this, own, m_givenDomain);
+  followWithTitle(*yLeft, *this, own, m_givenDomain, yTitle.getValue());
   setIfDiffers(yLeft->gridLengthGradOtherSide, std::fabs(e[0] - s[0]));
-  setIfDiffers(yLeft->titleString, yTitle.getValue());
   settle(yLeft->gradPath, PoAxis::PATH_DEPEND, PoAxis::PATH_LEFT);
-  settle(yLeft->titleVisibility, dependV, PoAxis::VISIBILITY_ON);
   settle(yLeft->titlePath, PoAxis::PATH_DEPEND, PoAxis::PATH_LEFT);
   settle(yLeft->titlePosition, PoAxis::TITLE_DEPEND, PoAxis::TITLE_MIDDLE);
   settle(yLeft->arrowVisibility, dependV, PoAxis::VISIBILITY_OFF);
@@ -159,15 +142,13 @@ void PoGroup6Axis3::initAxis(PoCartesianAxis* xUp, PoCartesianAxis* xDown, PoCar
   };
   for (const Upright& u : uprights) {
     PoCartesianAxis* z = u.axis;
-    followGroup(*z, *this, own, m_givenDomain);
+    followWithTitle(*z, *this, own, m_givenDomain, zTitle.getValue());
     setIfDiffers(z->gridLengthGradOtherSide, u.grid);
-    setIfDiffers(z->titleString, zTitle.getValue());
     settle(z->reverseFlag, PoAxis::AXIS_REVERSE_DEPEND, PoAxis::AXIS_REVERSE);
     setIfDiffers(z->tickFirstGrad, 2);
     settle(z->gradPosition, PoAxis::GRAD_DEPEND, u.gradPosition);
     settle(z->gradPath, PoAxis::PATH_DEPEND, PoAxis::PATH_UP);
     settle(z->arrowVisibility, dependV, PoAxis::VISIBILITY_ON);
-    settle(z->titleVisibility, dependV, PoAxis::VISIBILITY_ON);
     settle(z->titlePath, PoAxis::PATH_DEPEND, PoAxis::PATH_UP);
     settle(z->titlePosition, PoAxis::TITLE_DEPEND, PoAxis::TITLE_END);
     placeAxis(*z, u.from, e[2], u.type);

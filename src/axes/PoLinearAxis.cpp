@@ -1,6 +1,6 @@
 #include <Tessaro/axes/PoLinearAxis.h>
 
-#include "AxisFiniteFields.h"
+#include "AxisGroupSupport.h"
 
 #include <Tessaro/axes/PiAxisGraduation.h>
 #include <Tessaro/elements/PoNumericDisplayFormatElement.h>
@@ -30,12 +30,7 @@ PoLinearAxis::PoLinearAxis(const SbVec3f& startPoint, float endValue, Type axisT
   : m_embeddedFormat(PbNumericDisplayFormat::AUTO_FORMAT, 0, 0), m_format(&m_embeddedFormat)
 {
   constructP();
-  if (start.getValue() != startPoint)
-    start.setValue(startPoint);
-  if (end.getValue() != endValue)
-    end.setValue(endValue);
-  if (type.getValue() != axisType)
-    type.setValue(axisType);
+  AxisGroupSupport::placeAxis(*this, startPoint, endValue, axisType);
   if (step.getValue() != stepValue)
     step.setValue(stepValue);
 }
@@ -69,8 +64,7 @@ void PoLinearAxis::constructP()
 
 PoLinearAxis::~PoLinearAxis()
 {
-  if (m_format != &m_embeddedFormat)
-    m_format->removeConnection(this);
+  releaseAttribute(m_format, &m_embeddedFormat);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -100,16 +94,13 @@ void PoLinearAxis::getLinGrads(GradFit fit, float startValue, float endValue, fl
 
 void PoLinearAxis::setFormat(PbNumericDisplayFormat* format)
 {
-  changeConnection(m_format == &m_embeddedFormat ? nullptr : m_format, format);
-  m_format = format ? format : &m_embeddedFormat;
+  setAttribute(m_format, &m_embeddedFormat, format);
   touchKit();
 }
 
 const PbNumericDisplayFormat* PoLinearAxis::getFormat() const
 {
-  if (m_format == &m_embeddedFormat && isStateValid())
-    return PoNumericDisplayFormatElement::get(getState());
-  return m_format;
+  return currentAttribute<PoNumericDisplayFormatElement>(m_format, &m_embeddedFormat);
 }
 
 float PoLinearAxis::getStep() const
@@ -131,12 +122,7 @@ void PoLinearAxis::getMultFactor(MultFactorPosition& position, float& distance) 
 void PoLinearAxis::basicObjectChange(PbBase* obj)
 {
   PoCartesianAxis::basicObjectChange(obj);
-  if (obj == nullptr || obj != m_format || m_format == &m_embeddedFormat)
-    return;
-  PbBase* held = m_format;
-  if (obj->getChangeType() == PbBase::OBJECT_DESTROYED)
-    m_format = &m_embeddedFormat; // before any rebuild reads the dying object
-  manageBasicObjectChange(obj, &held);
+  attributeChanged(obj, m_format, &m_embeddedFormat);
 }
 
 void PoLinearAxis::saveAxisAttr()
@@ -177,21 +163,8 @@ void PoLinearAxis::setDefaultOnNonWritingFields()
 void PoLinearAxis::rebuild()
 {
   preRebuild();
-  if (!axisFieldsAreFinite("PoLinearAxis::rebuild", this)) {
-    return;
-  }
-  saveAxisAttr();
-  setDefaultAttr(Plane(type.getValue()));
-
-  auto* transfo = new SoMatrixTransform;
-  float along = 1, across = 1;
-  computeTransfo(start.getValue(), transfo, along, across);
-  setPartP("transform", transfo);
-
-  const float s = getStartAlong();
-  const float e = end.getValue();
-  // Nothing to graduate: the parts of the previous rebuild stay.
-  if (s == e || !std::isfinite(s) || !std::isfinite(e))
+  float s = 0, e = 0;
+  if (!beginRebuildP("PoLinearAxis::rebuild", false, s, e))
     return;
 
   float gradStart, gradEnd;

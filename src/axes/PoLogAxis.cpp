@@ -1,6 +1,7 @@
 #include <Tessaro/axes/PoLogAxis.h>
 
-#include "AxisFiniteFields.h"
+#include "AxisGroupSupport.h"
+#include "LogAxisSupport.h"
 
 #include <Tessaro/axes/PiAxisGraduation.h>
 #include <Tessaro/axes/PiLogGraduation.h>
@@ -33,18 +34,8 @@ PoLogAxis::PoLogAxis(const SbVec3f& startPoint, float endValue, Type axisType, D
                      const unsigned short* list, int num)
 {
   constructP();
-  if (start.getValue() != startPoint)
-    start.setValue(startPoint);
-  if (end.getValue() != endValue)
-    end.setValue(endValue);
-  if (type.getValue() != axisType)
-    type.setValue(axisType);
-  if (decadeListDef.getValue() != listDef)
-    decadeListDef.setValue(listDef);
-  if (list && num > 0)
-    decadeList.setValues(0, num, list);
-  else
-    decadeList.setNum(0);
+  AxisGroupSupport::placeAxis(*this, startPoint, endValue, axisType);
+  LogAxisSupport::setDecadeList(decadeListDef, decadeList, listDef, list, num);
 }
 
 void PoLogAxis::constructP()
@@ -97,26 +88,11 @@ PoLogAxis::~PoLogAxis() = default;
 void PoLogAxis::getLogGrad(unsigned short& num, unsigned short* list, TenPowGradRep& tenPower, DecadeRep& decade,
                            SbString& fontName, float& fontSize) const
 {
-  if (isBuilt()) {
-    const LogAxisAttr& l = m_logAttr;
-    num = (unsigned short)l.decadeListNum;
-    for (int i = 0; list && i < l.decadeListNum; ++i)
-      list[i] = (unsigned short)l.decadeList[i];
-    tenPower = TenPowGradRep(l.tenPowerRep);
-    decade = DecadeRep(l.decadeRep);
-    fontName = l.decadeFontName;
-    fontSize = l.decadeFontSize;
-    return;
-  }
-  num = (unsigned short)std::min(decadeList.getNum(), PiLogGraduation::MAX_DECADE_LIST);
-  for (int i = 0; list && i < num; ++i)
-    list[i] = decadeList[i];
-  tenPower = TenPowGradRep(tenPowerRep.getValue());
-  decade = DecadeRep(decadeRep.getValue());
-  fontName = decadeFontName.getValue();
-  if (fontName.getLength() == 0)
-    fontName = getMiscTextAttr()->getFontName();
-  fontSize = decadeFontSize.getValue();
+  int power = 0, dec = 0;
+  LogAxisSupport::readLogGrad(*this, m_logAttr, LogAxisSupport::decadeFieldsOf(*this), num, list, power, dec, fontName,
+                              fontSize);
+  tenPower = TenPowGradRep(power);
+  decade = DecadeRep(dec);
 }
 
 void PoLogAxis::getMultFactor(MultFactorPosition& position, float& distance) const
@@ -136,13 +112,7 @@ void PoLogAxis::saveAxisAttr()
   LogAxisAttr& l = m_logAttr;
   l.multFactorPosition = multFactorPosition.getValue();
   l.multFactorDistAxis = multFactorDistAxis.getValue();
-  l.tenPowerRep = tenPowerRep.getValue();
-  l.decadeRep = decadeRep.getValue();
-  l.decadeListDef = decadeListDef.getValue();
-  l.decadeFontName = decadeFontName.getValue();
-  if (l.decadeFontName.getLength() == 0)
-    l.decadeFontName = getMiscTextAttr()->getFontName();
-  l.decadeFontSize = decadeFontSize.getValue();
+  LogAxisSupport::saveDecadeFields(*this, l, LogAxisSupport::decadeFieldsOf(*this));
   resolveDecadeListP(l, decadeList, "PoLogAxis::saveAxisAttr");
 }
 
@@ -162,26 +132,8 @@ void PoLogAxis::setDefaultOnNonWritingFields()
 void PoLogAxis::rebuild()
 {
   preRebuild();
-  if (!axisFieldsAreFinite("PoLogAxis::rebuild", this)) {
-    return;
-  }
-  saveAxisAttr();
-  setDefaultAttr(Plane(type.getValue()));
-
-  auto* transfo = new SoMatrixTransform;
-  float along = 1, across = 1;
-  computeTransfo(start.getValue(), transfo, along, across);
-  setPartP("transform", transfo);
-
-  const float s = getStartAlong();
-  const float e = end.getValue();
-  if (!std::isfinite(s) || !std::isfinite(e)) {
-    PoDebugError::post("PoLogAxis::rebuild", "%s: start %g and end %g must be finite; the axis keeps its parts",
-                       labelP(), double(s), double(e));
-    return;
-  }
-  // Nothing to graduate: the parts of the previous rebuild stay.
-  if (s == e)
+  float s = 0, e = 0;
+  if (!beginRebuildP("PoLogAxis::rebuild", true, s, e))
     return;
 
   buildBodyAndArrowP(s, e);

@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PoPolarAxis.h>
 
+#include "AxisFiniteFields.h"
+
 #include <Tessaro/base/PoDebugError.h>
 #include <Tessaro/helpers/PiCircleArc2.h>
 
@@ -81,6 +83,10 @@ void PoPolarAxis::setDefaultOnNonWritingFields()
 
 bool PoPolarAxis::startRebuildP(const char* method)
 {
+  if (!axisFieldsAreFinite(method, this))
+    return false;
+  saveAxisAttr();
+  setDefaultAttr(PLANE_XY);
   const float o = offset.getValue();
   const float r0 = startRadius.getValue();
   const float r1 = endRadius.getValue();

@@ -1,7 +1,5 @@
 #include <Tessaro/axes/PoPolarLinAxis.h>
 
-#include "AxisFiniteFields.h"
-
 #include <Tessaro/axes/PiAxisGraduation.h>
 #include <Tessaro/axes/PoLinearAxis.h>
 #include <Tessaro/elements/PoNumericDisplayFormatElement.h>
@@ -51,22 +49,18 @@ void PoPolarLinAxis::constructP()
 
 PoPolarLinAxis::~PoPolarLinAxis()
 {
-  if (m_format != &m_embeddedFormat)
-    m_format->removeConnection(this);
+  releaseAttribute(m_format, &m_embeddedFormat);
 }
 
 void PoPolarLinAxis::setFormat(PbNumericDisplayFormat* format)
 {
-  changeConnection(m_format == &m_embeddedFormat ? nullptr : m_format, format);
-  m_format = format ? format : &m_embeddedFormat;
+  setAttribute(m_format, &m_embeddedFormat, format);
   touchKit();
 }
 
 const PbNumericDisplayFormat* PoPolarLinAxis::getFormat() const
 {
-  if (m_format == &m_embeddedFormat && isStateValid())
-    return PoNumericDisplayFormatElement::get(getState());
-  return m_format;
+  return currentAttribute<PoNumericDisplayFormatElement>(m_format, &m_embeddedFormat);
 }
 
 float PoPolarLinAxis::getStep() const
@@ -77,12 +71,7 @@ float PoPolarLinAxis::getStep() const
 void PoPolarLinAxis::basicObjectChange(PbBase* obj)
 {
   PoPolarAxis::basicObjectChange(obj);
-  if (obj == nullptr || obj != m_format || m_format == &m_embeddedFormat)
-    return;
-  PbBase* held = m_format;
-  if (obj->getChangeType() == PbBase::OBJECT_DESTROYED)
-    m_format = &m_embeddedFormat; // before any rebuild reads the dying object
-  manageBasicObjectChange(obj, &held);
+  attributeChanged(obj, m_format, &m_embeddedFormat);
 }
 
 void PoPolarLinAxis::saveAxisAttr()
@@ -108,11 +97,6 @@ void PoPolarLinAxis::addElementsAllCaches()
 void PoPolarLinAxis::rebuild()
 {
   preRebuild();
-  if (!axisFieldsAreFinite("PoPolarLinAxis::rebuild", this)) {
-    return;
-  }
-  saveAxisAttr();
-  setDefaultAttr(PLANE_XY);
   if (!startRebuildP("PoPolarLinAxis::rebuild"))
     return;
   const float r0 = startRadius.getValue();

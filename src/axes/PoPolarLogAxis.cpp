@@ -1,14 +1,10 @@
 #include <Tessaro/axes/PoPolarLogAxis.h>
 
-#include "AxisFiniteFields.h"
-
-#include <Tessaro/axes/PiLogGraduation.h>
+#include "LogAxisSupport.h"
 
 #include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoSeparator.h>
-
-#include <algorithm>
 
 PO_KIT_SOURCE(PoPolarLogAxis);
 
@@ -27,12 +23,7 @@ PoPolarLogAxis::PoPolarLogAxis(float offsetValue, float startRadiusValue, float 
   : PoPolarAxis(offsetValue, startRadiusValue, endRadiusValue, thetaValue)
 {
   constructP();
-  if (decadeListDef.getValue() != listDef)
-    decadeListDef.setValue(listDef);
-  if (list && num > 0)
-    decadeList.setValues(0, num, list);
-  else
-    decadeList.setNum(0);
+  LogAxisSupport::setDecadeList(decadeListDef, decadeList, listDef, list, num);
 }
 
 void PoPolarLogAxis::constructP()
@@ -71,26 +62,11 @@ PoPolarLogAxis::~PoPolarLogAxis() = default;
 void PoPolarLogAxis::getLogGrad(unsigned short& num, unsigned short* list, TenPowGradRep& tenPower, DecadeRep& decade,
                                 SbString& fontName, float& fontSize) const
 {
-  if (isBuilt()) {
-    const PolLogAxisAttr& l = m_logAttr;
-    num = (unsigned short)l.decadeListNum;
-    for (int i = 0; list && i < l.decadeListNum; ++i)
-      list[i] = (unsigned short)l.decadeList[i];
-    tenPower = TenPowGradRep(l.tenPowerRep);
-    decade = DecadeRep(l.decadeRep);
-    fontName = l.decadeFontName;
-    fontSize = l.decadeFontSize;
-    return;
-  }
-  num = (unsigned short)std::min(decadeList.getNum(), PiLogGraduation::MAX_DECADE_LIST);
-  for (int i = 0; list && i < num; ++i)
-    list[i] = decadeList[i];
-  tenPower = TenPowGradRep(tenPowerRep.getValue());
-  decade = DecadeRep(decadeRep.getValue());
-  fontName = decadeFontName.getValue();
-  if (fontName.getLength() == 0)
-    fontName = getMiscTextAttr()->getFontName();
-  fontSize = decadeFontSize.getValue();
+  int power = 0, dec = 0;
+  LogAxisSupport::readLogGrad(*this, m_logAttr, LogAxisSupport::decadeFieldsOf(*this), num, list, power, dec, fontName,
+                              fontSize);
+  tenPower = TenPowGradRep(power);
+  decade = DecadeRep(dec);
 }
 
 void PoPolarLogAxis::saveAxisAttr()
@@ -99,13 +75,7 @@ void PoPolarLogAxis::saveAxisAttr()
   PolLogAxisAttr& l = m_logAttr;
   l.multFactorPosition = m_multFactorPosition;
   l.multFactorDistAxis = m_multFactorDistAxis;
-  l.tenPowerRep = tenPowerRep.getValue();
-  l.decadeRep = decadeRep.getValue();
-  l.decadeListDef = decadeListDef.getValue();
-  l.decadeFontName = decadeFontName.getValue();
-  if (l.decadeFontName.getLength() == 0)
-    l.decadeFontName = getMiscTextAttr()->getFontName();
-  l.decadeFontSize = decadeFontSize.getValue();
+  LogAxisSupport::saveDecadeFields(*this, l, LogAxisSupport::decadeFieldsOf(*this));
   resolveDecadeListP(l, decadeList, "PoPolarLogAxis::saveAxisAttr");
 }
 
@@ -122,11 +92,6 @@ void PoPolarLogAxis::setDefaultOnNonWritingFields()
 void PoPolarLogAxis::rebuild()
 {
   preRebuild();
-  if (!axisFieldsAreFinite("PoPolarLogAxis::rebuild", this)) {
-    return;
-  }
-  saveAxisAttr();
-  setDefaultAttr(PLANE_XY);
   if (!startRebuildP("PoPolarLogAxis::rebuild"))
     return;
   const float r0 = startRadius.getValue();

@@ -1,6 +1,7 @@
 #include <Tessaro/axes/PoTimeAxis.h>
 
 #include "AxisFiniteFields.h"
+#include "DateAxisText.h"
 
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/axes/PiAxisGraduation.h>
@@ -23,6 +24,17 @@
 
 PO_KIT_SOURCE(PoTimeAxis);
 
+char* copyDateText(const char* text)
+{
+  if (!text)
+    return nullptr;
+  const size_t n = std::strlen(text);
+  auto* out = static_cast<char*>(std::malloc(n + 1));
+  if (out)
+    std::memcpy(out, text, n + 1);
+  return out;
+}
+
 namespace {
 
 // Most graduations one level gets; a step that would give more falls back to the automatic one.
@@ -35,17 +47,6 @@ const double kLevelSeconds[7] = {0, 1, 60, 3600, 86400, 2592000, 31536000};
 
 enum { H_LEFT = 0, H_RIGHT = 1, H_CENTER = 2 };
 enum { V_CAP = 1, V_HALF = 2, V_BASE = 3 };
-
-char* dupText(const char* text)
-{
-  if (!text)
-    return nullptr;
-  const size_t n = std::strlen(text);
-  auto* out = static_cast<char*>(std::malloc(n + 1));
-  if (out)
-    std::memcpy(out, text, n + 1);
-  return out;
-}
 
 // Days, hours, minutes and seconds of a span (a PiDate difference).
 struct Span {
@@ -102,8 +103,7 @@ PoTimeAxis::PoTimeAxis() : m_mapping(&m_embeddedMapping)
 
 PoTimeAxis::~PoTimeAxis()
 {
-  if (m_mapping != &m_embeddedMapping)
-    m_mapping->removeConnection(this);
+  releaseAttribute(m_mapping, &m_embeddedMapping);
   freeDateAxisRepList(m_numReps, m_reps);
   std::free(m_thresholds);
 }
@@ -113,8 +113,7 @@ PoTimeAxis::~PoTimeAxis()
 
 void PoTimeAxis::setDateFormatMapping(PbDateFormatMapping* mapping)
 {
-  changeConnection(m_mapping == &m_embeddedMapping ? nullptr : m_mapping, mapping);
-  m_mapping = mapping ? mapping : &m_embeddedMapping;
+  setAttribute(m_mapping, &m_embeddedMapping, mapping);
   touchKit();
 }
 
@@ -130,12 +129,7 @@ const PbDateFormatMapping* PoTimeAxis::getDateFormatMapping() const
 void PoTimeAxis::basicObjectChange(PbBase* obj)
 {
   PoAxis::basicObjectChange(obj);
-  if (obj == nullptr || obj != m_mapping || m_mapping == &m_embeddedMapping)
-    return;
-  PbBase* held = m_mapping;
-  if (obj->getChangeType() == PbBase::OBJECT_DESTROYED)
-    m_mapping = &m_embeddedMapping; // before any rebuild reads the dying object
-  manageBasicObjectChange(obj, &held);
+  attributeChanged(obj, m_mapping, &m_embeddedMapping);
 }
 
 void PoTimeAxis::preRebuild()
@@ -230,13 +224,8 @@ void PoTimeAxis::rebuild()
   buildDateGrads(first, last, rep, group);
   setPartP("mainGradText", group);
   freeDateAxisRep(&rep);
-  const GradAttr& g = m_axisAttr.gradAttr;
-  if (g.gradVisibility == VISIBILITY_ON) {
-    SoFont* font = newGradFontP();
-    font->name.setValue(g.gradFontName);
-    font->size.setValue(g.gradFontSize * m_axisAttr.alongScale);
-    setPartP("mainGradTextApp.font", font);
-  }
+  if (m_axisAttr.gradAttr.gradVisibility == VISIBILITY_ON)
+    setGradFontP(newGradFontP());
   emptyListFieldsChanged();
   finishRebuildP(c0, c1);
 }
@@ -540,7 +529,7 @@ void PoTimeAxis::initAutoRep(const PiDate& spanDate, Tdate_axis_rep& rep)
   }
   l1.elems = static_cast<Tdate_axis_elem*>(std::calloc(size_t(count), sizeof(Tdate_axis_elem)));
   for (int i = 0; l1.elems && i < count; ++i)
-    l1.elems[l1.numElems++] = Tdate_axis_elem{elems[i].width, elems[i].form, dupText(elems[i].text)};
+    l1.elems[l1.numElems++] = Tdate_axis_elem{elems[i].width, elems[i].form, copyDateText(elems[i].text)};
   rep.numLevels = 2;
 }
 
@@ -635,7 +624,7 @@ void PoTimeAxis::initDateElem(Tdate_axis_level_rep& level)
     }
   }
   if (!present)
-    kept.insert(kept.begin(), Tdate_axis_elem{rule.width, rule.form, dupText(rule.text)});
+    kept.insert(kept.begin(), Tdate_axis_elem{rule.width, rule.form, copyDateText(rule.text)});
   std::free(level.elems);
   level.numElems = int(kept.size());
   level.elems = static_cast<Tdate_axis_elem*>(std::malloc(sizeof(Tdate_axis_elem) * std::max<size_t>(kept.size(), 1)));
@@ -926,13 +915,13 @@ void PoTimeAxis::copyDateRep(Tdate_axis_rep& to, const Tdate_axis_rep& from)
     Tdate_axis_level_rep& t = to.levels[i];
     t.unit = f.unit;
     t.step = f.step;
-    t.prefix = dupText(f.prefix);
+    t.prefix = copyDateText(f.prefix);
     t.numElems = 0;
     t.elems = nullptr;
     if (f.numElems > 0 && f.elems) {
       t.elems = static_cast<Tdate_axis_elem*>(std::calloc(size_t(f.numElems), sizeof(Tdate_axis_elem)));
       for (int e = 0; t.elems && e < f.numElems; ++e)
-        t.elems[t.numElems++] = Tdate_axis_elem{f.elems[e].width, f.elems[e].form, dupText(f.elems[e].text)};
+        t.elems[t.numElems++] = Tdate_axis_elem{f.elems[e].width, f.elems[e].form, copyDateText(f.elems[e].text)};
     }
     to.numLevels = i + 1;
   }

@@ -1,6 +1,8 @@
 #include <Tessaro/axes/PoTimeAxis.h>
 #include <Tessaro/axes/PoTimeAxisLanguages.h>
 
+#include "DateAxisText.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -511,15 +513,10 @@ PoTimeAxis::Tdate_list* PoTimeAxis::date_list = nullptr;
 
 namespace {
 
+// An empty text stands for none.
 char* copyText(const char* text)
 {
-  if (!text || !*text)
-    return nullptr;
-  const size_t n = std::strlen(text);
-  auto* out = static_cast<char*>(std::malloc(n + 1));
-  if (out)
-    std::memcpy(out, text, n + 1);
-  return out;
+  return text && *text ? copyDateText(text) : nullptr;
 }
 
 } // namespace

@@ -259,9 +259,15 @@ protected:
   /// The pieces of buildAxisElementsP: limit box reset, line and arrow; then the sub and main
   /// ticks and grid lines at the given lengths.
   void buildBodyAndArrowP(float start, float end);
+  /// Gives the arrow its default height and length where the resolved ones are not positive.
+  void settleArrowSizeP();
   void buildTicksAndGridsP(float mainLength, float subLength);
   /// A new graduation font, kept as the one getGradFontP reports.
   SoFont *newGradFontP();
+  /// Gives `font` the resolved graduation font and size and makes it the graduation texts' font.
+  void setGradFontP(SoFont *font);
+  /// The title's font from the resolved attributes, when the title is visible.
+  void setTitleFontP();
   /// The font of the graduation texts made by buildAxisElementsP.
   SoNode *getGradFontP() const { return m_gradFont; }
   /// Number of main graduations of the running rebuild.

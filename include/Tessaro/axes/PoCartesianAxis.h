@@ -43,6 +43,12 @@ protected:
                       float &acrossScale);
   /// The start coordinate along the axis direction.
   float getStartAlong() const;
+  /// The first steps of a rebuild (after preRebuild): checks the fields, resolves the
+  /// attributes, places the axis by its transform part and gives its range along its direction.
+  /// False when there is nothing to graduate (the parts of the previous rebuild stay): a
+  /// non-finite field, or a range that is empty or not finite (reported from `method` when
+  /// `reportRange`).
+  bool beginRebuildP(const char *method, bool reportRange, float &startAlong, float &endAlong);
 
 private:
 };

@@ -62,8 +62,9 @@ protected:
   void setDefaultOnNonWritingFields() override;
   void buildGridLines(int count, const float *coords, SoGroup *group) override;
 
-  /// Whether the rebuild can go on: radii and angle finite (reported otherwise), the start
-  /// radius at least -offset and below the end radius. Also sets part `transform`.
+  /// The first steps of a rebuild (after preRebuild): checks the fields, resolves the attributes,
+  /// and tells whether the rebuild can go on: radii and angle finite (reported otherwise), the
+  /// start radius at least -offset and below the end radius. Also sets part `transform`.
   bool startRebuildP(const char *method);
   /// Draws the multiplication factor into a new part `multFactor` (font `font`).
   void buildPolarMultFactorP(int tenPower, SoNode *font);
