@@ -1,5 +1,7 @@
 #include <Tessaro/meshnodes/PoMesh.h>
 
+#include "VectorGlyphs.h"
+
 #include <Tessaro/attributes/PbDataMapping.h>
 #include <Tessaro/attributes/PbIsovaluesList.h>
 #include <Tessaro/base/PbArrayOfLong.h>
@@ -15,7 +17,10 @@
 #include <Tessaro/properties/PoCellFilter.h>
 
 #include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoShapeHints.h>
+#include <Inventor/nodes/SoTexture2.h>
 #include <Inventor/SoOutput.h>
 
 #include <cmath>
@@ -426,4 +431,89 @@ void PoMesh::adjustIsovalList(int n1, const float* v1, int n2, const float* v2, 
     anyMoved = anyMoved || m_isIsovalueAdjusted;
   }
   m_isIsovalueAdjusted = anyMoved;
+}
+
+void PoMesh::resolveVectorGlyphs(vector_glyphs::Glyphs& glyphs, const vector_glyphs::Style& style, const PbMesh* mesh)
+{
+  const int index = getValuesIndex();
+  const float* values = mesh && index >= 0 && mesh->getValuesBinding(index) == PbMesh::PER_NODE
+                          ? mesh->getValuesSet(index)
+                          : nullptr;
+  if (glyphs.resolve(style, m_resolvedDataMapping, m_resolvedModuleDataMapping, values,
+                     mesh ? mesh->getNumNodes() : 0))
+    addElementCache(PoDataMappingElement::getClassStackIndex());
+}
+
+void PoMesh::startVectorGlyphs(vector_glyphs::Glyphs& glyphs, SoGroup* (&groups)[3])
+{
+  for (SoGroup*& group : groups) {
+    group = new SoGroup;
+    group->ref();
+  }
+  SoShapeHints* hints = new SoShapeHints;
+  hints->vertexOrdering.setValue(SoShapeHints::COUNTERCLOCKWISE);
+  groups[vector_glyphs::START]->addChild(hints);
+  groups[vector_glyphs::END]->addChild(hints);
+  glyphs.start(getDomain(), groups[0], groups[1], groups[2]);
+}
+
+void PoMesh::finishVectorGlyphs(vector_glyphs::Glyphs& glyphs, SoGroup* (&groups)[3])
+{
+  glyphs.finish();
+  setAnyPart("bodyGroup", groups[vector_glyphs::BODY]);
+  setAnyPart("startArrowGroup", groups[vector_glyphs::START]);
+  setAnyPart("endArrowGroup", groups[vector_glyphs::END]);
+  for (SoGroup*& group : groups) {
+    group->unrefNoDelete();
+    group = nullptr;
+  }
+}
+
+void PoMesh::clearVectorGlyphParts()
+{
+  setAnyPart("appearance.material", nullptr);
+  setAnyPart("bodyGroup", nullptr);
+  setAnyPart("startArrowGroup", nullptr);
+  setAnyPart("endArrowGroup", nullptr);
+}
+
+void PoMesh::addFaceShapeHints()
+{
+  m_shapeHints = new SoShapeHints;
+  m_shapeHints->vertexOrdering.setValue(SoShapeHints::CLOCKWISE);
+  m_shapeHints->creaseAngle.setValue(0.8f);
+  m_group->addChild(m_shapeHints);
+}
+
+void PoMesh::clearShapeParts(const char* groupPart)
+{
+  setAnyPart("appearance.texture2", nullptr);
+  setAnyPart("appearance.material", nullptr);
+  setAnyPart(groupPart, nullptr);
+  m_effectiveColoring = COLOR_INHERITED;
+}
+
+void PoMesh::handOverShapeParts(const char* groupPart)
+{
+  setAnyPart("appearance.texture2", m_texture);
+  setAnyPart("appearance.material", m_material);
+  setAnyPart(groupPart, m_group);
+  deleteTransparencyParts(m_resolvedDataMapping, m_material, m_materialBinding, m_group);
+}
+
+void PoMesh::forgetPropertyNodes()
+{
+  m_coordinate = nullptr;
+  m_material = nullptr;
+  m_materialBinding = nullptr;
+  m_texture = nullptr;
+  m_textureCoordinate = nullptr;
+  m_textureCoordinateBinding = nullptr;
+}
+
+void PoMesh::forgetRebuildNodes()
+{
+  m_group = nullptr;
+  m_shapeHints = nullptr;
+  forgetPropertyNodes();
 }

@@ -34,17 +34,9 @@ PoMesh2DVec::~PoMesh2DVec() = default;
 void PoMesh2DVec::preRebuild()
 {
   inherited::preRebuild();
-  const PbMesh2D* mesh = m_resolvedMesh2D;
-  const int index = getValuesIndex();
-  // The glyphs read one value per node: a set bound per cell colours nothing.
-  const float* values = mesh && index >= 0 && mesh->getValuesBinding(index) == PbMesh::PER_NODE
-                          ? mesh->getValuesSet(index)
-                          : nullptr;
   vector_glyphs::Style style;
   PO_VECTOR_GLYPH_STYLE(style);
-  if (m_glyphs->resolve(style, m_resolvedDataMapping, m_resolvedModuleDataMapping, values,
-                        mesh ? mesh->getNumNodes() : 0))
-    addElementCache(PoDataMappingElement::getClassStackIndex());
+  resolveVectorGlyphs(*m_glyphs, style, m_resolvedMesh2D);
 }
 
 void PoMesh2DVec::addElementsAllCaches()
@@ -89,23 +81,12 @@ void PoMesh2DVec::rebuild()
 
 void PoMesh2DVec::clearVectorParts()
 {
-  setAnyPart("appearance.material", nullptr);
-  setAnyPart("bodyGroup", nullptr);
-  setAnyPart("startArrowGroup", nullptr);
-  setAnyPart("endArrowGroup", nullptr);
+  clearVectorGlyphParts();
 }
 
 void PoMesh2DVec::startVectorField()
 {
-  for (SoGroup*& group : m_glyphGroups) {
-    group = new SoGroup;
-    group->ref();
-  }
-  SoShapeHints* hints = new SoShapeHints;
-  hints->vertexOrdering.setValue(SoShapeHints::COUNTERCLOCKWISE);
-  m_glyphGroups[vector_glyphs::START]->addChild(hints);
-  m_glyphGroups[vector_glyphs::END]->addChild(hints);
-  m_glyphs->start(getDomain(), m_glyphGroups[0], m_glyphGroups[1], m_glyphGroups[2]);
+  startVectorGlyphs(*m_glyphs, m_glyphGroups);
 }
 
 void PoMesh2DVec::addVector(const SbVec3f& point, const SbVec3f& vector, const float* scalar)
@@ -115,14 +96,7 @@ void PoMesh2DVec::addVector(const SbVec3f& point, const SbVec3f& vector, const f
 
 void PoMesh2DVec::finishVectorField()
 {
-  m_glyphs->finish();
-  setAnyPart("bodyGroup", m_glyphGroups[vector_glyphs::BODY]);
-  setAnyPart("startArrowGroup", m_glyphGroups[vector_glyphs::START]);
-  setAnyPart("endArrowGroup", m_glyphGroups[vector_glyphs::END]);
-  for (SoGroup*& group : m_glyphGroups) {
-    group->unrefNoDelete();
-    group = nullptr;
-  }
+  finishVectorGlyphs(*m_glyphs, m_glyphGroups);
 }
 
 void PoMesh2DVec::offerNodes(const PbMesh2D* mesh)

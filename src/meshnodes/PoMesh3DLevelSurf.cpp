@@ -474,6 +474,42 @@ bool hasLevelSurfPieces(const PbArrayOfLong* indices)
 
 } // namespace
 
+const float* PoMesh3D::coloringValues(const PbMesh3D* mesh, int& perNode, ColoringType& coloring) const
+{
+  const int index = getValuesIndex();
+  const float* values = index >= 0 ? mesh->getValuesSet(index) : nullptr;
+  perNode = mesh->getValuesBinding(index) == PbMesh::PER_NODE;
+  coloring = values ? m_effectiveColoring : COLOR_INHERITED;
+  return values;
+}
+
+void PoMesh3D::startFilledContouring(int strips)
+{
+  if (!m_contouringFilled)
+    m_contouringFilled = new PiContouringFilled;
+  m_contouringFilled->initGeometry();
+  const int32_t* indices = m_coordIndexArray->get();
+  const int numIndices = m_coordIndexArray->getNum();
+  for (int start = 0; start < numIndices;) {
+    int end = start;
+    while (end < numIndices && indices[end] >= 0)
+      ++end;
+    if (strips)
+      m_contouringFilled->addStripElems(end - start, indices + start);
+    else
+      m_contouringFilled->addElems(end - start, indices + start);
+    start = end + 1;
+  }
+}
+
+void PoMesh3D::buildMeshLevelSurf(const PbMesh3D* mesh, SbVec3f* normal)
+{
+  const int index = getValuesIndex();
+  const float* colorValues = index >= 0 ? mesh->getValuesSet(index) : nullptr;
+  const int perCell = colorValues && mesh->getValuesBinding(index) == PbMesh::PER_CELL;
+  buildMeshLevelSurf(getIsosurfDataSet(), colorValues, perCell, normal);
+}
+
 void PoMesh3D::buildMeshLevelSurf(const float* levelValues, const float* colorValues, int colorsPerCell,
                                   SbVec3f* normal)
 {
@@ -629,23 +665,7 @@ void PoMesh3D::buildMeshLevelSurfContColr(const float* levelValues, const float*
                       "PoMesh3D::buildMeshLevelSurfContColr");
   coordinate->point.finishEditing();
   if (hasLevelSurfPieces(m_coordIndexArray) && m_allocPointValues >= m_numPoints) {
-    if (!m_contouringFilled)
-      m_contouringFilled = new PiContouringFilled;
-    m_contouringFilled->initGeometry();
-    const int32_t* indices = m_coordIndexArray->get();
-    const int numIndices = m_coordIndexArray->getNum();
-    for (int start = 0; start < numIndices;) {
-      int end = start;
-      while (end < numIndices && indices[end] >= 0)
-        ++end;
-      if (end > start) {
-        if (m_isStripSet)
-          m_contouringFilled->addStripElems(end - start, indices + start);
-        else
-          m_contouringFilled->addElems(end - start, indices + start);
-      }
-      start = end + 1;
-    }
+    startFilledContouring(m_isStripSet);
     m_contouringFilled->setPoints(m_numPoints, coordinate);
     m_material = new SoMaterial;
     m_materialBinding = new SoMaterialBinding;

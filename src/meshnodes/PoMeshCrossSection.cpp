@@ -174,8 +174,7 @@ void PoMeshCrossSection::rebuild()
   m_isStripSet = SoPreferences::getBool("OIV_QORVAL_USE_TRIANGLE_STRIP_SET", TRUE);
   const PbMesh3D* mesh = m_resolvedMesh3D;
   if (!mesh || mesh->isEmpty()) {
-    setSectionParts(nullptr, nullptr, nullptr);
-    m_effectiveColoring = COLOR_INHERITED;
+    clearShapeParts("groupCrossSection");
     emptyListFieldsChanged();
     postRebuild();
     return;
@@ -193,7 +192,7 @@ void PoMeshCrossSection::rebuild()
   m_shapeHints = new SoShapeHints;
   m_shapeHints->vertexOrdering.setValue(SoShapeHints::COUNTERCLOCKWISE);
   m_group->addChild(m_shapeHints);
-  forgetCurrentNodes();
+  forgetPropertyNodes();
   m_levelSurfShape = nullptr;
   m_numValues = 0;
 
@@ -203,37 +202,14 @@ void PoMeshCrossSection::rebuild()
     m_numPoints = 0;
     mesh->meshCrossSection(this);
   } else {
-    const int index = getValuesIndex();
-    const float* colorValues = index >= 0 ? mesh->getValuesSet(index) : nullptr;
-    const int perCell = colorValues && mesh->getValuesBinding(index) == PbMesh::PER_CELL;
-    buildMeshLevelSurf(getIsosurfDataSet(), colorValues, perCell, &normal);
+    buildMeshLevelSurf(mesh, &normal);
   }
 
-  setSectionParts(m_texture, m_material, m_group);
-  deleteTransparencyParts(m_resolvedDataMapping, m_material, m_materialBinding, m_group);
+  handOverShapeParts("groupCrossSection");
   m_group->unrefNoDelete();
   emptyListFieldsChanged();
   postRebuild();
-  m_group = nullptr;
-  m_shapeHints = nullptr;
-  forgetCurrentNodes();
-}
-
-void PoMeshCrossSection::setSectionParts(SoNode* texture, SoNode* material, SoNode* group)
-{
-  setAnyPart("appearance.texture2", texture);
-  setAnyPart("appearance.material", material);
-  setAnyPart("groupCrossSection", group);
-}
-
-void PoMeshCrossSection::forgetCurrentNodes()
-{
-  m_coordinate = nullptr;
-  m_material = nullptr;
-  m_materialBinding = nullptr;
-  m_texture = nullptr;
-  m_textureCoordinate = nullptr;
-  m_textureCoordinateBinding = nullptr;
+  forgetRebuildNodes();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -281,28 +257,16 @@ float PoMeshCrossSection::getIsosurfValue()
 
 void PoMeshCrossSection::buildCrossSection(const PbMesh3D* mesh, const SectionGeometry& geometry)
 {
-  const int index = getValuesIndex();
-  const float* values = index >= 0 ? mesh->getValuesSet(index) : nullptr;
-  const ColoringType coloring = values ? m_effectiveColoring : COLOR_INHERITED;
-  const int perNode = mesh->getValuesBinding(index) == PbMesh::PER_NODE;
-  forgetCurrentNodes();
+  int perNode = 1;
+  ColoringType coloring = COLOR_INHERITED;
+  const float* values = coloringValues(mesh, perNode, coloring);
+  forgetPropertyNodes();
 
   if (perNode && coloring == COLOR_CONTOURING) {
     geometry(values, 1, FALSE);
     if (m_numPoints == 0 || m_coordIndexArray->getNum() == 0)
       return;
-    if (!m_contouringFilled)
-      m_contouringFilled = new PiContouringFilled;
-    m_contouringFilled->initGeometry();
-    const int32_t* indices = m_coordIndexArray->get();
-    const int numIndices = m_coordIndexArray->getNum();
-    for (int start = 0; start < numIndices;) {
-      int end = start;
-      while (end < numIndices && indices[end] >= 0)
-        ++end;
-      m_contouringFilled->addElems(end - start, indices + start);
-      start = end + 1;
-    }
+    startFilledContouring(FALSE);
     m_coordinate = new SoCoordinate3;
     m_coordinate->ref();
     m_coordinate->point.setValues(0, m_numPoints, m_points);

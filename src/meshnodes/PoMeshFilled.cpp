@@ -76,36 +76,27 @@ void PoMeshFilled::rebuild()
   preRebuild();
   const PbMesh2D* mesh = m_resolvedMesh2D;
   if (!mesh || mesh->isEmpty()) {
-    setFilledParts(nullptr, nullptr, nullptr);
     // Nothing is drawn, so nothing is coloured: no white material for a band texture either.
-    m_effectiveColoring = COLOR_INHERITED;
+    clearShapeParts("groupFilled");
     postRebuild();
     return;
   }
 
-  forgetCurrentNodes();
+  forgetRebuildNodes();
   m_group = new SoGroup;
   m_group->ref();
   addFlatNormal(mesh);
-  addShapeHints();
+  addFaceShapeHints();
   // Only sets bound per node colour the faces.
   const int index = getValuesIndex();
   if (index >= 0 && m_effectiveColoring != COLOR_INHERITED && mesh->getValuesBinding(index) == PbMesh::PER_CELL)
     m_effectiveColoring = COLOR_INHERITED;
   mesh->meshFilled(this);
 
-  setFilledParts(m_texture, m_material, m_group);
-  deleteTransparencyParts(m_resolvedDataMapping, m_material, m_materialBinding, m_group);
+  handOverShapeParts("groupFilled");
   m_group->unrefNoDelete();
   postRebuild();
-  forgetCurrentNodes();
-}
-
-void PoMeshFilled::setFilledParts(SoNode* texture, SoNode* material, SoNode* group)
-{
-  setAnyPart("appearance.texture2", texture);
-  setAnyPart("appearance.material", material);
-  setAnyPart("groupFilled", group);
+  forgetRebuildNodes();
 }
 
 void PoMeshFilled::addFlatNormal(const PbMesh2D* mesh)
@@ -120,27 +111,6 @@ void PoMeshFilled::addFlatNormal(const PbMesh2D* mesh)
   SoNormal* normal = new SoNormal;
   normal->vector.setValue(0.0f, 0.0f, -1.0f);
   m_group->addChild(normal);
-}
-
-void PoMeshFilled::addShapeHints()
-{
-  m_shapeHints = new SoShapeHints;
-  m_shapeHints->vertexOrdering.setValue(SoShapeHints::CLOCKWISE);
-  m_shapeHints->creaseAngle.setValue(0.8f);
-  m_group->addChild(m_shapeHints);
-}
-
-void PoMeshFilled::forgetCurrentNodes()
-{
-  // The nodes belong to the parts now; a later rebuild makes new ones.
-  m_group = nullptr;
-  m_shapeHints = nullptr;
-  m_coordinate = nullptr;
-  m_material = nullptr;
-  m_materialBinding = nullptr;
-  m_texture = nullptr;
-  m_textureCoordinate = nullptr;
-  m_textureCoordinateBinding = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -99,49 +99,23 @@ void PoMeshLevelSurf::rebuild()
   m_isStripSet = SoPreferences::getBool("OIV_QORVAL_USE_TRIANGLE_STRIP_SET", TRUE);
   const PbMesh3D* mesh = m_resolvedMesh3D;
   if (!mesh || mesh->isEmpty()) {
-    setLevelSurfParts(nullptr, nullptr, nullptr);
-    m_effectiveColoring = COLOR_INHERITED;
+    clearShapeParts("groupLevelSurf");
     postRebuild();
     return;
   }
 
   m_group = new SoGroup;
   m_group->ref();
-  m_shapeHints = new SoShapeHints;
-  m_shapeHints->vertexOrdering.setValue(SoShapeHints::CLOCKWISE);
-  m_shapeHints->creaseAngle.setValue(0.8f);
-  m_group->addChild(m_shapeHints);
-  forgetCurrentNodes();
+  addFaceShapeHints();
+  forgetPropertyNodes();
   m_levelSurfShape = nullptr;
   m_numValues = 0;
 
-  const int index = getValuesIndex();
-  const float* colorValues = index >= 0 ? mesh->getValuesSet(index) : nullptr;
-  const int perCell = colorValues && mesh->getValuesBinding(index) == PbMesh::PER_CELL;
-  buildMeshLevelSurf(getIsosurfDataSet(), colorValues, perCell, nullptr);
+  buildMeshLevelSurf(mesh, nullptr);
 
-  setLevelSurfParts(m_texture, m_material, m_group);
-  deleteTransparencyParts(m_resolvedDataMapping, m_material, m_materialBinding, m_group);
+  handOverShapeParts("groupLevelSurf");
   m_group->unrefNoDelete();
   postRebuild();
-  m_group = nullptr;
-  m_shapeHints = nullptr;
-  forgetCurrentNodes();
+  forgetRebuildNodes();
 }
 
-void PoMeshLevelSurf::setLevelSurfParts(SoNode* texture, SoNode* material, SoNode* group)
-{
-  setAnyPart("appearance.texture2", texture);
-  setAnyPart("appearance.material", material);
-  setAnyPart("groupLevelSurf", group);
-}
-
-void PoMeshLevelSurf::forgetCurrentNodes()
-{
-  m_coordinate = nullptr;
-  m_material = nullptr;
-  m_materialBinding = nullptr;
-  m_texture = nullptr;
-  m_textureCoordinate = nullptr;
-  m_textureCoordinateBinding = nullptr;
-}

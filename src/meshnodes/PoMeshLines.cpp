@@ -66,7 +66,7 @@ void PoMeshLines::rebuild()
     return;
   }
 
-  forgetCurrentNodes();
+  forgetRebuildNodes();
   m_group = new SoGroup;
   m_group->ref();
   // Only sets bound per node colour the lines.
@@ -80,16 +80,7 @@ void PoMeshLines::rebuild()
   deleteTransparencyParts(m_resolvedDataMapping, m_material, m_materialBinding, m_group);
   m_group->unrefNoDelete();
   postRebuild();
-  forgetCurrentNodes();
-}
-
-void PoMeshLines::forgetCurrentNodes()
-{
-  // The nodes belong to the parts now; a later rebuild makes new ones.
-  m_group = nullptr;
-  m_coordinate = nullptr;
-  m_material = nullptr;
-  m_materialBinding = nullptr;
+  forgetRebuildNodes();
 }
 
 void PoMeshLines::drawLines(const PbMesh2D* mesh, const FilledSurface& surface)

@@ -117,19 +117,15 @@ void PoMeshSkin::rebuild()
   preRebuild();
   const PbMesh3D* mesh = m_resolvedMesh3D;
   if (!mesh || mesh->isEmpty()) {
-    setSkinParts(nullptr, nullptr, nullptr);
-    m_effectiveColoring = COLOR_INHERITED;
+    clearShapeParts("groupSkin");
     postRebuild();
     return;
   }
   m_group = new SoGroup;
   m_group->ref();
-  m_shapeHints = new SoShapeHints;
-  m_shapeHints->vertexOrdering.setValue(SoShapeHints::CLOCKWISE);
-  m_shapeHints->creaseAngle.setValue(0.8f);
-  m_group->addChild(m_shapeHints);
+  addFaceShapeHints();
   m_numValues = 0;
-  forgetCurrentNodes();
+  forgetPropertyNodes();
 
   const PoCellFilter* filter = getCellFilter();
   if (filter)
@@ -137,8 +133,7 @@ void PoMeshSkin::rebuild()
   else
     mesh->meshSkin(this);
 
-  setSkinParts(m_texture, m_material, m_group);
-  deleteTransparencyParts(m_resolvedDataMapping, m_material, m_materialBinding, m_group);
+  handOverShapeParts("groupSkin");
   // A grid face the pruning turned into an indexed shape reads the whole material by index: its
   // own colour slice no longer applies.
   for (int c = 0; c < m_group->getNumChildren(); ++c)
@@ -149,35 +144,7 @@ void PoMeshSkin::rebuild()
     }
   m_group->unrefNoDelete();
   postRebuild();
-  m_group = nullptr;
-  m_shapeHints = nullptr;
-  forgetCurrentNodes();
-}
-
-void PoMeshSkin::setSkinParts(SoNode* texture, SoNode* material, SoNode* group)
-{
-  setAnyPart("appearance.texture2", texture);
-  setAnyPart("appearance.material", material);
-  setAnyPart("groupSkin", group);
-}
-
-void PoMeshSkin::forgetCurrentNodes()
-{
-  m_coordinate = nullptr;
-  m_material = nullptr;
-  m_materialBinding = nullptr;
-  m_texture = nullptr;
-  m_textureCoordinate = nullptr;
-  m_textureCoordinateBinding = nullptr;
-}
-
-const float* PoMeshSkin::skinValues(const PbMesh3D* mesh, int& perNode, ColoringType& coloring) const
-{
-  const int index = getValuesIndex();
-  const float* values = index >= 0 ? mesh->getValuesSet(index) : nullptr;
-  perNode = mesh->getValuesBinding(index) == PbMesh::PER_NODE;
-  coloring = values ? m_effectiveColoring : COLOR_INHERITED;
-  return values;
+  forgetRebuildNodes();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -187,7 +154,7 @@ void PoMeshSkin::drawFaceSkin(const PbMesh3D* mesh, FaceSkin& skin, int bands, c
 {
   int perNode = 1;
   ColoringType coloring = COLOR_INHERITED;
-  const float* values = skinValues(mesh, perNode, coloring);
+  const float* values = coloringValues(mesh, perNode, coloring);
   const int numNodes = int(skin.points.size());
 
   // Faces of fewer than three nodes or touching a non-finite node are not drawn.
@@ -409,7 +376,7 @@ void PoMeshSkin::gridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int,
 {
   int perNode = 1;
   ColoringType coloring = COLOR_INHERITED;
-  const float* values = skinValues(mesh, perNode, coloring);
+  const float* values = coloringValues(mesh, perNode, coloring);
   int counts[3] = {0, 0, 0};
   mesh->getDim(counts[0], counts[1], counts[2]);
   const int ny = counts[1], nz = counts[2];

@@ -24,6 +24,10 @@ class SoShapeHints;
 class SoTexture2;
 class SoTextureCoordinate2;
 class SoTextureCoordinateBinding;
+namespace vector_glyphs {
+class Glyphs;
+struct Style;
+}
 
 /// Abstract base of every representation that draws a mesh and its data sets.
 ///
@@ -153,6 +157,36 @@ protected:
   /// Scratch appends shared by the builders; each grows its array by doubling.
   static void appendPoint(const SbVec3f& point);
   static void appendPointValue(float value);
+
+  // The steps around a surface kit's build (the filled, lines, skin, level-surface and
+  // cross-section kits).
+  /// Adds to m_group the shape hints of the faces (clockwise, crease angle 0.8), kept in
+  /// m_shapeHints.
+  void addFaceShapeHints();
+  /// Empties the appearance's texture and material parts and the group part `groupPart`: nothing
+  /// is drawn, so nothing is coloured.
+  void clearShapeParts(const char* groupPart);
+  /// Hands the current texture, material and group over to the parts (the group to `groupPart`)
+  /// and takes the transparent ones away where the data mapping asks it.
+  void handOverShapeParts(const char* groupPart);
+  /// Forgets the current coordinate, material, binding and texture nodes: the parts hold them
+  /// now, and a later build makes new ones.
+  void forgetPropertyNodes();
+  /// Forgets the current group and shape hints as well.
+  void forgetRebuildNodes();
+
+  // The glyph steps of the vector kits (PoMesh2DVec, PoMesh3DVec), whose parts bodyGroup,
+  // startArrowGroup and endArrowGroup hold the glyphs.
+  /// Lowers the colourings of `glyphs` for `style` and the per-node values set of `mesh` (a set
+  /// bound per cell colours nothing); records the data mapping in the rebuild cache when a glyph
+  /// is coloured through it.
+  void resolveVectorGlyphs(vector_glyphs::Glyphs& glyphs, const vector_glyphs::Style& style, const PbMesh* mesh);
+  /// Starts `glyphs` into three new groups, held in `groups` until finishVectorGlyphs.
+  void startVectorGlyphs(vector_glyphs::Glyphs& glyphs, SoGroup* (&groups)[3]);
+  /// Ends `glyphs` and hands `groups` over to the group parts.
+  void finishVectorGlyphs(vector_glyphs::Glyphs& glyphs, SoGroup* (&groups)[3]);
+  /// Empties the group parts (and the material of the appearance part).
+  void clearVectorGlyphParts();
 
   // Inputs resolved by the last preRebuild.
   const PbMesh* m_resolvedMesh = nullptr;

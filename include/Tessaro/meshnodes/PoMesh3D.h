@@ -115,6 +115,14 @@ protected:
   /// it: by the binding of the `valuesIndex` set (`colorValues`), then the colouring.
   void buildMeshLevelSurf(const float* levelValues, const float* colorValues, int colorsPerCell,
                           SbVec3f* normal);
+  /// The same with the levels of getIsosurfDataSet and the colours of `mesh`'s `valuesIndex` set.
+  void buildMeshLevelSurf(const PbMesh3D* mesh, SbVec3f* normal);
+  /// Starts the filled-contouring engine (made on first need) on the faces of m_coordIndexArray,
+  /// each ended by -1; read as triangle strips when `strips`.
+  void startFilledContouring(int strips);
+  /// The values set `valuesIndex` of `mesh`, whether it is bound per node, and the colouring it
+  /// allows (none without the set).
+  const float* coloringValues(const PbMesh3D* mesh, int& perNode, ColoringType& coloring) const;
 
   // Coordinates (and colours, texture coordinates or values) of the surface points.
   void computeLevelSurfPointCoord(const PbMesh3D* mesh, const float* levelValues, float level, SoMFVec3f* points);

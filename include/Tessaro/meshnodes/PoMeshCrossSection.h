@@ -96,8 +96,6 @@ private:
   using SectionGeometry = std::function<SectionGrid(const float*, int, int)>;
   /// The colouring of a section, written once for every mesh type.
   void buildCrossSection(const PbMesh3D* mesh, const SectionGeometry& geometry);
-  void setSectionParts(SoNode* texture, SoNode* material, SoNode* group);
-  void forgetCurrentNodes();
   int chooseMethod(const PbMesh3D* mesh) const;
 
   // One geometry builder per mesh type.

@@ -78,10 +78,7 @@ protected:
 
 private:
   // Steps of the rebuild.
-  void setFilledParts(SoNode* texture, SoNode* material, SoNode* group);
   void addFlatNormal(const PbMesh2D* mesh);
-  void addShapeHints();
-  void forgetCurrentNodes();
 
   /// The build behind the seven entries above (src/meshnodes/MeshBuilders.h): the heights of the
   /// nodes, then the geometry `surfaceOf(z)` makes of the mesh drawn by drawFilled.

@@ -66,10 +66,6 @@ protected:
   void preRebuild() override;
   void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
-
-private:
-  void setLevelSurfParts(SoNode* texture, SoNode* material, SoNode* group);
-  void forgetCurrentNodes();
 };
 
 #endif

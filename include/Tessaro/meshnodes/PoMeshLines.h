@@ -76,7 +76,6 @@ private:
   void buildLines(const PbMesh2D* mesh, SurfaceOf surfaceOf);
   /// The effective colouring around the lines: the binding, the points and line set, the colours.
   void drawLines(const PbMesh2D* mesh, const meshbuild::FilledSurface& surface);
-  void forgetCurrentNodes();
 };
 
 #endif

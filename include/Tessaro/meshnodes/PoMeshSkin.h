@@ -83,10 +83,6 @@ private:
   /// The whole skin of a grid: `point(i, j, k)` places node (i, j, k); `curved` gives each
   /// vertex its own normal instead of one per face.
   void gridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int, int, int)>& point, int curved);
-  /// The values set `valuesIndex`, its binding, and the colouring it allows.
-  const float* skinValues(const PbMesh3D* mesh, int& perNode, ColoringType& coloring) const;
-  void setSkinParts(SoNode* texture, SoNode* material, SoNode* group);
-  void forgetCurrentNodes();
 
   PiMeshSkin* m_collector = nullptr;
 };
