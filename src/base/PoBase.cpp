@@ -317,6 +317,14 @@ void PoBase::setDrawStyleAK(const char* appearanceKitPart, SoDrawStyle::Style st
 // ---------------------------------------------------------------------------------------------
 // Attribute objects
 
+void PoBase::setPartsDefault(std::initializer_list<SoSFNode*> parts)
+{
+  if (getNodeWriteFormat() != FIELDS_WRITE_FORMAT)
+    return;
+  for (SoSFNode* part : parts)
+    part->setDefault(TRUE);
+}
+
 void PoBase::changeConnection(PbBase* oldObject, PbBase* newObject)
 {
   if (oldObject)

@@ -56,10 +56,7 @@ PoBiErrorPointField::~PoBiErrorPointField() = default;
 void PoBiErrorPointField::setDefaultOnNonWritingFields()
 {
   PoPloxan::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() != FIELDS_WRITE_FORMAT)
-    return;
-  for (SoSFNode* part : {&shapeSep, &shapeApp, &shape, &skeletonSep, &skeletonApp, &skeleton})
-    part->setDefault(TRUE);
+  setPartsDefault({&shapeSep, &shapeApp, &shape, &skeletonSep, &skeletonApp, &skeleton});
 }
 
 void PoBiErrorPointField::rebuild()

@@ -164,11 +164,8 @@ PoCurve::~PoCurve() = default;
 void PoCurve::setDefaultOnNonWritingFields()
 {
   PoPloxan::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() != FIELDS_WRITE_FORMAT)
-    return;
-  for (SoSFNode* part : {&curveFillingSep, &curveFillingApp, &curveFilling, &curvePointSep, &curvePointApp,
-                         &curvePoint, &raisePointSep, &raisePointApp, &raisePoint, &markerSep, &markerApp, &marker})
-    part->setDefault(TRUE);
+  setPartsDefault({&curveFillingSep, &curveFillingApp, &curveFilling, &curvePointSep, &curvePointApp,
+                   &curvePoint, &raisePointSep, &raisePointApp, &raisePoint, &markerSep, &markerApp, &marker});
 }
 
 // ---------------------------------------------------------------------------------------------

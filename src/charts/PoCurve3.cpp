@@ -58,10 +58,7 @@ PoCurve3::~PoCurve3() = default;
 void PoCurve3::setDefaultOnNonWritingFields()
 {
   PoPloxan::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() != FIELDS_WRITE_FORMAT)
-    return;
-  for (SoSFNode* part : {&curvePointSep, &curvePointApp, &curvePoint, &markerSep, &markerApp, &marker})
-    part->setDefault(TRUE);
+  setPartsDefault({&curvePointSep, &curvePointApp, &curvePoint, &markerSep, &markerApp, &marker});
 }
 
 void PoCurve3::rebuild()

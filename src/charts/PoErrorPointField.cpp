@@ -60,10 +60,7 @@ PoErrorPointField::~PoErrorPointField() = default;
 void PoErrorPointField::setDefaultOnNonWritingFields()
 {
   PoPloxan::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() != FIELDS_WRITE_FORMAT)
-    return;
-  for (SoSFNode* part : {&shapeSep, &shapeApp, &shape, &skeletonSep, &skeletonApp, &skeleton})
-    part->setDefault(TRUE);
+  setPartsDefault({&shapeSep, &shapeApp, &shape, &skeletonSep, &skeletonApp, &skeleton});
 }
 
 void PoErrorPointField::rebuild()

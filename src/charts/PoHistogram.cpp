@@ -238,11 +238,8 @@ void PoHistogram::addElementsAllCaches()
 void PoHistogram::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT) {
-    for (SoSFNode* part : {&barSep, &barApp, &bar, &valueTextSep, &valueTextApp, &valueText, &nameTextSep,
-                           &nameTextApp, &nameText})
-      part->setDefault(TRUE);
-  }
+  setPartsDefault({&barSep, &barApp, &bar, &valueTextSep, &valueTextApp, &valueText, &nameTextSep, &nameTextApp,
+                   &nameText});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -92,10 +92,7 @@ void PoLabel::addElementsAllCaches()
 void PoLabel::setDefaultOnNonWritingFields()
 {
   PoChart::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() != FIELDS_WRITE_FORMAT)
-    return;
-  for (SoSFNode* part : {&label, &labelLineSep, &labelLineApp, &labelLine})
-    part->setDefault(TRUE);
+  setPartsDefault({&label, &labelLineSep, &labelLineApp, &labelLine});
 }
 
 void PoLabel::rebuild()

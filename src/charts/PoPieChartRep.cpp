@@ -134,11 +134,8 @@ void PoPieChartRep::addElementsAllCaches()
 void PoPieChartRep::setDefaultOnNonWritingFields()
 {
   PoChart::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() != FIELDS_WRITE_FORMAT)
-    return;
-  for (SoSFNode* part : {&sliceSep, &sliceApp, &slice, &annotationSep, &annotationApp, &annotation,
-                         &annotationLineSep, &annotationLineApp, &annotationLine})
-    part->setDefault(TRUE);
+  setPartsDefault({&sliceSep, &sliceApp, &slice, &annotationSep, &annotationApp, &annotation,
+                   &annotationLineSep, &annotationLineApp, &annotationLine});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -199,6 +199,9 @@ protected:
   void addElementCache(int stackIndex);
   /// Disconnects from `oldObject` and connects to `newObject` (either may be null).
   void changeConnection(PbBase* oldObject, PbBase* newObject);
+  /// With the fields write format, marks the generated `parts` default so that they stay out of
+  /// scene files (from setDefaultOnNonWritingFields).
+  static void setPartsDefault(std::initializer_list<SoSFNode*> parts);
 
   // Attribute pointers. A kit keeps each attribute object in a slot that holds the object the
   // application set or, when it set none, the kit's embedded default (null for attributes
