@@ -193,6 +193,18 @@ void PoAutoValueLegend::drawMultFactor(MultFactorPosition position, Plimit& limi
   setAnyPart("multFactorApp.font", font);
 }
 
+bool PoAutoValueLegend::selectValues(int& first, int& last, int& period)
+{
+  computeValuesList();
+  const int n = int(m_values.size());
+  if (n == 0 || m_valueSource == SOURCE_NONE) {
+    drawBoxesLegend(0, nullptr);
+    return false;
+  }
+  selection(n, first, last, period);
+  return true;
+}
+
 void PoAutoValueLegend::drawBoxesLegend(int n, const SbString* texts)
 {
   preRebuild();

@@ -33,14 +33,10 @@ void PoNonLinearValueLegend1::init()
 void PoNonLinearValueLegend1::rebuild()
 {
   preRebuild();
-  computeValuesList();
-  const int n = int(m_values.size());
-  if (n == 0 || m_valueSource == SOURCE_NONE) {
-    drawBoxesLegend(0, nullptr);
-    return;
-  }
   int first = 0, last = 0, period = 1;
-  selection(n, first, last, period);
+  if (!selectValues(first, last, period))
+    return;
+  const int n = int(m_values.size());
   // The list holds exactly the boxes the loop below fills.
   int intervals = 0;
   for (int i = first; i <= last - 1; i += period)

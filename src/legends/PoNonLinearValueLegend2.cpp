@@ -25,14 +25,9 @@ PoNonLinearValueLegend2::~PoNonLinearValueLegend2() = default;
 void PoNonLinearValueLegend2::rebuild()
 {
   preRebuild();
-  computeValuesList();
-  const int n = int(m_values.size());
-  if (n == 0 || m_valueSource == SOURCE_NONE) {
-    drawBoxesLegend(0, nullptr);
-    return;
-  }
   int first = 0, last = 0, period = 1;
-  selection(n, first, last, period);
+  if (!selectValues(first, last, period))
+    return;
   int count = 0;
   for (int i = first; i <= last; i += period)
     ++count;

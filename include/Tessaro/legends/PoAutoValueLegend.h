@@ -34,6 +34,9 @@ protected:
 
   /// The grid layout of a rebuild, for n boxes with their texts (from preRebuild to postRebuild).
   void drawBoxesLegend(int n, const SbString* texts);
+  /// Computes the value list and the selection of it (first, last, period); false, with an
+  /// empty grid drawn, when there is no value to show.
+  bool selectValues(int& first, int& last, int& period);
   void drawMultFactor(MultFactorPosition position, Plimit& limit);
   void computeStrFtSizeLegendBoxes(float availWidth, float availHeight, int numRows, int numCols, float fontSize,
                                    float* columnWidths, SbVec2f& gaps);
