@@ -65,8 +65,7 @@ void PoBar::addElementsAllCaches()
 void PoBar::setDefaultOnNonWritingFields()
 {
   PoChart::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    bar.setDefault(TRUE);
+  setPartsDefault({&bar});
 }
 
 bool PoBar::prepareBars(SoState*)

@@ -64,8 +64,7 @@ void PoCurveLine::addElementsAllCaches()
 void PoCurveLine::setDefaultOnNonWritingFields()
 {
   PoChart::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    curve.setDefault(TRUE);
+  setPartsDefault({&curve});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -59,8 +59,7 @@ void PoGeneralizedScatter::addElementsAllCaches()
 void PoGeneralizedScatter::setDefaultOnNonWritingFields()
 {
   PoChart::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    scatter.setDefault(TRUE);
+  setPartsDefault({&scatter});
 }
 
 void PoGeneralizedScatter::rebuild()

@@ -41,8 +41,7 @@ PoHighLowClose::~PoHighLowClose() = default;
 void PoHighLowClose::setDefaultOnNonWritingFields()
 {
   PoPloxan::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    highLowClose.setDefault(TRUE);
+  setPartsDefault({&highLowClose});
 }
 
 void PoHighLowClose::rebuild()

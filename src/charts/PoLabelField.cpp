@@ -131,8 +131,7 @@ void PoLabelField::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
   // The transform is written like any part set: the application may have set it.
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    labelField.setDefault(TRUE);
+  setPartsDefault({&labelField});
 }
 
 SbString PoLabelField::composeText(int i, int numPoints, const SbString& numberText, int kind) const

@@ -73,8 +73,7 @@ void PoPointsFieldBars::addElementsAllCaches()
 void PoPointsFieldBars::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    pointsFieldBars.setDefault(TRUE);
+  setPartsDefault({&pointsFieldBars});
 }
 
 void PoPointsFieldBars::rebuild()

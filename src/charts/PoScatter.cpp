@@ -53,8 +53,7 @@ void PoScatter::addElementsAllCaches()
 void PoScatter::setDefaultOnNonWritingFields()
 {
   PoChart::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    scatter.setDefault(TRUE);
+  setPartsDefault({&scatter});
 }
 
 void PoScatter::rebuild()

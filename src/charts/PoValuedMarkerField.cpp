@@ -75,8 +75,7 @@ void PoValuedMarkerField::addElementsAllCaches()
 void PoValuedMarkerField::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    valuedMarkerField.setDefault(TRUE);
+  setPartsDefault({&valuedMarkerField});
 }
 
 void PoValuedMarkerField::rebuild()

@@ -34,8 +34,7 @@ PoArrow::~PoArrow() = default;
 void PoArrow::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    shapekit::markDefault({&bodySep, &bodyApp, &body, &startSep, &startApp, &start, &endSep, &endApp, &end});
+  setPartsDefault({&bodySep, &bodyApp, &body, &startSep, &startApp, &start, &endSep, &endApp, &end});
 }
 
 void PoArrow::rebuild()

@@ -30,8 +30,7 @@ PoCircle::~PoCircle() = default;
 void PoCircle::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    circle.setDefault(TRUE);
+  setPartsDefault({&circle});
 }
 
 void PoCircle::buildCircle(const SbVec2f& center, float radius)

@@ -30,8 +30,7 @@ PoCircle3::~PoCircle3() = default;
 void PoCircle3::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    circle3.setDefault(TRUE);
+  setPartsDefault({&circle3});
 }
 
 void PoCircle3::buildCircle(const SbVec3f& center, const SbVec3f& start, const SbVec3f& normal)

@@ -31,8 +31,7 @@ PoCircleArc::~PoCircleArc() = default;
 void PoCircleArc::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    circleArc.setDefault(TRUE);
+  setPartsDefault({&circleArc});
 }
 
 void PoCircleArc::setArc(PiCircleArc& arc)

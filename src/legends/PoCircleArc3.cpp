@@ -31,8 +31,7 @@ PoCircleArc3::~PoCircleArc3() = default;
 void PoCircleArc3::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    circleArc3.setDefault(TRUE);
+  setPartsDefault({&circleArc3});
 }
 
 void PoCircleArc3::setArc(PiCircleArc& arc)

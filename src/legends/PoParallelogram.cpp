@@ -46,8 +46,7 @@ void PoParallelogram::init(const SbVec2f& pValue, const SbVec2f& qValue, const S
 void PoParallelogram::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    parallelogram.setDefault(TRUE);
+  setPartsDefault({&parallelogram});
 }
 
 void PoParallelogram::rebuild()

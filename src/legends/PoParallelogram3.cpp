@@ -48,8 +48,7 @@ void PoParallelogram3::init(int isDefault, const SbVec3f& pValue, const SbVec3f&
 void PoParallelogram3::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    parallelogram3.setDefault(TRUE);
+  setPartsDefault({&parallelogram3});
 }
 
 void PoParallelogram3::rebuild()

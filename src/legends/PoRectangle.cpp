@@ -43,8 +43,7 @@ void PoRectangle::init(const SbVec2f& pValue, const SbVec2f& qValue)
 void PoRectangle::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    rectangle.setDefault(TRUE);
+  setPartsDefault({&rectangle});
 }
 
 void PoRectangle::rebuild()

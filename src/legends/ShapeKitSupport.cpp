@@ -1,17 +1,10 @@
 #include "ShapeKitSupport.h"
 
-#include <Inventor/fields/SoSFNode.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoFaceSet.h>
 #include <Inventor/nodes/SoGroup.h>
 
 namespace shapekit {
-
-void markDefault(std::initializer_list<SoSFNode*> parts)
-{
-  for (SoSFNode* part : parts)
-    part->setDefault(TRUE);
-}
 
 SoGroup* quadGroup(const SbVec3f (&corners)[4])
 {

@@ -6,7 +6,6 @@
 
 #include <initializer_list>
 
-class SoSFNode;
 
 class SbVec3f;
 class SoField;
@@ -20,9 +19,6 @@ inline bool allFinite(const char* method, const SoFieldContainer* kit, std::init
 {
   return fieldsAreFinite(method, kit, fields, "the shape is left as it was");
 }
-
-/// Marks the generated parts default, so that files in the fields format leave them out.
-void markDefault(std::initializer_list<SoSFNode*> parts);
 
 /// A new group holding the four corners and one face through them.
 SoGroup* quadGroup(const SbVec3f (&corners)[4]);

@@ -41,8 +41,7 @@ void PoCellEdges::addElementsAllCaches()
 void PoCellEdges::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    groupCellEdges.setDefault(TRUE);
+  setPartsDefault({&groupCellEdges});
 }
 
 void PoCellEdges::rebuild()

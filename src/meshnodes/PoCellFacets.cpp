@@ -45,8 +45,7 @@ void PoCellFacets::addElementsAllCaches()
 void PoCellFacets::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    groupCellFacets.setDefault(TRUE);
+  setPartsDefault({&groupCellFacets});
 }
 
 void PoCellFacets::rebuild()

@@ -47,8 +47,7 @@ void PoMeshCrossContour::addElementsAllCaches()
 void PoMeshCrossContour::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    groupCrossContour.setDefault(TRUE);
+  setPartsDefault({&groupCrossContour});
 }
 
 void PoMeshCrossContour::rebuild()

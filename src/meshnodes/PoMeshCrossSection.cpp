@@ -131,8 +131,7 @@ void PoMeshCrossSection::addElementsAllCaches()
 void PoMeshCrossSection::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    groupCrossSection.setDefault(TRUE);
+  setPartsDefault({&groupCrossSection});
 }
 
 void PoMeshCrossSection::basicObjectChange(PbBase* obj)

@@ -65,8 +65,7 @@ void PoMeshFilled::addElementsAllCaches()
 void PoMeshFilled::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    groupFilled.setDefault(TRUE);
+  setPartsDefault({&groupFilled});
 }
 
 void PoMeshFilled::rebuild()

@@ -62,8 +62,7 @@ void PoMeshLevelSurf::addElementsAllCaches()
 void PoMeshLevelSurf::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    groupLevelSurf.setDefault(TRUE);
+  setPartsDefault({&groupLevelSurf});
 }
 
 const float* PoMeshLevelSurf::getIsosurfDataSet()

@@ -47,8 +47,7 @@ void PoMeshLimit::addElementsAllCaches()
 void PoMeshLimit::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    groupLimit.setDefault(TRUE);
+  setPartsDefault({&groupLimit});
 }
 
 void PoMeshLimit::rebuild()

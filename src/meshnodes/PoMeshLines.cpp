@@ -48,8 +48,7 @@ void PoMeshLines::addElementsAllCaches()
 void PoMeshLines::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    groupLines.setDefault(TRUE);
+  setPartsDefault({&groupLines});
 }
 
 void PoMeshLines::rebuild()

@@ -48,8 +48,7 @@ PoMeshSides::~PoMeshSides() = default;
 void PoMeshSides::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    groupSides.setDefault(TRUE);
+  setPartsDefault({&groupSides});
 }
 
 void PoMeshSides::rebuild()

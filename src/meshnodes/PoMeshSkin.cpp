@@ -106,8 +106,7 @@ void PoMeshSkin::addElementsAllCaches()
 void PoMeshSkin::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    groupSkin.setDefault(TRUE);
+  setPartsDefault({&groupSkin});
 }
 
 void PoMeshSkin::rebuild()

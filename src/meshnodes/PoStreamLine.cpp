@@ -41,8 +41,7 @@ PoStreamLine::~PoStreamLine() = default;
 void PoStreamLine::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    groupStreamLine.setDefault(TRUE);
+  setPartsDefault({&groupStreamLine});
 }
 
 void PoStreamLine::rebuild()

@@ -32,8 +32,7 @@ PoStreamLineMotion::~PoStreamLineMotion() = default;
 void PoStreamLineMotion::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    groupStreamLineMotion.setDefault(TRUE);
+  setPartsDefault({&groupStreamLineMotion});
 }
 
 void PoStreamLineMotion::rebuild()

@@ -30,8 +30,7 @@ PoStreamPointMotion::~PoStreamPointMotion() = default;
 void PoStreamPointMotion::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    groupStreamPointMotion.setDefault(TRUE);
+  setPartsDefault({&groupStreamPointMotion});
 }
 
 void PoStreamPointMotion::rebuild()

@@ -29,8 +29,7 @@ PoStreamSphereMotion::~PoStreamSphereMotion() = default;
 void PoStreamSphereMotion::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    groupStreamSphereMotion.setDefault(TRUE);
+  setPartsDefault({&groupStreamSphereMotion});
 }
 
 void PoStreamSphereMotion::rebuild()

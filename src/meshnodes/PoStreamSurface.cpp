@@ -40,8 +40,7 @@ PoStreamSurface::~PoStreamSurface() = default;
 void PoStreamSurface::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    groupStreamSurface.setDefault(TRUE);
+  setPartsDefault({&groupStreamSurface});
 }
 
 namespace {

@@ -33,8 +33,7 @@ PoStreamTadpoleMotion::~PoStreamTadpoleMotion() = default;
 void PoStreamTadpoleMotion::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    groupStreamTadpoleMotion.setDefault(TRUE);
+  setPartsDefault({&groupStreamTadpoleMotion});
 }
 
 void PoStreamTadpoleMotion::rebuild()
