@@ -104,44 +104,44 @@ void BM_BandsOneLevel(benchmark::State& state)
   PiContouringFilled engine;
   engine.setDataMapping(&field.mapping);
   engine.setIsovaluesList(&field.list);
-  int faces = 0, points = 0, indices = 0;
+  struct Output {
+    SoGroup* group;
+    SoMaterial* material;
+  };
+  auto build = [&]() {
+    Output out{new SoGroup, new SoMaterial};
+    out.group->ref();
+    out.material->ref();
+    engine.setMesh(&field.grid, nullptr);
+    engine.fillSurf(field.values.data(), nullptr, out.group, out.material, new SoMaterialBinding);
+    return out;
+  };
+  auto release = [](const Output& out) {
+    out.material->unref();
+    out.group->unref();
+  };
+
+  // The first call, not timed, gives the counts and the checksum.
+  const Output first = build();
+  const SoMFColor& colors = first.material->diffuseColor;
+  const SoMFVec3f& coords = static_cast<SoCoordinate3*>(first.group->getChild(1))->point;
+  const SoMFInt32& coordIndex = static_cast<SoIndexedFaceSet*>(first.group->getChild(2))->coordIndex;
   Checksum sum;
-  {
-    SoGroup* group = new SoGroup;
-    group->ref();
-    SoMaterial* material = new SoMaterial;
-    material->ref();
-    engine.setMesh(&field.grid, nullptr);
-    engine.fillSurf(field.values.data(), nullptr, group, material, new SoMaterialBinding);
-    material->unref();
-    group->unref();
-  }
+  sum.add(colors.getValues(0), sizeof(SbColor) * std::size_t(colors.getNum()));
+  sum.add(coords.getValues(0), sizeof(SbVec3f) * std::size_t(coords.getNum()));
+  sum.add(coordIndex.getValues(0), sizeof(int32_t) * std::size_t(coordIndex.getNum()));
+  state.counters["faces"] = colors.getNum();
+  state.counters["points"] = coords.getNum();
+  state.counters["indices"] = coordIndex.getNum();
+  state.counters["checksum"] = sum.value();
+  release(first);
+
   for (auto _ : state) {
-    SoGroup* group = new SoGroup;
-    group->ref();
-    SoMaterial* material = new SoMaterial;
-    material->ref();
-    engine.setMesh(&field.grid, nullptr);
-    engine.fillSurf(field.values.data(), nullptr, group, material, new SoMaterialBinding);
+    const Output out = build();
     state.PauseTiming();
-    const SoMFColor& colors = material->diffuseColor;
-    const SoMFVec3f& coords = static_cast<SoCoordinate3*>(group->getChild(1))->point;
-    const SoMFInt32& coordIndex = static_cast<SoIndexedFaceSet*>(group->getChild(2))->coordIndex;
-    faces = colors.getNum();
-    points = coords.getNum();
-    indices = coordIndex.getNum();
-    sum = Checksum();
-    sum.add(colors.getValues(0), sizeof(SbColor) * std::size_t(faces));
-    sum.add(coords.getValues(0), sizeof(SbVec3f) * std::size_t(points));
-    sum.add(coordIndex.getValues(0), sizeof(int32_t) * std::size_t(indices));
-    material->unref();
-    group->unref();
+    release(out);
     state.ResumeTiming();
   }
-  state.counters["faces"] = faces;
-  state.counters["points"] = points;
-  state.counters["indices"] = indices;
-  state.counters["checksum"] = sum.value();
   perCell(state, field);
 }
 BENCHMARK(BM_BandsOneLevel)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
