@@ -2,7 +2,8 @@
 // tangle images at N = 64, 128, 256 and the 998,250-tetrahedron Kuhn meshes, and the section by
 // the plane of normal (1, 2, 3)/sqrt(14) through the centre by both methods. Each run prints the
 // output point and triangle counts beside the time (compare with bench/README of the peers:
-// tangle 256^3 397,968 points / 795,952 triangles, tetrahedra tangle 54,726 / 109,468).
+// tangle 256^3 397,968 points / 795,952 triangles, tetrahedra tangle 54,726 / 109,468), and a
+// checksum of the output (points, indices, normals, colours in order) taken once, untimed.
 #include "inputs.h"
 
 #include <Tessaro/attributes/PbLinearDataMapping.h>
@@ -16,11 +17,14 @@
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoNormal.h>
 #include <Inventor/nodes/SoQuadMesh.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -65,20 +69,46 @@ PbMesh3D* tetMesh(const Field& field, int n)
   return mesh.get();
 }
 
-// Points and triangles of a generated group (strips, polygons or quad meshes).
-void countOutput(SoGroup* group, double& points, double& triangles)
+// FNV-1a over the bytes of the output, to check that a change leaves it as it was.
+struct Checksum {
+  std::uint64_t hash = 1469598103934665603ULL;
+  void add(const void* data, std::size_t size)
+  {
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t k = 0; k < size; ++k)
+      hash = (hash ^ bytes[k]) * 1099511628211ULL;
+  }
+  template <class Field>
+  void addField(const Field& field)
+  {
+    if (field.getNum() > 0)
+      add(field.getValues(0), sizeof(*field.getValues(0)) * std::size_t(field.getNum()));
+  }
+  double value() const { return double(hash % 1000000ULL); }
+};
+
+// Points and triangles of a generated group (strips, polygons or quad meshes), and a checksum of
+// its points, indices, normals and colours in order.
+void countOutput(SoGroup* group, double& points, double& triangles, Checksum& sum)
 {
   points = triangles = 0;
   for (int c = 0; group && c < group->getNumChildren(); ++c) {
     SoNode* child = group->getChild(c);
-    if (child->isOfType(SoCoordinate3::getClassTypeId()))
+    if (child->isOfType(SoCoordinate3::getClassTypeId())) {
       points += static_cast<SoCoordinate3*>(child)->point.getNum();
+      sum.addField(static_cast<SoCoordinate3*>(child)->point);
+    }
+    if (child->isOfType(SoNormal::getClassTypeId()))
+      sum.addField(static_cast<SoNormal*>(child)->vector);
+    if (child->isOfType(SoMaterial::getClassTypeId()))
+      sum.addField(static_cast<SoMaterial*>(child)->diffuseColor);
     if (child->isOfType(SoQuadMesh::getClassTypeId())) {
       auto* q = static_cast<SoQuadMesh*>(child);
       triangles += 2.0 * (q->verticesPerColumn.getValue() - 1) * (q->verticesPerRow.getValue() - 1);
     }
     if (child->isOfType(SoIndexedShape::getClassTypeId())) {
       const SoMFInt32& indices = static_cast<SoIndexedShape*>(child)->coordIndex;
+      sum.addField(indices);
       int run = 0;
       for (int k = 0; k <= indices.getNum(); ++k) {
         if (k < indices.getNum() && indices[k] >= 0) {
@@ -102,11 +132,13 @@ void runKit(benchmark::State& state, Kit* kit, const PbMesh3D* mesh, const char*
   for (auto _ : state)
     kit->touchKit();
   double points = 0, triangles = 0;
-  countOutput(static_cast<SoGroup*>(kit->getPart(groupName, FALSE)), points, triangles);
+  Checksum sum;
+  countOutput(static_cast<SoGroup*>(kit->getPart(groupName, FALSE)), points, triangles, sum);
   state.counters["cells/s"] = benchmark::Counter(double(mesh->getNumCells()) * double(state.iterations()),
                                                  benchmark::Counter::kIsRate);
   state.counters["points"] = points;
   state.counters["triangles"] = triangles;
+  state.counters["checksum"] = sum.value();
   kit->unref();
 }
 

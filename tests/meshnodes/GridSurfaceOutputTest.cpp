@@ -1,0 +1,274 @@
+// The level surfaces and plane cuts of the three 3D grids, bit for bit and in order, against
+// fingerprints taken before their builders were reworked for speed: points, indices, normals,
+// colours, texture coordinates and the nodes made must not change. The values are rounded to
+// halves, so that many nodes sit exactly on the level.
+
+#include <gtest/gtest.h>
+
+#include "Mesh3DTestSupport.h"
+
+#include <Tessaro/meshnodes/PoMeshCrossSection.h>
+#include <Tessaro/meshnodes/PoMeshLevelSurf.h>
+
+#include <Inventor/nodes/SoIndexedShape.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoMaterialBinding.h>
+#include <Inventor/nodes/SoNormal.h>
+#include <Inventor/nodes/SoNormalBinding.h>
+#include <Inventor/nodes/SoQuadMesh.h>
+#include <Inventor/nodes/SoShapeHints.h>
+#include <Inventor/nodes/SoTextureCoordinate2.h>
+#include <Inventor/nodes/SoTextureCoordinateBinding.h>
+
+#include <cmath>
+#include <cstdint>
+#include <iomanip>
+#include <map>
+#include <memory>
+#include <sstream>
+
+using namespace mesh3d_test;
+
+namespace {
+
+// FNV-1a over the bytes of what is fed in.
+struct Fingerprint {
+  std::uint64_t hash = 1469598103934665603ULL;
+  void add(const void* data, std::size_t size)
+  {
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t k = 0; k < size; ++k)
+      hash = (hash ^ bytes[k]) * 1099511628211ULL;
+  }
+  void add(int v) { add(&v, sizeof v); }
+  void add(const char* text) { add(text, std::strlen(text)); }
+  std::string text() const
+  {
+    std::ostringstream out;
+    out << std::hex << std::setw(16) << std::setfill('0') << hash;
+    return out.str();
+  }
+};
+
+const int NX = 13, NY = 11, NZ = 9;
+
+// Node (i, j, k) at (i*NY + j)*NZ + k: waves rounded to halves, and the cell index per cell.
+void addTiedSets(PbMesh3D* mesh)
+{
+  std::vector<float> level, colour;
+  for (int i = 0; i < NX; ++i)
+    for (int j = 0; j < NY; ++j)
+      for (int k = 0; k < NZ; ++k) {
+        level.push_back(0.5f * std::round(2.0f * (std::sin(0.8f * float(i)) + std::cos(0.6f * float(j)) +
+                                                  0.3f * float(k) - 1.0f)));
+        colour.push_back(0.1f * float(i) + 0.07f * float(j * k % 5));
+      }
+  mesh->addValuesSet(0, level.data(), "level");
+  mesh->addValuesSet(1, colour.data(), "colour");
+  std::vector<float> cells;
+  for (int c = 0; c < mesh->getNumCells(); ++c)
+    cells.push_back(float(c % 23) * 0.09f);
+  mesh->addValuesSet(2, cells.data(), PbMesh::PER_CELL, "cells");
+}
+
+float axisAt(int axis, int n)
+{
+  const float lo[3] = {-1.0f, 0.0f, 0.5f}, hi[3] = {2.0f, 1.5f, 2.5f};
+  const int counts[3] = {NX, NY, NZ};
+  return lo[axis] + float(n) * (hi[axis] - lo[axis]) / float(counts[axis] - 1);
+}
+
+PbMesh3D* makeGrid(const std::string& kind)
+{
+  PbMesh3D* mesh = nullptr;
+  if (kind == "regular") {
+    mesh = new PbRegularCartesianGrid3D(NX, NY, NZ, -1.0f, 0.0f, 0.5f, 2.0f, 1.5f, 2.5f, TRUE);
+  } else if (kind == "paral") {
+    std::vector<float> x, y, z;
+    for (int n = 0; n < NX; ++n)
+      x.push_back(axisAt(0, n) + 0.01f * float(n * n % 3));
+    for (int n = 0; n < NY; ++n)
+      y.push_back(axisAt(1, n));
+    for (int n = 0; n < NZ; ++n)
+      z.push_back(axisAt(2, n) - 0.02f * float(n % 2));
+    mesh = new PbParalCartesianGrid3D(NX, NY, NZ, x.data(), y.data(), z.data(), TRUE);
+  } else {
+    // Slightly sheared, so that no face is planar by accident.
+    std::vector<float> x, y, z;
+    for (int i = 0; i < NX; ++i)
+      for (int j = 0; j < NY; ++j)
+        for (int k = 0; k < NZ; ++k) {
+          x.push_back(axisAt(0, i) + 0.03f * float(k));
+          y.push_back(axisAt(1, j) + 0.02f * float(i % 3));
+          z.push_back(axisAt(2, k) + 0.01f * float(j));
+        }
+    mesh = new PbCartesianGrid3D(NX, NY, NZ, x.data(), y.data(), z.data(), TRUE);
+  }
+  addTiedSets(mesh);
+  return mesh;
+}
+
+template <class Field>
+void addValues(Fingerprint& f, const Field& field)
+{
+  f.add(field.getNum());
+  if (field.getNum() > 0)
+    f.add(field.getValues(0), sizeof(*field.getValues(0)) * std::size_t(field.getNum()));
+}
+
+// Every node under `node`, in order: its type, then the data it carries.
+void addNode(Fingerprint& f, SoNode* node)
+{
+  if (!node) {
+    f.add("null");
+    return;
+  }
+  f.add(node->getTypeId().getName().getString());
+  if (node->isOfType(SoGroup::getClassTypeId())) {
+    auto* group = static_cast<SoGroup*>(node);
+    f.add(group->getNumChildren());
+    for (int c = 0; c < group->getNumChildren(); ++c)
+      addNode(f, group->getChild(c));
+  } else if (node->isOfType(SoCoordinate3::getClassTypeId())) {
+    addValues(f, static_cast<SoCoordinate3*>(node)->point);
+  } else if (node->isOfType(SoIndexedShape::getClassTypeId())) {
+    auto* shape = static_cast<SoIndexedShape*>(node);
+    addValues(f, shape->coordIndex);
+    addValues(f, shape->materialIndex);
+    addValues(f, shape->textureCoordIndex);
+  } else if (node->isOfType(SoQuadMesh::getClassTypeId())) {
+    f.add(static_cast<SoQuadMesh*>(node)->verticesPerColumn.getValue());
+    f.add(static_cast<SoQuadMesh*>(node)->verticesPerRow.getValue());
+  } else if (node->isOfType(SoMaterial::getClassTypeId())) {
+    addValues(f, static_cast<SoMaterial*>(node)->diffuseColor);
+    addValues(f, static_cast<SoMaterial*>(node)->transparency);
+  } else if (node->isOfType(SoMaterialBinding::getClassTypeId())) {
+    f.add(static_cast<SoMaterialBinding*>(node)->value.getValue());
+  } else if (node->isOfType(SoNormal::getClassTypeId())) {
+    addValues(f, static_cast<SoNormal*>(node)->vector);
+  } else if (node->isOfType(SoNormalBinding::getClassTypeId())) {
+    f.add(static_cast<SoNormalBinding*>(node)->value.getValue());
+  } else if (node->isOfType(SoTextureCoordinate2::getClassTypeId())) {
+    addValues(f, static_cast<SoTextureCoordinate2*>(node)->point);
+  } else if (node->isOfType(SoTextureCoordinateBinding::getClassTypeId())) {
+    f.add(static_cast<SoTextureCoordinateBinding*>(node)->value.getValue());
+  } else if (node->isOfType(SoShapeHints::getClassTypeId())) {
+    f.add(static_cast<SoShapeHints*>(node)->vertexOrdering.getValue());
+  }
+}
+
+template <class Kit>
+std::string kitPrint(Kit3DScene<Kit>& scene, const char* groupName)
+{
+  Fingerprint f;
+  // Twice: the second rebuild reuses the tables of the first.
+  for (int pass = 0; pass < 2; ++pass) {
+    scene.kit->touchKit();
+    scene.traverse();
+    addNode(f, scene.kit->getPart(groupName, FALSE));
+    addNode(f, scene.kit->getPart("appearance.material", FALSE));
+  }
+  return f.text();
+}
+
+struct Colouring {
+  const char* name;
+  int coloring;
+  int valuesIndex;
+};
+
+const Colouring c_colourings[] = {
+  {"inherited", PoMesh::COLOR_INHERITED, -1},
+  {"mapped", PoMesh::COLOR_MAPPING, 1},
+  {"mapped by the level set", PoMesh::COLOR_MAPPING, 0},
+  {"per cell", PoMesh::COLOR_MAPPING, 2},
+  {"bands", PoMesh::COLOR_CONTOURING, 1},
+  {"texture", PoMesh::COLOR_TEXTURE_CONTOURING, 1},
+};
+
+// Every grid, colouring, orientation and piece kind, at a level many nodes sit on and at one
+// none does.
+std::map<std::string, std::string> levelSurfPrints()
+{
+  std::map<std::string, std::string> prints;
+  for (const char* kind : {"regular", "paral", "cartesian"}) {
+    std::unique_ptr<PbMesh3D> mesh(makeGrid(kind));
+    for (const char* strips : {"1", "0"}) {
+      ScopedEnv env("OIV_QORVAL_USE_TRIANGLE_STRIP_SET", strips);
+      for (const Colouring& c : c_colourings)
+        for (float level : {0.5f, 0.3f})
+          for (int orientation : {0, 1}) {
+            Kit3DScene<PoMeshLevelSurf> scene(mesh.get());
+            scene.kit->valuesIndex = c.valuesIndex;
+            scene.kit->valuesIndexForLevel = 0;
+            scene.kit->coloringType = c.coloring;
+            scene.kit->levelValue = level;
+            scene.kit->surfOrientation = orientation ? PoMeshLevelSurf::ORIENTED_TO_MAX
+                                                     : PoMeshLevelSurf::ORIENTED_TO_MIN;
+            std::ostringstream key;
+            key << kind << " strips " << strips << ", " << c.name << ", level " << level << ", orientation "
+                << orientation;
+            prints[key.str()] = kitPrint(scene, "groupLevelSurf");
+          }
+    }
+  }
+  return prints;
+}
+
+std::map<std::string, std::string> crossSectionPrints()
+{
+  // Through the centre; through a node, the normal in the (x, y) plane; across the first axis.
+  const SbVec3f centre(0.5f, 0.75f, 1.5f);
+  const SbVec3f node(axisAt(0, 6), axisAt(1, 4), axisAt(2, 3));
+  const struct {
+    const char* name;
+    SbPlane plane;
+  } planes[] = {
+    {"oblique", SbPlane(SbVec3f(3, 2, 1) / std::sqrt(14.0f), centre)},
+    {"through a node", SbPlane(SbVec3f(0.6f, 0.8f, 0.0f), node)},
+    {"across x", SbPlane(SbVec3f(1, 0, 0), node)},
+  };
+  std::map<std::string, std::string> prints;
+  for (const char* kind : {"regular", "paral", "cartesian"}) {
+    std::unique_ptr<PbMesh3D> mesh(makeGrid(kind));
+    for (const char* method : {"INTERSECTION", "ISOSURFACE"}) {
+      ScopedEnv env("OIV_QORVAL_CROSS_SECTION_METHOD", method);
+      for (const auto& p : planes)
+        for (const Colouring& c : c_colourings) {
+          Kit3DScene<PoMeshCrossSection> scene(mesh.get());
+          scene.kit->valuesIndex = c.valuesIndex;
+          scene.kit->coloringType = c.coloring;
+          scene.kit->plane = p.plane;
+          std::ostringstream key;
+          key << kind << " " << method << ", " << p.name << ", " << c.name;
+          prints[key.str()] = kitPrint(scene, "groupCrossSection");
+        }
+    }
+  }
+  return prints;
+}
+
+// All prints folded into one, listed when it differs.
+void expectPrints(const std::map<std::string, std::string>& prints, const char* expected)
+{
+  Fingerprint all;
+  std::ostringstream listing;
+  for (const auto& entry : prints) {
+    all.add(entry.first.c_str());
+    all.add(entry.second.c_str());
+    listing << entry.second << "  " << entry.first << "\n";
+  }
+  EXPECT_EQ(all.text(), expected) << listing.str();
+}
+
+} // namespace
+
+TEST(GridSurfaceOutput, LevelSurfacesAreUnchanged)
+{
+  expectPrints(levelSurfPrints(), "db0f2afcb76a2c65");
+}
+
+TEST(GridSurfaceOutput, CrossSectionsAreUnchanged)
+{
+  expectPrints(crossSectionPrints(), "9886862c501dfdc6");
+}
