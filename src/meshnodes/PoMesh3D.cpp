@@ -104,9 +104,10 @@ void PoMesh3D::initSurfPointList()
   if (m_surfHash.empty()) {
     m_surfHash.assign(size_t(1) << FIRST_HASH_BITS, SurfSlot{EMPTY_SLOT, -1});
     m_surfHashShift = 64 - FIRST_HASH_BITS;
-  } else if (!m_surfKeys.empty()) {
+  } else if (m_surfHashInUse) {
     std::fill(m_surfHash.begin(), m_surfHash.end(), SurfSlot{EMPTY_SLOT, -1});
   }
+  m_surfHashInUse = false;
   m_surfKeys.clear();
 }
 
@@ -141,6 +142,7 @@ int PoMesh3D::addSurfPoint(int i, int j, int& index)
   index = int(m_surfKeys.size());
   m_surfKeys.push_back({lo, hi});
   m_surfHash[slot] = {key, index};
+  m_surfHashInUse = true;
   if (m_surfKeys.size() * 2 > m_surfHash.size())
     growSurfPointHash();
   return 1;

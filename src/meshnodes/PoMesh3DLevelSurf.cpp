@@ -256,18 +256,24 @@ bool PoMesh3D::beginLevelSurf(const PbMesh3D* mesh, int below, const unsigned ch
   float level = getIsosurfValue();
   for (int pass = 0; pass < 2; ++pass) {
     int atLevel = 0;
-    if (below)
+    // A copy of the level: written through bytes, the flags could otherwise alias it.
+    const float at = level;
+    unsigned char* __restrict flagOut = f;
+    if (below) {
+#pragma omp simd reduction(| : atLevel)
       for (int n = 0; n < numNodes; ++n) {
         const float v = levelValues[n];
-        f[n] = v < level;
-        atLevel |= v == level;
+        flagOut[n] = v < at;
+        atLevel |= v == at;
       }
-    else
+    } else {
+#pragma omp simd reduction(| : atLevel)
       for (int n = 0; n < numNodes; ++n) {
         const float v = levelValues[n];
-        f[n] = v > level;
-        atLevel |= v == level;
+        flagOut[n] = v > at;
+        atLevel |= v == at;
       }
+    }
     if (!atLevel || pass == 1)
       break;
     const float before = level;

@@ -186,6 +186,9 @@ private:
   /// One cell's piece from the case entry: points, indices, per-piece values, and the closing
   /// quadrangles when `withQuads`.
   void addLevelSurfPart(const PiMarchingCase* entry, const int* nodes, int perCell, float value, int withQuads);
+  /// The grid builder cell by cell through addHexahedronLevelSurfPart, for tables it cannot read
+  /// edge by edge.
+  void grid3DLevelSurfByCells(const PbGrid3D* mesh, int orientation, const float* cellValues);
   void growSurfPointHash();
   /// Coordinates, and the factor t of every surface point for the colour interpolation.
   template <class PerPoint>
@@ -210,6 +213,8 @@ private:
   };
   std::vector<SurfSlot> m_surfHash;
   int m_surfHashShift = 64;
+  /// Whether the table holds keys (the grid builder finds its points without it).
+  bool m_surfHashInUse = false;
 };
 
 #endif
