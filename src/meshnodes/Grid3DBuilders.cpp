@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -255,7 +256,8 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
     }
   }
 
-  std::vector<int32_t>& out = g.indices;
+  // Local while the cells are read: a thread-local object is found again at every use.
+  std::vector<int32_t> out = std::move(g.indices);
   out.clear();
   std::vector<SurfKey>& keys = m_surfKeys;
   int numKeys = int(keys.size());
@@ -330,6 +332,7 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
     }
   }
   m_coordIndexArray->add(int(out.size()), out.data());
+  g.indices = std::move(out);
   addLevelSurfOptQuadrangle(perCell);
 }
 

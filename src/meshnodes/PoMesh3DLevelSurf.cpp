@@ -9,6 +9,7 @@
 #include <Tessaro/mesh/PbHexahedronCell.h>
 #include <Tessaro/mesh/PbMesh3D.h>
 #include <Tessaro/mesh/PbPyramidCell.h>
+#include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
 #include <Tessaro/mesh/PbTetrahedronCell.h>
 #include <Tessaro/mesh/PbWedgeCell.h>
 #include <Tessaro/mesh/PiMarchingCase.h>
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -292,18 +294,43 @@ template <class PerPoint>
 void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, float level, PerPoint perPoint)
 {
   const int n = getNumSurfPoints();
-  for (int k = 0; k < n; ++k) {
-    const SurfKey key = m_surfKeys[size_t(k)];
-    const SbVec3f pi = mesh->getNodeCoord(key.lo);
-    if (key.lo == key.hi) {
-      perPoint(k, pi, key.lo, key.hi, 0.0f);
-      continue;
+  auto each = [&](auto nodeCoord) {
+    for (int k = 0; k < n; ++k) {
+      const SurfKey key = m_surfKeys[size_t(k)];
+      const SbVec3f pi = nodeCoord(key.lo);
+      if (key.lo == key.hi) {
+        perPoint(k, pi, key.lo, key.hi, 0.0f);
+        continue;
+      }
+      const SbVec3f pj = nodeCoord(key.hi);
+      const float vi = levelValues[key.lo];
+      const float t = (vi - level) / (vi - levelValues[key.hi]);
+      perPoint(k, pi - t * (pi - pj), key.lo, key.hi, t);
     }
-    const SbVec3f pj = mesh->getNodeCoord(key.hi);
-    const float vi = levelValues[key.lo];
-    const float t = (vi - level) / (vi - levelValues[key.hi]);
-    perPoint(k, pi - t * (pi - pj), key.lo, key.hi, t);
+  };
+  if (n > 0 && typeid(*mesh) == typeid(PbRegularCartesianGrid3D)) {
+    // The node positions of the three axes once, as the grid computes them, rather than a call
+    // and three divisions per node.
+    const auto* grid = static_cast<const PbRegularCartesianGrid3D*>(mesh);
+    int counts[3];
+    grid->getDim(counts[0], counts[1], counts[2]);
+    std::vector<float> axes[3];
+    for (int a = 0; a < 3; ++a) {
+      axes[a].resize(size_t(std::max(counts[a], 0)));
+      for (int i = 0; i < counts[a]; ++i)
+        axes[a][size_t(i)] = grid->getNodeCoord(a == 0 ? i : 0, a == 1 ? i : 0, a == 2 ? i : 0)[a];
+    }
+    const int numNodes = mesh->getNumNodes();
+    const int numZ = counts[2], numYZ = counts[1] * counts[2];
+    each([&](int node) {
+      if (node < 0 || node >= numNodes)
+        return mesh->getNodeCoord(node);
+      const int i = node / numYZ, rest = node - i * numYZ, j = rest / numZ;
+      return SbVec3f(axes[0][size_t(i)], axes[1][size_t(j)], axes[2][size_t(rest - j * numZ)]);
+    });
+    return;
   }
+  each([mesh](int node) { return mesh->getNodeCoord(node); });
 }
 
 void PoMesh3D::computeLevelSurfPointCoord(const PbMesh3D* mesh, const float* levelValues, float level,
