@@ -17,10 +17,11 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::gridSection(int numX, int nu
   // (I,J,K+1), (I,J+1,K+1), (I,J+1,K), (I,J,K).
   static const int c_offsets[8][3] = {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1},
                                       {0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {0, 0, 0}};
-  const int local[8] = {0, 1, 2, 3, 4, 5, 6, 7};
   float x[8], y[8], z[8], v[8];
   int nodes[8];
-  for (int i = 0; i + 1 < numX; ++i)
+  beginGridCut(numY, numZ);
+  for (int i = 0; i + 1 < numX; ++i) {
+    nextGridCutLayer();
     for (int j = 0; j + 1 < numY; ++j) {
       int kBegin = 0;
       int kEnd = numZ - 1;
@@ -43,15 +44,16 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::gridSection(int numX, int nu
         int numPoints = 0;
         if (values && !perNode) {
           // The per-cell value goes with the polygon: hand the set itself.
-          crossPlaneAndCell(HEXAHEDRON_CELL, cell, x, y, z, values, nodes, local, numPoints, m_coordIndexArray, 0);
+          crossPlaneAndGridCell(j, k, cell, x, y, z, values, nodes, numPoints, 0);
         } else {
-          crossPlaneAndCell(HEXAHEDRON_CELL, cell, x, y, z, values ? v : nullptr, nodes, local, numPoints,
-                            m_coordIndexArray, 1);
+          crossPlaneAndGridCell(j, k, cell, x, y, z, values ? v : nullptr, nodes, numPoints, 1);
         }
         if (numPoints)
-          m_coordIndexArray->add(-1);
+          m_gridCut.indices.push_back(-1);
       }
     }
+  }
+  endGridCut();
   return SectionGrid();
 }
 

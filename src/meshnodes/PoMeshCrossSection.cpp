@@ -431,6 +431,215 @@ void PoMeshCrossSection::crossPlaneAndCell(int shape, int cellIndex, const float
     appendPointValue(values[cellIndex]);
 }
 
+namespace {
+
+// The corners of a grid cell in the cutter's order, as offsets along (i, j, k).
+const int c_gridCorner[8][3] = {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {0, 0, 0}};
+
+// Slot tables of the grid path: on-plane nodes, k-edges and j-edges of the lower and upper
+// node layer, i-edges between them.
+enum { NODE_LOW, NODE_HIGH, K_LOW, K_HIGH, J_LOW, J_HIGH, I_EDGES };
+
+// Where the point of a corner, or of a hexahedron edge, is kept: table, and slot from the
+// cell's (j, k) as (dj, dk).
+struct GridSlot {
+  int table;
+  int dj;
+  int dk;
+};
+
+GridSlot cornerSlot(int c)
+{
+  const int* p = c_gridCorner[c];
+  return {p[0] ? NODE_HIGH : NODE_LOW, p[1], p[2]};
+}
+
+GridSlot edgeSlot(int e0, int e1)
+{
+  const int* p = c_gridCorner[e0];
+  const int* q = c_gridCorner[e1];
+  const int lo[3] = {std::min(p[0], q[0]), std::min(p[1], q[1]), std::min(p[2], q[2])};
+  if (p[0] != q[0])
+    return {I_EDGES, lo[1], lo[2]};
+  if (p[1] != q[1])
+    return {lo[0] ? J_HIGH : J_LOW, lo[1], lo[2]};
+  return {lo[0] ? K_HIGH : K_LOW, lo[1], lo[2]};
+}
+
+struct GridCutSlots {
+  GridSlot corners[8];
+  GridSlot edges[12];
+};
+
+GridCutSlots makeGridCutSlots()
+{
+  GridCutSlots s;
+  for (int c = 0; c < 8; ++c)
+    s.corners[c] = cornerSlot(c);
+  const CutTopology& t = c_topology[3]; // the hexahedron
+  for (int e = 0; e < 12; ++e)
+    s.edges[e] = edgeSlot(t.edges[e][0], t.edges[e][1]);
+  return s;
+}
+
+const GridCutSlots c_gridCutSlots = makeGridCutSlots();
+
+} // namespace
+
+void PoMeshCrossSection::beginGridCut(int numY, int numZ)
+{
+  GridCut& g = m_gridCut;
+  const size_t size = size_t(std::max(numY, 0)) * size_t(std::max(numZ, 0));
+  for (int t = 0; t < 7; ++t) {
+    g.slots[t].assign(size, -1);
+    g.at[t] = g.slots[t].data();
+    g.base[t] = 0;
+  }
+  g.layer = -1;
+  g.numZ = numZ;
+  g.indices.clear();
+  g.points.clear();
+  g.firstPoint = getNumSurfPoints();
+}
+
+void PoMeshCrossSection::nextGridCutLayer()
+{
+  GridCut& g = m_gridCut;
+  if (++g.layer == 0)
+    return;
+  // The upper layer becomes the lower one; the old lower tables take the new upper layer.
+  const int now = getNumSurfPoints();
+  for (int t : {NODE_LOW, K_LOW, J_LOW}) {
+    std::swap(g.at[t], g.at[t + 1]);
+    g.base[t] = g.base[t + 1];
+    g.base[t + 1] = now;
+  }
+  g.base[I_EDGES] = now;
+}
+
+void PoMeshCrossSection::crossPlaneAndGridCell(int j, int k, int cellIndex, const float* x, const float* y,
+                                               const float* z, const float* values, const int* nodes,
+                                               int& numPoints, int perNode)
+{
+  const CutTopology& topology = c_topology[HEXAHEDRON_CELL];
+  GridCut& g = m_gridCut;
+  const int numZ = g.numZ;
+  numPoints = 0;
+  const float* pointValues = perNode ? values : nullptr;
+  struct Record {
+    int index;
+    int mask;
+    int taken;
+  };
+  Record records[12];
+  int numRecords = 0;
+  float dist[8];
+  int onPlane[8];
+  int numOnPlane = 0;
+  int newPoints = 0;
+  for (int c = 0; c < 8; ++c) {
+    dist[c] = m_a * x[c] + m_b * y[c] + m_c * z[c] - m_d;
+    if (dist[c] == 0.0f)
+      onPlane[numOnPlane++] = c;
+  }
+  if (numOnPlane > 4)
+    return;
+  // A point is computed when it is made, as computeCrossPointCoord does.
+  auto newPoint = [&](int i, int j, float di, float dj) {
+    if (i == j) {
+      if (pointValues)
+        appendPointValue(pointValues[i]);
+      g.points.push_back(SbVec3f(x[i], y[i], z[i]));
+      return;
+    }
+    const float t = di / (di - dj);
+    if (pointValues)
+      appendPointValue(pointValues[i] + t * (pointValues[j] - pointValues[i]));
+    g.points.push_back(SbVec3f(x[i] + t * (x[j] - x[i]), y[i] + t * (y[j] - y[i]), z[i] + t * (z[j] - z[i])));
+  };
+  for (int q = 0; q < numOnPlane; ++q) {
+    const int c = onPlane[q];
+    const GridSlot& s = c_gridCutSlots.corners[c];
+    int index = 0;
+    const int made = addSurfPointInSlot(g.at[s.table][(j + s.dj) * numZ + k + s.dk], g.base[s.table], nodes[c],
+                                        nodes[c], index);
+    if (made)
+      newPoint(c, c, 0.0f, 0.0f);
+    newPoints += made;
+    records[numRecords++] = {index, topology.nodeMask[c], FALSE};
+  }
+  if (numOnPlane > 2) {
+    int points[4];
+    for (int q = 0; q < numOnPlane; ++q)
+      points[q] = records[q].index;
+    if (isFaceAlreadyFound(newPoints, numOnPlane, points))
+      return;
+  }
+  for (int e = 0; e < 12; ++e) {
+    const int e0 = topology.edges[e][0];
+    const int e1 = topology.edges[e][1];
+    if (!(dist[e0] * dist[e1] < 0.0f))
+      continue;
+    const GridSlot& s = c_gridCutSlots.edges[e];
+    int index = 0;
+    if (addSurfPointInSlot(g.at[s.table][(j + s.dj) * numZ + k + s.dk], g.base[s.table],
+                           std::min(nodes[e0], nodes[e1]), std::max(nodes[e0], nodes[e1]), index))
+      newPoint(e0, e1, dist[e0], dist[e1]);
+    if (numRecords < 12)
+      records[numRecords++] = {index, topology.edgeMask[e], FALSE};
+  }
+
+  const int r = numRecords;
+  if (r < 3 || r > topology.largestPolygon)
+    return;
+  std::vector<int32_t>& indices = g.indices;
+  const size_t start = indices.size();
+  if (r == 3) {
+    for (int q = 0; q < 3; ++q)
+      indices.push_back(records[q].index);
+    numPoints = 3;
+  } else {
+    indices.push_back(records[0].index);
+    int mask = records[0].mask;
+    numPoints = 1;
+    while (numPoints < r) {
+      int next = -1;
+      for (int q = 1; q < r; ++q)
+        if (!records[q].taken && (records[q].mask & mask)) {
+          next = q;
+          break;
+        }
+      if (next < 0)
+        break;
+      records[next].taken = TRUE;
+      indices.push_back(records[next].index);
+      mask = records[next].mask;
+      ++numPoints;
+    }
+  }
+  // As orientPolygon.
+  if (numPoints >= 3) {
+    int32_t* p = indices.data() + start;
+    const SbVec3f p0 = g.points[size_t(p[0] - g.firstPoint)];
+    const SbVec3f p1 = g.points[size_t(p[1] - g.firstPoint)];
+    const SbVec3f p2 = g.points[size_t(p[2] - g.firstPoint)];
+    if (SbVec3f(m_a, m_b, m_c).dot((p1 - p0).cross(p2 - p0)) < 0.0f)
+      std::reverse(p + 1, p + numPoints);
+  }
+  if (!perNode && values)
+    appendPointValue(values[cellIndex]);
+}
+
+void PoMeshCrossSection::endGridCut()
+{
+  GridCut& g = m_gridCut;
+  m_coordIndexArray->add(int(g.indices.size()), g.indices.data());
+  for (const SbVec3f& p : g.points)
+    appendPoint(p);
+  g.indices.clear();
+  g.points.clear();
+}
+
 void PoMeshCrossSection::orientPolygon(PbArrayOfLong* indices, int start, float a, float b, float c)
 {
   const int end = indices->getNum();

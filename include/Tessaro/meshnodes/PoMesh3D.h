@@ -88,6 +88,19 @@ protected:
   int addSurfPoint(int i, int j, int& index);
   /// Number of surface points of the current build.
   int getNumSurfPoints() const { return int(m_surfKeys.size()); }
+  /// addSurfPoint for a builder that finds its points in a table of its own: `slot` holds the
+  /// index of the point keyed (lo, hi) when not below `base`; otherwise the point is made now
+  /// and its index stored there. Not to be mixed with addSurfPoint in one build.
+  int addSurfPointInSlot(int& slot, int base, int lo, int hi, int& index)
+  {
+    if (slot >= base) {
+      index = slot;
+      return 0;
+    }
+    index = slot = int(m_surfKeys.size());
+    m_surfKeys.push_back({lo, hi});
+    return 1;
+  }
   /// Appends to m_points (and to m_pointValues with `values`) the point `index` made on the
   /// edge (i, j) cut by a plane, di and dj the signed distances of nodes i and j; nothing when
   /// the point was computed before (index below m_numPoints).

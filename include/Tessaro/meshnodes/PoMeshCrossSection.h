@@ -136,6 +136,17 @@ private:
   void crossPlaneAndCell(int shape, int cellIndex, const float* x, const float* y, const float* z,
                          const float* values, const int* pointNodes, const int* coordNodes, int& numPoints,
                          PbArrayOfLong* indices, int perNode);
+  /// crossPlaneAndCell for the hexahedron of grid cell (i, j, k) between the layers of
+  /// nextGridCutLayer: corners (I+1,J,K), (I+1,J+1,K), (I+1,J+1,K+1), (I+1,J,K+1), (I,J,K+1),
+  /// (I,J+1,K+1), (I,J+1,K), (I,J,K), points found in the slot tables rather than by hashing.
+  void crossPlaneAndGridCell(int j, int k, int cellIndex, const float* x, const float* y, const float* z,
+                             const float* values, const int* nodes, int& numPoints, int perNode);
+  /// Starts the slot tables of a grid of numY x numZ nodes per layer.
+  void beginGridCut(int numY, int numZ);
+  /// Moves the slot tables on to the next layer of cells (the first after beginGridCut).
+  void nextGridCutLayer();
+  /// Appends the polygons and points of the grid path to m_coordIndexArray and m_points.
+  void endGridCut();
   /// Reverses the polygon from `start` when it does not face along (a, b, c).
   void orientPolygon(PbArrayOfLong* indices, int start, float a, float b, float c);
   /// 1 when a neighbouring cell already drew the face of these `n` on-plane points; records it
@@ -152,6 +163,23 @@ private:
   };
   std::vector<FoundFace> m_foundFaces;
   std::vector<int> m_foundFaceHash;
+  /// Points of the grid path by node and edge of the two node layers of the current cell layer:
+  /// on-plane nodes and k-edges and j-edges of each layer, and i-edges between them. A slot is
+  /// valid when not below the point count at which its table took its layer, so that no table
+  /// is cleared between layers.
+  struct GridCut {
+    std::vector<int> slots[7];
+    int* at[7] = {};
+    int base[7] = {};
+    int layer = -1;
+    int numZ = 0;
+    /// Polygons (each ended by -1) and points made, handed over by endGridCut; the first point
+    /// made is surface point firstPoint.
+    std::vector<int32_t> indices;
+    std::vector<SbVec3f> points;
+    int firstPoint = 0;
+  };
+  GridCut m_gridCut;
 
   // Plane-distance cache: valid for one mesh, node count, geometry and normal.
   std::vector<float> m_distances;
