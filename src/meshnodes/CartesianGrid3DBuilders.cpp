@@ -28,7 +28,7 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::cartGrid3DSection(const PbCa
       const int n = (i * numY + j) * numZ + k;
       return SbVec3f(x[n], y[n], z[n]);
     },
-    [](int, int, int&, int&) {}, values, perNode);
+    [](int, int, int&, int&) {}, values, perNode, nullptr);
 }
 
 void PoMeshCrossSection::cartGrid3DCrossSection(const PbCartesianGrid3D* mesh)

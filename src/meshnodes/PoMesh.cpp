@@ -375,6 +375,22 @@ void PoMesh::appendPoint(const SbVec3f& point)
   m_points[m_numPoints++] = point;
 }
 
+void PoMesh::appendPoints(int count, const SbVec3f* points)
+{
+  if (count <= 0)
+    return;
+  if (m_numPoints + count > m_allocPoints) {
+    const int capacity = std::max(2 * m_allocPoints, m_numPoints + count);
+    SbVec3f* grown = static_cast<SbVec3f*>(std::realloc(m_points, sizeof(SbVec3f) * size_t(capacity)));
+    if (!grown)
+      return;
+    m_points = grown;
+    m_allocPoints = capacity;
+  }
+  std::memcpy(m_points + m_numPoints, points, sizeof(SbVec3f) * size_t(count));
+  m_numPoints += count;
+}
+
 void PoMesh::appendPointValue(float value)
 {
   if (m_numValues >= m_allocPointValues) {

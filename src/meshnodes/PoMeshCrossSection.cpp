@@ -518,8 +518,8 @@ void PoMeshCrossSection::nextGridCutLayer()
 }
 
 void PoMeshCrossSection::crossPlaneAndGridCell(int j, int k, int cellIndex, const float* x, const float* y,
-                                               const float* z, const float* values, const int* nodes,
-                                               int& numPoints, int perNode)
+                                               const float* z, const float* dist, const float* values,
+                                               const int* nodes, int& numPoints, int perNode)
 {
   const CutTopology& topology = c_topology[HEXAHEDRON_CELL];
   GridCut& g = m_gridCut;
@@ -533,15 +533,12 @@ void PoMeshCrossSection::crossPlaneAndGridCell(int j, int k, int cellIndex, cons
   };
   Record records[12];
   int numRecords = 0;
-  float dist[8];
   int onPlane[8];
   int numOnPlane = 0;
   int newPoints = 0;
-  for (int c = 0; c < 8; ++c) {
-    dist[c] = m_a * x[c] + m_b * y[c] + m_c * z[c] - m_d;
+  for (int c = 0; c < 8; ++c)
     if (dist[c] == 0.0f)
       onPlane[numOnPlane++] = c;
-  }
   if (numOnPlane > 4)
     return;
   // A point is computed when it is made, as computeCrossPointCoord does.
@@ -634,8 +631,7 @@ void PoMeshCrossSection::endGridCut()
 {
   GridCut& g = m_gridCut;
   m_coordIndexArray->add(int(g.indices.size()), g.indices.data());
-  for (const SbVec3f& p : g.points)
-    appendPoint(p);
+  appendPoints(int(g.points.size()), g.points.data());
   g.indices.clear();
   g.points.clear();
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 void PbRegularCartesianGrid3D::meshCrossSection(PoMeshCrossSection* rep) const
 {
@@ -52,9 +53,17 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::regularGrid3DSection(const P
     if (hi < float(kEnd))
       kEnd = int(std::ceil(hi));
   };
+  std::vector<float> positions[3];
+  const float* axes[3];
+  for (int a = 0; a < 3; ++a) {
+    positions[a].resize(size_t(std::max(counts[a], 0)));
+    for (int n = 0; n < counts[a]; ++n)
+      positions[a][size_t(n)] = at(a, n);
+    axes[a] = positions[a].data();
+  }
   return gridSection(
     counts[0], counts[1], counts[2], [&](int i, int j, int k) { return SbVec3f(at(0, i), at(1, j), at(2, k)); },
-    kRange, values, perNode);
+    kRange, values, perNode, axes);
 }
 
 void PoMeshCrossSection::regularGrid3DCrossSection(const PbRegularCartesianGrid3D* mesh)

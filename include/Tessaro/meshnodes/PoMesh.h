@@ -156,6 +156,8 @@ protected:
 
   /// Scratch appends shared by the builders; each grows its array by doubling.
   static void appendPoint(const SbVec3f& point);
+  /// appendPoint for `count` points at once.
+  static void appendPoints(int count, const SbVec3f* points);
   static void appendPointValue(float value);
 
   // The steps around a surface kit's build (the filled, lines, skin, level-surface and

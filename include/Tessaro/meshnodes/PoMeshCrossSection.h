@@ -109,10 +109,11 @@ private:
   SectionGrid indexedMeshSection(const PbIndexedMesh3D* mesh, const float* values, int perNode, int fixedSize);
   /// The general path of the three grids: `corner(i, j, k)` places node (i, j, k);
   /// `kRange(i, j, kBegin, kEnd)` may narrow the cells k of the row (i, j) that can reach the
-  /// plane.
+  /// plane. `axes`, when not null, are the node positions along each axis of a grid whose node
+  /// (i, j, k) lies at (axes[0][i], axes[1][j], axes[2][k]), as `corner` places it.
   template <class Corner, class KRange>
   SectionGrid gridSection(int numX, int numY, int numZ, Corner corner, KRange kRange, const float* values,
-                          int perNode);
+                          int perNode, const float* const* axes);
   /// The axis path of the parallel and regular grids for an axis-aligned plane; `axisAt(axis,
   /// n)` is the coordinate of node layer n along the axis. False when the plane is not
   /// perpendicular to an axis.
@@ -137,10 +138,10 @@ private:
                          const float* values, const int* pointNodes, const int* coordNodes, int& numPoints,
                          PbArrayOfLong* indices, int perNode);
   /// crossPlaneAndCell for the hexahedron of grid cell (i, j, k) between the layers of
-  /// nextGridCutLayer: corners (I+1,J,K), (I+1,J+1,K), (I+1,J+1,K+1), (I+1,J,K+1), (I,J,K+1),
+  /// nextGridCutLayer, `dist` the signed distances of its corners: corners (I+1,J,K), (I+1,J+1,K), (I+1,J+1,K+1), (I+1,J,K+1), (I,J,K+1),
   /// (I,J+1,K+1), (I,J+1,K), (I,J,K), points found in the slot tables rather than by hashing.
   void crossPlaneAndGridCell(int j, int k, int cellIndex, const float* x, const float* y, const float* z,
-                             const float* values, const int* nodes, int& numPoints, int perNode);
+                             const float* dist, const float* values, const int* nodes, int& numPoints, int perNode);
   /// Starts the slot tables of a grid of numY x numZ nodes per layer.
   void beginGridCut(int numY, int numZ);
   /// Moves the slot tables on to the next layer of cells (the first after beginGridCut).
