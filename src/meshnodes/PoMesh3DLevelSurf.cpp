@@ -295,7 +295,14 @@ void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, 
 {
   const int n = getNumSurfPoints();
   auto each = [&](auto nodeCoord) {
+    // The keys follow the cells: their values lie far apart in a large mesh, so they are
+    // fetched a few points ahead.
+    const int ahead = 16;
     for (int k = 0; k < n; ++k) {
+      if (k + ahead < n) {
+        __builtin_prefetch(levelValues + m_surfKeys[size_t(k + ahead)].lo);
+        __builtin_prefetch(levelValues + m_surfKeys[size_t(k + ahead)].hi);
+      }
       const SurfKey key = m_surfKeys[size_t(k)];
       const SbVec3f pi = nodeCoord(key.lo);
       if (key.lo == key.hi) {
