@@ -43,15 +43,13 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::gridSection(int numX, int nu
         v[c] = values[nodes[c]];
     }
     const int cell = (i * (numY - 1) + j) * (numZ - 1) + k;
-    int numPoints = 0;
+    int numPoints = 0; // the polygon is ended by -1 when it has points
     if (values && !perNode) {
       // The per-cell value goes with the polygon: hand the set itself.
       crossPlaneAndGridCell(j, k, cell, x, y, z, dist, values, nodes, numPoints, 0);
     } else {
       crossPlaneAndGridCell(j, k, cell, x, y, z, dist, values ? v : nullptr, nodes, numPoints, 1);
     }
-    if (numPoints)
-      m_gridCut.indices.push_back(-1);
   };
   beginGridCut(numY, numZ);
   for (int i = 0; i + 1 < numX; ++i) {

@@ -486,9 +486,28 @@ const GridCutSlots c_gridCutSlots = makeGridCutSlots();
 
 } // namespace
 
+// Points of the grid path by node and edge of the two node layers of the current cell layer:
+// on-plane nodes and k-edges and j-edges of each layer, and i-edges between them. A slot is
+// valid when not below the point count at which its table took its layer, so that no table is
+// cleared between layers.
+struct PoMeshCrossSection::GridCut {
+  std::vector<int> slots[7];
+  int* at[7] = {};
+  int base[7] = {};
+  int layer = -1;
+  int numZ = 0;
+  /// Polygons (each ended by -1) and points made, handed over by endGridCut; the first point
+  /// made is surface point firstPoint.
+  std::vector<int32_t> indices;
+  std::vector<SbVec3f> points;
+  int firstPoint = 0;
+};
+
 void PoMeshCrossSection::beginGridCut(int numY, int numZ)
 {
-  GridCut& g = m_gridCut;
+  static thread_local GridCut scratch;
+  m_gridCut = &scratch;
+  GridCut& g = *m_gridCut;
   const size_t size = size_t(std::max(numY, 0)) * size_t(std::max(numZ, 0));
   for (int t = 0; t < 7; ++t) {
     g.slots[t].assign(size, -1);
@@ -504,7 +523,7 @@ void PoMeshCrossSection::beginGridCut(int numY, int numZ)
 
 void PoMeshCrossSection::nextGridCutLayer()
 {
-  GridCut& g = m_gridCut;
+  GridCut& g = *m_gridCut;
   if (++g.layer == 0)
     return;
   // The upper layer becomes the lower one; the old lower tables take the new upper layer.
@@ -522,7 +541,7 @@ void PoMeshCrossSection::crossPlaneAndGridCell(int j, int k, int cellIndex, cons
                                                const int* nodes, int& numPoints, int perNode)
 {
   const CutTopology& topology = c_topology[HEXAHEDRON_CELL];
-  GridCut& g = m_gridCut;
+  GridCut& g = *m_gridCut;
   const int numZ = g.numZ;
   numPoints = 0;
   const float* pointValues = perNode ? values : nullptr;
@@ -625,15 +644,18 @@ void PoMeshCrossSection::crossPlaneAndGridCell(int j, int k, int cellIndex, cons
   }
   if (!perNode && values)
     appendPointValue(values[cellIndex]);
+  if (numPoints)
+    indices.push_back(-1);
 }
 
 void PoMeshCrossSection::endGridCut()
 {
-  GridCut& g = m_gridCut;
+  GridCut& g = *m_gridCut;
   m_coordIndexArray->add(int(g.indices.size()), g.indices.data());
   appendPoints(int(g.points.size()), g.points.data());
   g.indices.clear();
   g.points.clear();
+  m_gridCut = nullptr;
 }
 
 void PoMeshCrossSection::orientPolygon(PbArrayOfLong* indices, int start, float a, float b, float c)

@@ -164,23 +164,9 @@ private:
   };
   std::vector<FoundFace> m_foundFaces;
   std::vector<int> m_foundFaceHash;
-  /// Points of the grid path by node and edge of the two node layers of the current cell layer:
-  /// on-plane nodes and k-edges and j-edges of each layer, and i-edges between them. A slot is
-  /// valid when not below the point count at which its table took its layer, so that no table
-  /// is cleared between layers.
-  struct GridCut {
-    std::vector<int> slots[7];
-    int* at[7] = {};
-    int base[7] = {};
-    int layer = -1;
-    int numZ = 0;
-    /// Polygons (each ended by -1) and points made, handed over by endGridCut; the first point
-    /// made is surface point firstPoint.
-    std::vector<int32_t> indices;
-    std::vector<SbVec3f> points;
-    int firstPoint = 0;
-  };
-  GridCut m_gridCut;
+  /// The scratch of the running grid path (one per thread), from beginGridCut to endGridCut.
+  struct GridCut;
+  GridCut* m_gridCut = nullptr;
 
   // Plane-distance cache: valid for one mesh, node count, geometry and normal.
   std::vector<float> m_distances;
