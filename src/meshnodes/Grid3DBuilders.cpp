@@ -9,9 +9,12 @@
 #include <Tessaro/mesh/PbHexahedronCell.h>
 #include <Tessaro/mesh/PiMarchingCase.h>
 #include <Tessaro/meshnodes/PoMesh3D.h>
+#include <Tessaro/meshnodes/PoMeshCrossSection.h>
+#include <Tessaro/meshnodes/PoMeshLevelSurf.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 #if defined(__SSE2__)
@@ -187,12 +190,16 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
       grid3DLevelSurfByCells(mesh, orientation, cellValues);
     return;
   }
+  // A subclass may have its own addHexahedronLevelSurfPart: it is called cell by cell.
+  const std::type_info& kind = typeid(*this);
+  bool byEdges = kind == typeid(PoMeshLevelSurf) || kind == typeid(PoMeshCrossSection);
   const std::vector<GridCase>& cases = gridCases();
   for (const GridCase& c : cases)
-    if (!c.usable) {
-      grid3DLevelSurfByCells(mesh, orientation, cellValues);
-      return;
-    }
+    byEdges = byEdges && c.usable;
+  if (!byEdges) {
+    grid3DLevelSurfByCells(mesh, orientation, cellValues);
+    return;
+  }
   const PbCell* first = mesh->getCell(0);
   const int side = !first || first->getOrdering() == 1 ? orientation : 1 - orientation;
   const int perCell = cellValues ? 1 : 0;

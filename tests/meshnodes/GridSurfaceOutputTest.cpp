@@ -186,9 +186,33 @@ const Colouring c_colourings[] = {
   {"texture", PoMesh::COLOR_TEXTURE_CONTOURING, 1},
 };
 
+// A level-surface kit of its own cell pieces: they count, then build as usual.
+class CellPiecesLevelSurf : public PoMeshLevelSurf {
+public:
+  int numPieces = 0;
+
+protected:
+  void addHexahedronLevelSurfPart(int caseId, const int* nodes, int side, int perCell, float value) override
+  {
+    ++numPieces;
+    PoMeshLevelSurf::addHexahedronLevelSurfPart(caseId, nodes, side, perCell, value);
+  }
+};
+
+int cellPiecesOf(const PoMeshLevelSurf*)
+{
+  return 0;
+}
+
+int cellPiecesOf(const CellPiecesLevelSurf* kit)
+{
+  return kit->numPieces;
+}
+
 // Every grid, colouring, orientation and piece kind, at a level many nodes sit on and at one
 // none does.
-std::map<std::string, std::string> levelSurfPrints()
+template <class Kit = PoMeshLevelSurf>
+std::map<std::string, std::string> levelSurfPrints(int* numPieces = nullptr)
 {
   std::map<std::string, std::string> prints;
   for (const char* kind : {"regular", "paral", "cartesian"}) {
@@ -198,7 +222,7 @@ std::map<std::string, std::string> levelSurfPrints()
       for (const Colouring& c : c_colourings)
         for (float level : {0.5f, 0.3f})
           for (int orientation : {0, 1}) {
-            Kit3DScene<PoMeshLevelSurf> scene(mesh.get());
+            Kit3DScene<Kit> scene(mesh.get());
             scene.kit->valuesIndex = c.valuesIndex;
             scene.kit->valuesIndexForLevel = 0;
             scene.kit->coloringType = c.coloring;
@@ -209,6 +233,8 @@ std::map<std::string, std::string> levelSurfPrints()
             key << kind << " strips " << strips << ", " << c.name << ", level " << level << ", orientation "
                 << orientation;
             prints[key.str()] = kitPrint(scene, "groupLevelSurf");
+            if (numPieces)
+              *numPieces += cellPiecesOf(scene.kit);
           }
     }
   }
@@ -271,4 +297,13 @@ TEST(GridSurfaceOutput, LevelSurfacesAreUnchanged)
 TEST(GridSurfaceOutput, CrossSectionsAreUnchanged)
 {
   expectPrints(crossSectionPrints(), "9886862c501dfdc6");
+}
+
+// A subclass may build its pieces cell by cell: it gets every crossed cell and the same surface.
+TEST(GridSurfaceOutput, SubclassPiecesGiveTheSameSurfaces)
+{
+  int numPieces = 0;
+  const auto own = levelSurfPrints<CellPiecesLevelSurf>(&numPieces);
+  EXPECT_GT(numPieces, 1000);
+  EXPECT_EQ(own, levelSurfPrints());
 }
