@@ -1,8 +1,11 @@
 #include <Tessaro/meshalgo/PiCellOctree.h>
 #include <Tessaro/mesh/PbCell.h>
 #include <Tessaro/mesh/PbMesh.h>
+#include <Tessaro/mesh/PbTetrahedronMesh3D.h>
+#include "../mesh/CellMath.h"
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -388,20 +391,63 @@ void PiCellOctree::update()
   std::vector<int> deepCount(size_t(numDeep), 0);
   const int* bits = spread().bits;
 
+  // A tetrahedron mesh is read directly: its cells are tested for flatness as the mesh's own
+  // cells are, without being set one by one.
+  const float *x = nullptr, *y = nullptr, *z = nullptr;
+  const int* tetrahedra = nullptr;
+  if (typeid(*m_mesh) == typeid(PbTetrahedronMesh3D)) {
+    int numNodes = 0, numTetrahedra = 0;
+    static_cast<const PbTetrahedronMesh3D*>(m_mesh)->getGeometry(numNodes, x, y, z, numTetrahedra, tetrahedra);
+    if (numTetrahedra != numCells || !x || !y || !z)
+      tetrahedra = nullptr;
+  }
+
   for (int cellIndex = 0; cellIndex < numCells; ++cellIndex) {
     float* corners = &m_cellExtents[6 * size_t(cellIndex)];
     IntBox& box = boxes[size_t(cellIndex)];
     // Refused cells (a flat tetrahedron, an unsupported node count) have no cell object.
-    const PbCell* cell = m_mesh->getCell(cellIndex);
-    if (!cell) {
+    bool kept;
+    if (tetrahedra) {
+      const int* n = tetrahedra + 4 * size_t(cellIndex);
+      SbVec3f p[4];
+      for (int k = 0; k < 4; ++k)
+        p[k].setValue(x[n[k]], y[n[k]], z[n[k]]);
+      SbVec3f edges[3];
+      double rounding = 0.0;
+      kept = !tessaro_cells::isFlatTetrahedron(p, edges, rounding);
+      // Tiny coordinates: the cell decides through its inverse.
+      if (kept && rounding < tessaro_cells::c_lazyInverseRounding)
+        kept = m_mesh->getCell(cellIndex) != nullptr;
+      if (kept) {
+        // The cell's bounding box: a tie keeps the low corner and takes the new high corner, as
+        // extending an SbBox3f does (which tells -0 from 0).
+        for (int axis = 0; axis < 3; ++axis) {
+          float low = p[0][axis], high = p[0][axis];
+          for (int k = 1; k < 4; ++k) {
+            low = p[k][axis] < low ? p[k][axis] : low;
+            high = high > p[k][axis] ? high : p[k][axis];
+          }
+          corners[axis] = low;
+          corners[3 + axis] = high;
+        }
+      }
+    } else {
+      const PbCell* cell = m_mesh->getCell(cellIndex);
+      kept = cell != nullptr;
+      if (kept) {
+        const SbBox3f extent = cell->getBoundingBox();
+        for (int axis = 0; axis < 3; ++axis) {
+          corners[axis] = extent.getMin()[axis];
+          corners[3 + axis] = extent.getMax()[axis];
+        }
+      }
+    }
+    if (!kept) {
       std::fill(corners, corners + 6, 0.0f);
       box = IntBox{{1, 1, 1}, {0, 0, 0}};
       continue;
     }
-    const SbBox3f extent = cell->getBoundingBox();
     for (int axis = 0; axis < 3; ++axis) {
-      corners[axis] = extent.getMin()[axis];
-      corners[3 + axis] = extent.getMax()[axis];
       box.min[axis] = static_cast<unsigned char>(toInt(corners[axis], m_scale[axis], m_offset[axis], m_depth));
       box.max[axis] = static_cast<unsigned char>(toInt(corners[3 + axis], m_scale[axis], m_offset[axis], m_depth));
     }
