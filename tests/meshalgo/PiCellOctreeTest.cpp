@@ -476,6 +476,12 @@ TEST(PiCellOctree, ListsAreThoseOfTheInsertionRules)
        addSoup(3000, 1e-3f, 0.02f, corner, 9, nodes, cells);
        addSoup(60, 0.3f, 1.0f, unit, 10, nodes, cells);
      }},
+    // Coordinates so tiny that a tetrahedron's inverse decides whether it is refused.
+    {"tiny cells at the origin among others",
+     [&](std::vector<SbVec3f>& nodes, std::vector<std::vector<int>>& cells) {
+       addSoup(2000, 0.01f, 0.5f, unit, 11, nodes, cells);
+       addSoup(300, 1e-27f, 1e-24f, SbBox3f(0, 0, 0, 1e-24f, 1e-24f, 1e-24f), 12, nodes, cells);
+     }},
   };
   for (const Row& row : rows) {
     std::vector<SbVec3f> nodes;
