@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -48,6 +49,19 @@ struct Field {
   double cells = 0.0;
 };
 
+// Order-sensitive checksum of the output bytes, small enough to print as a counter: equal
+// inputs must give equal output, point for point and in order.
+struct Checksum {
+  std::uint64_t hash = 1469598103934665603ULL;
+  void add(const void* data, std::size_t size)
+  {
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t k = 0; k < size; ++k)
+      hash = (hash ^ bytes[k]) * 1099511628211ULL;
+  }
+  double value() const { return double(hash % 1000000ULL); }
+};
+
 void perCell(benchmark::State& state, const Field& field)
 {
   state.counters["ns/cell"] = benchmark::Counter(field.cells * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
@@ -70,10 +84,14 @@ void BM_LinesOneLevel(benchmark::State& state)
     benchmark::DoNotOptimize(lines.num_isolines);
   }
   long long points = 0;
-  for (int k = 0; k < lines.num_isolines; ++k)
+  Checksum sum;
+  for (int k = 0; k < lines.num_isolines; ++k) {
     points += lines.isolines[k].num_points;
+    sum.add(lines.isolines[k].points, sizeof(Ppoint3) * std::size_t(lines.isolines[k].num_points));
+  }
   state.counters["lines"] = lines.num_isolines;
   state.counters["points"] = double(points);
+  state.counters["checksum"] = sum.value();
   perCell(state, field);
 }
 BENCHMARK(BM_LinesOneLevel)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
@@ -86,35 +104,44 @@ void BM_BandsOneLevel(benchmark::State& state)
   PiContouringFilled engine;
   engine.setDataMapping(&field.mapping);
   engine.setIsovaluesList(&field.list);
-  int faces = 0, points = 0, indices = 0;
-  {
-    SoGroup* group = new SoGroup;
-    group->ref();
-    SoMaterial* material = new SoMaterial;
-    material->ref();
+  struct Output {
+    SoGroup* group;
+    SoMaterial* material;
+  };
+  auto build = [&]() {
+    Output out{new SoGroup, new SoMaterial};
+    out.group->ref();
+    out.material->ref();
     engine.setMesh(&field.grid, nullptr);
-    engine.fillSurf(field.values.data(), nullptr, group, material, new SoMaterialBinding);
-    material->unref();
-    group->unref();
-  }
+    engine.fillSurf(field.values.data(), nullptr, out.group, out.material, new SoMaterialBinding);
+    return out;
+  };
+  auto release = [](const Output& out) {
+    out.material->unref();
+    out.group->unref();
+  };
+
+  // The first call, not timed, gives the counts and the checksum.
+  const Output first = build();
+  const SoMFColor& colors = first.material->diffuseColor;
+  const SoMFVec3f& coords = static_cast<SoCoordinate3*>(first.group->getChild(1))->point;
+  const SoMFInt32& coordIndex = static_cast<SoIndexedFaceSet*>(first.group->getChild(2))->coordIndex;
+  Checksum sum;
+  sum.add(colors.getValues(0), sizeof(SbColor) * std::size_t(colors.getNum()));
+  sum.add(coords.getValues(0), sizeof(SbVec3f) * std::size_t(coords.getNum()));
+  sum.add(coordIndex.getValues(0), sizeof(int32_t) * std::size_t(coordIndex.getNum()));
+  state.counters["faces"] = colors.getNum();
+  state.counters["points"] = coords.getNum();
+  state.counters["indices"] = coordIndex.getNum();
+  state.counters["checksum"] = sum.value();
+  release(first);
+
   for (auto _ : state) {
-    SoGroup* group = new SoGroup;
-    group->ref();
-    SoMaterial* material = new SoMaterial;
-    material->ref();
-    engine.setMesh(&field.grid, nullptr);
-    engine.fillSurf(field.values.data(), nullptr, group, material, new SoMaterialBinding);
-    faces = material->diffuseColor.getNum();
-    points = static_cast<SoCoordinate3*>(group->getChild(1))->point.getNum();
-    indices = static_cast<SoIndexedFaceSet*>(group->getChild(2))->coordIndex.getNum();
+    const Output out = build();
     state.PauseTiming();
-    material->unref();
-    group->unref();
+    release(out);
     state.ResumeTiming();
   }
-  state.counters["faces"] = faces;
-  state.counters["points"] = points;
-  state.counters["indices"] = indices;
   perCell(state, field);
 }
 BENCHMARK(BM_BandsOneLevel)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);

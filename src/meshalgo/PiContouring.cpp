@@ -537,16 +537,6 @@ bool PiContouring::computeBandsInto(Band* bands, const float* values) const
   const int count = int(m_sortedIso.size());
   const float* sorted = m_sortedIso.data();
   const int numPoints = m_numGeometryPoints;
-  if (count == 1) {
-    // One level: a plain comparison per point, which the compiler can vectorise.
-    const float level = sorted[0];
-    int tie = 0;
-    for (int n = 0; n < numPoints; ++n) {
-      bands[n] = Band(level < values[n]);
-      tie |= level == values[n];
-    }
-    return tie != 0;
-  }
   bool tie = false;
   int band = 0;
   for (int n = 0; n < numPoints; ++n) {
@@ -558,6 +548,94 @@ bool PiContouring::computeBandsInto(Band* bands, const float* values) const
     tie = tie || (band < count && sorted[band] == v);
   }
   return tie;
+}
+
+namespace {
+
+// What one pass over the values gives for a single level.
+struct OneLevelPass {
+  int numEqual = 0;
+  int numAbove = 0;
+  float above = 0.0f; ///< the smallest value above the level (+inf: none, or only +inf)
+  float below = 0.0f; ///< the greatest value below the level (-inf: none, or only -inf)
+  float low = 0.0f, high = 0.0f; ///< finite extremes, withRange
+};
+
+// Band codes 0 (below, or NaN), 1 (above) and 2 (equal) in the same loop as the sums, which the
+// compiler vectorises: the values are read once.
+template <bool withRange>
+OneLevelPass oneLevelPass(const float* values, int numPoints, float level, std::uint8_t* bands)
+{
+  const float inf = std::numeric_limits<float>::infinity();
+  const float largest = std::numeric_limits<float>::max();
+  int numEqual = 0, numAbove = 0;
+  float above = inf, below = -inf, low = inf, high = -inf;
+#pragma omp simd reduction(+ : numEqual, numAbove) reduction(min : above, low) reduction(max : below, high)
+  for (int n = 0; n < numPoints; ++n) {
+    const float x = values[n];
+    const bool isAbove = level < x;
+    const bool isEqual = x == level;
+    bands[n] = std::uint8_t(int(isAbove) | int(isEqual) << 1);
+    numEqual += isEqual;
+    numAbove += isAbove;
+    above = std::min(above, isAbove ? x : inf);
+    below = std::max(below, x < level ? x : -inf);
+    if (withRange) {
+      const bool isFinite = std::fabs(x) <= largest;
+      low = std::min(low, isFinite ? x : inf);
+      high = std::max(high, isFinite ? x : -inf);
+    }
+  }
+  return OneLevelPass{numEqual, numAbove, above, below, low, high};
+}
+
+} // namespace
+
+// One level: the bands, what a move of the level needs and (filled) the range of the values, from
+// a single pass. A point equal to the level keeps the code 2 until the move has settled its side
+// (settleTiedBands). Returns whether some point equals the level.
+bool PiContouring::computeOneLevelBands(const float* values)
+{
+  const int numPoints = m_numGeometryPoints;
+  m_smallBands = true;
+  m_smallBand.resize(std::size_t(numPoints));
+  const float level = m_sortedIso[0];
+  const OneLevelPass pass = m_findsFiniteRange ? oneLevelPass<true>(values, numPoints, level, m_smallBand.data())
+                                               : oneLevelPass<false>(values, numPoints, level, m_smallBand.data());
+  // An infinite nearest value is no neighbour (no gap to it, no float step onto it), but an
+  // infinite value above still sets the side the level moves to.
+  PiIsovalueMove::Neighbourhood& around = m_oneLevelAround;
+  around.numEqual = pass.numEqual;
+  around.allEqualSize = numPoints;
+  around.hasAbove = pass.numAbove > 0;
+  around.above = pass.above;
+  around.hasBelow = pass.below > -std::numeric_limits<float>::infinity();
+  around.below = pass.below;
+  m_finiteRangeKnown = m_findsFiniteRange;
+  m_finiteRange[0] = pass.low;
+  m_finiteRange[1] = pass.high;
+  return pass.numEqual > 0;
+}
+
+void PiContouring::moveOneLevel()
+{
+  float& v = m_adjustedIsovalues[std::size_t(m_isoByRank[0])];
+  float moved = v;
+  if (PiIsovalueMove::moveAmong(moved, m_oneLevelAround) && moved != v) {
+    v = moved;
+    m_isAdjusted = 1;
+  }
+}
+
+// The points equal to the level before it moved go above it if it moved down, below otherwise.
+void PiContouring::settleTiedBands(bool movedDown)
+{
+  std::uint8_t* bands = m_smallBand.data();
+  const int numPoints = m_numGeometryPoints;
+  const std::uint8_t keep = movedDown ? 3 : 1;
+#pragma omp simd
+  for (int n = 0; n < numPoints; ++n)
+    bands[n] = std::uint8_t((bands[n] & keep) != 0);
 }
 
 void PiContouring::sortIsovalues()
@@ -586,6 +664,7 @@ void PiContouring::prepareIsovalues(const float* values)
   // it is show whether any does.
   m_adjustedIsovalues.clear();
   m_isAdjusted = 0;
+  m_finiteRangeKnown = false;
   int count = 0;
   float min, max, step;
   int regular;
@@ -593,43 +672,24 @@ void PiContouring::prepareIsovalues(const float* values)
   if (list && count > 0)
     m_adjustedIsovalues.assign(list, list + count);
   sortIsovalues();
-  if (!computeBands(values))
+  const bool oneLevel = m_sortedIso.size() == 1;
+  if (!(oneLevel ? computeOneLevelBands(values) : computeBands(values)))
     return;
-  const float before = m_sortedIso.size() == 1 ? m_sortedIso[0] : 0.0f;
-  moveTiedIsovalues(values);
-  sortIsovalues();
-  const int numIso = int(m_sortedIso.size());
-  if (numIso == 1) {
-    // Moved up, the tied points stay below the level: no band changes.
-    if (m_sortedIso[0] < before)
-      computeBands(values);
+  if (oneLevel) {
+    const float before = m_sortedIso[0];
+    moveOneLevel();
+    sortIsovalues();
+    settleTiedBands(m_sortedIso[0] < before);
     return;
   }
+  moveTiedIsovalues(values);
+  sortIsovalues();
   // A moved isovalue passes no point value other than its own, so only the points that were
   // tied change band.
+  const int numIso = int(m_sortedIso.size());
   const float* sorted = m_sortedIso.data();
   for (int n : m_tiedPoints)
     setBand(n, int(std::lower_bound(sorted, sorted + numIso, values[n]) - sorted));
-}
-
-// The contents of the two bands of a single level, without branches (the tied points are not
-// listed: all bands are computed again).
-void PiContouring::countAroundOneLevel(const float* values)
-{
-  const float level = m_sortedIso[0];
-  const float inf = std::numeric_limits<float>::infinity();
-  long long numEqual = 0, numBelow = 0, numAbove = 0;
-  float below = -inf, above = inf;
-  for (int n = 0; n < m_numGeometryPoints; ++n) {
-    const float x = values[n];
-    numEqual += x == level;
-    numBelow += x < level;
-    numAbove += level < x;
-    below = std::max(below, x < level ? x : -inf);
-    above = std::min(above, level < x ? x : inf);
-  }
-  m_bandContents[0] = BandContents{numEqual, numBelow > 0, below, below};
-  m_bandContents[1] = BandContents{0, numAbove > 0, above, above};
 }
 
 // Moves every isovalue that equals a node value, all from one pass over the points and their
@@ -643,9 +703,7 @@ void PiContouring::moveTiedIsovalues(const float* values)
   const float* sorted = m_sortedIso.data();
   m_bandContents.assign(std::size_t(count) + 1, BandContents{});
   m_tiedPoints.clear();
-  if (count == 1)
-    countAroundOneLevel(values);
-  for (int n = 0; count != 1 && n < m_numGeometryPoints; ++n) {
+  for (int n = 0; n < m_numGeometryPoints; ++n) {
     const float x = values[n];
     const int band = bandAt(n);
     BandContents& inside = m_bandContents[band];

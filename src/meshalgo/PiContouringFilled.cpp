@@ -26,6 +26,8 @@ const int kMaxPieceVertices = 10;
 
 PiContouringFilled::PiContouringFilled() : m_isTransparency(0)
 {
+  // The outer bands take the colours of the data's extremes.
+  m_findsFiniteRange = true;
   m_faceIndex.reserve(1000);
 }
 
@@ -86,6 +88,11 @@ void PiContouringFilled::prepareBandColors(const float* values)
 // removal keeps. low > high when there is none.
 void PiContouringFilled::drawnValueRange(const float* values, float& low, float& high) const
 {
+  if (m_finiteRangeKnown && !m_removedByThresholds) {
+    low = m_finiteRange[0];
+    high = m_finiteRange[1];
+    return;
+  }
   low = std::numeric_limits<float>::infinity();
   high = -low;
   const float above = m_keptValues[0];

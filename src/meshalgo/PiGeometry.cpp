@@ -280,7 +280,7 @@ void pdiffPolygons2D(const Ppoint_list3* line, const Ppoint_list3* polygon, Ppoi
 }
 
 int pintersParaPolyline2D(const Ppoint* corners, const Ppoint3* polyline, int n) {
-  Plimit box;
+  Plimit box{};
   pcomputePolygonBBox2D(corners, 4, &box);
   for (int i = 0; i + 1 < n; ++i) {
     const Ppoint3& s0 = polyline[i];

@@ -210,6 +210,8 @@ TEST_F(PiContouringTest, TiedIsovaluesMoveAsWhenMovedOneByOne)
     {"one level beside NaN and infinities", {nan, 2, inf, 2, -inf}, {2}},
     {"one level with values above only", {2, 2, 5}, {2}},
     {"one level with values below only", {2, 1, 2, 0}, {2}},
+    {"one level with only an infinity above", {2, 1, inf, 2}, {2}},
+    {"one level with only an infinity below", {2, -inf, 2, 5}, {2}},
     {"levels with values below only", {2, 1, 2, 0, 3}, {0.5f, 2, 3}},
     {"one level equal to every value", {2}, {2}},
   };

@@ -1,6 +1,7 @@
 #ifndef TESSARO_PICONTOURING_H
 #define TESSARO_PICONTOURING_H
 
+#include <Tessaro/meshalgo/PiIsovalueMove.h>
 #include <Tessaro/meshalgo/PiVolmira.h>
 
 #include <Inventor/SbVec3f.h>
@@ -211,6 +212,11 @@ protected:
   /// it keeps (-inf, +inf without removal).
   bool m_removedByThresholds = false;
   float m_keptValues[2] = {0.0f, 0.0f};
+  /// The smallest and largest finite point value, when the last trace found them on its way
+  /// (one level).
+  bool m_finiteRangeKnown = false;
+  float m_finiteRange[2] = {0.0f, 0.0f};
+  bool m_findsFiniteRange = false; ///< whether the band pass finds that range when it can
 
 private:
   class SideHash;
@@ -231,6 +237,9 @@ private:
   bool computeBands(const float* values);
   template <class Band>
   bool computeBandsInto(Band* bands, const float* values) const;
+  bool computeOneLevelBands(const float* values);
+  void settleTiedBands(bool movedDown);
+  void moveOneLevel();
   int bandAt(int n) const { return m_smallBands ? m_smallBand[std::size_t(n)] : m_band[std::size_t(n)]; }
   void setBand(int n, int band)
   {
@@ -240,7 +249,6 @@ private:
       m_band[std::size_t(n)] = band;
   }
   void moveTiedIsovalues(const float* values);
-  void countAroundOneLevel(const float* values);
   int newEdge(int lo, int hi, int lowBand, int highBand, int first, int second);
   void addCrossings(int edge, int nodeL, int nodeH, const float* values, const float* z, int polar, int radial);
   void traceIndexed(const float* values, const float* z);
@@ -266,6 +274,7 @@ private:
     float value;
   };
   std::vector<BandContents> m_bandContents;
+  PiIsovalueMove::Neighbourhood m_oneLevelAround; ///< of a single level, from its band pass
   std::vector<int> m_tiedPoints; ///< points whose value equalled an isovalue
   std::vector<Nearest> m_nearestUp, m_nearestDown;
   std::vector<int> m_strip; ///< outline scratch of addStripElems
