@@ -308,7 +308,7 @@ private:
 } // namespace
 
 PiCellOctree::PiCellOctree(const PbMesh* mesh)
-  : m_mesh(mesh), m_depth(c_maxLevel), m_bitsPerLevel(3), m_threshold(c_threshold), m_unit(1)
+  : m_mesh(mesh), m_depth(c_maxLevel), m_threshold(c_threshold)
 {
   m_box.makeEmpty();
   for (int axis = 0; axis < 3; ++axis)

@@ -54,9 +54,7 @@ private:
 
   const PbMesh* m_mesh;
   int m_depth;
-  int m_bitsPerLevel;
   int m_threshold;                 ///< a leaf above the deepest level splits at this many cells
-  int m_unit;
   SbBox3f m_box;                   ///< mesh box enlarged by one percent; empty when no cells
   float m_scale[3];
   float m_offset[3];
