@@ -3,6 +3,7 @@
 // filled bands, at n = 500, 1000 and 2000 (16 times the cells from the first to the last, so
 // the counter "ns/cell" shows whether the time grows linearly). Output counts are printed
 // beside the times: lines and their points; filled faces, points and face-index entries.
+#include "Checksum.h"
 #include "inputs.h"
 
 #include <Tessaro/attributes/PbIsovaluesList.h>
@@ -47,19 +48,6 @@ struct Field {
   PbLinearDataMapping mapping;
   std::vector<float> values;
   double cells = 0.0;
-};
-
-// Order-sensitive checksum of the output bytes, small enough to print as a counter: equal
-// inputs must give equal output, point for point and in order.
-struct Checksum {
-  std::uint64_t hash = 1469598103934665603ULL;
-  void add(const void* data, std::size_t size)
-  {
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t k = 0; k < size; ++k)
-      hash = (hash ^ bytes[k]) * 1099511628211ULL;
-  }
-  double value() const { return double(hash % 1000000ULL); }
 };
 
 void perCell(benchmark::State& state, const Field& field)

@@ -121,6 +121,16 @@ inline bool isFlat(const double v[3][3], double rounding)
   return !(std::fabs(det) > bound);
 }
 
+// Below this rounding (coordinates under about 2e-24) a tetrahedron's inverse can overflow: it is
+// computed, and decides, when the cell is set.
+const double c_lazyInverseRounding = 1e-30;
+
+// The test that refuses a tetrahedron as flat: its edge vectors from node 0 (returned in
+// `edges`) are flat to within the rounding of its coordinates (returned in `rounding`). Shared
+// by the cell and by the mesh code that sorts cells without setting them; defined once, so that
+// both decide alike whatever the compiler makes of inlined floating-point code.
+bool isFlatTetrahedron(const SbVec3f* p, SbVec3f* edges, double& rounding);
+
 const int c_maxNewtonIterations = 10;
 // Newton stops once every local coordinate moves by less than this.
 const float c_newtonStep = 0.001f;

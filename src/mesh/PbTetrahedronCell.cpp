@@ -10,14 +10,23 @@ using tessaro_cells::inBounds;
 
 namespace {
 
-// Below this rounding (coordinates under about 2e-24) the inverse is computed when the cell is set.
-const double c_lazyInverseRounding = 1e-30;
-
 const float c_reference[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 const int c_facetNodes[12] = {0, 1, 2, 0, 2, 3, 0, 3, 1, 1, 3, 2};
 const int c_facetStart[5] = {0, 3, 6, 9, 12};
 
 } // namespace
+
+bool tessaro_cells::isFlatTetrahedron(const SbVec3f* p, SbVec3f* edges, double& rounding)
+{
+  edges[0] = p[1] - p[0];
+  edges[1] = p[2] - p[0];
+  edges[2] = p[3] - p[0];
+  const double rows[3][3] = {{edges[0][0], edges[0][1], edges[0][2]},
+                             {edges[1][0], edges[1][1], edges[1][2]},
+                             {edges[2][0], edges[2][1], edges[2][2]}};
+  rounding = roundingOf(p, 4);
+  return isFlat(rows, rounding);
+}
 
 const int PbTetrahedronCell::c_edgeNodes[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
 
@@ -42,21 +51,21 @@ int PbTetrahedronCell::set(int cellIndex, const float* x, const float* y, const 
     p[k].setValue(x[nodes[k]], y[nodes[k]], z[nodes[k]]);
 
   m_isValid = 0;
-  const SbVec3f e1 = p[1] - p[0], e2 = p[2] - p[0], e3 = p[3] - p[0];
-  m_matrix.setValue(e1[0], e1[1], e1[2], e2[0], e2[1], e2[2], e3[0], e3[1], e3[2]);
+  SbVec3f e[3];
+  double rounding = 0.0;
+  const bool flat = tessaro_cells::isFlatTetrahedron(p, e, rounding);
+  m_matrix.setValue(e[0][0], e[0][1], e[0][2], e[1][0], e[1][1], e[1][2], e[2][0], e[2][1], e[2][2]);
   // One singularity test decides: a tetrahedron flat to within the rounding of its coordinates
   // is refused, and so is one whose matrix the inverse still refuses (which a cell that passes
   // the flatness test never is), so that no valid cell locates with a matrix left un-inverted.
-  const double rows[3][3] = {{e1[0], e1[1], e1[2]}, {e2[0], e2[1], e2[2]}, {e3[0], e3[1], e3[2]}};
-  const double rounding = tessaro_cells::roundingOf(p, 4);
-  if (tessaro_cells::isFlat(rows, rounding))
+  if (flat)
     return 0;
   // A cell that is not flat within the rounding of coordinates of magnitude M has an inverse below
   // 1/(4 FLT_EPSILON M) and a translation below 1e7: with M not tiny, neither refuses it, and the
   // inverse waits for the first location (many cells are set for their box alone). Tiny
   // coordinates can overflow the inverse: decided at once.
   m_isInverted = 0;
-  if (rounding < c_lazyInverseRounding && !invert(p[0]))
+  if (rounding < tessaro_cells::c_lazyInverseRounding && !invert(p[0]))
     return 0;
 
   m_isValid = 1;

@@ -206,8 +206,9 @@ TEST_F(NonFiniteNodesTest, EveryKitKeepsAFiniteBoxAndReportsOnce)
           EXPECT_TRUE(isFiniteBox(box)) << box.getMin()[0] << " " << box.getMax()[0];
           EXPECT_TRUE(coordinatesAreFinite(chart));
           EXPECT_EQ(1, messagesNaming(kit.name)) << (messages.empty() ? "" : messages[0].text);
-          if (!messages.empty())
+          if (!messages.empty()) {
             EXPECT_NE(messages[0].text.find("1 nodes with a non-finite"), std::string::npos) << messages[0].text;
+          }
           EXPECT_EQ(messages.size(), size_t(messagesNaming(kit.name)));
           // A second traversal rebuilds nothing and says nothing more.
           messages.clear();

@@ -114,9 +114,10 @@ TEST_P(Faces, OneFilledFace)
   const std::vector<SbVec3f> p = points(group);
   ASSERT_EQ(int(p.size()), c.vertices);
   EXPECT_TRUE(near(p.front(), c.firstPoint));
-  if (c.radius > 0)
+  if (c.radius > 0) {
     for (const SbVec3f& v : p)
       ASSERT_NEAR((v - c.centre).length(), c.radius, 1e-5f);
+  }
   kit->unref();
 }
 

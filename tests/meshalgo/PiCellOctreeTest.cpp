@@ -4,12 +4,15 @@
 
 #include "VolumeTestBlocks.h"
 
+#include <Tessaro/mesh/PbCell.h>
 #include <Tessaro/mesh/PbHexahedronMesh3D.h>
 #include <Tessaro/mesh/PbTetrahedronMesh3D.h>
 #include <Tessaro/meshalgo/PiCellOctree.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,6 +48,188 @@ std::vector<int> range(int first, int end, int step)
   for (int i = first; i < end; i += step)
     v.push_back(i);
   return v;
+}
+
+
+// The octree's insertion rules written out plainly, one record per node and one cell at a time:
+// the smallest node that holds the cell's integer box is its target, leaves above the target
+// give their cells down to the target's level, a leaf above the deepest level splits when it
+// reaches 40 cells. The lists of the octree must be these, in this order.
+class ReferenceOctree {
+public:
+  explicit ReferenceOctree(const PbMesh& mesh) : m_nodes(c_numNodes)
+  {
+    const SbBox3f box = mesh.getBoundingBox();
+    for (int axis = 0; axis < 3; ++axis) {
+      const float extent = box.getMax()[axis] - box.getMin()[axis];
+      m_scale[axis] = extent > 0.0f ? 64.0f / extent : 0.0f;
+      m_offset[axis] = m_scale[axis] * box.getMin()[axis];
+      m_low[axis] = 0.5f * (box.getMin()[axis] + box.getMax()[axis]) - 0.505f * extent;
+      m_high[axis] = 0.5f * (box.getMin()[axis] + box.getMax()[axis]) + 0.505f * extent;
+    }
+    for (int cell = 0; cell < mesh.getNumCells(); ++cell) {
+      const PbCell* object = mesh.getCell(cell);
+      if (!object)
+        continue;
+      const SbBox3f extent = object->getBoundingBox();
+      Box b;
+      for (int axis = 0; axis < 3; ++axis) {
+        b.low[axis] = toInt(extent.getMin()[axis], axis);
+        b.high[axis] = toInt(extent.getMax()[axis], axis);
+      }
+      m_boxes[cell] = b;
+      add(cell);
+    }
+  }
+
+  std::vector<int> candidates(const SbVec3f& point) const
+  {
+    for (int axis = 0; axis < 3; ++axis)
+      if (!(point[axis] >= m_low[axis] && point[axis] <= m_high[axis]))
+        return {};
+    int node = deepestNode(toInt(point[0], 0), toInt(point[1], 1), toInt(point[2], 2));
+    for (;;) {
+      if (!m_nodes[node].cells.empty())
+        return m_nodes[node].cells;
+      if (node == 0)
+        return {};
+      node = (node - 1) / 8;
+    }
+  }
+
+private:
+  static const int c_numNodes = (8 * 8 * 8 * 8 * 8 * 8 * 8 - 1) / 7;
+  struct Box {
+    int low[3], high[3];
+  };
+  struct Node {
+    std::vector<int> cells;
+    bool leaf = true;
+  };
+
+  int toInt(float p, int axis) const
+  {
+    const float v = m_scale[axis] * p - m_offset[axis];
+    return !(v > 0.0f) ? 0 : v >= 63.0f ? 63 : int(v);
+  }
+  static int firstOfLevel(int level) { return level == 0 ? 0 : 8 * firstOfLevel(level - 1) + 1; }
+  static int deepestNode(int x, int y, int z)
+  {
+    int position = 0;
+    for (int bit = 0; bit < 6; ++bit)
+      position |= ((x >> bit) & 1) << (3 * bit) | ((y >> bit) & 1) << (3 * bit + 1) | ((z >> bit) & 1) << (3 * bit + 2);
+    return firstOfLevel(6) + position;
+  }
+  static Box nodeBox(int node, int level)
+  {
+    const int position = node - firstOfLevel(level);
+    const int size = 1 << (6 - level);
+    Box b;
+    for (int axis = 0; axis < 3; ++axis) {
+      int cell = 0;
+      for (int bit = 0; bit < level; ++bit)
+        cell |= ((position >> (3 * bit + axis)) & 1) << bit;
+      b.low[axis] = cell * size;
+      b.high[axis] = cell * size + size - 1;
+    }
+    return b;
+  }
+
+  void add(int cell)
+  {
+    const Box& b = m_boxes[cell];
+    int target = 0, level = 0;
+    for (bool inChild = true; level < 6 && inChild;) {
+      inChild = false;
+      for (int child = 8 * target + 1; child <= 8 * target + 8; ++child) {
+        const Box c = nodeBox(child, level + 1);
+        bool holds = true;
+        for (int axis = 0; axis < 3; ++axis)
+          holds = holds && c.low[axis] <= b.low[axis] && b.high[axis] <= c.high[axis];
+        if (holds) {
+          target = child;
+          ++level;
+          inChild = true;
+          break;
+        }
+      }
+    }
+    int ancestorLevel = level;
+    for (int ancestor = target; ancestor > 0;) {
+      ancestor = (ancestor - 1) / 8;
+      --ancestorLevel;
+      if (!m_nodes[ancestor].leaf)
+        continue;
+      const std::vector<int> cells = takeList(ancestor);
+      for (int c : cells)
+        sendDown(c, ancestor, ancestorLevel, level);
+    }
+    insert(cell, target, level);
+  }
+
+  std::vector<int> takeList(int node)
+  {
+    std::vector<int> cells;
+    cells.swap(m_nodes[node].cells);
+    m_nodes[node].leaf = false;
+    return cells;
+  }
+
+  void sendDown(int cell, int node, int level, int toLevel)
+  {
+    for (int child = 8 * node + 1; child <= 8 * node + 8; ++child) {
+      if (level + 1 < toLevel) {
+        sendDown(cell, child, level + 1, toLevel);
+        takeList(child);
+      } else {
+        insert(cell, child, level + 1);
+      }
+    }
+  }
+
+  void insert(int cell, int node, int level)
+  {
+    const Box& b = m_boxes[cell];
+    const Box n = nodeBox(node, level);
+    for (int axis = 0; axis < 3; ++axis)
+      if (b.high[axis] < n.low[axis] || b.low[axis] > n.high[axis])
+        return;
+    if (m_nodes[node].leaf || level == 6) {
+      m_nodes[node].cells.push_back(cell);
+      if (m_nodes[node].cells.size() == 40 && level < 6)
+        for (int c : takeList(node))
+          sendDown(c, node, level, level + 1);
+      return;
+    }
+    for (int child = 8 * node + 1; child <= 8 * node + 8; ++child)
+      insert(cell, child, level + 1);
+  }
+
+  std::vector<Node> m_nodes;
+  std::map<int, Box> m_boxes;
+  float m_scale[3], m_offset[3], m_low[3], m_high[3];
+};
+
+// Tetrahedra with log-uniform sizes between `smallest` and `largest` around random centres in
+// `region`, in the order made; every 37th one flat (refused).
+void addSoup(int count, float smallest, float largest, const SbBox3f& region, uint32_t seed,
+             std::vector<SbVec3f>& nodes, std::vector<std::vector<int>>& cells)
+{
+  TestRandom random(seed);
+  const SbVec3f low = region.getMin(), size = region.getMax() - region.getMin();
+  for (int i = 0; i < count; ++i) {
+    const float side = smallest * std::pow(largest / smallest, random.next());
+    const SbVec3f centre(low[0] + size[0] * random.next(), low[1] + size[1] * random.next(),
+                         low[2] + size[2] * random.next());
+    const int first = int(nodes.size());
+    for (int k = 0; k < 4; ++k) {
+      SbVec3f p = centre + SbVec3f(random.next() - 0.5f, random.next() - 0.5f, random.next() - 0.5f) * side;
+      if (i % 37 == 0)
+        p[2] = centre[2];
+      nodes.push_back(p);
+    }
+    cells.push_back({first, first + 1, first + 2, first + 3});
+  }
 }
 
 class JitteredBlock : public testing::Test {
@@ -258,6 +443,78 @@ TEST(PiCellOctree, SingleCell)
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->getIndex(), 0);
   EXPECT_EQ(one->findContainingCell(SbVec3f(1.9f, 1.9f, 1.9f), 0, pcoord), nullptr);
+}
+
+// Every leaf lists what the insertion rules put there, in the same order, for meshes whose cells
+// land at every level: cell boxes of one size and of many, large cells before small ones (leaves
+// given down past empty levels) and after them, refused cells among them. Probed at the centre of
+// every deepest integer cell and at points in the margin.
+TEST(PiCellOctree, ListsAreThoseOfTheInsertionRules)
+{
+  const SbBox3f unit(0, 0, 0, 1, 1, 1), corner(0, 0, 0, 0.1f, 0.1f, 0.1f);
+  struct Row {
+    const char* name;
+    std::function<void(std::vector<SbVec3f>&, std::vector<std::vector<int>>&)> make;
+  };
+  const Row rows[] = {
+    {"jittered block",
+     [](std::vector<SbVec3f>& nodes, std::vector<std::vector<int>>& cells) {
+       makeTetrahedronBlock(19, 1.0f, SbVec3f(-3, 2, 0.5f), 0.2f, nodes, cells);
+     }},
+    {"many sizes",
+     [&](std::vector<SbVec3f>& nodes, std::vector<std::vector<int>>& cells) {
+       addSoup(6000, 1e-3f, 1.0f, unit, 5, nodes, cells);
+     }},
+    {"large cells, then small ones in a corner",
+     [&](std::vector<SbVec3f>& nodes, std::vector<std::vector<int>>& cells) {
+       addSoup(30, 0.3f, 1.0f, unit, 6, nodes, cells);
+       addSoup(3000, 1e-3f, 0.02f, corner, 7, nodes, cells);
+       addSoup(200, 0.02f, 0.2f, unit, 8, nodes, cells);
+     }},
+    {"small cells in a corner, then large ones",
+     [&](std::vector<SbVec3f>& nodes, std::vector<std::vector<int>>& cells) {
+       addSoup(3000, 1e-3f, 0.02f, corner, 9, nodes, cells);
+       addSoup(60, 0.3f, 1.0f, unit, 10, nodes, cells);
+     }},
+    // Coordinates so tiny that a tetrahedron's inverse decides whether it is refused.
+    {"tiny cells at the origin among others",
+     [&](std::vector<SbVec3f>& nodes, std::vector<std::vector<int>>& cells) {
+       addSoup(2000, 0.01f, 0.5f, unit, 11, nodes, cells);
+       addSoup(300, 1e-27f, 1e-24f, SbBox3f(0, 0, 0, 1e-24f, 1e-24f, 1e-24f), 12, nodes, cells);
+     }},
+  };
+  for (const Row& row : rows) {
+    std::vector<SbVec3f> nodes;
+    std::vector<std::vector<int>> cells;
+    row.make(nodes, cells);
+    const auto mesh = makeVolumeMesh<PbTetrahedronMesh3D>(nodes, cells);
+    const PiCellOctree octree(mesh.get());
+    const ReferenceOctree reference(*mesh);
+    const SbVec3f low = mesh->getBoundingBox().getMin();
+    const SbVec3f step = (mesh->getBoundingBox().getMax() - low) / 64.0f;
+    int differing = 0, listed = 0;
+    for (int k = -1; k <= 64; ++k)
+      for (int j = -1; j <= 64; ++j)
+        for (int i = -1; i <= 64; ++i) {
+          // Beyond the deepest cells: points in the one-percent margin.
+          const SbVec3f at(i < 0 ? -0.004f : i > 63 ? 64.004f : i + 0.5f, j < 0 ? -0.004f : j > 63 ? 64.004f : j + 0.5f,
+                           k < 0 ? -0.004f : k > 63 ? 64.004f : k + 0.5f);
+          const SbVec3f point(low[0] + at[0] * step[0], low[1] + at[1] * step[1], low[2] + at[2] * step[2]);
+          const std::vector<int> expected = reference.candidates(point);
+          listed += !expected.empty();
+          if (candidates(octree, point) != expected && ++differing <= 3)
+            ADD_FAILURE() << row.name << ": the leaf at " << str(point) << " lists other cells";
+        }
+    EXPECT_EQ(differing, 0) << row.name;
+    EXPECT_GT(listed, 64 * 64 * 64 / 2) << row.name;
+    for (int c = 0; c < mesh->getNumCells(); ++c) {
+      const PbCell* cell = mesh->getCell(c);
+      const SbBox3f box = cell ? cell->getBoundingBox() : SbBox3f(0, 0, 0, 0, 0, 0);
+      const float* kept = octree.getCellBox(c);
+      ASSERT_EQ(SbVec3f(kept[0], kept[1], kept[2]), box.getMin()) << row.name << ", cell " << c;
+      ASSERT_EQ(SbVec3f(kept[3], kept[4], kept[5]), box.getMax()) << row.name << ", cell " << c;
+    }
+  }
 }
 
 // A leaf above the deepest level holds at most 39 cells: the 40th splits it, and a point then

@@ -309,9 +309,10 @@ TEST(Mesh3DSceneFiles, OutOfRangeValuesDrawNothingAndNeverCrash)
       action.apply(root);
       // Whatever was drawn is finite.
       const SbBox3f box = action.getBoundingBox();
-      if (!box.isEmpty())
+      if (!box.isEmpty()) {
         for (int a = 0; a < 3; ++a)
           EXPECT_TRUE(std::isfinite(box.getMin()[a]) && std::isfinite(box.getMax()[a]));
+      }
       root->unref();
     }
   }

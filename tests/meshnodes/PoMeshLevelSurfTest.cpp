@@ -351,8 +351,9 @@ TEST_F(LevelSurfMessages, NonFiniteValuesLeaveTheirPiecesOutWithOneWarning)
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].text.find("non-finite"), std::string::npos) << messages[0].text;
   coordinate = coordinatesOf(groupOf(scene.kit));
-  if (coordinate)
+  if (coordinate) {
     for (int k = 0; k < coordinate->point.getNum(); ++k)
       for (int a = 0; a < 3; ++a)
         EXPECT_TRUE(std::isfinite(coordinate->point[k][a]));
+  }
 }

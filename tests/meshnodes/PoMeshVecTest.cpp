@@ -135,8 +135,9 @@ TEST(VectorGlyphs, DensityLengthAndElimination)
     ASSERT_EQ(points.size(), 2 * row.nodes.size());
     for (size_t k = 0; k < row.nodes.size(); ++k) {
       EXPECT_EQ(points[2 * k], mesh->getNodeCoord(row.nodes[k])) << "glyph " << k;
-      if (row.constantLength)
+      if (row.constantLength) {
         EXPECT_NEAR((points[2 * k + 1] - points[2 * k]).length(), 2.0f, 1e-5f);
+      }
     }
   }
 }

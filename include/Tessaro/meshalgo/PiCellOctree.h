@@ -3,6 +3,8 @@
 
 #include <Inventor/SbBox3f.h>
 #include <Inventor/SbVec3f.h>
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 class PbMesh;
@@ -46,39 +48,23 @@ protected:
   void clear();
 
 private:
-  struct IntBox {
-    short min[3];
-    short max[3];
-  };
-  struct Node {
-    std::vector<int> cells;
-    int isLeaf = 1;
-    IntBox box{};  ///< integer box of the node, set when its level is activated
-  };
-
-  int toInt(float p, int axis) const;
-  IntBox cellBox(const SbBox3f& box) const;
-  int deepestNodeIndex(int ix, int iy, int iz) const;
-  void activateLevel();
-  void activateUpTo(int level);
-  void sendDown(int cell, const IntBox& box, int node, int level, int toLevel);
-  void insert(int cell, const IntBox& box, int node, int level);
-  /// insert() into a node whose box (low corner `nodeMin`) is known to meet the cell's.
-  void insertMeeting(int cell, const IntBox& box, int node, int level, const int* nodeMin);
-  void split(int node, int level);
+  /// Grows the flat storage for `numCells` cells and `numEntries` list entries, keeping
+  /// what is already allocated when it is large enough.
+  void reserveStorage(size_t numCells, size_t numEntries);
 
   const PbMesh* m_mesh;
-  std::vector<Node> m_nodes;       ///< nodes of the activated levels, by node index
   int m_depth;
-  int m_level;                     ///< deepest activated level; -1 before the first update
-  int m_bitsPerLevel;
   int m_threshold;                 ///< a leaf above the deepest level splits at this many cells
-  int m_unit;
   SbBox3f m_box;                   ///< mesh box enlarged by one percent; empty when no cells
   float m_scale[3];
   float m_offset[3];
-  std::vector<IntBox> m_cellBoxes; ///< integer box of every inserted cell, by cell index
-  std::vector<float> m_cellExtents; ///< box of every inserted cell, six floats per cell index
+  /// The cell lists of all nodes one after the other, in node index order: node n lists
+  /// m_cells[m_first[n]] to m_cells[m_first[n + 1] - 1]. Empty when the box is empty.
+  std::vector<size_t> m_first;
+  std::unique_ptr<int[]> m_cells;
+  size_t m_cellsCapacity = 0;
+  std::unique_ptr<float[]> m_cellExtents; ///< box of every cell, six floats per cell index
+  size_t m_extentsCapacity = 0;
 };
 
 #endif
