@@ -4,6 +4,7 @@
 // output point and triangle counts beside the time (compare with bench/README of the peers:
 // tangle 256^3 397,968 points / 795,952 triangles, tetrahedra tangle 54,726 / 109,468), and a
 // checksum of the output (points, indices, normals, colours in order) taken once, untimed.
+#include "Checksum.h"
 #include "inputs.h"
 
 #include <Tessaro/attributes/PbLinearDataMapping.h>
@@ -69,23 +70,13 @@ PbMesh3D* tetMesh(const Field& field, int n)
   return mesh.get();
 }
 
-// FNV-1a over the bytes of the output, to check that a change leaves it as it was.
-struct Checksum {
-  std::uint64_t hash = 1469598103934665603ULL;
-  void add(const void* data, std::size_t size)
-  {
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t k = 0; k < size; ++k)
-      hash = (hash ^ bytes[k]) * 1099511628211ULL;
-  }
-  template <class Field>
-  void addField(const Field& field)
-  {
-    if (field.getNum() > 0)
-      add(field.getValues(0), sizeof(*field.getValues(0)) * std::size_t(field.getNum()));
-  }
-  double value() const { return double(hash % 1000000ULL); }
-};
+// The values of a multiple-value field, in order.
+template <class Field>
+void addField(Checksum& sum, const Field& field)
+{
+  if (field.getNum() > 0)
+    sum.add(field.getValues(0), sizeof(*field.getValues(0)) * std::size_t(field.getNum()));
+}
 
 // Points and triangles of a generated group (strips, polygons or quad meshes), and a checksum of
 // its points, indices, normals and colours in order.
@@ -96,19 +87,19 @@ void countOutput(SoGroup* group, double& points, double& triangles, Checksum& su
     SoNode* child = group->getChild(c);
     if (child->isOfType(SoCoordinate3::getClassTypeId())) {
       points += static_cast<SoCoordinate3*>(child)->point.getNum();
-      sum.addField(static_cast<SoCoordinate3*>(child)->point);
+      addField(sum, static_cast<SoCoordinate3*>(child)->point);
     }
     if (child->isOfType(SoNormal::getClassTypeId()))
-      sum.addField(static_cast<SoNormal*>(child)->vector);
+      addField(sum, static_cast<SoNormal*>(child)->vector);
     if (child->isOfType(SoMaterial::getClassTypeId()))
-      sum.addField(static_cast<SoMaterial*>(child)->diffuseColor);
+      addField(sum, static_cast<SoMaterial*>(child)->diffuseColor);
     if (child->isOfType(SoQuadMesh::getClassTypeId())) {
       auto* q = static_cast<SoQuadMesh*>(child);
       triangles += 2.0 * (q->verticesPerColumn.getValue() - 1) * (q->verticesPerRow.getValue() - 1);
     }
     if (child->isOfType(SoIndexedShape::getClassTypeId())) {
       const SoMFInt32& indices = static_cast<SoIndexedShape*>(child)->coordIndex;
-      sum.addField(indices);
+      addField(sum, indices);
       int run = 0;
       for (int k = 0; k <= indices.getNum(); ++k) {
         if (k < indices.getNum() && indices[k] >= 0) {
