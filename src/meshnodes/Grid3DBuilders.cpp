@@ -161,6 +161,19 @@ void aboveBits(const float* v, int count, float level, std::uint64_t* bits, int&
   }
 }
 
+// The position of the lowest set bit of a word that has one.
+inline int lowestBit(std::uint64_t word)
+{
+#if defined(__GNUC__)
+  return __builtin_ctzll(word);
+#else
+  int n = 0;
+  for (; !(word & 1u); word >>= 1)
+    ++n;
+  return n;
+#endif
+}
+
 // Scratch of the grid builder, one per thread as all scratch of the library: the above bits of
 // every node row, the output indices, and the points made on the edges of two node slices (the
 // i-edges between them, the j- and k-edges in each).
@@ -295,7 +308,7 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
         if (cellsHere < 64)
           crossed &= (std::uint64_t(1) << cellsHere) - 1;
         while (crossed) {
-          const int k = 64 * w + __builtin_ctzll(crossed);
+          const int k = 64 * w + lowestBit(crossed);
           crossed &= crossed - 1;
           const unsigned caseId = bit(a, k + 1) | bit(b, k + 1) << 1 | bit(c, k + 1) << 2 | bit(d, k + 1) << 3 |
                                   bit(a, k) << 4 | bit(b, k) << 5 | bit(c, k) << 6 | bit(d, k) << 7;

@@ -299,10 +299,12 @@ void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, 
     // fetched a few points ahead.
     const int ahead = 16;
     for (int k = 0; k < n; ++k) {
+#if defined(__GNUC__)
       if (k + ahead < n) {
         __builtin_prefetch(levelValues + m_surfKeys[size_t(k + ahead)].lo);
         __builtin_prefetch(levelValues + m_surfKeys[size_t(k + ahead)].hi);
       }
+#endif
       const SurfKey key = m_surfKeys[size_t(k)];
       const SbVec3f pi = nodeCoord(key.lo);
       if (key.lo == key.hi) {
