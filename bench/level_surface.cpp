@@ -163,7 +163,7 @@ void BM_LevelSurfTangleImage(benchmark::State& state)
 }
 void BM_LevelSurfTangleTets(benchmark::State& state)
 {
-  levelSurface(state, tetMesh(bench_inputs::kTangle, 55), float(bench_inputs::kTangle.iso));
+  levelSurface(state, tetMesh(bench_inputs::kTangle, int(state.range(0))), float(bench_inputs::kTangle.iso));
 }
 void BM_LevelSurfSphereTets(benchmark::State& state)
 {
@@ -192,7 +192,7 @@ void BM_CrossSectionTangleTetsIsosurface(benchmark::State& state)
 
 BENCHMARK(BM_LevelSurfSphereImage)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelSurfTangleImage)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelSurfTangleTets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelSurfTangleTets)->Arg(55)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelSurfSphereTets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrossSectionTangleImageIntersection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrossSectionTangleImageIsosurface)->Unit(benchmark::kMillisecond);
