@@ -12,6 +12,8 @@
 #include <Tessaro/meshnodes/PoMeshCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshLevelSurf.h>
 
+#include "Mesh3DBuilders.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <typeinfo>
@@ -94,15 +96,7 @@ GridCase makeGridCase(const PiMarchingCase* entry)
   // As the general builder reads them: positions in the strip-order sequence of points.
   const PbArrayOfInt& strip = entry->getStripNodes();
   int pairAt[32];
-  int numPairs = 0;
-  for (int k = 0; k < strip.getNum() && numPairs < 32;) {
-    if (strip[k] < 0) {
-      ++k;
-      continue;
-    }
-    pairAt[numPairs++] = k;
-    k += 2;
-  }
+  const int numPairs = mesh3d_build::stripPointStarts(strip, pairAt, 32);
   int numQuads = 1;
   for (int k = 0; k < quads.getNum() && int(c.quadEdges.size()) < 64; ++k) {
     const int position = quads[k];

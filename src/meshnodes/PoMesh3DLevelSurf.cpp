@@ -16,6 +16,8 @@
 #include <Tessaro/meshalgo/PiContouringFilled.h>
 #include <Tessaro/meshalgo/PiTextureContouring.h>
 
+#include "Mesh3DBuilders.h"
+
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
@@ -190,15 +192,7 @@ void PoMesh3D::addLevelSurfPart(const PiMarchingCase* entry, const int* nodes, i
   // The quadrangles name positions in the strip-order sequence of the case's points.
   const PbArrayOfInt& strip = entry->getStripNodes();
   int pairAt[32];
-  int numPairs = 0;
-  for (int k = 0; k < strip.getNum() && numPairs < 32;) {
-    if (strip[k] < 0) {
-      ++k;
-      continue;
-    }
-    pairAt[numPairs++] = k;
-    k += 2;
-  }
+  const int numPairs = mesh3d_build::stripPointStarts(strip, pairAt, 32);
   int points[64];
   int numPoints = 0;
   int numQuads = 1;

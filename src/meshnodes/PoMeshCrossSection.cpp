@@ -89,6 +89,44 @@ CutTopology makeTopology(const ShapeFaces& shape)
 const CutTopology c_topology[4] = {makeTopology(c_shapes[0]), makeTopology(c_shapes[1]), makeTopology(c_shapes[2]),
                                    makeTopology(c_shapes[3])};
 
+// A point of a cut cell: its index and the mask of the cell faces it lies on.
+struct CutRecord {
+  int index;
+  int mask;
+  int taken;
+};
+
+// Chains the r points of a cut cell into its polygon: a triangle as it came; otherwise from the
+// first point, each time to the first point not yet taken that shares a face with the last one.
+// Returns how many points were appended.
+template <class Append>
+int chainCutPolygon(CutRecord* records, int r, Append append)
+{
+  if (r == 3) {
+    for (int q = 0; q < 3; ++q)
+      append(records[q].index);
+    return 3;
+  }
+  append(records[0].index);
+  int mask = records[0].mask;
+  int numPoints = 1;
+  while (numPoints < r) {
+    int next = -1;
+    for (int q = 1; q < r; ++q)
+      if (!records[q].taken && (records[q].mask & mask)) {
+        next = q;
+        break;
+      }
+    if (next < 0)
+      break;
+    records[next].taken = TRUE;
+    append(records[next].index);
+    mask = records[next].mask;
+    ++numPoints;
+  }
+  return numPoints;
+}
+
 } // namespace
 
 void PoMeshCrossSection::initClass()
@@ -353,12 +391,7 @@ void PoMeshCrossSection::crossPlaneAndCell(int shape, int cellIndex, const float
   const CutTopology& topology = c_topology[shape];
   numPoints = 0;
   const float* pointValues = perNode ? values : nullptr;
-  struct Record {
-    int index;
-    int mask;
-    int taken;
-  };
-  Record records[12];
+  CutRecord records[12];
   int numRecords = 0;
   float dist[8];
   int onPlane[8];
@@ -403,29 +436,7 @@ void PoMeshCrossSection::crossPlaneAndCell(int shape, int cellIndex, const float
   if (r < 3 || r > topology.largestPolygon)
     return;
   const int start = indices->getNum();
-  if (r == 3) {
-    for (int q = 0; q < 3; ++q)
-      indices->add(records[q].index);
-    numPoints = 3;
-  } else {
-    indices->add(records[0].index);
-    int mask = records[0].mask;
-    numPoints = 1;
-    while (numPoints < r) {
-      int next = -1;
-      for (int q = 1; q < r; ++q)
-        if (!records[q].taken && (records[q].mask & mask)) {
-          next = q;
-          break;
-        }
-      if (next < 0)
-        break;
-      records[next].taken = TRUE;
-      indices->add(records[next].index);
-      mask = records[next].mask;
-      ++numPoints;
-    }
-  }
+  numPoints = chainCutPolygon(records, r, [indices](int index) { indices->add(index); });
   orientPolygon(indices, start, m_a, m_b, m_c);
   if (!perNode && values)
     appendPointValue(values[cellIndex]);
@@ -545,12 +556,7 @@ void PoMeshCrossSection::crossPlaneAndGridCell(int j, int k, int cellIndex, cons
   const int numZ = g.numZ;
   numPoints = 0;
   const float* pointValues = perNode ? values : nullptr;
-  struct Record {
-    int index;
-    int mask;
-    int taken;
-  };
-  Record records[12];
+  CutRecord records[12];
   int numRecords = 0;
   int onPlane[8];
   int numOnPlane = 0;
@@ -610,29 +616,7 @@ void PoMeshCrossSection::crossPlaneAndGridCell(int j, int k, int cellIndex, cons
     return;
   std::vector<int32_t>& indices = g.indices;
   const size_t start = indices.size();
-  if (r == 3) {
-    for (int q = 0; q < 3; ++q)
-      indices.push_back(records[q].index);
-    numPoints = 3;
-  } else {
-    indices.push_back(records[0].index);
-    int mask = records[0].mask;
-    numPoints = 1;
-    while (numPoints < r) {
-      int next = -1;
-      for (int q = 1; q < r; ++q)
-        if (!records[q].taken && (records[q].mask & mask)) {
-          next = q;
-          break;
-        }
-      if (next < 0)
-        break;
-      records[next].taken = TRUE;
-      indices.push_back(records[next].index);
-      mask = records[next].mask;
-      ++numPoints;
-    }
-  }
+  numPoints = chainCutPolygon(records, r, [&indices](int index) { indices.push_back(index); });
   // As orientPolygon.
   if (numPoints >= 3) {
     int32_t* p = indices.data() + start;

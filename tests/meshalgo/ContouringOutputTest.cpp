@@ -2,6 +2,7 @@
 // before the engine's tables were reworked for speed: the rework must not change a single point,
 // index or line.
 #include "ContouringTestSupport.h"
+#include "Fingerprint.h"
 
 #include <Tessaro/meshalgo/PiContouringFilled.h>
 #include <Tessaro/meshalgo/PiContouringLines.h>
@@ -19,25 +20,6 @@
 namespace {
 
 class ContouringOutputTest : public ContouringFixture {};
-
-// FNV-1a over the bytes of what is fed in.
-struct Fingerprint {
-  std::uint64_t hash = 1469598103934665603ULL;
-  void add(const void* data, std::size_t size)
-  {
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t k = 0; k < size; ++k)
-      hash = (hash ^ bytes[k]) * 1099511628211ULL;
-  }
-  void add(int v) { add(&v, sizeof v); }
-  void add(float v) { add(&v, sizeof v); }
-  std::string text() const
-  {
-    std::ostringstream out;
-    out << std::hex << std::setw(16) << std::setfill('0') << hash;
-    return out.str();
-  }
-};
 
 // Hills and saddles rounded to halves, so that many nodes sit exactly on isovalues.
 std::vector<float> tiedField(int nx, int ny)

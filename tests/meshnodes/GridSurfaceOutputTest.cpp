@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Mesh3DTestSupport.h"
+#include "Fingerprint.h"
 
 #include <Tessaro/meshnodes/PoMeshCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshLevelSurf.h>
@@ -30,25 +31,6 @@
 using namespace mesh3d_test;
 
 namespace {
-
-// FNV-1a over the bytes of what is fed in.
-struct Fingerprint {
-  std::uint64_t hash = 1469598103934665603ULL;
-  void add(const void* data, std::size_t size)
-  {
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t k = 0; k < size; ++k)
-      hash = (hash ^ bytes[k]) * 1099511628211ULL;
-  }
-  void add(int v) { add(&v, sizeof v); }
-  void add(const char* text) { add(text, std::strlen(text)); }
-  std::string text() const
-  {
-    std::ostringstream out;
-    out << std::hex << std::setw(16) << std::setfill('0') << hash;
-    return out.str();
-  }
-};
 
 const int NX = 13, NY = 11, NZ = 9;
 
