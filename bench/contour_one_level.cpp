@@ -134,4 +134,49 @@ void BM_BandsOneLevel(benchmark::State& state)
 }
 BENCHMARK(BM_BandsOneLevel)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// The floor under the bands: new nodes of the bands' output sizes (colours, coordinates, face
+// indices of the same counts), each value written once, no contouring. What this costs beyond
+// linear growth the bands cannot avoid while a rebuild makes new nodes.
+void BM_BandsOutputFloor(benchmark::State& state)
+{
+  const int n = int(state.range(0));
+  const double cells = double(n - 1) * double(n - 1);
+  // The counts of BM_BandsOneLevel at this size (its `faces`, `points` and `indices`).
+  const int faces = n == 500 ? 252102 : n == 1000 ? 1004214 : 4008452;
+  const int points = n == 500 ? 253106 : n == 1000 ? 1006218 : 4012456;
+  const int indices = n == 500 ? 1263611 : n == 1000 ? 5027283 : 20054711;
+  for (auto _ : state) {
+    SoMaterial* material = new SoMaterial;
+    material->ref();
+    SoCoordinate3* coords = new SoCoordinate3;
+    coords->ref();
+    SoIndexedFaceSet* faceSet = new SoIndexedFaceSet;
+    faceSet->ref();
+    material->diffuseColor.setNum(faces);
+    SbColor* c = material->diffuseColor.startEditing();
+    for (int k = 0; k < faces; ++k)
+      c[k].setValue(0.0f, 0.0f, float(k & 1));
+    material->diffuseColor.finishEditing();
+    coords->point.setNum(points);
+    SbVec3f* p = coords->point.startEditing();
+    for (int k = 0; k < points; ++k)
+      p[k].setValue(float(k), 0.0f, 0.0f);
+    coords->point.finishEditing();
+    faceSet->coordIndex.setNum(indices);
+    int32_t* index = faceSet->coordIndex.startEditing();
+    for (int k = 0; k < indices; ++k)
+      index[k] = k % 5 == 4 ? -1 : k;
+    faceSet->coordIndex.finishEditing();
+    benchmark::DoNotOptimize(index);
+    state.PauseTiming();
+    faceSet->unref();
+    coords->unref();
+    material->unref();
+    state.ResumeTiming();
+  }
+  state.counters["ns/cell"] =
+    benchmark::Counter(cells * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BandsOutputFloor)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
 } // namespace
