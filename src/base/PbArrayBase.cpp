@@ -85,7 +85,7 @@ T& PbArrayBase<T>::scratch()
 }
 
 template <typename T>
-int PbArrayBase<T>::add(T value)
+int PbArrayBase<T>::addGrowing(T value)
 {
   if (!reserve(m_last + 2))
     return m_last;
@@ -123,7 +123,7 @@ void PbArrayBase<T>::append(const PbArrayBase& other)
 }
 
 template <typename T>
-T& PbArrayBase<T>::at(int index)
+T& PbArrayBase<T>::atGrowing(int index)
 {
   if (index < 0) {
     PoDebugError::post("PbArrayBase::operator[]", "index %d is negative; must be 0 or more", index);
@@ -133,14 +133,6 @@ T& PbArrayBase<T>::at(int index)
     return scratch();
   if (index > m_last)
     m_last = index;
-  return m_data[index];
-}
-
-template <typename T>
-const T& PbArrayBase<T>::at(int index) const
-{
-  if (index < 0 || index >= m_capacity)
-    return scratch();
   return m_data[index];
 }
 

@@ -23,16 +23,23 @@ public:
   ~PbArrayBase();
 
   /// Appends `value`; returns its index.
-  int add(T value);
+  int add(T value)
+  {
+    if (m_last + 1 < m_capacity) {
+      m_data[++m_last] = value;
+      return m_last;
+    }
+    return addGrowing(value);
+  }
   /// Appends `count` values; returns the new last index.
   int add(int count, const T* values);
   /// Appends every element of `other` (which may be this array).
   void append(const PbArrayBase& other);
 
   /// Element `index`; last moves up to `index` when it is greater.
-  T& at(int index);
+  T& at(int index) { return index >= 0 && index <= m_last ? m_data[index] : atGrowing(index); }
   /// Element `index` without moving last; indices outside the storage read a zero.
-  const T& at(int index) const;
+  const T& at(int index) const { return index >= 0 && index < m_capacity ? m_data[index] : scratch(); }
   /// Stores `value` at `index`, growing the storage when needed.
   void set(int index, T value);
 
@@ -57,6 +64,9 @@ public:
   bool equals(const PbArrayBase& other) const;
 
 private:
+  // The paths of add and at that grow the storage or refuse the index, out of line.
+  int addGrowing(T value);
+  T& atGrowing(int index);
   T* resize(int count);
   /// Makes room for `count` elements; grows by at least half the capacity so that long runs of
   /// appends stay linear.
