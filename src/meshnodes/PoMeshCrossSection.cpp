@@ -28,6 +28,7 @@
 #include <Inventor/nodes/SoTextureCoordinateBinding.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 PO_KIT_SOURCE(PoMeshCrossSection);
@@ -95,6 +96,15 @@ struct CutRecord {
   int mask;
   int taken;
 };
+
+// The point indices of the first n (at most four) records.
+std::array<int, 4> firstIndices(const CutRecord* records, int n)
+{
+  std::array<int, 4> points{};
+  for (int q = 0; q < n && q < 4; ++q)
+    points[size_t(q)] = records[q].index;
+  return points;
+}
 
 // Chains the r points of a cut cell into its polygon: a triangle as it came; otherwise from the
 // first point, each time to the first point not yet taken that shares a face with the last one.
@@ -413,13 +423,9 @@ void PoMeshCrossSection::crossPlaneAndCell(int shape, int cellIndex, const float
     computeCrossPointCoord(index, x, y, z, pointValues, coordNodes[k], coordNodes[k], 0.0f, 0.0f);
     records[numRecords++] = {index, topology.nodeMask[k], FALSE};
   }
-  if (numOnPlane > 2) {
-    int points[4];
-    for (int q = 0; q < numOnPlane; ++q)
-      points[q] = records[q].index;
-    if (isFaceAlreadyFound(newPoints, numOnPlane, points))
-      return;
-  }
+  // A face of the cell lying in the plane is drawn by the first cell that has it.
+  if (numOnPlane > 2 && isFaceAlreadyFound(newPoints, numOnPlane, firstIndices(records, numOnPlane).data()))
+    return;
   for (int e = 0; e < topology.numEdges; ++e) {
     const int e0 = topology.edges[e][0];
     const int e1 = topology.edges[e][1];
@@ -590,13 +596,9 @@ void PoMeshCrossSection::crossPlaneAndGridCell(int j, int k, int cellIndex, cons
     newPoints += made;
     records[numRecords++] = {index, topology.nodeMask[c], FALSE};
   }
-  if (numOnPlane > 2) {
-    int points[4];
-    for (int q = 0; q < numOnPlane; ++q)
-      points[q] = records[q].index;
-    if (isFaceAlreadyFound(newPoints, numOnPlane, points))
-      return;
-  }
+  // A face of the cell lying in the plane is drawn by the first cell that has it.
+  if (numOnPlane > 2 && isFaceAlreadyFound(newPoints, numOnPlane, firstIndices(records, numOnPlane).data()))
+    return;
   for (int e = 0; e < 12; ++e) {
     const int e0 = topology.edges[e][0];
     const int e1 = topology.edges[e][1];
