@@ -234,13 +234,7 @@ void PoAutoCubeAxis::init(const SbVec3f& startValue, const SbVec3f& endValue, Ax
 void PoAutoCubeAxis::setDefaultOnNonWritingFields()
 {
   PoBaseAxis::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() != FIELDS_WRITE_FORMAT)
-    return;
-  const SoNodekitCatalog* catalog = getNodekitCatalog();
-  const SoNodekitCatalog* base = PoBaseAxis::getClassNodekitCatalog();
-  for (int i = base ? base->getNumEntries() : 0; catalog && i < catalog->getNumEntries(); ++i)
-    if (SoField* field = getField(catalog->getName(i)))
-      field->setDefault(TRUE);
+  setPartsDefaultAfter(PoBaseAxis::getClassNodekitCatalog());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -246,17 +246,11 @@ void PoAxis::addElementsAllCaches()
 void PoAxis::setDefaultOnNonWritingFields()
 {
   PoBaseAxis::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT) {
-    SoSFNode* parts[] = {
-      &transform,    &bodySep,         &bodyApp,         &body,         &arrowSep,        &arrowApp,
-      &arrow,        &titleSep,        &titleApp,        &title,        &subGradTickSep,  &subGradTickApp,
-      &subGradTick,  &subGradGridSep,  &subGradGridApp,  &subGradGrid,  &mainGradTickSep, &mainGradTickApp,
-      &mainGradTick, &mainGradGridSep, &mainGradGridApp, &mainGradGrid, &mainGradTextSep, &mainGradTextApp,
-      &mainGradText,
-    };
-    for (SoSFNode* p : parts)
-      p->setDefault(TRUE);
-  }
+  setPartsDefault({&transform,    &bodySep,         &bodyApp,         &body,         &arrowSep,        &arrowApp,
+                   &arrow,        &titleSep,        &titleApp,        &title,        &subGradTickSep,  &subGradTickApp,
+                   &subGradTick,  &subGradGridSep,  &subGradGridApp,  &subGradGrid,  &mainGradTickSep, &mainGradTickApp,
+                   &mainGradTick, &mainGradGridSep, &mainGradGridApp, &mainGradGrid, &mainGradTextSep, &mainGradTextApp,
+                   &mainGradText});
 }
 
 // ---------------------------------------------------------------------------------------------

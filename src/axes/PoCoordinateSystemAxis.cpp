@@ -54,11 +54,8 @@ PoCoordinateSystemAxis::~PoCoordinateSystemAxis() = default;
 void PoCoordinateSystemAxis::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() != FIELDS_WRITE_FORMAT)
-    return;
-  for (SoSFNode* part : {&xArrow, &yArrow, &zArrow, &xTitleTextSep, &xTitleTextApp, &xTitleText, &yTitleTextSep,
-                         &yTitleTextApp, &yTitleText, &zTitleTextSep, &zTitleTextApp, &zTitleText})
-    part->setDefault(TRUE);
+  setPartsDefault({&xArrow, &yArrow, &zArrow, &xTitleTextSep, &xTitleTextApp, &xTitleText, &yTitleTextSep,
+                   &yTitleTextApp, &yTitleText, &zTitleTextSep, &zTitleTextApp, &zTitleText});
 }
 
 void PoCoordinateSystemAxis::rebuild()

@@ -54,10 +54,7 @@ void PoGroup2Axis::init(const SbVec2f& startValue, const SbVec2f& endValue, Axis
 void PoGroup2Axis::setDefaultOnNonWritingFields()
 {
   PoBaseAxis::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT) {
-    xAxis.setDefault(TRUE);
-    yAxis.setDefault(TRUE);
-  }
+  setPartsDefault({&xAxis, &yAxis});
 }
 
 void PoGroup2Axis::rebuild()

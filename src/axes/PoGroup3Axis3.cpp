@@ -98,11 +98,7 @@ void PoGroup3Axis3::init(const SbVec3f& startValue, const SbVec3f& endValue, Axi
 void PoGroup3Axis3::setDefaultOnNonWritingFields()
 {
   PoBaseAxis::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT) {
-    xAxis.setDefault(TRUE);
-    yAxis.setDefault(TRUE);
-    zAxis.setDefault(TRUE);
-  }
+  setPartsDefault({&xAxis, &yAxis, &zAxis});
 }
 
 void PoGroup3Axis3::rebuild()

@@ -53,12 +53,7 @@ void PoGroup4Axis::init(const SbVec2f& startValue, const SbVec2f& endValue, Axis
 void PoGroup4Axis::setDefaultOnNonWritingFields()
 {
   PoBaseAxis::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT) {
-    xUpAxis.setDefault(TRUE);
-    xDownAxis.setDefault(TRUE);
-    yLeftAxis.setDefault(TRUE);
-    yRightAxis.setDefault(TRUE);
-  }
+  setPartsDefault({&xUpAxis, &xDownAxis, &yLeftAxis, &yRightAxis});
 }
 
 void PoGroup4Axis::rebuild()

@@ -65,10 +65,7 @@ void PoGroup6Axis3::init(const SbVec3f& startValue, const SbVec3f& endValue, Axi
 void PoGroup6Axis3::setDefaultOnNonWritingFields()
 {
   PoBaseAxis::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT) {
-    for (SoSFNode* p : {&xUpAxis, &xDownAxis, &yLeftAxis, &yRightAxis, &zUpAxis, &zDownAxis})
-      p->setDefault(TRUE);
-  }
+  setPartsDefault({&xUpAxis, &xDownAxis, &yLeftAxis, &yRightAxis, &zUpAxis, &zDownAxis});
 }
 
 void PoGroup6Axis3::rebuild()

@@ -150,11 +150,7 @@ void PoLinearAxis::addElementsAllCaches()
 void PoLinearAxis::setDefaultOnNonWritingFields()
 {
   PoCartesianAxis::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT) {
-    multFactorSep.setDefault(TRUE);
-    multFactorApp.setDefault(TRUE);
-    multFactor.setDefault(TRUE);
-  }
+  setPartsDefault({&multFactorSep, &multFactorApp, &multFactor});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -119,11 +119,7 @@ void PoLogAxis::saveAxisAttr()
 void PoLogAxis::setDefaultOnNonWritingFields()
 {
   PoCartesianAxis::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT) {
-    SoSFNode* parts[] = {&multFactorSep, &multFactorApp, &multFactor, &decadeTextSep, &decadeTextApp, &decadeText};
-    for (SoSFNode* p : parts)
-      p->setDefault(TRUE);
-  }
+  setPartsDefault({&multFactorSep, &multFactorApp, &multFactor, &decadeTextSep, &decadeTextApp, &decadeText});
 }
 
 // ---------------------------------------------------------------------------------------------

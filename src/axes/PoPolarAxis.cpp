@@ -74,11 +74,7 @@ void PoPolarAxis::saveAxisAttr()
 void PoPolarAxis::setDefaultOnNonWritingFields()
 {
   PoAxis::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT) {
-    multFactorSep.setDefault(TRUE);
-    multFactorApp.setDefault(TRUE);
-    multFactor.setDefault(TRUE);
-  }
+  setPartsDefault({&multFactorSep, &multFactorApp, &multFactor});
 }
 
 bool PoPolarAxis::startRebuildP(const char* method)

@@ -82,11 +82,7 @@ void PoPolarLogAxis::saveAxisAttr()
 void PoPolarLogAxis::setDefaultOnNonWritingFields()
 {
   PoPolarAxis::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT) {
-    decadeTextSep.setDefault(TRUE);
-    decadeTextApp.setDefault(TRUE);
-    decadeText.setDefault(TRUE);
-  }
+  setPartsDefault({&decadeTextSep, &decadeTextApp, &decadeText});
 }
 
 void PoPolarLogAxis::rebuild()

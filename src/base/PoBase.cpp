@@ -325,6 +325,16 @@ void PoBase::setPartsDefault(std::initializer_list<SoSFNode*> parts)
     part->setDefault(TRUE);
 }
 
+void PoBase::setPartsDefaultAfter(const SoNodekitCatalog* base)
+{
+  if (getNodeWriteFormat() != FIELDS_WRITE_FORMAT)
+    return;
+  const SoNodekitCatalog* catalog = getNodekitCatalog();
+  for (int i = base ? base->getNumEntries() : 0; catalog && i < catalog->getNumEntries(); ++i)
+    if (SoField* field = getField(catalog->getName(i)))
+      field->setDefault(TRUE);
+}
+
 void PoBase::changeConnection(PbBase* oldObject, PbBase* newObject)
 {
   if (oldObject)

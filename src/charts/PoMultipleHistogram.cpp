@@ -100,11 +100,7 @@ void PoMultipleHistogram::init(int isDefault, const SbVec2f& startValue, float e
 void PoMultipleHistogram::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT) {
-    sumTextSep.setDefault(TRUE);
-    sumTextApp.setDefault(TRUE);
-    sumText.setDefault(TRUE);
-  }
+  setPartsDefault({&sumTextSep, &sumTextApp, &sumText});
 }
 
 void PoMultipleHistogram::setDefaultAttr()

@@ -277,14 +277,8 @@ void PoPieChart::addElementsAllCaches()
 void PoPieChart::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() != FIELDS_WRITE_FORMAT)
-    return;
-  const SoNodekitCatalog* catalog = getNodekitCatalog();
-  const SoNodekitCatalog* parent = PoPloxan::getClassNodekitCatalog();
   // The parts this class adds come after those of its parent.
-  for (int i = parent->getNumEntries(); i < catalog->getNumEntries(); ++i)
-    if (SoField* field = getField(catalog->getName(i)))
-      field->setDefault(TRUE);
+  setPartsDefaultAfter(PoPloxan::getClassNodekitCatalog());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -174,13 +174,8 @@ void PoLegend::addElementsAllCaches()
 void PoLegend::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() != FIELDS_WRITE_FORMAT)
-    return;
   // The parts of the legend classes follow PoPloxan's in the catalog; all are generated.
-  const SoNodekitCatalog* catalog = getNodekitCatalog();
-  for (int i = PoPloxan::getClassNodekitCatalog()->getNumEntries(); i < catalog->getNumEntries(); ++i)
-    if (SoField* field = getField(catalog->getName(i)))
-      field->setDefault(TRUE);
+  setPartsDefaultAfter(PoPloxan::getClassNodekitCatalog());
 }
 
 void PoLegend::drawBoxLegendBoxesA(SoGroup*, SoGroup*, const SbVec2f&, float, float, int) {}

@@ -44,10 +44,7 @@ PoCellIndices::~PoCellIndices() = default;
 void PoCellIndices::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() != FIELDS_WRITE_FORMAT)
-    return;
-  for (SoSFNode* part : {&nodesIndexSep, &nodesIndexApp, &nodesIndexGroup, &cellIndexSep, &cellIndexApp, &cellIndexGroup})
-    part->setDefault(TRUE);
+  setPartsDefault({&nodesIndexSep, &nodesIndexApp, &nodesIndexGroup, &cellIndexSep, &cellIndexApp, &cellIndexGroup});
 }
 
 void PoCellIndices::rebuild()

@@ -49,11 +49,8 @@ void PoMesh3DVec::addElementsAllCaches()
 void PoMesh3DVec::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() != FIELDS_WRITE_FORMAT)
-    return;
-  for (SoSFNode* part : {&bodySep, &bodyApp, &bodyGroup, &startArrowSep, &startArrowApp, &startArrowGroup,
-                         &endArrowSep, &endArrowApp, &endArrowGroup})
-    part->setDefault(TRUE);
+  setPartsDefault({&bodySep, &bodyApp, &bodyGroup, &startArrowSep, &startArrowApp, &startArrowGroup,
+                   &endArrowSep, &endArrowApp, &endArrowGroup});
 }
 
 const SbVec3f* PoMesh3DVec::getVectors(const PbMesh3D* mesh) const

@@ -129,13 +129,10 @@ void PoMeshContouring::basicObjectChange(PbBase* obj)
 void PoMeshContouring::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() != FIELDS_WRITE_FORMAT)
-    return;
-  for (SoSFNode* part : {&transform, &majorContourLineSep, &majorContourLineApp, &majorContourLine,
-                         &minorContourLineSep, &minorContourLineApp, &minorContourLine, &annotBackgroundSep,
-                         &annotBackgroundApp, &annotBackground, &annotBackgroundBorderSep, &annotBackgroundBorderApp,
-                         &annotBackgroundBorder, &annotTextSep, &annotTextApp, &annotText})
-    part->setDefault(TRUE);
+  setPartsDefault({&transform, &majorContourLineSep, &majorContourLineApp, &majorContourLine,
+                   &minorContourLineSep, &minorContourLineApp, &minorContourLine, &annotBackgroundSep,
+                   &annotBackgroundApp, &annotBackground, &annotBackgroundBorderSep, &annotBackgroundBorderApp,
+                   &annotBackgroundBorder, &annotTextSep, &annotTextApp, &annotText});
 }
 
 void PoMeshContouring::preRebuild()

@@ -73,13 +73,10 @@ void PoMeshSkeleton::addElementsAllCaches()
 void PoMeshSkeleton::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  if (getNodeWriteFormat() != FIELDS_WRITE_FORMAT)
-    return;
-  for (SoSFNode* part : {&skeletonMaterialBinding, &skeletonXContourSep, &skeletonXContourApp,
-                         &skeletonXContourGroup, &skeletonYContourSep, &skeletonYContourApp,
-                         &skeletonYContourGroup, &skeletonZContourSep, &skeletonZContourApp,
-                         &skeletonZContourGroup})
-    part->setDefault(TRUE);
+  setPartsDefault({&skeletonMaterialBinding, &skeletonXContourSep, &skeletonXContourApp,
+                   &skeletonXContourGroup, &skeletonYContourSep, &skeletonYContourApp,
+                   &skeletonYContourGroup, &skeletonZContourSep, &skeletonZContourApp,
+                   &skeletonZContourGroup});
 }
 
 void PoMeshSkeleton::rebuild()

@@ -202,6 +202,9 @@ protected:
   /// With the fields write format, marks the generated `parts` default so that they stay out of
   /// scene files (from setDefaultOnNonWritingFields).
   static void setPartsDefault(std::initializer_list<SoSFNode*> parts);
+  /// setPartsDefault for every part the kit's catalog lists after the entries of `base` (the
+  /// catalog of the class whose parts are not generated).
+  void setPartsDefaultAfter(const SoNodekitCatalog* base);
 
   // Attribute pointers. A kit keeps each attribute object in a slot that holds the object the
   // application set or, when it set none, the kit's embedded default (null for attributes
