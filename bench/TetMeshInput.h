@@ -7,26 +7,28 @@
 #include <Tessaro/mesh/PbTetrahedronMesh3D.h>
 
 #include <map>
+#include <utility>
 #include <memory>
 #include <vector>
 
 struct TetMeshInput {
   std::vector<float> x, y, z;
   std::vector<int> tets;
+  std::vector<float> scalar; ///< the field's value at every node
   std::unique_ptr<PbTetrahedronMesh3D> mesh;
 
   int numNodes() const { return int(x.size()); }
   int numCells() const { return int(tets.size() / 4); }
 };
 
-// genTetMesh(kTangle, n): n = 55 gives 998,250 tetrahedra, n = 100 gives 6,000,000.
-inline TetMeshInput& tangleTetMesh(int n)
+// genTetMesh(field, n): n = 55 gives 998,250 tetrahedra, n = 100 gives 6,000,000.
+inline TetMeshInput& tetMeshInput(const bench_inputs::Field& field, int n)
 {
-  static std::map<int, std::unique_ptr<TetMeshInput>> inputs;
-  std::unique_ptr<TetMeshInput>& input = inputs[n];
+  static std::map<std::pair<const bench_inputs::Field*, int>, std::unique_ptr<TetMeshInput>> inputs;
+  std::unique_ptr<TetMeshInput>& input = inputs[{&field, n}];
   if (!input) {
     input.reset(new TetMeshInput);
-    bench_inputs::TetMesh t = bench_inputs::genTetMesh(bench_inputs::kTangle, n);
+    bench_inputs::TetMesh t = bench_inputs::genTetMesh(field, n);
     const size_t numNodes = t.scalar.size();
     input->x.resize(numNodes);
     input->y.resize(numNodes);
@@ -37,8 +39,14 @@ inline TetMeshInput& tangleTetMesh(int n)
       input->z[i] = t.xyz[3 * i + 2];
     }
     input->tets.assign(t.tets.begin(), t.tets.end());
+    input->scalar.assign(t.scalar.begin(), t.scalar.end());
     input->mesh.reset(new PbTetrahedronMesh3D(input->numNodes(), input->x.data(), input->y.data(),
                                               input->z.data(), input->numCells(), input->tets.data(), FALSE));
   }
   return *input;
+}
+
+inline TetMeshInput& tangleTetMesh(int n)
+{
+  return tetMeshInput(bench_inputs::kTangle, n);
 }

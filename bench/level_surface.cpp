@@ -5,6 +5,7 @@
 // tangle 256^3 397,968 points / 795,952 triangles, tetrahedra tangle 54,726 / 109,468), and a
 // checksum of the output (points, indices, normals, colours in order) taken once, untimed.
 #include "Checksum.h"
+#include "TetMeshInput.h"
 #include "inputs.h"
 
 #include <Tessaro/attributes/PbLinearDataMapping.h>
@@ -50,24 +51,13 @@ PbMesh3D* imageGrid(const Field& field, int n)
   return mesh.get();
 }
 
+// The shared mesh of the inputs, with the field's values as set 0.
 PbMesh3D* tetMesh(const Field& field, int n)
 {
-  static std::map<std::pair<const Field*, int>, std::unique_ptr<PbMesh3D>> cache;
-  auto& mesh = cache[{&field, n}];
-  if (!mesh) {
-    const bench_inputs::TetMesh t = bench_inputs::genTetMesh(field, n);
-    const int numNodes = int(t.scalar.size());
-    std::vector<float> x(static_cast<size_t>(numNodes)), y(x), z(x);
-    for (int p = 0; p < numNodes; ++p) {
-      x[size_t(p)] = t.xyz[3 * size_t(p)];
-      y[size_t(p)] = t.xyz[3 * size_t(p) + 1];
-      z[size_t(p)] = t.xyz[3 * size_t(p) + 2];
-    }
-    mesh.reset(new PbTetrahedronMesh3D(numNodes, x.data(), y.data(), z.data(), int(t.tets.size() / 4),
-                                       t.tets.data(), TRUE));
-    mesh->addValuesSet(0, t.scalar.data(), "field");
-  }
-  return mesh.get();
+  TetMeshInput& input = tetMeshInput(field, n);
+  if (!input.mesh->getValuesSet(0))
+    input.mesh->addValuesSet(0, input.scalar.data(), "field");
+  return input.mesh.get();
 }
 
 // The values of a multiple-value field, in order.

@@ -2,6 +2,7 @@
 // level-surface benchmark (peer: 18,152 points, 36,300 triangles) and the 256^3 tangle grid.
 // Faces per second, with the face count beside the time. The unstructured skin keeps every mesh
 // node as coordinates, so its point count is the node count; the triangles are comparable.
+#include "TetMeshInput.h"
 #include "inputs.h"
 
 #include <Tessaro/base/PoTessaro.h>
@@ -21,18 +22,12 @@
 
 namespace {
 
+// A mesh of its own (the collected benchmark sets its geometry again), copying the inputs.
 std::unique_ptr<PbMesh3D> tetMesh()
 {
-  const bench_inputs::TetMesh t = bench_inputs::genTetMesh(bench_inputs::kTangle, 55);
-  const int numNodes = int(t.scalar.size());
-  std::vector<float> x(static_cast<size_t>(numNodes)), y(x), z(x);
-  for (int p = 0; p < numNodes; ++p) {
-    x[size_t(p)] = t.xyz[3 * size_t(p)];
-    y[size_t(p)] = t.xyz[3 * size_t(p) + 1];
-    z[size_t(p)] = t.xyz[3 * size_t(p) + 2];
-  }
-  return std::unique_ptr<PbMesh3D>(new PbTetrahedronMesh3D(numNodes, x.data(), y.data(), z.data(),
-                                                          int(t.tets.size() / 4), t.tets.data(), TRUE));
+  const TetMeshInput& input = tangleTetMesh(55);
+  return std::unique_ptr<PbMesh3D>(new PbTetrahedronMesh3D(input.numNodes(), input.x.data(), input.y.data(),
+                                                          input.z.data(), input.numCells(), input.tets.data(), TRUE));
 }
 
 double countFaces(SoGroup* group, double& triangles)

@@ -10,12 +10,33 @@
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoMatrixTransform.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include "MessageCapture.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
 namespace axistest {
+
+// Fixture of the axis kit tests: a scene root held for the test, messages captured.
+class AxisScene : public MessageCapture {
+protected:
+  void SetUp() override
+  {
+    MessageCapture::SetUp();
+    root = new SoSeparator;
+    root->ref();
+  }
+  void TearDown() override
+  {
+    root->unref();
+    MessageCapture::TearDown();
+  }
+
+  SoSeparator *root = nullptr;
+};
 
 inline SoGroup *group(SoBaseKit *kit, const char *part)
 {

@@ -23,19 +23,8 @@ using namespace axistest;
 
 namespace {
 
-class AxisGroupTest : public MessageCapture {
+class AxisGroupTest : public AxisScene {
 protected:
-  void SetUp() override
-  {
-    MessageCapture::SetUp();
-    root = new SoSeparator;
-    root->ref();
-  }
-  void TearDown() override
-  {
-    root->unref();
-    MessageCapture::TearDown();
-  }
   template <class T> T *add()
   {
     auto *g = new T;
@@ -43,8 +32,6 @@ protected:
     return g;
   }
   void traverse() { rebuildAll(root); }
-
-  SoSeparator *root = nullptr;
 };
 
 PoCartesianAxis *child(SoBaseKit *group, const char *part)

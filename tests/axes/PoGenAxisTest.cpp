@@ -17,19 +17,8 @@ using namespace axistest;
 
 namespace {
 
-class GenAxisTest : public MessageCapture {
+class GenAxisTest : public AxisScene {
 protected:
-  void SetUp() override
-  {
-    MessageCapture::SetUp();
-    root = new SoSeparator;
-    root->ref();
-  }
-  void TearDown() override
-  {
-    root->unref();
-    MessageCapture::TearDown();
-  }
   PoGenAxis *addAxis(float end, std::initializer_list<const char *> strings)
   {
     std::vector<const char *> s(strings);
@@ -51,8 +40,6 @@ protected:
     const int n = axis->getSubGradCoords(c);
     return std::vector<float>(c, c + n);
   }
-
-  SoSeparator *root = nullptr;
 };
 
 TEST_F(GenAxisTest, StringsSpreadOverTheGraduatedRange)

@@ -23,20 +23,8 @@ using namespace axistest;
 
 namespace {
 
-class LogAxisTest : public MessageCapture {
+class LogAxisTest : public AxisScene {
 protected:
-  void SetUp() override
-  {
-    MessageCapture::SetUp();
-    root = new SoSeparator;
-    root->ref();
-  }
-  void TearDown() override
-  {
-    root->unref();
-    MessageCapture::TearDown();
-  }
-
   PoLogAxis *addAxis(float start, float end)
   {
     auto *axis = new PoLogAxis;
@@ -46,8 +34,6 @@ protected:
     return axis;
   }
   void traverse() { rebuildAll(root); }
-
-  SoSeparator *root = nullptr;
 };
 
 // "10" and the exponent per decade, as two texts.

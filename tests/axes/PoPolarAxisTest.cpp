@@ -22,27 +22,14 @@ using namespace axistest;
 
 namespace {
 
-class PolarAxisTest : public MessageCapture {
+class PolarAxisTest : public AxisScene {
 protected:
-  void SetUp() override
-  {
-    MessageCapture::SetUp();
-    root = new SoSeparator;
-    root->ref();
-  }
-  void TearDown() override
-  {
-    root->unref();
-    MessageCapture::TearDown();
-  }
   template <class T> T *add(T *node)
   {
     root->addChild(node);
     return node;
   }
   void traverse() { rebuildAll(root); }
-
-  SoSeparator *root = nullptr;
 };
 
 SbMatrix placement(SoBaseKit *axis)

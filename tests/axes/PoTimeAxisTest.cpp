@@ -20,19 +20,8 @@ using namespace axistest;
 
 namespace {
 
-class TimeAxisTest : public MessageCapture {
+class TimeAxisTest : public AxisScene {
 protected:
-  void SetUp() override
-  {
-    MessageCapture::SetUp();
-    root = new SoSeparator;
-    root->ref();
-  }
-  void TearDown() override
-  {
-    root->unref();
-    MessageCapture::TearDown();
-  }
   PoTimeAxis *addAxis(const char *start, const char *end)
   {
     auto *axis = new PoTimeAxis;
@@ -48,8 +37,6 @@ protected:
   {
     return std::find(v.begin(), v.end(), s) != v.end();
   }
-
-  SoSeparator *root = nullptr;
 };
 
 TEST_F(TimeAxisTest, DefaultSpanOfOneDay)

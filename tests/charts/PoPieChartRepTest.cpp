@@ -3,6 +3,7 @@
 #include "ChartTestSupport.h"
 #include "../../src/base/PathAccess.h"
 #include "MessageCapture.h"
+#include "NodeSearch.h"
 #include "SceneText.h"
 
 #include <Tessaro/attributes/PbNumericDisplayFormat.h>
@@ -114,26 +115,11 @@ public:
     return nullptr;
   }
 
-  template <class T>
-  static std::vector<T*> all(SoNode* node)
-  {
-    std::vector<T*> out;
-    if (!node)
-      return out;
-    SoSearchAction search;
-    search.setType(T::getClassTypeId());
-    search.setInterest(SoSearchAction::ALL);
-    search.apply(node);
-    for (int i = 0; i < search.getPaths().getLength(); ++i)
-      out.push_back(static_cast<T*>(search.getPaths()[i]->getTail()));
-    return out;
-  }
-
   // The lines of every annotation text, a text's lines joined by "|".
   std::vector<std::string> texts() const
   {
     std::vector<std::string> out;
-    for (SoAsciiText* text : all<SoAsciiText>(part("annotation"))) {
+    for (SoAsciiText* text : allOfType<SoAsciiText>(part("annotation"))) {
       std::string joined;
       for (int i = 0; i < text->string.getNum(); ++i)
         joined += (i ? "|" : "") + std::string(text->string[i].getString());
@@ -146,7 +132,7 @@ public:
   std::vector<std::pair<SbVec3f, SbVec3f>> lineEnds() const
   {
     std::vector<std::pair<SbVec3f, SbVec3f>> out;
-    for (SoCoordinate3* coords : all<SoCoordinate3>(part("annotationLine")))
+    for (SoCoordinate3* coords : allOfType<SoCoordinate3>(part("annotationLine")))
       out.emplace_back(coords->point[0], coords->point[1]);
     return out;
   }
@@ -269,7 +255,7 @@ TEST_F(PieChartRepTest, ChartMaterialCyclesOverTheNodes)
     EXPECT_EQ(m->transparency.getNum(), 1) << "an empty field keeps the default";
   }
   // The annotations take the slice's material, the same node.
-  EXPECT_EQ(all<SoMaterial>(part("annotation")).front(), childOf<SoMaterial>(s[0]));
+  EXPECT_EQ(allOfType<SoMaterial>(part("annotation")).front(), childOf<SoMaterial>(s[0]));
 }
 
 TEST_F(PieChartRepTest, MappedColoursAndAThresholdWithoutColour)
@@ -586,7 +572,7 @@ TEST_F(PieChartRepTest, AnnotationTextIsRaisedByItsPartCount)
     kit->isValueVisible = c.value;
     kit->touchKit();
     traverse();
-    std::vector<SoMatrixTransform*> matrices = all<SoMatrixTransform>(part("annotation"));
+    std::vector<SoMatrixTransform*> matrices = allOfType<SoMatrixTransform>(part("annotation"));
     ASSERT_EQ(matrices.size(), 1u);
     EXPECT_NEAR(matrices[0]->matrix.getValue()[3][2], c.z, 1e-5f)
       << c.name << c.percentage << c.value << " type " << c.type;
@@ -601,7 +587,7 @@ TEST_F(PieChartRepTest, LabelHintsPlaceTheText)
   path = PoLabelHints::PATH_UP;
   justification = PoLabelHints::RIGHT;
   traverse();
-  std::vector<SoAsciiText*> found = all<SoAsciiText>(part("annotation"));
+  std::vector<SoAsciiText*> found = allOfType<SoAsciiText>(part("annotation"));
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0]->justification.getValue(), SoAsciiText::RIGHT);
 }
