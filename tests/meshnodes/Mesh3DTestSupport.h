@@ -177,52 +177,9 @@ inline std::vector<Mesh3DCase> allMesh3DCases()
           {"IndexedMesh3D", makeIndexed3D}, {"TetrahedronMesh3D", makeTetrahedra}};
 }
 
-// A separator holding a property that puts the mesh into PoMeshElement, a linear data mapping
-// from 0 (blue) to 2 (red), an isovalues list 0.5, 1, 1.5 and the kit.
+// KitScene with a 3D mesh in the state.
 template <class Kit>
-struct Kit3DScene {
-  SoSeparator* root = nullptr;
-  PoTestProperty* meshNode = nullptr;
-  PoLinearDataMapping* mapping = nullptr;
-  PoIsovaluesList* isovalues = nullptr;
-  Kit* kit = nullptr;
-  const PbMesh3D* stateMesh = nullptr;
-
-  explicit Kit3DScene(const PbMesh3D* mesh)
-  {
-    tessaroTestNodesInit();
-    stateMesh = mesh;
-    root = new SoSeparator;
-    root->ref();
-    meshNode = new PoTestProperty;
-    meshNode->setter = [this](SoState* state, PoTestProperty* node) {
-      if (stateMesh)
-        PoMeshElement::set(state, node, stateMesh);
-    };
-    root->addChild(meshNode);
-    mapping = new PoLinearDataMapping;
-    mapping->value1 = 0.0f;
-    mapping->color1.setValue(0, 0, 1);
-    mapping->value2 = 2.0f;
-    mapping->color2.setValue(1, 0, 0);
-    root->addChild(mapping);
-    isovalues = new PoIsovaluesList;
-    isovalues->isovaluesList.setValues(0, 3, std::vector<float>{0.5f, 1.0f, 1.5f}.data());
-    root->addChild(isovalues);
-    kit = new Kit;
-    root->addChild(kit);
-  }
-  ~Kit3DScene() { root->unref(); }
-  Kit3DScene(const Kit3DScene&) = delete;
-  Kit3DScene& operator=(const Kit3DScene&) = delete;
-
-  void setStateMesh(const PbMesh3D* mesh)
-  {
-    stateMesh = mesh;
-    meshNode->value = meshNode->value.getValue() + 1;
-  }
-  void traverse() { meshnodes_test::traverse(root); }
-};
+using Kit3DScene = meshnodes_test::KitScene<Kit, PbMesh3D>;
 
 // Sets an environment variable for the life of the object.
 struct ScopedEnv {

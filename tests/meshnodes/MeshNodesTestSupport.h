@@ -169,7 +169,7 @@ inline std::string childTypes(SoGroup* group)
 // A separator holding a mesh node, a linear data mapping from 0 (blue) to 2 (red), an isovalues
 // list 0.5, 1, 1.5, and the kit. The mesh node is a mesh property node, or a test property that
 // puts the caller's mesh into PoMeshElement (setStateMesh changes it).
-template <class Kit>
+template <class Kit, class Mesh = PbMesh2D>
 struct KitScene {
   SoSeparator* root = nullptr;
   PoTestProperty* meshNode = nullptr;
@@ -177,9 +177,9 @@ struct KitScene {
   PoLinearDataMapping* mapping = nullptr;
   PoIsovaluesList* isovalues = nullptr;
   Kit* kit = nullptr;
-  const PbMesh2D* stateMesh = nullptr;
+  const Mesh* stateMesh = nullptr;
 
-  explicit KitScene(const PbMesh2D* mesh, bool withIsovalues = true)
+  explicit KitScene(const Mesh* mesh, bool withIsovalues = true)
   {
     tessaroTestNodesInit();
     stateMesh = mesh;
@@ -221,7 +221,7 @@ struct KitScene {
   KitScene& operator=(const KitScene&) = delete;
 
   // Puts another mesh (or none) into the state; the mesh node gets a new identity.
-  void setStateMesh(const PbMesh2D* mesh)
+  void setStateMesh(const Mesh* mesh)
   {
     stateMesh = mesh;
     meshNode->value = meshNode->value.getValue() + 1;

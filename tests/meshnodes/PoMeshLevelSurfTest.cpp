@@ -317,7 +317,7 @@ TEST(LevelSurfInputs, ConstantSetAtTheLevelDrawsNothing)
 
 TEST(LevelSurfInputs, NoMeshLeavesThePartsEmpty)
 {
-  Kit3DScene<PoMeshLevelSurf> scene(nullptr);
+  Kit3DScene<PoMeshLevelSurf> scene(static_cast<const PbMesh3D*>(nullptr));
   scene.traverse();
   EXPECT_EQ(groupOf(scene.kit), nullptr);
   EXPECT_EQ(materialOf(scene.kit), nullptr);
