@@ -166,6 +166,17 @@ inline std::string childTypes(SoGroup* group)
   return names;
 }
 
+// A linear data mapping from 0 (blue) to `top` (red).
+inline PoLinearDataMapping* blueToRed(float top)
+{
+  auto* mapping = new PoLinearDataMapping;
+  mapping->value1 = 0.0f;
+  mapping->color1.setValue(0, 0, 1);
+  mapping->value2 = top;
+  mapping->color2.setValue(1, 0, 0);
+  return mapping;
+}
+
 // A separator holding a mesh node, a linear data mapping from 0 (blue) to 2 (red), an isovalues
 // list 0.5, 1, 1.5, and the kit. The mesh node is a mesh property node, or a test property that
 // puts the caller's mesh into PoMeshElement (setStateMesh changes it).
@@ -203,11 +214,7 @@ struct KitScene {
     root = new SoSeparator;
     root->ref();
     root->addChild(meshProperty);
-    mapping = new PoLinearDataMapping;
-    mapping->value1 = 0.0f;
-    mapping->color1.setValue(0, 0, 1);
-    mapping->value2 = 2.0f;
-    mapping->color2.setValue(1, 0, 0);
+    mapping = blueToRed(2.0f);
     root->addChild(mapping);
     isovalues = new PoIsovaluesList;
     isovalues->isovaluesList.setValues(0, 3, std::vector<float>{0.5f, 1.0f, 1.5f}.data());

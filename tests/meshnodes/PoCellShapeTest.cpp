@@ -102,11 +102,7 @@ struct CellScene {
         PoMeshElement::set(state, n, m3);
     };
     root->addChild(node);
-    mapping = new PoLinearDataMapping;
-    mapping->value1 = 0.0f;
-    mapping->color1.setValue(0, 0, 1);
-    mapping->value2 = 10.0f;
-    mapping->color2.setValue(1, 0, 0);
+    mapping = meshnodes_test::blueToRed(10.0f);
     root->addChild(mapping);
     kit = new Kit;
     root->addChild(kit);

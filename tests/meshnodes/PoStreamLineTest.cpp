@@ -206,11 +206,7 @@ struct StreamScene {
     node->setter = [this](SoState* state, PoTestProperty* n) { PoMeshElement::set(state, n, mesh); };
     root->addChild(node);
     if (withMapping) {
-      mapping = new PoLinearDataMapping;
-      mapping->value1 = 0.0f;
-      mapping->color1.setValue(0, 0, 1);
-      mapping->value2 = 2.0f;
-      mapping->color2.setValue(1, 0, 0);
+      mapping = meshnodes_test::blueToRed(2.0f);
       root->addChild(mapping);
     }
     kit = new Kit;
