@@ -40,8 +40,8 @@ inline TetMeshInput& tetMeshInput(const bench_inputs::Field& field, int n)
     }
     input->tets.assign(t.tets.begin(), t.tets.end());
     input->scalar.assign(t.scalar.begin(), t.scalar.end());
-    input->mesh.reset(new PbTetrahedronMesh3D(input->numNodes(), input->x.data(), input->y.data(),
-                                              input->z.data(), input->numCells(), input->tets.data(), FALSE));
+    input->mesh.reset(new PbTetrahedronMesh3D(input->numNodes(), input->x.data(), input->y.data(), input->z.data(),
+                                              input->numCells(), input->tets.data(), FALSE));
   }
   return *input;
 }

@@ -33,8 +33,8 @@ const PbTetrahedronMesh3D& tetrahedronMesh()
   static std::unique_ptr<PbTetrahedronMesh3D> instance;
   if (!instance) {
     const VolumeArrays& b = block();
-    instance.reset(new PbTetrahedronMesh3D(b.numNodes(), b.x.data(), b.y.data(), b.z.data(), b.numCells,
-                                           b.indices.data(), FALSE));
+    instance.reset(
+      new PbTetrahedronMesh3D(b.numNodes(), b.x.data(), b.y.data(), b.z.data(), b.numCells, b.indices.data(), FALSE));
   }
   return *instance;
 }

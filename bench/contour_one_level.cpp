@@ -52,8 +52,8 @@ struct Field {
 
 void perCell(benchmark::State& state, const Field& field)
 {
-  state.counters["ns/cell"] = benchmark::Counter(field.cells * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                                                       benchmark::Counter::kInvert);
+  state.counters["ns/cell"] =
+    benchmark::Counter(field.cells * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_LinesOneLevel(benchmark::State& state)

@@ -121,8 +121,8 @@ void BM_ContourLinesTriangleMesh(benchmark::State& state)
     benchmark::DoNotOptimize(lines.num_isolines);
   }
   state.counters["lines"] = lines.num_isolines;
-  state.counters["s/Mcell"] = benchmark::Counter(2.0 * scene.megaCells(),
-                                                 benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["s/Mcell"] = benchmark::Counter(
+    2.0 * scene.megaCells(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ContourLinesTriangleMesh)->Arg(2000)->Unit(benchmark::kMillisecond);
 

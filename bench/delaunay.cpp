@@ -7,7 +7,8 @@
 #include <random>
 #include <vector>
 
-static void BM_DelaunayRandomPoints(benchmark::State& state) {
+static void BM_DelaunayRandomPoints(benchmark::State& state)
+{
   const int n = static_cast<int>(state.range(0));
   std::mt19937 rng(42);
   std::uniform_real_distribution<float> u(0.f, 1000.f);

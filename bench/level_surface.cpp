@@ -115,8 +115,8 @@ void runKit(benchmark::State& state, Kit* kit, const PbMesh3D* mesh, const char*
   double points = 0, triangles = 0;
   Checksum sum;
   countOutput(static_cast<SoGroup*>(kit->getPart(groupName, FALSE)), points, triangles, sum);
-  state.counters["cells/s"] = benchmark::Counter(double(mesh->getNumCells()) * double(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["cells/s"] =
+    benchmark::Counter(double(mesh->getNumCells()) * double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["points"] = points;
   state.counters["triangles"] = triangles;
   state.counters["checksum"] = sum.value();

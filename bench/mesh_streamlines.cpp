@@ -87,7 +87,8 @@ void integrate(benchmark::State& state, bool abc)
       }
   }
   state.counters["points"] = double(points);
-  state.counters["points/s"] = benchmark::Counter(double(points) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["points/s"] =
+    benchmark::Counter(double(points) * double(state.iterations()), benchmark::Counter::kIsRate);
   if (!abc) {
     // Radius drift of the rotation after 1000 steps from radius 0.5.
     PoStreamLine* kit = makeKit(f, PoBaseStreamLine::FORWARD);
@@ -124,7 +125,8 @@ void rebuild(benchmark::State& state, bool abc)
     kit->unref();
   }
   state.counters["points"] = double(points);
-  state.counters["points/s"] = benchmark::Counter(double(points) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["points/s"] =
+    benchmark::Counter(double(points) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_IntegrateRotation(benchmark::State& state)

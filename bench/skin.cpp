@@ -27,7 +27,7 @@ std::unique_ptr<PbMesh3D> tetMesh()
 {
   const TetMeshInput& input = tangleTetMesh(55);
   return std::unique_ptr<PbMesh3D>(new PbTetrahedronMesh3D(input.numNodes(), input.x.data(), input.y.data(),
-                                                          input.z.data(), input.numCells(), input.tets.data(), TRUE));
+                                                           input.z.data(), input.numCells(), input.tets.data(), TRUE));
 }
 
 double countFaces(SoGroup* group, double& triangles)

@@ -29,8 +29,8 @@ PbMesh3D* abcGrid()
     double lo = 0, hi = 0;
     const int n = 100;
     const std::vector<float> v = bench_inputs::genVectorField(true, n, lo, hi);
-    mesh.reset(new PbRegularCartesianGrid3D(n, n, n, float(lo), float(lo), float(lo), float(hi), float(hi), float(hi),
-                                            TRUE));
+    mesh.reset(
+      new PbRegularCartesianGrid3D(n, n, n, float(lo), float(lo), float(lo), float(hi), float(hi), float(hi), TRUE));
     std::vector<SbVec3f> vectors(size_t(n) * n * n);
     for (size_t p = 0; p < vectors.size(); ++p)
       vectors[p].setValue(v[3 * p + 2], v[3 * p + 1], v[3 * p]);

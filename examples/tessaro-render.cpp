@@ -37,8 +37,8 @@ int usage()
 bool parseSize(const char* text, int& width, int& height)
 {
   char rest = 0;
-  return std::sscanf(text, "%dx%d%c", &width, &height, &rest) == 2 && width > 0 && height > 0 &&
-         width <= 8192 && height <= 8192;
+  return std::sscanf(text, "%dx%d%c", &width, &height, &rest) == 2 && width > 0 && height > 0 && width <= 8192 &&
+         height <= 8192;
 }
 
 bool writeVRML2(SoNode* scene, const char* path)

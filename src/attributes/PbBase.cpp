@@ -1,15 +1,10 @@
 #include <Tessaro/attributes/PbBase.h>
 #include <Tessaro/base/PoBase.h>
 
-PbBase::PbBase()
-  : m_connections(nullptr), m_connectionEnabled(1), m_changeType(ATTRIBUTE_CHANGED)
-{
-}
+PbBase::PbBase() : m_connections(nullptr), m_connectionEnabled(1), m_changeType(ATTRIBUTE_CHANGED) {}
 
 PbBase::PbBase(const PbBase& other)
-  : m_connections(nullptr),
-    m_connectionEnabled(other.m_connectionEnabled),
-    m_changeType(other.m_changeType)
+  : m_connections(nullptr), m_connectionEnabled(other.m_connectionEnabled), m_changeType(other.m_changeType)
 {
 }
 

@@ -30,19 +30,10 @@ const float* toHLS(const SbColor* rgb, float hls[3])
 } // namespace
 
 PbDataMapping::PbDataMapping()
-  : m_transparencyValueDeletedParts(0.95f),
-    m_resultColor(0.f, 0.f, 0.f),
-    m_transparencyEnabled(0),
-    m_minThresholdValue(0.f),
-    m_maxThresholdValue(1.f),
-    m_minThresholdTransparency(0.f),
-    m_maxThresholdTransparency(0.f),
-    m_minThresholdColor(0.f, 0.f, 0.f),
-    m_maxThresholdColor(0.f, 0.f, 0.f),
-    m_minThresholdEnabled(0),
-    m_maxThresholdEnabled(0),
-    m_minColorSet(0),
-    m_maxColorSet(0)
+  : m_transparencyValueDeletedParts(0.95f), m_resultColor(0.f, 0.f, 0.f), m_transparencyEnabled(0),
+    m_minThresholdValue(0.f), m_maxThresholdValue(1.f), m_minThresholdTransparency(0.f),
+    m_maxThresholdTransparency(0.f), m_minThresholdColor(0.f, 0.f, 0.f), m_maxThresholdColor(0.f, 0.f, 0.f),
+    m_minThresholdEnabled(0), m_maxThresholdEnabled(0), m_minColorSet(0), m_maxColorSet(0)
 {
 }
 
@@ -229,24 +220,21 @@ bool PbDataMapping::applyThresholds(float value, const SbColor*& color, float* t
   return false;
 }
 
-void PbDataMapping::colorInterpolation(const SbColor& color1, float value1, const SbColor& color2,
-                                       float value2, float value, SbColor* result)
+void PbDataMapping::colorInterpolation(const SbColor& color1, float value1, const SbColor& color2, float value2,
+                                       float value, SbColor* result)
 {
   const float t = interpolationParameter(value1, value2, value);
-  result->setValue(clamp01(color1[0] + t * (color2[0] - color1[0])),
-                   clamp01(color1[1] + t * (color2[1] - color1[1])),
+  result->setValue(clamp01(color1[0] + t * (color2[0] - color1[0])), clamp01(color1[1] + t * (color2[1] - color1[1])),
                    clamp01(color1[2] + t * (color2[2] - color1[2])));
 }
 
-void PbDataMapping::colorInterpolation(const SbColor& color1, float transparency1, float value1,
-                                       const SbColor& color2, float transparency2, float value2,
-                                       float value, SbColor* result, float& transparency)
+void PbDataMapping::colorInterpolation(const SbColor& color1, float transparency1, float value1, const SbColor& color2,
+                                       float transparency2, float value2, float value, SbColor* result,
+                                       float& transparency)
 {
   colorInterpolation(color1, value1, color2, value2, value, result);
   const float t = interpolationParameter(value1, value2, value);
   transparency = clamp01(transparency1 + t * (transparency2 - transparency1));
 }
 
-void PbDataMapping::transparencyInterpolation(float, float, float, float, float, float)
-{
-}
+void PbDataMapping::transparencyInterpolation(float, float, float, float, float, float) {}

@@ -11,9 +11,12 @@ int formatGroup(char c)
   case '"': return 0;
   case '\'': return 1;
   case 'D': return 2;
-  case 'H': case 'h': return 3;
-  case 'M': case 'm': return 4;
-  case 'Y': case 'y': return 5;
+  case 'H':
+  case 'h': return 3;
+  case 'M':
+  case 'm': return 4;
+  case 'Y':
+  case 'y': return 5;
   case 'd': return 6;
   default: return -1;
   }
@@ -38,8 +41,8 @@ PbDateFormatMapping::PbDateFormatMapping()
 {
 }
 
-PbDateFormatMapping::PbDateFormatMapping(const char* date1, const char* date2, float coord1,
-                                         float coord2, const char* format)
+PbDateFormatMapping::PbDateFormatMapping(const char* date1, const char* date2, float coord1, float coord2,
+                                         const char* format)
   : PbDateFormatMapping()
 {
   if (format)

@@ -24,24 +24,20 @@ bool isValidAxis(float lo, float hi)
 } // namespace
 
 PbDomain::PbDomain()
-  : m_xMin(0.f), m_yMin(0.f), m_zMin(0.f),
-    m_xMax(1.f), m_yMax(1.f), m_zMax(1.f),
-    m_xSize(1.f), m_ySize(1.f), m_zSize(1.f),
-    m_transformType(SCALE_X_FIXED)
+  : m_xMin(0.f), m_yMin(0.f), m_zMin(0.f), m_xMax(1.f), m_yMax(1.f), m_zMax(1.f), m_xSize(1.f), m_ySize(1.f),
+    m_zSize(1.f), m_transformType(SCALE_X_FIXED)
 {
   // A new object has no connections yet; the delegating constructors keep this change type.
   setChangeType(TRANSFORM_TYPE_CHANGED);
   notifyChange();
 }
 
-PbDomain::PbDomain(float xmin, float ymin, float xmax, float ymax, BoundingBoxType type)
-  : PbDomain()
+PbDomain::PbDomain(float xmin, float ymin, float xmax, float ymax, BoundingBoxType type) : PbDomain()
 {
   setBox(xmin, ymin, 0.f, xmax, ymax, 1.f, type, false);
 }
 
-PbDomain::PbDomain(float xmin, float ymin, float zmin, float xmax, float ymax, float zmax,
-                   BoundingBoxType type)
+PbDomain::PbDomain(float xmin, float ymin, float zmin, float xmax, float ymax, float zmax, BoundingBoxType type)
   : PbDomain()
 {
   setBox(xmin, ymin, zmin, xmax, ymax, zmax, type, true);
@@ -53,8 +49,7 @@ PbDomain::PbDomain(const SbBox2f& box, BoundingBoxType type)
 }
 
 PbDomain::PbDomain(const SbBox3f& box, BoundingBoxType type)
-  : PbDomain(box.getMin()[0], box.getMin()[1], box.getMin()[2],
-             box.getMax()[0], box.getMax()[1], box.getMax()[2], type)
+  : PbDomain(box.getMin()[0], box.getMin()[1], box.getMin()[2], box.getMax()[0], box.getMax()[1], box.getMax()[2], type)
 {
 }
 
@@ -81,8 +76,8 @@ PbDomain& PbDomain::operator=(const PbDomain& other)
   return *this;
 }
 
-void PbDomain::setBox(float xmin, float ymin, float zmin, float xmax, float ymax, float zmax,
-                      BoundingBoxType type, bool is3D)
+void PbDomain::setBox(float xmin, float ymin, float zmin, float xmax, float ymax, float zmax, BoundingBoxType type,
+                      bool is3D)
 {
   if (!isValidAxis(xmin, xmax) || !isValidAxis(ymin, ymax) || (is3D && !isValidAxis(zmin, zmax)))
     return;
@@ -120,8 +115,7 @@ void PbDomain::setDomain(float xmin, float ymin, float xmax, float ymax, Boundin
   notifyChange();
 }
 
-void PbDomain::setDomain(float xmin, float ymin, float zmin, float xmax, float ymax, float zmax,
-                         BoundingBoxType type)
+void PbDomain::setDomain(float xmin, float ymin, float zmin, float xmax, float ymax, float zmax, BoundingBoxType type)
 {
   setBox(xmin, ymin, zmin, xmax, ymax, zmax, type, true);
   setChangeType(ATTRIBUTE_CHANGED);
@@ -135,8 +129,7 @@ void PbDomain::setDomain(const SbBox2f& box, BoundingBoxType type)
 
 void PbDomain::setDomain(const SbBox3f& box, BoundingBoxType type)
 {
-  setDomain(box.getMin()[0], box.getMin()[1], box.getMin()[2],
-            box.getMax()[0], box.getMax()[1], box.getMax()[2], type);
+  setDomain(box.getMin()[0], box.getMin()[1], box.getMin()[2], box.getMax()[0], box.getMax()[1], box.getMax()[2], type);
 }
 
 void PbDomain::getDomain(float& xmin, float& ymin, float& xmax, float& ymax) const
@@ -147,8 +140,7 @@ void PbDomain::getDomain(float& xmin, float& ymin, float& xmax, float& ymax) con
   ymax = m_yMax;
 }
 
-void PbDomain::getDomain(float& xmin, float& ymin, float& zmin,
-                         float& xmax, float& ymax, float& zmax) const
+void PbDomain::getDomain(float& xmin, float& ymin, float& zmin, float& xmax, float& ymax, float& zmax) const
 {
   xmin = m_xMin;
   ymin = m_yMin;
@@ -182,8 +174,8 @@ void PbDomain::setTransformType(TransformType type)
 
 bool PbDomain::operator==(const PbDomain& other) const
 {
-  return m_xMin == other.m_xMin && m_yMin == other.m_yMin && m_zMin == other.m_zMin &&
-         m_xMax == other.m_xMax && m_yMax == other.m_yMax && m_zMax == other.m_zMax;
+  return m_xMin == other.m_xMin && m_yMin == other.m_yMin && m_zMin == other.m_zMin && m_xMax == other.m_xMax &&
+         m_yMax == other.m_yMax && m_zMax == other.m_zMax;
 }
 
 bool PbDomain::getScale(SbVec3f& scale) const
@@ -199,20 +191,11 @@ bool PbDomain::getScale(SbVec3f& scale) const
       type = SCALE_Z_FIXED;
   }
   switch (type) {
-  case TRANSFORM_01:
-    scale.setValue(1.f / m_xSize, 1.f / m_ySize, 1.f / m_zSize);
-    return true;
-  case SCALE_X_FIXED:
-    scale.setValue(1.f, m_xSize / m_ySize, m_xSize / m_zSize);
-    return true;
-  case SCALE_Y_FIXED:
-    scale.setValue(m_ySize / m_xSize, 1.f, m_ySize / m_zSize);
-    return true;
-  case SCALE_Z_FIXED:
-    scale.setValue(m_zSize / m_xSize, m_zSize / m_ySize, 1.f);
-    return true;
-  default:
-    return false;
+  case TRANSFORM_01: scale.setValue(1.f / m_xSize, 1.f / m_ySize, 1.f / m_zSize); return true;
+  case SCALE_X_FIXED: scale.setValue(1.f, m_xSize / m_ySize, m_xSize / m_zSize); return true;
+  case SCALE_Y_FIXED: scale.setValue(m_ySize / m_xSize, 1.f, m_ySize / m_zSize); return true;
+  case SCALE_Z_FIXED: scale.setValue(m_zSize / m_xSize, m_zSize / m_ySize, 1.f); return true;
+  default: return false;
   }
 }
 

@@ -10,15 +10,13 @@ const float kBelowEveryValue = -1e20f;
 const float kAboveEveryValue = 1e20f;
 } // namespace
 
-PbIsovaluesList::PbIsovaluesList()
-  : m_min(1.f), m_max(10.f), m_step(1.f), m_minDelta(1.f), m_regular(1)
+PbIsovaluesList::PbIsovaluesList() : m_min(1.f), m_max(10.f), m_step(1.f), m_minDelta(1.f), m_regular(1)
 {
   for (int i = 1; i <= 10; ++i)
     m_values.push_back(float(i));
 }
 
-PbIsovaluesList::PbIsovaluesList(float bound1, float bound2, int count)
-  : PbIsovaluesList()
+PbIsovaluesList::PbIsovaluesList(float bound1, float bound2, int count) : PbIsovaluesList()
 {
   setEvenlySpaced(bound1, bound2, count);
 }

@@ -2,8 +2,8 @@
 #include <Tessaro/attributes/PiColorConverter.h>
 
 PbLinearDataMapping::PbLinearDataMapping()
-  : m_value1(0.f), m_value2(1.f), m_transparency1(0.f), m_transparency2(0.f),
-    m_color1(0.f, 0.f, 0.f), m_color2(1.f, 1.f, 1.f)
+  : m_value1(0.f), m_value2(1.f), m_transparency1(0.f), m_transparency2(0.f), m_color1(0.f, 0.f, 0.f),
+    m_color2(1.f, 1.f, 1.f)
 {
 }
 
@@ -45,8 +45,8 @@ void PbLinearDataMapping::setValues(float value1, const SbColor& color1, float v
   changed();
 }
 
-void PbLinearDataMapping::setValues(float value1, const SbColor& color1, float transparency1,
-                                    float value2, const SbColor& color2, float transparency2)
+void PbLinearDataMapping::setValues(float value1, const SbColor& color1, float transparency1, float value2,
+                                    const SbColor& color2, float transparency2)
 {
   m_value1 = value1;
   m_color1 = color1;
@@ -65,8 +65,8 @@ void PbLinearDataMapping::setValues(float value1, const float hls1[3], float val
   setValues(value1, c1, value2, c2);
 }
 
-void PbLinearDataMapping::setValues(float value1, const float hls1[3], float transparency1,
-                                    float value2, const float hls2[3], float transparency2)
+void PbLinearDataMapping::setValues(float value1, const float hls1[3], float transparency1, float value2,
+                                    const float hls2[3], float transparency2)
 {
   SbColor c1, c2;
   PiColorConverter::getRGBColor(hls1, c1);
@@ -82,8 +82,8 @@ void PbLinearDataMapping::getValues(float& value1, SbColor& color1, float& value
   color2 = m_color2;
 }
 
-void PbLinearDataMapping::getValues(float& value1, SbColor& color1, float& transparency1,
-                                    float& value2, SbColor& color2, float& transparency2) const
+void PbLinearDataMapping::getValues(float& value1, SbColor& color1, float& transparency1, float& value2,
+                                    SbColor& color2, float& transparency2) const
 {
   getValues(value1, color1, value2, color2);
   transparency1 = m_transparency1;
@@ -98,8 +98,8 @@ void PbLinearDataMapping::getValues(float& value1, float hls1[3], float& value2,
   PiColorConverter::getHLSColor(m_color2, hls2);
 }
 
-void PbLinearDataMapping::getValues(float& value1, float hls1[3], float& transparency1,
-                                    float& value2, float hls2[3], float& transparency2) const
+void PbLinearDataMapping::getValues(float& value1, float hls1[3], float& transparency1, float& value2, float hls2[3],
+                                    float& transparency2) const
 {
   getValues(value1, hls1, value2, hls2);
   transparency1 = m_transparency1;
@@ -111,8 +111,8 @@ const SbColor* PbLinearDataMapping::computeColor(float value, float& transparenc
   const SbColor* color = nullptr;
   if (applyThresholds(value, color, &transparency))
     return color;
-  colorInterpolation(m_color1, m_transparency1, m_value1, m_color2, m_transparency2, m_value2,
-                     value, resultColor(), transparency);
+  colorInterpolation(m_color1, m_transparency1, m_value1, m_color2, m_transparency2, m_value2, value, resultColor(),
+                     transparency);
   return resultColor();
 }
 

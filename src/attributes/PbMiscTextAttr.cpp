@@ -1,11 +1,7 @@
 #include <Tessaro/attributes/PbMiscTextAttr.h>
 
 PbMiscTextAttr::PbMiscTextAttr()
-  : m_endLineChar(' '),
-    m_lineLength(0),
-    m_fontName("defaultFont"),
-    m_profileEnabled(0),
-    m_predefinedProfileEnabled(1),
+  : m_endLineChar(' '), m_lineLength(0), m_fontName("defaultFont"), m_profileEnabled(0), m_predefinedProfileEnabled(1),
     m_outliningEnabled(1)
 {
 }

@@ -2,8 +2,7 @@
 #include <Tessaro/attributes/PiColorConverter.h>
 
 PbNonLinearDataMapping::PbNonLinearDataMapping()
-  : m_rgbFunction(defaultColorFunc), m_hlsFunction(nullptr),
-    m_transparencyFunction(defaultTransparencyFunction)
+  : m_rgbFunction(defaultColorFunc), m_hlsFunction(nullptr), m_transparencyFunction(defaultTransparencyFunction)
 {
 }
 

@@ -4,18 +4,13 @@
 #include <utility>
 
 PbNonLinearDataMapping2::PbNonLinearDataMapping2()
-  : m_colors{SbColor(0.f, 0.f, 0.f), SbColor(1.f, 1.f, 1.f)},
-    m_values{0.f, 1.f},
-    m_transparencies{0.f, 0.f},
+  : m_colors{SbColor(0.f, 0.f, 0.f), SbColor(1.f, 1.f, 1.f)}, m_values{0.f, 1.f}, m_transparencies{0.f, 0.f},
     m_type(LINEAR_PER_LEVEL)
 {
 }
 
 PbNonLinearDataMapping2::PbNonLinearDataMapping2(const PbNonLinearDataMapping2& other)
-  : PbDataMapping(other),
-    m_colors(other.m_colors),
-    m_values(other.m_values),
-    m_transparencies(other.m_transparencies),
+  : PbDataMapping(other), m_colors(other.m_colors), m_values(other.m_values), m_transparencies(other.m_transparencies),
     m_type(other.m_type)
 {
 }
@@ -40,8 +35,8 @@ PbDataMapping::ClassType PbNonLinearDataMapping2::getClassType() const
   return NON_LINEAR_MAPPING2;
 }
 
-void PbNonLinearDataMapping2::store(Type type, int numValues, const float* values,
-                                    const SbColor* colors, const float* transparencies)
+void PbNonLinearDataMapping2::store(Type type, int numValues, const float* values, const SbColor* colors,
+                                    const float* transparencies)
 {
   const int n = numValues > 0 ? numValues : 0;
   const int numColors = type == NON_LINEAR_PER_LEVEL ? n + 1 : n;
@@ -75,8 +70,8 @@ void PbNonLinearDataMapping2::setValues(Type type, int numValues, const float* v
   setValues(type, numValues, values, colors, nullptr);
 }
 
-void PbNonLinearDataMapping2::setValues(Type type, int numValues, const float* values,
-                                        const SbColor* colors, const float* transparencies)
+void PbNonLinearDataMapping2::setValues(Type type, int numValues, const float* values, const SbColor* colors,
+                                        const float* transparencies)
 {
   if (numValues > 0 && (!values || !colors))
     return;
@@ -85,14 +80,13 @@ void PbNonLinearDataMapping2::setValues(Type type, int numValues, const float* v
   store(type, numValues, values, colors, transparencies);
 }
 
-void PbNonLinearDataMapping2::setValues(Type type, int numValues, const float* values,
-                                        const float (*hlsColors)[3])
+void PbNonLinearDataMapping2::setValues(Type type, int numValues, const float* values, const float (*hlsColors)[3])
 {
   setValues(type, numValues, values, hlsColors, nullptr);
 }
 
-void PbNonLinearDataMapping2::setValues(Type type, int numValues, const float* values,
-                                        const float (*hlsColors)[3], const float* transparencies)
+void PbNonLinearDataMapping2::setValues(Type type, int numValues, const float* values, const float (*hlsColors)[3],
+                                        const float* transparencies)
 {
   if (numValues > 0 && (!values || !hlsColors))
     return;
@@ -169,9 +163,8 @@ const SbColor* PbNonLinearDataMapping2::computeColor(float value, float& transpa
     transparency = m_transparencies[size_t(i)];
     return &m_colors[size_t(i)];
   }
-  colorInterpolation(m_colors[size_t(i)], m_transparencies[size_t(i)], m_values[size_t(i)],
-                     m_colors[size_t(i) + 1], m_transparencies[size_t(i) + 1], m_values[size_t(i) + 1],
-                     value, resultColor(), transparency);
+  colorInterpolation(m_colors[size_t(i)], m_transparencies[size_t(i)], m_values[size_t(i)], m_colors[size_t(i) + 1],
+                     m_transparencies[size_t(i) + 1], m_values[size_t(i) + 1], value, resultColor(), transparency);
   return resultColor();
 }
 
@@ -186,7 +179,7 @@ const SbColor* PbNonLinearDataMapping2::computeColor(float value) const
     return nullptr;
   if (m_type == NON_LINEAR_PER_LEVEL || single)
     return &m_colors[size_t(i)];
-  colorInterpolation(m_colors[size_t(i)], m_values[size_t(i)], m_colors[size_t(i) + 1],
-                     m_values[size_t(i) + 1], value, resultColor());
+  colorInterpolation(m_colors[size_t(i)], m_values[size_t(i)], m_colors[size_t(i) + 1], m_values[size_t(i) + 1], value,
+                     resultColor());
   return resultColor();
 }

@@ -65,7 +65,5 @@ void PiColorConverter::getRGBColor(const float hls[3], SbColor& rgb)
     return;
   }
   const float m1 = 2.f * l - m2;
-  rgb.setValue(hueValue(m1, m2, float(h + 0.33333333)),
-               hueValue(m1, m2, h),
-               hueValue(m1, m2, float(h + 0.66666666)));
+  rgb.setValue(hueValue(m1, m2, float(h + 0.33333333)), hueValue(m1, m2, h), hueValue(m1, m2, float(h + 0.66666666)));
 }

@@ -7,27 +7,20 @@
 
 namespace {
 
-const char* const kDaysEnglish[8] = {" ", "MONDAY", "TUESDAY", "WENESDAY", "THURSDAY", "FRIDAY",
-                                     "SATURDAY", "SUNDAY"};
-const char* const kDaysFrench[8] = {" ", "LUNDI", "MARDI", "MERCREDI", "JEUDI", "VENDREDI",
-                                    "SAMEDI", "DIMANCHE"};
-const char* const kDaysGerman[8] = {" ", "MONTAG", "DIENSTAG", "MITTWOCH", "DONNERSTAG", "FREITAG",
-                                    "SAMSTAG", "SONNTAG"};
-const char* const kDaysSpanish[8] = {" ", "LUNES", "MARTES", "MIERCOLES", "JUEVES", "VIERNES",
-                                     "SABADO", "DOMINGO"};
+const char* const kDaysEnglish[8] = {" ", "MONDAY", "TUESDAY", "WENESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY"};
+const char* const kDaysFrench[8] = {" ", "LUNDI", "MARDI", "MERCREDI", "JEUDI", "VENDREDI", "SAMEDI", "DIMANCHE"};
+const char* const kDaysGerman[8] = {" ",          "MONTAG",  "DIENSTAG", "MITTWOCH",
+                                    "DONNERSTAG", "FREITAG", "SAMSTAG",  "SONNTAG"};
+const char* const kDaysSpanish[8] = {" ", "LUNES", "MARTES", "MIERCOLES", "JUEVES", "VIERNES", "SABADO", "DOMINGO"};
 
-const char* const kMonthsEnglish[13] = {" ", "JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE",
-                                        "JULY", "AUGUST", "SEPTEMBER", "OCTOBER", "NOVEMBER",
-                                        "DECEMBER"};
-const char* const kMonthsFrench[13] = {" ", "JANVIER", "FEVRIER", "MARS", "AVRIL", "MAI", "JUIN",
-                                       "JUILLET", "AOUT", "SEPTEMBRE", "OCTOBRE", "NOVEMBRE",
-                                       "DECEMBRE"};
-const char* const kMonthsGerman[13] = {" ", "JANUAR", "FEBRUAR", "MARZ", "APRIL", "MAI", "JUNI",
-                                       "JULI", "AUGUST", "SEPTEMBER", "OKTOBER", "NOVEMBER",
-                                       "DEZEMBER"};
-const char* const kMonthsSpanish[13] = {" ", "ENERO", "FEBRERO", "MARZO", "ABRIL", "MAYO", "JUNIO",
-                                        "JULIO", "AGOSTO", "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE",
-                                        "DICIEMBRE"};
+const char* const kMonthsEnglish[13] = {" ",    "JANUARY", "FEBRUARY",  "MARCH",   "APRIL",    "MAY",     "JUNE",
+                                        "JULY", "AUGUST",  "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+const char* const kMonthsFrench[13] = {" ",       "JANVIER", "FEVRIER",   "MARS",    "AVRIL",    "MAI",     "JUIN",
+                                       "JUILLET", "AOUT",    "SEPTEMBRE", "OCTOBRE", "NOVEMBRE", "DECEMBRE"};
+const char* const kMonthsGerman[13] = {" ",    "JANUAR", "FEBRUAR",   "MARZ",    "APRIL",    "MAI",     "JUNI",
+                                       "JULI", "AUGUST", "SEPTEMBER", "OKTOBER", "NOVEMBER", "DEZEMBER"};
+const char* const kMonthsSpanish[13] = {" ",     "ENERO",  "FEBRERO",    "MARZO",   "ABRIL",     "MAYO",     "JUNIO",
+                                        "JULIO", "AGOSTO", "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
 
 const int kDaysPerMonth[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 const int kDaysPerMonthLeap[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -189,10 +182,7 @@ private:
 
 } // namespace
 
-PiDate::PiDate()
-  : m_year(1970), m_month(1), m_day(1), m_dayWeek(4), m_hour(0), m_minute(0), m_second(0.f)
-{
-}
+PiDate::PiDate() : m_year(1970), m_month(1), m_day(1), m_dayWeek(4), m_hour(0), m_minute(0), m_second(0.f) {}
 
 const char* const* PiDate::getDays(Language language)
 {
@@ -250,10 +240,8 @@ int PiDate::setDateString(const char* date, const char* format)
   if (!format)
     format = "";
 
-  static const char* const* const dayTables[4] = {kDaysEnglish, kDaysFrench, kDaysGerman,
-                                                  kDaysSpanish};
-  static const char* const* const monthTables[4] = {kMonthsEnglish, kMonthsFrench, kMonthsGerman,
-                                                    kMonthsSpanish};
+  static const char* const* const dayTables[4] = {kDaysEnglish, kDaysFrench, kDaysGerman, kDaysSpanish};
+  static const char* const* const monthTables[4] = {kMonthsEnglish, kMonthsFrench, kMonthsGerman, kMonthsSpanish};
   DateScanner scan(date);
   for (const char* f = format; *f; ++f) {
     scan.skipSeparators();
@@ -306,8 +294,7 @@ int PiDate::setDateString(const char* date, const char* format)
       if (failed)
         m_second = 0.f;
       break;
-    default:
-      break;
+    default: break;
     }
     if (failed)
       return failed;
@@ -414,20 +401,15 @@ void PiDate::incDateStep(float step, StepType unit, PiDate& date)
     addDays(date.m_year, date.m_month, date.m_day, days);
     break;
   }
-  case STEP_DAY:
-    addDays(date.m_year, date.m_month, date.m_day, n);
-    break;
+  case STEP_DAY: addDays(date.m_year, date.m_month, date.m_day, n); break;
   case STEP_MONTH: {
     const int64_t months = int64_t(date.m_month) - 1 + n;
     date.m_year = clampYear(date.m_year + floorDiv(months, 12));
     date.m_month = int(months - floorDiv(months, 12) * 12) + 1;
     break;
   }
-  case STEP_YEAR:
-    date.m_year = clampYear(date.m_year + n);
-    break;
-  default:
-    break;
+  case STEP_YEAR: date.m_year = clampYear(date.m_year + n); break;
+  default: break;
   }
   date.m_day = std::min(date.m_day, daysInMonth(date.m_year, date.m_month));
   date.m_dayWeek = date.getDayWeek();
@@ -467,9 +449,8 @@ PiDate operator-(const PiDate& a, const PiDate& b)
 
 bool operator==(const PiDate& a, const PiDate& b)
 {
-  return a.m_year == b.m_year && a.m_month == b.m_month && a.m_day == b.m_day &&
-         a.m_dayWeek == b.m_dayWeek && a.m_hour == b.m_hour && a.m_minute == b.m_minute &&
-         a.m_second == b.m_second;
+  return a.m_year == b.m_year && a.m_month == b.m_month && a.m_day == b.m_day && a.m_dayWeek == b.m_dayWeek &&
+         a.m_hour == b.m_hour && a.m_minute == b.m_minute && a.m_second == b.m_second;
 }
 
 bool operator<(const PiDate& a, const PiDate& b)

@@ -5,8 +5,7 @@
 #include <new>
 
 template <typename T>
-PbArrayBase<T>::PbArrayBase()
-  : m_data(nullptr), m_capacity(0), m_last(-1), m_step(10)
+PbArrayBase<T>::PbArrayBase() : m_data(nullptr), m_capacity(0), m_last(-1), m_step(10)
 {
 }
 

@@ -357,9 +357,7 @@ void PoBase::basicObjectChange(PbBase* obj)
       reactToDroppedObject();
     break;
   }
-  case PbBase::TRANSFORM_TYPE_CHANGED:
-    setDomainTransform(m_domain);
-    break;
+  case PbBase::TRANSFORM_TYPE_CHANGED: setDomainTransform(m_domain); break;
   default:
     setDomainTransform(m_domain);
     if (m_isDomainUsedForRebuild) {
@@ -444,9 +442,7 @@ const PbDomain* PoBase::getDomain() const
 // ---------------------------------------------------------------------------------------------
 // Rebuild
 
-void PoBase::rebuild()
-{
-}
+void PoBase::rebuild() {}
 
 void PoBase::addPreRebuildCallback(RebuildCB* callback, void* data)
 {
@@ -532,8 +528,7 @@ void PoBase::catchActionCB(void* data, SoAction* action)
     kit->keepVisibleWhileBlocked(state);
     return;
   }
-  if (action->isOfType(SoSearchAction::getClassTypeId()) &&
-      static_cast<SoSearchAction*>(action)->isSearchingAll())
+  if (action->isOfType(SoSearchAction::getClassTypeId()) && static_cast<SoSearchAction*>(action)->isSearchingAll())
     return;
   // An action that does not carry the library's elements cannot decide a rebuild.
   if (!state || !state->isElementEnabled(PoDomainElement::getClassStackIndex()))

@@ -27,6 +27,5 @@ void poEnableElementInActions(SoType type, int stackIndex)
 void poReportMissingParent(const char* className, const char* parentName)
 {
   PoDebugError::post("initClass", "%s: parent type \"%s\" is not registered; %s is not registered",
-                     className ? className : "", parentName ? parentName : "",
-                     className ? className : "");
+                     className ? className : "", parentName ? parentName : "", className ? className : "");
 }

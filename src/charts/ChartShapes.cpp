@@ -46,7 +46,8 @@ void Skipped::report(const char* method, const SoNode* node) const
                               "than 3 vertices; coordinates must be finite",
                               nodeLabel(node), nonFinite, shortFaces);
   else if (nonFinite > 0)
-    PoDebugError::postWarning(method, "%s: %d vertices with a non-finite coordinate are left out; coordinates must be finite",
+    PoDebugError::postWarning(method,
+                              "%s: %d vertices with a non-finite coordinate are left out; coordinates must be finite",
                               nodeLabel(node), nonFinite);
   else if (shortFaces > 0)
     PoDebugError::postWarning(method, "%s: %d faces of fewer than 3 vertices are left out; a face needs 3 or more",

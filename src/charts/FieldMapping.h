@@ -11,7 +11,7 @@ namespace fieldmapping {
 struct ItemColor {
   const SbColor* rgb = nullptr; ///< null when the mapping gives no colour (a threshold without one)
   float transparency = 0.0f;
-  bool deleted = false;         ///< transparent enough for the mapping to delete the item
+  bool deleted = false; ///< transparent enough for the mapping to delete the item
 };
 
 inline ItemColor colorOf(const PbDataMapping& mapping, float value)

@@ -12,9 +12,7 @@
 inline void applyLabelHints(PiText& text, PoLabelHints::LabelPath path, PoLabelHints::Justification justification)
 {
   switch (path) {
-  case PoLabelHints::PATH_LEFT:
-    text.setPath(PiText::PATH_LEFT);
-    break;
+  case PoLabelHints::PATH_LEFT: text.setPath(PiText::PATH_LEFT); break;
   case PoLabelHints::PATH_UP:
     text.setPath(PiText::PATH_UP);
     text.setVertAlignment(PiText::HALF);
@@ -23,9 +21,7 @@ inline void applyLabelHints(PiText& text, PoLabelHints::LabelPath path, PoLabelH
     text.setPath(PiText::PATH_DOWN);
     text.setVertAlignment(PiText::HALF);
     break;
-  default:
-    text.setPath(PiText::PATH_RIGHT);
-    break;
+  default: text.setPath(PiText::PATH_RIGHT); break;
   }
   text.setHorAlignment(justification == PoLabelHints::LEFT    ? PiText::LEFT
                        : justification == PoLabelHints::RIGHT ? PiText::RIGHT

@@ -220,19 +220,14 @@ long long polylineCapacity(int interpretation, long long n)
   if (n <= 0)
     return 0;
   switch (interpretation) {
-  case PoMesh1DHints::SMOOTH:
-    return (n - 1) * kPointsPerInterval + 1;
+  case PoMesh1DHints::SMOOTH: return (n - 1) * kPointsPerInterval + 1;
   case PoMesh1DHints::STAIRS_X:
-  case PoMesh1DHints::STAIRS_Y:
-    return 2 * n - 1;
+  case PoMesh1DHints::STAIRS_Y: return 2 * n - 1;
   case PoMesh1DHints::STAIRS_2X:
-  case PoMesh1DHints::STAIRS_2Y:
-    return 4 * n - 3;
+  case PoMesh1DHints::STAIRS_2Y: return 4 * n - 3;
   case PoMesh1DHints::HISTO_X:
-  case PoMesh1DHints::HISTO_Y:
-    return 2 * n;
-  default:
-    return n;
+  case PoMesh1DHints::HISTO_Y: return 2 * n;
+  default: return n;
   }
 }
 
@@ -306,8 +301,8 @@ T* copyArray(const std::vector<T>& values)
 // ---------------------------------------------------------------------------------------------
 // Colour rules
 
-void PbMesh1D::setMaterialAtVertex(const PbChartColoring& coloring, const SoMaterial* source,
-                                   const float* colorValues, int node, int vertex, SoMaterial* result)
+void PbMesh1D::setMaterialAtVertex(const PbChartColoring& coloring, const SoMaterial* source, const float* colorValues,
+                                   int node, int vertex, SoMaterial* result)
 {
   if (!result)
     return;
@@ -393,8 +388,8 @@ int PbMesh1D::isBBoxCurveThresholdInter(const SbBox2f& box, int orientation, flo
 // ---------------------------------------------------------------------------------------------
 // The polyline
 
-void PbMesh1D::getXYGeometry(const PoChart* chart, const SoState* constState, int& numPoints, float*& x,
-                             float*& y, SoMaterial*& material, int withNodeVertices, int*& nodeVertex) const
+void PbMesh1D::getXYGeometry(const PoChart* chart, const SoState* constState, int& numPoints, float*& x, float*& y,
+                             SoMaterial*& material, int withNodeVertices, int*& nodeVertex) const
 {
   static const char* const kMethod = "PbMesh1D::getXYGeometry";
   SoState* state = const_cast<SoState*>(constState);
@@ -548,9 +543,7 @@ void PbMesh1D::getXYGeometry(const PoChart* chart, const SoState* constState, in
     }
     break;
   }
-  default:
-    asIs();
-    break;
+  default: asIs(); break;
   }
 
   numPoints = count;
@@ -560,8 +553,8 @@ void PbMesh1D::getXYGeometry(const PoChart* chart, const SoState* constState, in
 // ---------------------------------------------------------------------------------------------
 // Filtered polyline
 
-void PbMesh1D::getFilteredXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x,
-                                     float*& y, SoMaterial*& material, float*& z, float*& w) const
+void PbMesh1D::getFilteredXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x, float*& y,
+                                     SoMaterial*& material, float*& z, float*& w) const
 {
   SoState* writableState = const_cast<SoState*>(state);
   const PoMesh1DFilter* filter = writableState ? PoMesh1DFilterElement::get(writableState) : nullptr;
@@ -572,15 +565,15 @@ void PbMesh1D::getFilteredXYGeometry(const PoChart* chart, const SoState* state,
     selectXYGeometry(chart, state, filter, numPoints, x, y, material, z, w);
 }
 
-void PbMesh1D::getFilteredXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x,
-                                     float*& y, SoMaterial*& material, float*& z) const
+void PbMesh1D::getFilteredXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x, float*& y,
+                                     SoMaterial*& material, float*& z) const
 {
   float* w = nullptr;
   getFilteredXYGeometry(chart, state, numPoints, x, y, material, z, w);
 }
 
-void PbMesh1D::getFilteredXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x,
-                                     float*& y, SoMaterial*& material) const
+void PbMesh1D::getFilteredXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x, float*& y,
+                                     SoMaterial*& material) const
 {
   float* z = nullptr;
   float* w = nullptr;
@@ -589,8 +582,7 @@ void PbMesh1D::getFilteredXYGeometry(const PoChart* chart, const SoState* state,
 
 // Node selections (no filter, or a filter that keeps nodes): the hints do not apply.
 void PbMesh1D::selectXYGeometry(const PoChart* chart, const SoState* constState, const PoMesh1DFilter* filter,
-                                int& numPoints, float*& x, float*& y, SoMaterial*& material, float*& z,
-                                float*& w) const
+                                int& numPoints, float*& x, float*& y, SoMaterial*& material, float*& z, float*& w) const
 {
   static const char* const kMethod = "PbMesh1D::getFilteredXYGeometry";
   SoState* state = const_cast<SoState*>(constState);
@@ -654,8 +646,7 @@ void PbMesh1D::selectXYGeometry(const PoChart* chart, const SoState* constState,
 
 // Line samplings: the points where lines across one axis cross the reshaped polyline.
 void PbMesh1D::sampleXYGeometry(const PoChart* chart, const SoState* constState, const PoMesh1DFilter* filter,
-                                int& numPoints, float*& x, float*& y, SoMaterial*& material, float*& z,
-                                float*& w) const
+                                int& numPoints, float*& x, float*& y, SoMaterial*& material, float*& z, float*& w) const
 {
   static const char* const kMethod = "PbMesh1D::getFilteredXYGeometry";
   SoState* state = const_cast<SoState*>(constState);
@@ -788,10 +779,10 @@ void PbMesh1D::sampleXYGeometry(const PoChart* chart, const SoState* constState,
 // ---------------------------------------------------------------------------------------------
 // Threshold cut
 
-void PbMesh1D::getGeometryInterThreshold(const PoChart* chart, const SoState* state, int orientation,
-                                         float threshold, int& numPoints, float*& x, float*& y,
-                                         SoMaterial*& material, int withNodeVertices, int*& nodeVertex,
-                                         int& numCrossings, int*& crossingVertex) const
+void PbMesh1D::getGeometryInterThreshold(const PoChart* chart, const SoState* state, int orientation, float threshold,
+                                         int& numPoints, float*& x, float*& y, SoMaterial*& material,
+                                         int withNodeVertices, int*& nodeVertex, int& numCrossings,
+                                         int*& crossingVertex) const
 {
   static const char* const kMethod = "PbMesh1D::getGeometryInterThreshold";
   numCrossings = 0;

@@ -43,4 +43,3 @@ bool PoConicBar::buildBar(SoSeparator* sep, int, const SbVec3f&, float d, const 
   addPlaced(sep, cone, angle, center);
   return true;
 }
-

@@ -71,8 +71,7 @@ void appendStep(std::vector<SbVec3f>& v, int rep, const SbVec2f& a, const SbVec2
     appendNew(v, b[0], ym);
     appendNew(v, b[0], b[1]);
     break;
-  default:
-    break;
+  default: break;
   }
 }
 
@@ -164,8 +163,8 @@ PoCurve::~PoCurve() = default;
 void PoCurve::setDefaultOnNonWritingFields()
 {
   PoPloxan::setDefaultOnNonWritingFields();
-  setPartsDefault({&curveFillingSep, &curveFillingApp, &curveFilling, &curvePointSep, &curvePointApp,
-                   &curvePoint, &raisePointSep, &raisePointApp, &raisePoint, &markerSep, &markerApp, &marker});
+  setPartsDefault({&curveFillingSep, &curveFillingApp, &curveFilling, &curvePointSep, &curvePointApp, &curvePoint,
+                   &raisePointSep, &raisePointApp, &raisePoint, &markerSep, &markerApp, &marker});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -329,9 +328,7 @@ std::vector<SbVec3f> PoCurve::selectPlaces(const Filter& filter, int m, const Sb
   const bool hasRange = abscissaRange(m, p, lo, hi);
 
   switch (filter.type.getValue()) {
-  case ALL_POINTS:
-    places.assign(p, p + m);
-    break;
+  case ALL_POINTS: places.assign(p, p + m); break;
   case INDEX_PERIOD: {
     const int period = filter.indexPeriod.getValue();
     if (period < 1) {
@@ -405,8 +402,8 @@ std::vector<SbVec3f> PoCurve::selectPlaces(const Filter& filter, int m, const Sb
     break;
   }
   default:
-    PoDebugError::postWarning(kRebuild, "%s: %sFilterType %d is not in [0, 5]; nothing is selected", label,
-                              filter.name, filter.type.getValue());
+    PoDebugError::postWarning(kRebuild, "%s: %sFilterType %d is not in [0, 5]; nothing is selected", label, filter.name,
+                              filter.type.getValue());
     break;
   }
   return places;

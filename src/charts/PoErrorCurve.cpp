@@ -91,9 +91,9 @@ PoErrorCurve::~PoErrorCurve() = default;
 void PoErrorCurve::setDefaultOnNonWritingFields()
 {
   PoPloxan::setDefaultOnNonWritingFields();
-  setPartsDefault({&errorCurve1Sep, &errorCurve1App, &errorCurve1, &errorCurve2Sep, &errorCurve2App,
-                   &errorCurve2, &errorCurve3Sep, &errorCurve3App, &errorCurve3, &errorCurve4Sep,
-                   &errorCurve4App, &errorCurve4, &errorCurve5Sep, &errorCurve5App, &errorCurve5});
+  setPartsDefault({&errorCurve1Sep, &errorCurve1App, &errorCurve1, &errorCurve2Sep, &errorCurve2App, &errorCurve2,
+                   &errorCurve3Sep, &errorCurve3App, &errorCurve3, &errorCurve4Sep, &errorCurve4App, &errorCurve4,
+                   &errorCurve5Sep, &errorCurve5App, &errorCurve5});
 }
 
 void PoErrorCurve::rebuild()

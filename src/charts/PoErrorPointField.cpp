@@ -100,7 +100,7 @@ void PoErrorPointField::rebuild()
     const float x = point[i][0], y = point[i][1], ex = errorX[i], ey = errorY[i];
     if (shapeKind == RECTANGLE_SHAPE)
       faces.add(SbVec3f(x - ex, y + ey, z), SbVec3f(x + ex, y + ey, z), SbVec3f(x + ex, y - ey, z),
-              SbVec3f(x - ex, y - ey, z));
+                SbVec3f(x - ex, y - ey, z));
     else if (shapeKind == QUADRANGLE_SHAPE)
       faces.add(SbVec3f(x, y + ey, z), SbVec3f(x + ex, y, z), SbVec3f(x, y - ey, z), SbVec3f(x - ex, y, z));
     else if (ellipses) {
@@ -122,7 +122,9 @@ void PoErrorPointField::rebuild()
       a = ex / 2;
       b = ey / 2;
     }
-    auto add = [&](float x0, float y0, float x1, float y1) { segments.add(SbVec3f(x0, y0, 0.0f), SbVec3f(x1, y1, 0.0f)); };
+    auto add = [&](float x0, float y0, float x1, float y1) {
+      segments.add(SbVec3f(x0, y0, 0.0f), SbVec3f(x1, y1, 0.0f));
+    };
     switch (skeletonKind) {
     case CROSS1_SKELETON:
       add(x + a, y + b, x - a, y - b);
@@ -138,11 +140,8 @@ void PoErrorPointField::rebuild()
       add(x - a, y + b, x + a, y - b);
       add(x + a, y + b, x - a, y - b);
       break;
-    case BAR_SKELETON:
-      add(x, y, x, y + ey);
-      break;
-    default:
-      break;
+    case BAR_SKELETON: add(x, y, x, y + ey); break;
+    default: break;
     }
   }
 

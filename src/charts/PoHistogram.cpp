@@ -37,15 +37,30 @@ struct Alignment {
 
 const Alignment kAlignments[5][4] = {
   // top out, bottom in: the text stands on the anchor, or leans away from the box
-  {{PiText::CENTER, PiText::BASE}, {PiText::CENTER, PiText::CAP}, {PiText::LEFT, PiText::HALF}, {PiText::RIGHT, PiText::HALF}},
+  {{PiText::CENTER, PiText::BASE},
+   {PiText::CENTER, PiText::CAP},
+   {PiText::LEFT, PiText::HALF},
+   {PiText::RIGHT, PiText::HALF}},
   // top in, bottom out
-  {{PiText::CENTER, PiText::CAP}, {PiText::CENTER, PiText::BASE}, {PiText::RIGHT, PiText::HALF}, {PiText::LEFT, PiText::HALF}},
+  {{PiText::CENTER, PiText::CAP},
+   {PiText::CENTER, PiText::BASE},
+   {PiText::RIGHT, PiText::HALF},
+   {PiText::LEFT, PiText::HALF}},
   // right out, left in
-  {{PiText::LEFT, PiText::HALF}, {PiText::RIGHT, PiText::HALF}, {PiText::CENTER, PiText::CAP}, {PiText::CENTER, PiText::BASE}},
+  {{PiText::LEFT, PiText::HALF},
+   {PiText::RIGHT, PiText::HALF},
+   {PiText::CENTER, PiText::CAP},
+   {PiText::CENTER, PiText::BASE}},
   // right in, left out
-  {{PiText::RIGHT, PiText::HALF}, {PiText::LEFT, PiText::HALF}, {PiText::CENTER, PiText::BASE}, {PiText::CENTER, PiText::CAP}},
+  {{PiText::RIGHT, PiText::HALF},
+   {PiText::LEFT, PiText::HALF},
+   {PiText::CENTER, PiText::BASE},
+   {PiText::CENTER, PiText::CAP}},
   // centre
-  {{PiText::CENTER, PiText::HALF}, {PiText::CENTER, PiText::HALF}, {PiText::CENTER, PiText::HALF}, {PiText::CENTER, PiText::HALF}},
+  {{PiText::CENTER, PiText::HALF},
+   {PiText::CENTER, PiText::HALF},
+   {PiText::CENTER, PiText::HALF},
+   {PiText::CENTER, PiText::HALF}},
 };
 
 int alignmentRow(PoHistogram::Position position)
@@ -87,8 +102,7 @@ void PoHistogram::initClass()
 }
 
 PoHistogram::PoHistogram()
-  : m_textAttr(&m_embeddedTextAttr),
-    m_embeddedFormat(PbNumericDisplayFormat::AUTO_FORMAT, 0, 0),
+  : m_textAttr(&m_embeddedTextAttr), m_embeddedFormat(PbNumericDisplayFormat::AUTO_FORMAT, 0, 0),
     m_format(&m_embeddedFormat)
 {
   PO_KIT_CONSTRUCTOR(PoHistogram);
@@ -158,10 +172,9 @@ PoHistogram::PoHistogram()
   PO_KIT_INIT_INSTANCE();
 
   setLightModel(SoLightModel::BASE_COLOR);
-  watchFields({&start, &end, &type, &color, &coloring, &valueVisibility, &valuePosition, &valuePath,
-               &valueFontSize, &valueFontName, &valueAddStringVisibility, &valueAddString,
-               &nameVisibility, &namePosition, &namePath, &nameFontSize, &nameFontName,
-               &barSpaceType, &barSpaceValue});
+  watchFields({&start, &end, &type, &color, &coloring, &valueVisibility, &valuePosition, &valuePath, &valueFontSize,
+               &valueFontName, &valueAddStringVisibility, &valueAddString, &nameVisibility, &namePosition, &namePath,
+               &nameFontSize, &nameFontName, &barSpaceType, &barSpaceValue});
 }
 
 PoHistogram::~PoHistogram()
@@ -238,8 +251,8 @@ void PoHistogram::addElementsAllCaches()
 void PoHistogram::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  setPartsDefault({&barSep, &barApp, &bar, &valueTextSep, &valueTextApp, &valueText, &nameTextSep, &nameTextApp,
-                   &nameText});
+  setPartsDefault(
+    {&barSep, &barApp, &bar, &valueTextSep, &valueTextApp, &valueText, &nameTextSep, &nameTextApp, &nameText});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -459,8 +472,8 @@ void PoHistogram::paintBars(SoGroup* group, const std::vector<float>& values, co
     const bool transparent = mapping->isTransparencyEnabled();
     for (size_t i = 0; i < values.size(); ++i) {
       float transparency = 0.0f;
-      const SbColor* rgb = transparent ? mapping->getRGBColor(values[i], transparency)
-                                       : mapping->getRGBColor(values[i]);
+      const SbColor* rgb =
+        transparent ? mapping->getRGBColor(values[i], transparency) : mapping->getRGBColor(values[i]);
       // A threshold without colour: the bar keeps the colour the material has there.
       if (!rgb)
         continue;

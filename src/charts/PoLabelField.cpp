@@ -40,8 +40,7 @@ void PoLabelField::initClass()
   PO_KIT_INIT_CLASS(PoLabelField, PoPloxan, "PoPloxan");
 }
 
-PoLabelField::PoLabelField()
-  : m_embeddedFormat(PbNumericDisplayFormat::AUTO_FORMAT, 0, 0), m_format(&m_embeddedFormat)
+PoLabelField::PoLabelField() : m_embeddedFormat(PbNumericDisplayFormat::AUTO_FORMAT, 0, 0), m_format(&m_embeddedFormat)
 {
   PO_KIT_CONSTRUCTOR(PoLabelField);
   PO_ADD_FIELD(point, (SbVec2f(0.0f, 0.0f)));
@@ -74,8 +73,8 @@ PoLabelField::PoLabelField()
   PO_ADD_PART(labelField, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
 
-  watchFields({&point, &string, &value, &concatType, &fontSize, &justification, &verticalJustification,
-               &coordinateType});
+  watchFields(
+    {&point, &string, &value, &concatType, &fontSize, &justification, &verticalJustification, &coordinateType});
   storeFieldsChanged(FALSE);
   setLightModel(SoLightModel::BASE_COLOR);
   setDomainUsedForRebuild(FALSE);
@@ -201,8 +200,7 @@ void PoLabelField::rebuild()
   }
 
   text.setFontSize(f);
-  text.setHorAlignment(
-    PiText::HorAlignment(checkedEnum(this, justification, "justification", CENTER, LEFT)));
+  text.setHorAlignment(PiText::HorAlignment(checkedEnum(this, justification, "justification", CENTER, LEFT)));
   text.setVertAlignment(
     PiText::VertAlignment(checkedEnum(this, verticalJustification, "verticalJustification", BOTTOM, BASE)));
   text.setPath(PiText::PATH_RIGHT);

@@ -38,9 +38,8 @@ PoMultipleHistogram::PoMultipleHistogram(const SbVec2f& start, float end, Type t
 
 PoMultipleHistogram::~PoMultipleHistogram() = default;
 
-void PoMultipleHistogram::init(int isDefault, const SbVec2f& startValue, float endValue, Type typeValue,
-                               int rows, int columns, const float* values, const char** rowNames,
-                               const char** columnNames)
+void PoMultipleHistogram::init(int isDefault, const SbVec2f& startValue, float endValue, Type typeValue, int rows,
+                               int columns, const float* values, const char** rowNames, const char** columnNames)
 {
   PO_KIT_CONSTRUCTOR(PoMultipleHistogram);
   PO_ADD_FIELD(representation, (JUXTAPOSED));
@@ -230,8 +229,8 @@ void PoMultipleHistogram::buildHistog()
     {{POS_CENTER, POS_TOP_OUT, POS_BOTTOM_OUT}, {POS_CENTER, POS_RIGHT_OUT, POS_LEFT_OUT}},
   };
   const Position* positions = defaults[rep][alongY ? 1 : 0];
-  setTextPart("valueText", m_histogAttr.valueAttr, positions[0], valueVisibility.getValue() == VISIBILITY_ON,
-              bars, valueTexts);
+  setTextPart("valueText", m_histogAttr.valueAttr, positions[0], valueVisibility.getValue() == VISIBILITY_ON, bars,
+              valueTexts);
   const bool sumsVisible = sumVisibility.getValue() == VISIBILITY_ON;
   setTextPart("sumText", m_multHistogAttr.sumAttr, positions[1], sumsVisible, groupBoxes,
               sumsVisible ? numberTexts(sums) : std::vector<SbString>());

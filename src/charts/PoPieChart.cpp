@@ -35,15 +35,11 @@ void PoPieChart::initClass()
   PO_KIT_INIT_CLASS(PoPieChart, PoPloxan, "PoPloxan");
 }
 
-PoPieChart::PoPieChart()
-  : PoPieChart(TRUE, 1.0f, 0, nullptr, nullptr, 0, nullptr)
-{
-}
+PoPieChart::PoPieChart() : PoPieChart(TRUE, 1.0f, 0, nullptr, nullptr, 0, nullptr) {}
 
 PoPieChart::PoPieChart(int isDefault, float radiusValue, short numSlices, const char** texts, const float* values,
                        int numColors, const SbColor* colors)
-  : m_textAttr(&m_embeddedTextAttr),
-    m_embeddedFormat(PbNumericDisplayFormat::AUTO_FORMAT, 0, 0),
+  : m_textAttr(&m_embeddedTextAttr), m_embeddedFormat(PbNumericDisplayFormat::AUTO_FORMAT, 0, 0),
     m_format(&m_embeddedFormat)
 {
   PO_KIT_CONSTRUCTOR(PoPieChart);
@@ -311,9 +307,9 @@ int PoPieChart::getPickedSliceNumber(const SoPath* path, int& sliceNumber) const
 
 void PoPieChart::resetAllPart()
 {
-  for (const char* part : {"intAnnotText", "intAnnotValue", "intAnnotPercent", "intAnnotBox", "intAnnotBoxBorder",
-                           "extAnnotText", "extAnnotValue", "extAnnotPercent", "extAnnotBox", "extAnnotBoxBorder",
-                           "slice", "sliceBorder", "arrow"})
+  for (const char* part :
+       {"intAnnotText", "intAnnotValue", "intAnnotPercent", "intAnnotBox", "intAnnotBoxBorder", "extAnnotText",
+        "extAnnotValue", "extAnnotPercent", "extAnnotBox", "extAnnotBoxBorder", "slice", "sliceBorder", "arrow"})
     setAnyPart(part, nullptr);
 }
 
@@ -464,8 +460,8 @@ bool PoPieChart::prepareRebuild(const char* method, std::initializer_list<const 
   return true;
 }
 
-const SbVec3f* PoPieChart::slicePoints(size_t index, const std::vector<float>& ends, const SbVec2f& center,
-                                       int& count, SoGroup* group)
+const SbVec3f* PoPieChart::slicePoints(size_t index, const std::vector<float>& ends, const SbVec2f& center, int& count,
+                                       SoGroup* group)
 {
   const int code = m_pieChartAttr.display[index];
   const float start = index == 0 ? 0.0f : ends[index - 1], end = ends[index];

@@ -13,8 +13,7 @@ void PoPieChart2D::initClass()
   PO_KIT_INIT_CLASS(PoPieChart2D, PoPieChart, "PoPieChart");
 }
 
-PoPieChart2D::PoPieChart2D()
-  : PoPieChart(TRUE, 1.0f, 0, nullptr, nullptr, 0, nullptr)
+PoPieChart2D::PoPieChart2D() : PoPieChart(TRUE, 1.0f, 0, nullptr, nullptr, 0, nullptr)
 {
   init(TRUE, SbVec2f(0.0f, 0.0f));
 }

@@ -15,8 +15,7 @@ void PoPieChart3D::initClass()
   PO_KIT_INIT_CLASS(PoPieChart3D, PoPieChart, "PoPieChart");
 }
 
-PoPieChart3D::PoPieChart3D()
-  : PoPieChart(TRUE, 1.0f, 0, nullptr, nullptr, 0, nullptr)
+PoPieChart3D::PoPieChart3D() : PoPieChart(TRUE, 1.0f, 0, nullptr, nullptr, 0, nullptr)
 {
   init(TRUE, SbVec3f(0.0f, 0.0f, 0.0f), 1.0f);
 }

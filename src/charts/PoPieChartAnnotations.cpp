@@ -114,8 +114,8 @@ PoPieChart::AnnotLayout PoPieChart::measureAnnot(int displayCode, bool external,
 }
 
 void PoPieChart::emitAnnot(const AnnotLayout& l, int displayCode, float x0, float x1, float yc, float lineX,
-                           int horAlignment, float angle, const SbVec2f& pivot, float zBox, float zText,
-                           PiText* text, PiText* value, PiText* percent, SoGroup* boxGroup, SoGroup* borderGroup)
+                           int horAlignment, float angle, const SbVec2f& pivot, float zBox, float zText, PiText* text,
+                           PiText* value, PiText* percent, SoGroup* boxGroup, SoGroup* borderGroup)
 {
   const float top = yc + l.boxH / 2.0f, bottom = yc - l.boxH / 2.0f;
   // Line heights from top to bottom, of the visible lines only.
@@ -194,14 +194,14 @@ void PoPieChart::drawInternalAnnot(int displayCode, const SbVec2f& position, con
   }
   const float d = std::fabs(zRange[1] - zRange[0]);
   const float zBox = zRange[1] + 0.1f * d;
-  emitAnnot(l, displayCode, position[0] - l.boxW / 2.0f, position[0] + l.boxW / 2.0f, position[1], lineX,
-            horAlignment, intAnnotPosition.getValue() == RADIAL_INT_POS ? angle : 0.0f, position, zBox,
-            zBox + d / 30.0f, text, value, percent, boxGroup, borderGroup);
+  emitAnnot(l, displayCode, position[0] - l.boxW / 2.0f, position[0] + l.boxW / 2.0f, position[1], lineX, horAlignment,
+            intAnnotPosition.getValue() == RADIAL_INT_POS ? angle : 0.0f, position, zBox, zBox + d / 30.0f, text, value,
+            percent, boxGroup, borderGroup);
 }
 
-void PoPieChart::drawExternalAnnot(int displayCode, const SbVec3f& anchor, const SbVec2f& zRange,
-                                   AnnotPosPieChart side, int, float angle, PiText* text, PiText* value,
-                                   PiText* percent, SoGroup* boxGroup, SoGroup* borderGroup)
+void PoPieChart::drawExternalAnnot(int displayCode, const SbVec3f& anchor, const SbVec2f& zRange, AnnotPosPieChart side,
+                                   int, float angle, PiText* text, PiText* value, PiText* percent, SoGroup* boxGroup,
+                                   SoGroup* borderGroup)
 {
   const AnnotLayout l = measureAnnot(displayCode, true, text, value, percent);
   const int alignment = extAnnotAlignment.getValue();
@@ -417,8 +417,8 @@ void PoPieChart::drawExternalAnnotations(const SbVec2f& center, const SbVec2f& z
       p3 = right ? p2 + SbVec2f(d3, 0.0f) : p2 - SbVec2f(d3, 0.0f);
       break;
     }
-    drawExternalAnnot(code, SbVec3f(p3[0], p3[1], zMid), zRange, side, numLines, angle, &b.text, &b.value,
-                      &b.percent, static_cast<SoGroup*>(b.groups[3]), static_cast<SoGroup*>(b.groups[4]));
+    drawExternalAnnot(code, SbVec3f(p3[0], p3[1], zMid), zRange, side, numLines, angle, &b.text, &b.value, &b.percent,
+                      static_cast<SoGroup*>(b.groups[3]), static_cast<SoGroup*>(b.groups[4]));
     if (withArrows) {
       const SbVec3f line[3] = {{p3[0], p3[1], zMid}, {p2[0], p2[1], zMid}, {p1[0], p1[1], zMid}};
       leader.setCoordinates(3, line);

@@ -48,8 +48,7 @@ const double kTwoPi = 6.283185307179586;
 // then stays centred too. Corner order: inner bottom, outer bottom, outer top, inner top.
 SbVec2f* newRectangle(float w, float h)
 {
-  return new SbVec2f[4]{SbVec2f(-w / 2, -h / 2), SbVec2f(w / 2, -h / 2), SbVec2f(w / 2, h / 2),
-                        SbVec2f(-w / 2, h / 2)};
+  return new SbVec2f[4]{SbVec2f(-w / 2, -h / 2), SbVec2f(w / 2, -h / 2), SbVec2f(w / 2, h / 2), SbVec2f(-w / 2, h / 2)};
 }
 
 } // namespace
@@ -134,8 +133,8 @@ void PoPieChartRep::addElementsAllCaches()
 void PoPieChartRep::setDefaultOnNonWritingFields()
 {
   PoChart::setDefaultOnNonWritingFields();
-  setPartsDefault({&sliceSep, &sliceApp, &slice, &annotationSep, &annotationApp, &annotation,
-                   &annotationLineSep, &annotationLineApp, &annotationLine});
+  setPartsDefault({&sliceSep, &sliceApp, &slice, &annotationSep, &annotationApp, &annotation, &annotationLineSep,
+                   &annotationLineApp, &annotationLine});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -210,8 +209,7 @@ SoMaterial* PoPieChartRep::sliceMaterial(const PbDataMapping* mapping, const flo
       result->transparency = transparency;
     return result;
   }
-  default:
-    return nullptr;
+  default: return nullptr;
   }
 }
 
@@ -299,8 +297,8 @@ bool PoPieChartRep::buildSliceAttr(SoState* state, const PbMesh1D* mesh, Slices&
 
   // Finite fields can still add up beyond the float range (radii or offsets near 3e38): such a
   // chart would hand Coin infinite vertices.
-  const float reach = std::max({std::fabs(annoDistToCenter.getValue()), std::fabs(radiusMin.getValue()),
-                                std::fabs(radiusMax.getValue())});
+  const float reach = std::max(
+    {std::fabs(annoDistToCenter.getValue()), std::fabs(radiusMin.getValue()), std::fabs(radiusMax.getValue())});
   bool finite = std::isfinite(radiusMax.getValue() - radiusMin.getValue()) &&
                 std::isfinite(slices.maxHeight / 2 + std::fabs(annoHeightFromSlice.getValue()));
   for (const SliceAttr& record : slices.records) {
@@ -308,8 +306,10 @@ bool PoPieChartRep::buildSliceAttr(SoState* state, const PbMesh1D* mesh, Slices&
     finite = finite && std::isfinite(std::fabs(offset[0]) + std::fabs(offset[1]) + reach);
   }
   if (!finite) {
-    PoDebugError::post(kRebuild, "%s: the radii, offsets or heights reach beyond the float range; the chart is not "
-                       "drawn", chartshapes::nodeLabel(this));
+    PoDebugError::post(kRebuild,
+                       "%s: the radii, offsets or heights reach beyond the float range; the chart is not "
+                       "drawn",
+                       chartshapes::nodeLabel(this));
     return false;
   }
   return true;

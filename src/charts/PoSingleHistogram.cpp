@@ -16,16 +16,16 @@ PoSingleHistogram::PoSingleHistogram()
   init(TRUE, SbVec2f(0.0f, 0.0f), 1.0f, X, 0, nullptr, nullptr);
 }
 
-PoSingleHistogram::PoSingleHistogram(const SbVec2f& start, float end, Type type, int numValues,
-                                     const float* values, const char** names)
+PoSingleHistogram::PoSingleHistogram(const SbVec2f& start, float end, Type type, int numValues, const float* values,
+                                     const char** names)
 {
   init(FALSE, start, end, type, numValues, values, names);
 }
 
 PoSingleHistogram::~PoSingleHistogram() = default;
 
-void PoSingleHistogram::init(int isDefault, const SbVec2f& startValue, float endValue, Type typeValue,
-                             int numValues, const float* values, const char** names)
+void PoSingleHistogram::init(int isDefault, const SbVec2f& startValue, float endValue, Type typeValue, int numValues,
+                             const float* values, const char** names)
 {
   PO_KIT_CONSTRUCTOR(PoSingleHistogram);
   PO_ADD_FIELD(value, (0.0f));

@@ -187,8 +187,8 @@ void PoTube::rebuild()
     const float t = thickness ? factor * value : 1.0f;
     const SbVec2f scale = thickness ? SbVec2f(m * t, t) : SbVec2f(m, 1.0f);
     const SbVec3f point(x[i], y[i], 0.0f);
-    if (!chartshapes::isFinite(point) || !std::isfinite(scale[0]) || !std::isfinite(scale[1]) ||
-        !std::isfinite(d[0]) || !std::isfinite(d[1])) {
+    if (!chartshapes::isFinite(point) || !std::isfinite(scale[0]) || !std::isfinite(scale[1]) || !std::isfinite(d[0]) ||
+        !std::isfinite(d[1])) {
       // A tube cannot pass through it: the tube is cut there.
       ++skipped.nonFinite;
       buildPart();

@@ -82,8 +82,8 @@ void PoValuedMarkerField::rebuild()
 {
   preRebuild();
   const int n = point.getNum();
-  if (n == 0 || !fieldsAreFinite("PoValuedMarkerField::rebuild", this, {&point, &value, &size},
-                                 "the markers are not drawn")) {
+  if (n == 0 ||
+      !fieldsAreFinite("PoValuedMarkerField::rebuild", this, {&point, &value, &size}, "the markers are not drawn")) {
     setAnyPart("valuedMarkerField", nullptr);
     postRebuild();
     return;

@@ -23,13 +23,12 @@ void PoBevelEdgeElement::push(SoState* state)
   m_bevelAngle = below->m_bevelAngle;
 }
 
-void PoBevelEdgeElement::set(SoState* state, SoNode* node, int on, float radius,
-                             PoBevelEdge::RadiusFlag radiusFlag, float bevelAngle)
+void PoBevelEdgeElement::set(SoState* state, SoNode* node, int on, float radius, PoBevelEdge::RadiusFlag radiusFlag,
+                             float bevelAngle)
 {
   if (!state || !node || !state->isElementEnabled(classStackIndex))
     return;
-  auto* element =
-      static_cast<PoBevelEdgeElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
+  auto* element = static_cast<PoBevelEdgeElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
   if (!element)
     return;
   element->m_on = on;
@@ -52,8 +51,7 @@ void PoBevelEdgeElement::get(SoState* state, int& on, float& radius, PoBevelEdge
   bevelAngle = element->m_bevelAngle;
 }
 
-void PoBevelEdgeElement::getDefault(int& on, float& radius, PoBevelEdge::RadiusFlag& radiusFlag,
-                                    float& bevelAngle)
+void PoBevelEdgeElement::getDefault(int& on, float& radius, PoBevelEdge::RadiusFlag& radiusFlag, float& bevelAngle)
 {
   on = 1;
   radius = 0.05f;

@@ -23,8 +23,7 @@ void PoCellFilterElement::set(SoState* state, SoNode* node)
 {
   if (!state || !node || !state->isElementEnabled(classStackIndex))
     return;
-  auto* element =
-      static_cast<PoCellFilterElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
+  auto* element = static_cast<PoCellFilterElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
   if (element)
     element->m_filter = node;
 }

@@ -23,8 +23,7 @@ void PoDataMappingElement::set(SoState* state, SoNode* node, const PbDataMapping
 {
   if (!state || !node || !state->isElementEnabled(classStackIndex))
     return;
-  auto* element =
-      static_cast<PoDataMappingElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
+  auto* element = static_cast<PoDataMappingElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
   if (element)
     element->m_dataMapping = dataMapping;
 }

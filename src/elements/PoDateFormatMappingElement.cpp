@@ -25,13 +25,11 @@ void PoDateFormatMappingElement::push(SoState* state)
   m_dateFormatMapping = static_cast<const PoDateFormatMappingElement*>(getNextInStack())->m_dateFormatMapping;
 }
 
-void PoDateFormatMappingElement::set(SoState* state, SoNode* node,
-                                     const PbDateFormatMapping* dateFormatMapping)
+void PoDateFormatMappingElement::set(SoState* state, SoNode* node, const PbDateFormatMapping* dateFormatMapping)
 {
   if (!state || !node || !state->isElementEnabled(classStackIndex))
     return;
-  auto* element =
-      static_cast<PoDateFormatMappingElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
+  auto* element = static_cast<PoDateFormatMappingElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
   if (element)
     element->m_dateFormatMapping = dateFormatMapping;
 }
@@ -40,6 +38,5 @@ const PbDateFormatMapping* PoDateFormatMappingElement::get(SoState* state)
 {
   if (!state || !state->isElementEnabled(classStackIndex))
     return m_defaultDateFormatMapping;
-  return static_cast<const PoDateFormatMappingElement*>(getConstElement(state, classStackIndex))
-      ->m_dateFormatMapping;
+  return static_cast<const PoDateFormatMappingElement*>(getConstElement(state, classStackIndex))->m_dateFormatMapping;
 }

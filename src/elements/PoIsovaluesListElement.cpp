@@ -23,8 +23,7 @@ void PoIsovaluesListElement::set(SoState* state, SoNode* node, const PbIsovalues
 {
   if (!state || !node || !state->isElementEnabled(classStackIndex))
     return;
-  auto* element =
-      static_cast<PoIsovaluesListElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
+  auto* element = static_cast<PoIsovaluesListElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
   if (element)
     element->m_isovaluesList = isovaluesList;
 }

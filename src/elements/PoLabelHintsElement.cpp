@@ -30,8 +30,7 @@ void PoLabelHintsElement::set(SoState* state, SoNode* node, PoLabelHints::LabelP
 {
   if (!state || !node || !state->isElementEnabled(classStackIndex))
     return;
-  auto* element =
-      static_cast<PoLabelHintsElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
+  auto* element = static_cast<PoLabelHintsElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
   if (!element)
     return;
   element->m_labelPath = labelPath;
@@ -42,8 +41,7 @@ void PoLabelHintsElement::set(SoState* state, SoNode* node, PoLabelHints::LabelP
 }
 
 void PoLabelHintsElement::get(SoState* state, PoLabelHints::LabelPath& labelPath,
-                              PoLabelHints::Justification& justification, const char*& text,
-                              int& isLabelLineVisible)
+                              PoLabelHints::Justification& justification, const char*& text, int& isLabelLineVisible)
 {
   if (!state || !state->isElementEnabled(classStackIndex)) {
     getDefault(labelPath, justification, text, isLabelLineVisible);
@@ -56,9 +54,8 @@ void PoLabelHintsElement::get(SoState* state, PoLabelHints::LabelPath& labelPath
   isLabelLineVisible = element->m_isLabelLineVisible;
 }
 
-void PoLabelHintsElement::getDefault(PoLabelHints::LabelPath& labelPath,
-                                     PoLabelHints::Justification& justification, const char*& text,
-                                     int& isLabelLineVisible)
+void PoLabelHintsElement::getDefault(PoLabelHints::LabelPath& labelPath, PoLabelHints::Justification& justification,
+                                     const char*& text, int& isLabelLineVisible)
 {
   labelPath = PoLabelHints::PATH_DEPEND;
   justification = PoLabelHints::DEPEND;

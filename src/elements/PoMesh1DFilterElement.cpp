@@ -23,8 +23,7 @@ void PoMesh1DFilterElement::set(SoState* state, SoNode* node, const PoMesh1DFilt
 {
   if (!state || !node || !state->isElementEnabled(classStackIndex))
     return;
-  auto* element =
-      static_cast<PoMesh1DFilterElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
+  auto* element = static_cast<PoMesh1DFilterElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
   if (element)
     element->m_filter = filter;
 }

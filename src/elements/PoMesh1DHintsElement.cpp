@@ -19,13 +19,11 @@ void PoMesh1DHintsElement::push(SoState* state)
   m_geomInterpretation = static_cast<const PoMesh1DHintsElement*>(getNextInStack())->m_geomInterpretation;
 }
 
-void PoMesh1DHintsElement::set(SoState* state, SoNode* node,
-                               PoMesh1DHints::GeomInterpretation geomInterpretation)
+void PoMesh1DHintsElement::set(SoState* state, SoNode* node, PoMesh1DHints::GeomInterpretation geomInterpretation)
 {
   if (!state || !node || !state->isElementEnabled(classStackIndex))
     return;
-  auto* element =
-      static_cast<PoMesh1DHintsElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
+  auto* element = static_cast<PoMesh1DHintsElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
   if (element)
     element->m_geomInterpretation = geomInterpretation;
 }
@@ -34,8 +32,7 @@ PoMesh1DHints::GeomInterpretation PoMesh1DHintsElement::get(SoState* state)
 {
   if (!state || !state->isElementEnabled(classStackIndex))
     return getDefault();
-  return static_cast<const PoMesh1DHintsElement*>(getConstElement(state, classStackIndex))
-      ->m_geomInterpretation;
+  return static_cast<const PoMesh1DHintsElement*>(getConstElement(state, classStackIndex))->m_geomInterpretation;
 }
 
 PoMesh1DHints::GeomInterpretation PoMesh1DHintsElement::getDefault()

@@ -29,8 +29,7 @@ void PoMiscTextAttrElement::set(SoState* state, SoNode* node, const PbMiscTextAt
 {
   if (!state || !node || !state->isElementEnabled(classStackIndex))
     return;
-  auto* element =
-      static_cast<PoMiscTextAttrElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
+  auto* element = static_cast<PoMiscTextAttrElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
   if (element)
     element->m_miscTextAttr = miscTextAttr;
 }

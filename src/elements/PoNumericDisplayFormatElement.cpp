@@ -29,8 +29,8 @@ void PoNumericDisplayFormatElement::set(SoState* state, SoNode* node, const PbNu
 {
   if (!state || !node || !state->isElementEnabled(classStackIndex))
     return;
-  auto* element = static_cast<PoNumericDisplayFormatElement*>(
-      SoReplacedElement::getElement(state, classStackIndex, node));
+  auto* element =
+    static_cast<PoNumericDisplayFormatElement*>(SoReplacedElement::getElement(state, classStackIndex, node));
   if (element)
     element->m_format = format;
 }

@@ -34,8 +34,7 @@ bool shortensBody(PiArrow::PatternType type)
 
 // Corners of a flat pattern in normalised space at tip t, pointing away from reference f.
 // Returns their number, 0 when the points coincide or the type is not flat.
-int flatCorners(const SbVec3f& t, const SbVec3f& f, PiArrow::PatternType type, float r, float h,
-                SbVec3f* out)
+int flatCorners(const SbVec3f& t, const SbVec3f& f, PiArrow::PatternType type, float r, float h, SbVec3f* out)
 {
   if (!isFlat(type))
     return 0;
@@ -90,16 +89,8 @@ SbMatrix placingMatrix(const SbVec3f& translation, const SbRotation& rotation)
 } // namespace
 
 PiArrow::PiArrow()
-  : m_patternCount(0),
-    m_startPattern(NO_SHAPE),
-    m_endPattern(CHEVRON),
-    m_bodyType(LINE),
-    m_startHeight(0.05f),
-    m_startRadius(0.03f),
-    m_endHeight(0.05f),
-    m_endRadius(0.03f),
-    m_bodyRadius(0.01f),
-    m_nameSet(0)
+  : m_patternCount(0), m_startPattern(NO_SHAPE), m_endPattern(CHEVRON), m_bodyType(LINE), m_startHeight(0.05f),
+    m_startRadius(0.03f), m_endHeight(0.05f), m_endRadius(0.03f), m_bodyRadius(0.01f), m_nameSet(0)
 {
   setBox(SbVec3f(0.0f, 0.0f, 0.0f), SbVec3f(1.0f, 1.0f, 1.0f));
 }
@@ -123,14 +114,12 @@ void PiArrow::setBox(const SbVec3f& min, const SbVec3f& max)
 
 SbVec3f PiArrow::toNormalised(const SbVec3f& p) const
 {
-  return SbVec3f((p[0] - m_min[0]) / m_size[0], (p[1] - m_min[1]) / m_size[1],
-                 (p[2] - m_min[2]) / m_size[2]);
+  return SbVec3f((p[0] - m_min[0]) / m_size[0], (p[1] - m_min[1]) / m_size[1], (p[2] - m_min[2]) / m_size[2]);
 }
 
 SbVec3f PiArrow::fromNormalised(const SbVec3f& u) const
 {
-  return SbVec3f(u[0] * m_size[0] + m_min[0], u[1] * m_size[1] + m_min[1],
-                 u[2] * m_size[2] + m_min[2]);
+  return SbVec3f(u[0] * m_size[0] + m_min[0], u[1] * m_size[1] + m_min[1], u[2] * m_size[2] + m_min[2]);
 }
 
 void PiArrow::setDomain(const PbDomain* domain)
@@ -144,9 +133,8 @@ void PiArrow::setDomain(const PbDomain* domain)
   setBox(box.getMin(), box.getMax());
 }
 
-void PiArrow::computeArrowShapePoint(const float* tip, const float* other, PatternType type,
-                                     float radius, float height, const PbDomain* domain,
-                                     SbVec3f* out)
+void PiArrow::computeArrowShapePoint(const float* tip, const float* other, PatternType type, float radius, float height,
+                                     const PbDomain* domain, SbVec3f* out)
 {
   if (!tip || !other || !out)
     return;
@@ -210,34 +198,23 @@ void PiArrow::buildEnd(SoGroup* group, SoMaterial* material)
   buildPattern(m_points[n - 2], m_points[n - 1], m_endPattern, m_endRadius, m_endHeight, group, material);
 }
 
-void PiArrow::buildPattern(const SbVec3f& reference, const SbVec3f& tip, PatternType type,
-                           float radius, float height, SoGroup* group, SoMaterial* material)
+void PiArrow::buildPattern(const SbVec3f& reference, const SbVec3f& tip, PatternType type, float radius, float height,
+                           SoGroup* group, SoMaterial* material)
 {
   if (material)
     group->addChild(material);
   switch (type) {
-  case POINT:
-    buildPointPattern(tip, radius, group);
-    break;
+  case POINT: buildPointPattern(tip, radius, group); break;
   case CHEVRON:
   case TRIANGLE:
   case RECTANGLE:
   case INDIRECT_CHEVRON:
-  case INDIRECT_TRIANGLE:
-    buildPolygonPattern(reference, tip, type, radius, height, group);
-    break;
+  case INDIRECT_TRIANGLE: buildPolygonPattern(reference, tip, type, radius, height, group); break;
   case CONE:
-  case INDIRECT_CONE:
-    buildConePattern(reference, tip, type, radius, height, group);
-    break;
-  case BOX:
-    buildBoxPattern(reference, tip, radius, height, group);
-    break;
-  case SPHERE:
-    buildSpherePattern(tip, radius, group);
-    break;
-  default:
-    break;
+  case INDIRECT_CONE: buildConePattern(reference, tip, type, radius, height, group); break;
+  case BOX: buildBoxPattern(reference, tip, radius, height, group); break;
+  case SPHERE: buildSpherePattern(tip, radius, group); break;
+  default: break;
   }
 }
 
@@ -254,8 +231,8 @@ void PiArrow::buildPointPattern(const SbVec3f& tip, float radius, SoGroup* group
   group->addChild(point);
 }
 
-void PiArrow::buildPolygonPattern(const SbVec3f& reference, const SbVec3f& tip, PatternType type,
-                                  float radius, float height, SoGroup* group)
+void PiArrow::buildPolygonPattern(const SbVec3f& reference, const SbVec3f& tip, PatternType type, float radius,
+                                  float height, SoGroup* group)
 {
   m_patternCount = flatCorners(toNormalised(tip), toNormalised(reference), type, radius, height, m_pattern);
   if (m_patternCount == 0)
@@ -293,8 +270,8 @@ void PiArrow::addSolid(SoGroup* group, const SbMatrix& placing, SoNode* shape) c
   group->addChild(sep);
 }
 
-void PiArrow::buildConePattern(const SbVec3f& reference, const SbVec3f& tip, PatternType type,
-                               float radius, float height, SoGroup* group)
+void PiArrow::buildConePattern(const SbVec3f& reference, const SbVec3f& tip, PatternType type, float radius,
+                               float height, SoGroup* group)
 {
   const SbVec3f t = toNormalised(tip), f = toNormalised(reference);
   SbVec3f v = type == CONE ? t - f : f - t;
@@ -309,8 +286,7 @@ void PiArrow::buildConePattern(const SbVec3f& reference, const SbVec3f& tip, Pat
   addSolid(group, placingMatrix(t - v * (height * 0.5f), SbRotation(c_yAxis, v)), cone);
 }
 
-void PiArrow::buildBoxPattern(const SbVec3f& reference, const SbVec3f& tip, float radius,
-                              float height, SoGroup* group)
+void PiArrow::buildBoxPattern(const SbVec3f& reference, const SbVec3f& tip, float radius, float height, SoGroup* group)
 {
   const SbVec3f t = toNormalised(tip);
   SbVec3f v = t - toNormalised(reference);

@@ -11,16 +11,43 @@ const double c_straightTolerance = 1e-6;
 struct Vec3d {
   double x, y, z;
 };
-Vec3d operator+(Vec3d a, Vec3d b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3d operator-(Vec3d a, Vec3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3d operator*(double s, Vec3d a) { return {s * a.x, s * a.y, s * a.z}; }
-double dot(Vec3d a, Vec3d b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double length(Vec3d a) { return std::sqrt(dot(a, a)); }
+Vec3d operator+(Vec3d a, Vec3d b)
+{
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vec3d operator-(Vec3d a, Vec3d b)
+{
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec3d operator*(double s, Vec3d a)
+{
+  return {s * a.x, s * a.y, s * a.z};
+}
+double dot(Vec3d a, Vec3d b)
+{
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+double length(Vec3d a)
+{
+  return std::sqrt(dot(a, a));
+}
 
-Vec3d toD(const SbVec2f& p) { return {p[0], p[1], 0.0}; }
-Vec3d toD(const SbVec3f& p) { return {p[0], p[1], p[2]}; }
-void fromD(Vec3d p, SbVec2f& out) { out.setValue((float)p.x, (float)p.y); }
-void fromD(Vec3d p, SbVec3f& out) { out.setValue((float)p.x, (float)p.y, (float)p.z); }
+Vec3d toD(const SbVec2f& p)
+{
+  return {p[0], p[1], 0.0};
+}
+Vec3d toD(const SbVec3f& p)
+{
+  return {p[0], p[1], p[2]};
+}
+void fromD(Vec3d p, SbVec2f& out)
+{
+  out.setValue((float)p.x, (float)p.y);
+}
+void fromD(Vec3d p, SbVec3f& out)
+{
+  out.setValue((float)p.x, (float)p.y, (float)p.z);
+}
 
 // Output collector: drops a point equal to the one appended last, together with its value.
 template <class Vec>
@@ -55,10 +82,7 @@ T* newArray(const std::vector<T>& v)
 }
 } // namespace
 
-PiBevelLine::PiBevelLine()
-  : m_absoluteRadius(0.0f), m_relativeRadius(0.1f), m_complexity(5), m_bevelAngle(0.5f)
-{
-}
+PiBevelLine::PiBevelLine() : m_absoluteRadius(0.0f), m_relativeRadius(0.1f), m_complexity(5), m_bevelAngle(0.5f) {}
 
 PiBevelLine::~PiBevelLine() = default;
 
@@ -69,7 +93,10 @@ void PiBevelLine::setAbsoluteRadius(float radius)
     m_absoluteRadius = radius;
 }
 
-void PiBevelLine::setRelativeRadius(float radius) { m_relativeRadius = radius; }
+void PiBevelLine::setRelativeRadius(float radius)
+{
+  m_relativeRadius = radius;
+}
 
 float PiBevelLine::getRadius() const
 {
@@ -81,15 +108,24 @@ int PiBevelLine::isAbsoluteRadius() const
   return m_relativeRadius < 0.0f || m_relativeRadius > 1.0f;
 }
 
-void PiBevelLine::setBevelAngle(float angle) { m_bevelAngle = angle; }
-float PiBevelLine::getBevelAngle() const { return m_bevelAngle; }
+void PiBevelLine::setBevelAngle(float angle)
+{
+  m_bevelAngle = angle;
+}
+float PiBevelLine::getBevelAngle() const
+{
+  return m_bevelAngle;
+}
 
 void PiBevelLine::setComplexity(unsigned int complexity)
 {
   m_complexity = complexity > MAX_COMPLEXITY ? MAX_COMPLEXITY : complexity;
 }
 
-unsigned int PiBevelLine::getComplexity() const { return m_complexity; }
+unsigned int PiBevelLine::getComplexity() const
+{
+  return m_complexity;
+}
 
 void PiBevelLine::bevel(unsigned int& n, SbVec2f*& points)
 {
@@ -140,8 +176,7 @@ void PiBevelLine::bevel(unsigned int& n, SbVec3f*& points, SbVec3f*& values, cha
 }
 
 template <class Vec>
-void PiBevelLine::bevelWorker(unsigned int& n, Vec*& points, SbVec3f*& values, char*& flags,
-                              bool is3D)
+void PiBevelLine::bevelWorker(unsigned int& n, Vec*& points, SbVec3f*& values, char*& flags, bool is3D)
 {
   if (n < 3 || !points)
     return;
@@ -189,8 +224,7 @@ void PiBevelLine::bevelWorker(unsigned int& n, Vec*& points, SbVec3f*& values, c
       sharp = (flag & 0x80) ? true : (flag == 0 ? !angleRule : false);
     else
       sharp = ((flag & 0x80) && !(flag & 0x01)) ? true : !angleRule;
-    if (!sharp && (r <= 0.0f || lu == 0.0 || lv == 0.0 ||
-                   1.0 + dot(u, v) / (lu * lv) < c_straightTolerance))
+    if (!sharp && (r <= 0.0f || lu == 0.0 || lv == 0.0 || 1.0 + dot(u, v) / (lu * lv) < c_straightTolerance))
       sharp = true;
 
     const Vec3d valueC = values ? toD(values[ci]) : none;

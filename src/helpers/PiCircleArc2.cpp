@@ -8,7 +8,10 @@ const double c_twoPi = 6.283185307179586;
 const double c_fullTurnLimit = 6.283185307;
 
 // acos of a dot product of unit vectors that rounding may have pushed past +-1.
-double safeAcos(double d) { return std::acos(std::max(-1.0, std::min(1.0, d))); }
+double safeAcos(double d)
+{
+  return std::acos(std::max(-1.0, std::min(1.0, d)));
+}
 
 SbVec2f rotateAbout(const SbVec2f& center, const SbVec2f& p, double angle)
 {
@@ -30,8 +33,7 @@ PiCircleArc2::PiCircleArc2() : m_center(0.0f, 0.0f), m_start(1.0f, 0.0f), m_end(
 void PiCircleArc2::setValues(const SbVec2f& center, float radius, float startAngle, float endAngle)
 {
   m_center = center;
-  m_start.setValue(center[0] + radius * std::cos(startAngle),
-                   center[1] + radius * std::sin(startAngle));
+  m_start.setValue(center[0] + radius * std::cos(startAngle), center[1] + radius * std::sin(startAngle));
   m_angle = endAngle - startAngle;
   if ((double)m_angle < -c_fullTurnLimit || (double)m_angle > c_fullTurnLimit) {
     m_angle = m_angle < 0.0f ? -(float)c_twoPi : (float)c_twoPi;

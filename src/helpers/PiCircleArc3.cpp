@@ -8,17 +8,23 @@ namespace {
 const double c_twoPi = 6.283185307179586;
 const double c_tiny = 1e-20;
 
-SbVec3d toD(const SbVec3f& v) { return SbVec3d(v[0], v[1], v[2]); }
-SbVec3f toF(const SbVec3d& v) { return SbVec3f((float)v[0], (float)v[1], (float)v[2]); }
-double safeAcos(double d) { return std::acos(std::max(-1.0, std::min(1.0, d))); }
+SbVec3d toD(const SbVec3f& v)
+{
+  return SbVec3d(v[0], v[1], v[2]);
+}
+SbVec3f toF(const SbVec3d& v)
+{
+  return SbVec3f((float)v[0], (float)v[1], (float)v[2]);
+}
+double safeAcos(double d)
+{
+  return std::acos(std::max(-1.0, std::min(1.0, d)));
+}
 } // namespace
 
-PiCircleArc3::PiCircleArc3() : m_center(0.0f, 0.0f, 0.0f), m_start(1.0f, 0.0f, 0.0f), m_normal(0.0f, 0.0f, 1.0f)
-{
-}
+PiCircleArc3::PiCircleArc3() : m_center(0.0f, 0.0f, 0.0f), m_start(1.0f, 0.0f, 0.0f), m_normal(0.0f, 0.0f, 1.0f) {}
 
-void PiCircleArc3::setValues(const SbVec3f& center, const SbVec3f& start, float angle,
-                             const SbVec3f& normal)
+void PiCircleArc3::setValues(const SbVec3f& center, const SbVec3f& start, float angle, const SbVec3f& normal)
 {
   m_center = center;
   m_start = start;
@@ -66,8 +72,8 @@ int PiCircleArc3::setValues2(const SbVec3f& start, const SbVec3f& middle, const 
   return 1;
 }
 
-int PiCircleArc3::computeCircleCenter(const SbVec3f& p0, const SbVec3f& p1, const SbVec3f& p2,
-                                      SbVec3f& center, SbVec3f& normal)
+int PiCircleArc3::computeCircleCenter(const SbVec3f& p0, const SbVec3f& p1, const SbVec3f& p2, SbVec3f& center,
+                                      SbVec3f& normal)
 {
   const SbVec3d a = toD(p0), b = toD(p1), c = toD(p2);
   const SbVec3d d1 = b - a, d2 = c - b;

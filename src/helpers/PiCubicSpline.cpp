@@ -16,12 +16,7 @@ float* workArray(size_t needed)
 } // namespace
 
 PiCubicSpline::PiCubicSpline()
-  : m_points2D(nullptr),
-    m_points3D(nullptr),
-    m_numPoints(0),
-    m_numPerInterval(0),
-    m_is2D(1),
-    m_changed(0),
+  : m_points2D(nullptr), m_points3D(nullptr), m_numPoints(0), m_numPerInterval(0), m_is2D(1), m_changed(0),
     m_outputCount(0)
 {
 }

@@ -25,8 +25,8 @@ const SbVec3f* PiEllipse2::getPoints(int& count)
     const int n = m_numPoints;
     float angle = 0.0f;
     for (int i = 0; i < n - 1; i++) {
-      m_points[i].setValue(m_center[0] + m_xRadius * std::cos(angle),
-                           m_center[1] + m_yRadius * std::sin(angle), m_center[2]);
+      m_points[i].setValue(m_center[0] + m_xRadius * std::cos(angle), m_center[1] + m_yRadius * std::sin(angle),
+                           m_center[2]);
       angle += step;
     }
     // The closing point is the first one exactly, not the accumulated angle.

@@ -20,20 +20,9 @@ SoMaterialBinding* materialBinding(SoMaterialBinding::Binding value)
 } // namespace
 
 PiExtrusion::PiExtrusion()
-  : m_beginCap(1),
-    m_endCap(1),
-    m_numScales(0),
-    m_numOrientations(0),
-    m_numSpinePoints(0),
-    m_numSectionPoints(0),
-    m_materialStartIndex(0),
-    m_spine(nullptr),
-    m_section(nullptr),
-    m_scales(nullptr),
-    m_orientations(nullptr),
-    m_colorBinding(INHERITED),
-    m_sectionAlignedSpine(1),
-    m_primitive(TRIANGLE_STRIP_SET)
+  : m_beginCap(1), m_endCap(1), m_numScales(0), m_numOrientations(0), m_numSpinePoints(0), m_numSectionPoints(0),
+    m_materialStartIndex(0), m_spine(nullptr), m_section(nullptr), m_scales(nullptr), m_orientations(nullptr),
+    m_colorBinding(INHERITED), m_sectionAlignedSpine(1), m_primitive(TRIANGLE_STRIP_SET)
 {
 }
 
@@ -67,10 +56,22 @@ void PiExtrusion::setCapVisibility(int begin, int end)
   m_endCap = end;
 }
 
-void PiExtrusion::setSectionAlignedSpine(int onOff) { m_sectionAlignedSpine = onOff; }
-void PiExtrusion::setPrimitive(Primitive primitive) { m_primitive = primitive; }
-void PiExtrusion::setColorBinding(ColorBinding binding) { m_colorBinding = binding; }
-void PiExtrusion::setMaterialStartIndex(int index) { m_materialStartIndex = index; }
+void PiExtrusion::setSectionAlignedSpine(int onOff)
+{
+  m_sectionAlignedSpine = onOff;
+}
+void PiExtrusion::setPrimitive(Primitive primitive)
+{
+  m_primitive = primitive;
+}
+void PiExtrusion::setColorBinding(ColorBinding binding)
+{
+  m_colorBinding = binding;
+}
+void PiExtrusion::setMaterialStartIndex(int index)
+{
+  m_materialStartIndex = index;
+}
 
 void PiExtrusion::build(SoGroup* group)
 {
@@ -149,9 +150,8 @@ void PiExtrusion::build(SoGroup* group)
       material.push_back(k < 0 ? -1 : s0 + k / m);
 
   if (bound)
-    group->addChild(materialBinding(m_colorBinding == PER_PART
-                                      ? SoMaterialBinding::PER_FACE_INDEXED
-                                      : SoMaterialBinding::PER_VERTEX_INDEXED));
+    group->addChild(materialBinding(m_colorBinding == PER_PART ? SoMaterialBinding::PER_FACE_INDEXED
+                                                               : SoMaterialBinding::PER_VERTEX_INDEXED));
   group->addChild(coords);
   if (m_primitive == FACE_SET) {
     SoIndexedFaceSet* sides = new SoIndexedFaceSet;

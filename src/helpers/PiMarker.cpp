@@ -11,13 +11,34 @@ PiMarker::PiMarker() : m_origin(0.0f, 0.0f, 0.0f), m_size(10.0f), m_marker(".") 
 
 PiMarker::~PiMarker() = default;
 
-void PiMarker::setOrigin(const SbVec3f& origin) { m_origin = origin; }
-void PiMarker::setOrigin(float x, float y, float z) { m_origin.setValue(x, y, z); }
-void PiMarker::setOrigin(const SbVec2f& origin) { setOrigin(origin[0], origin[1]); }
-void PiMarker::setOrigin(float x, float y) { m_origin.setValue(x, y, 0.0f); }
-void PiMarker::setMarkerType(const char* marker) { m_marker = marker ? marker : ""; }
-void PiMarker::setFontName(const char* name) { m_fontName = name ? name : ""; }
-void PiMarker::setSize(float size) { m_size = size; }
+void PiMarker::setOrigin(const SbVec3f& origin)
+{
+  m_origin = origin;
+}
+void PiMarker::setOrigin(float x, float y, float z)
+{
+  m_origin.setValue(x, y, z);
+}
+void PiMarker::setOrigin(const SbVec2f& origin)
+{
+  setOrigin(origin[0], origin[1]);
+}
+void PiMarker::setOrigin(float x, float y)
+{
+  m_origin.setValue(x, y, 0.0f);
+}
+void PiMarker::setMarkerType(const char* marker)
+{
+  m_marker = marker ? marker : "";
+}
+void PiMarker::setFontName(const char* name)
+{
+  m_fontName = name ? name : "";
+}
+void PiMarker::setSize(float size)
+{
+  m_size = size;
+}
 
 void PiMarker::build(SoGroup* group)
 {

@@ -108,8 +108,7 @@ void PiNumericFormat::setFormatAuto(float min, float max, float step, int round)
   writeFormat();
 }
 
-void PiNumericFormat::setFormat(const PbNumericDisplayFormat* format, float min, float max, float step,
-                                int round)
+void PiNumericFormat::setFormat(const PbNumericDisplayFormat* format, float min, float max, float step, int round)
 {
   if (!format || format->getFormatType() == PbNumericDisplayFormat::AUTO_FORMAT) {
     setFormatAuto(min, max, step, round);
@@ -122,16 +121,12 @@ void PiNumericFormat::setFormat(const PbNumericDisplayFormat* format, float min,
     m_decimals = format->getNumDecimals();
     writeFormat();
     break;
-  case PbNumericDisplayFormat::INTEGER_FORMAT:
-    setFormatInteger(format->getTenPower());
-    break;
-  default:
-    break;
+  case PbNumericDisplayFormat::INTEGER_FORMAT: setFormatInteger(format->getTenPower()); break;
+  default: break;
   }
 }
 
-void PiNumericFormat::setFormat(const PbNumericDisplayFormat* format, int count, const float* values,
-                                int round)
+void PiNumericFormat::setFormat(const PbNumericDisplayFormat* format, int count, const float* values, int round)
 {
   if (count <= 0 || !values)
     return;

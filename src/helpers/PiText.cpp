@@ -85,22 +85,9 @@ SoMFString* stringField(SoNode* textNode)
 } // namespace
 
 PiText::PiText()
-  : m_origin(0, 0, 0),
-    m_firstDirection(1, 0, 0),
-    m_secondDirection(0, 1, 0),
-    m_charUp(0, 1),
-    m_horAlignment(LEFT),
-    m_vertAlignment(BASE),
-    m_fontName("default"),
-    m_fontSize(1.0f),
-    m_group(nullptr),
-    m_multiLines(1),
-    m_mirror(0),
-    m_lineLength(0.0f),
-    m_endLineChar(' '),
-    m_nameSet(0),
-    m_profile(0),
-    m_predefinedProfile(1)
+  : m_origin(0, 0, 0), m_firstDirection(1, 0, 0), m_secondDirection(0, 1, 0), m_charUp(0, 1), m_horAlignment(LEFT),
+    m_vertAlignment(BASE), m_fontName("default"), m_fontSize(1.0f), m_group(nullptr), m_multiLines(1), m_mirror(0),
+    m_lineLength(0.0f), m_endLineChar(' '), m_nameSet(0), m_profile(0), m_predefinedProfile(1)
 {
 }
 
@@ -131,7 +118,10 @@ void PiText::setGroup(const SoGroup* group)
   m_group->addChild(s_linearProfile);
 }
 
-void PiText::setString(const char* string) { m_string = string ? string : ""; }
+void PiText::setString(const char* string)
+{
+  m_string = string ? string : "";
+}
 
 void PiText::setName(const SbString& name)
 {
@@ -139,10 +129,22 @@ void PiText::setName(const SbString& name)
   m_nameSet = 1;
 }
 
-void PiText::setOrigin(const SbVec3f& origin) { m_origin = origin; }
-void PiText::setOrigin(float x, float y, float z) { m_origin.setValue(x, y, z); }
-void PiText::setOrigin(const SbVec2f& origin) { m_origin.setValue(origin[0], origin[1], 0); }
-void PiText::setOrigin(float x, float y) { m_origin.setValue(x, y, 0); }
+void PiText::setOrigin(const SbVec3f& origin)
+{
+  m_origin = origin;
+}
+void PiText::setOrigin(float x, float y, float z)
+{
+  m_origin.setValue(x, y, z);
+}
+void PiText::setOrigin(const SbVec2f& origin)
+{
+  m_origin.setValue(origin[0], origin[1], 0);
+}
+void PiText::setOrigin(float x, float y)
+{
+  m_origin.setValue(x, y, 0);
+}
 
 void PiText::setDirectionVectors(const SbVec3f v[2])
 {
@@ -163,10 +165,22 @@ void PiText::setPath(Path path)
   }
 }
 
-void PiText::setCharUpVec(float x, float y) { m_charUp.setValue(x, y); }
-void PiText::setCharUpVec(const SbVec2f& up) { m_charUp = up; }
-void PiText::setHorAlignment(HorAlignment alignment) { m_horAlignment = alignment; }
-void PiText::setVertAlignment(VertAlignment alignment) { m_vertAlignment = alignment; }
+void PiText::setCharUpVec(float x, float y)
+{
+  m_charUp.setValue(x, y);
+}
+void PiText::setCharUpVec(const SbVec2f& up)
+{
+  m_charUp = up;
+}
+void PiText::setHorAlignment(HorAlignment alignment)
+{
+  m_horAlignment = alignment;
+}
+void PiText::setVertAlignment(VertAlignment alignment)
+{
+  m_vertAlignment = alignment;
+}
 
 void PiText::setAlignment(HorAlignment horizontal, VertAlignment vertical)
 {
@@ -180,8 +194,14 @@ void PiText::setFont(const char* name, float size)
   m_fontSize = size;
 }
 
-void PiText::setFontName(const char* name) { m_fontName = name ? name : ""; }
-void PiText::setFontSize(float size) { m_fontSize = size; }
+void PiText::setFontName(const char* name)
+{
+  m_fontName = name ? name : "";
+}
+void PiText::setFontSize(float size)
+{
+  m_fontSize = size;
+}
 
 void PiText::setMultiLines(char endLineChar, int lineLength)
 {
@@ -189,10 +209,22 @@ void PiText::setMultiLines(char endLineChar, int lineLength)
   m_lineLength = (float)lineLength;
 }
 
-void PiText::setMultiLinesEnable(int onOff) { m_multiLines = onOff; }
-void PiText::setMirrorEnable(int onOff) { m_mirror = onOff; }
-void PiText::enableProfile(int onOff) { m_profile = onOff; }
-void PiText::enablePredefinedProfile(int onOff) { m_predefinedProfile = onOff; }
+void PiText::setMultiLinesEnable(int onOff)
+{
+  m_multiLines = onOff;
+}
+void PiText::setMirrorEnable(int onOff)
+{
+  m_mirror = onOff;
+}
+void PiText::enableProfile(int onOff)
+{
+  m_profile = onOff;
+}
+void PiText::enablePredefinedProfile(int onOff)
+{
+  m_predefinedProfile = onOff;
+}
 
 void PiText::setTextAttributes(const PbMiscTextAttr* attributes)
 {
@@ -394,8 +426,8 @@ void PiText::buildText(int measureIt, int addToGroup, int& numLines)
   const SbVec3d N = d1.cross(d2);
   const SbVec3d U = d1 * (double)m_charUp[0] + d2 * (double)m_charUp[1];
   const SbVec3d B = U.cross(N);
-  const SbDPMatrix placement(B[0], B[1], B[2], 0.0, U[0], U[1], U[2], 0.0, N[0], N[1], N[2], 0.0,
-                             m_origin[0], m_origin[1], m_origin[2], 1.0);
+  const SbDPMatrix placement(B[0], B[1], B[2], 0.0, U[0], U[1], U[2], 0.0, N[0], N[1], N[2], 0.0, m_origin[0],
+                             m_origin[1], m_origin[2], 1.0);
 
   const SbDPMatrix final = mirror * vertical * placement;
 
@@ -445,8 +477,8 @@ void PiText::getStringSizes(const char* string, float& width, float& height)
   height = box.getMax()[1] - box.getMin()[1];
 }
 
-void PiText::getStringsSizes(const char** strings, int n, int& widestIndex, int& highestIndex,
-                             float& maxWidth, float& maxHeight)
+void PiText::getStringsSizes(const char** strings, int n, int& widestIndex, int& highestIndex, float& maxWidth,
+                             float& maxHeight)
 {
   maxWidth = maxHeight = 0.0f;
   for (int i = 0; strings && i < n; i++) {

@@ -75,8 +75,8 @@ void PoArrow::rebuild()
   postRebuild();
 }
 
-bool PoArrow::arrowShape(RefererenType reference, PatternType type, const SbVec2f& tipPoint,
-                         const SbVec2f& nextPoint, SoGroup* group)
+bool PoArrow::arrowShape(RefererenType reference, PatternType type, const SbVec2f& tipPoint, const SbVec2f& nextPoint,
+                         SoGroup* group)
 {
   float xmin = 0, ymin = 0, zmin = 0, xmax = 1, ymax = 1, zmax = 1, dx = 1, dy = 1;
   const PbDomain* domain = getDomain();

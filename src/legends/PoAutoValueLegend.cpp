@@ -82,8 +82,8 @@ void PoAutoValueLegend::drawBoxLegendBoxesA(SoGroup* borderGroup, SoGroup* boxGr
     boxGroup->addChild(material);
   }
   const float deleted = m_transparencyValueDeletedParts;
-  const bool leftOut = d.transparencyFlag && d.transparency1 >= deleted &&
-                       (d.kind == 1 || (d.kind == 2 && d.transparency2 >= deleted));
+  const bool leftOut =
+    d.transparencyFlag && d.transparency1 >= deleted && (d.kind == 1 || (d.kind == 2 && d.transparency2 >= deleted));
   addEntryBox(borderGroup, boxGroup, topLeft, width, height, !leftOut);
 }
 
@@ -99,7 +99,7 @@ void PoAutoValueLegend::setMultFactor(const PiNumericFormat& format)
 // The grid of boxes
 
 void PoAutoValueLegend::computeStrFtSizeLegendBoxes(float availWidth, float availHeight, int numRows, int numCols,
-                                                     float fontSize, float* columnWidths, SbVec2f& gaps)
+                                                    float fontSize, float* columnWidths, SbVec2f& gaps)
 {
   const float m = float(numCols), r = float(numRows), bw = m_boxWidth;
   const bool beside = valuePosition.getValue() == POS_RIGHT || valuePosition.getValue() == POS_LEFT;
@@ -213,8 +213,8 @@ void PoAutoValueLegend::drawBoxesLegend(int n, const SbString* texts)
   SbVec2f origin;
   float width = 0, height = 0, innerWidth = 0, innerHeight = 0, titleWidth = 0, titleHeight = 0;
   Plimit limit;
-  layoutFrame(start.getValue(), end.getValue(), origin, width, height, innerWidth, innerHeight, titleWidth,
-              titleHeight, limit);
+  layoutFrame(start.getValue(), end.getValue(), origin, width, height, innerWidth, innerHeight, titleWidth, titleHeight,
+              limit);
   m_isVertical = width < height;
   int numRows = 0, numCols = 0;
   std::vector<float> widths;

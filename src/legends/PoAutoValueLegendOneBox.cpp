@@ -229,9 +229,8 @@ void PoAutoValueLegend::drawOneBoxLegend(ValDistrib distribution, int proportion
       } else if (proportional) {
         const float rangeLength = l.endBoxes ? mainLength / (1.0f + 2.0f * minStep / range) : mainLength;
         const int interval = l.endBoxes ? b - 1 : b;
-        const float difference = interval < 0 || interval >= n - 1
-                                   ? minStep
-                                   : std::fabs(v[size_t(interval + 1)] - v[size_t(interval)]);
+        const float difference =
+          interval < 0 || interval >= n - 1 ? minStep : std::fabs(v[size_t(interval + 1)] - v[size_t(interval)]);
         length = rangeLength * difference / range;
       }
       l.boundaries[size_t(b + 1)] = l.boundaries[size_t(b)] + length;
@@ -316,7 +315,7 @@ void PoAutoValueLegend::drawOneBoxLegend(ValDistrib distribution, int proportion
 }
 
 void PoAutoValueLegend::drawUndefBoxesOneBoxLegend(const OneBoxLayout& l, Plimit& limit, SoGroup* boxes,
-                                                    SoGroup* borders, SoGroup* texts)
+                                                   SoGroup* borders, SoGroup* texts)
 {
   const int position = valuePosition.getValue();
   PiText text;

@@ -42,4 +42,3 @@ void PoCircle::buildCircle(const SbVec2f& center, float radius)
   arc.build(group);
   setAnyPart("circle", group);
 }
-

@@ -42,4 +42,3 @@ void PoCircle3::buildCircle(const SbVec3f& center, const SbVec3f& start, const S
   arc.build(group);
   setAnyPart("circle3", group);
 }
-

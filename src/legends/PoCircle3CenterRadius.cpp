@@ -63,4 +63,3 @@ void PoCircle3CenterRadius::rebuild()
   buildCircle(center.getValue(), center.getValue() + radius.getValue() * u, n);
   postRebuild();
 }
-

@@ -16,14 +16,16 @@ PoCircleArc3CtrPtAngle::PoCircleArc3CtrPtAngle()
   init(TRUE, SbVec3f(0.0f, 0.0f, 0.0f), SbVec3f(1.0f, 0.0f, 0.0f), 6.2831855f, SbVec3f(0.0f, 0.0f, 1.0f));
 }
 
-PoCircleArc3CtrPtAngle::PoCircleArc3CtrPtAngle(const SbVec3f& centerValue, const SbVec3f& startPointValue, float angleValue, const SbVec3f& normalValue)
+PoCircleArc3CtrPtAngle::PoCircleArc3CtrPtAngle(const SbVec3f& centerValue, const SbVec3f& startPointValue,
+                                               float angleValue, const SbVec3f& normalValue)
 {
   init(FALSE, centerValue, startPointValue, angleValue, normalValue);
 }
 
 PoCircleArc3CtrPtAngle::~PoCircleArc3CtrPtAngle() = default;
 
-void PoCircleArc3CtrPtAngle::init(int isDefault, const SbVec3f& centerValue, const SbVec3f& startPointValue, float angleValue, const SbVec3f& normalValue)
+void PoCircleArc3CtrPtAngle::init(int isDefault, const SbVec3f& centerValue, const SbVec3f& startPointValue,
+                                  float angleValue, const SbVec3f& normalValue)
 {
   PO_KIT_CONSTRUCTOR(PoCircleArc3CtrPtAngle);
   PO_ADD_FIELD(center, (0.0f, 0.0f, 0.0f));

@@ -16,14 +16,16 @@ PoCircleArc3CtrTwoPts::PoCircleArc3CtrTwoPts()
   init(TRUE, SbVec3f(0.0f, 0.0f, 0.0f), SbVec3f(1.0f, 0.0f, 0.0f), SbVec3f(1.0f, 0.0f, 0.0f));
 }
 
-PoCircleArc3CtrTwoPts::PoCircleArc3CtrTwoPts(const SbVec3f& centerValue, const SbVec3f& startPointValue, const SbVec3f& endPointValue)
+PoCircleArc3CtrTwoPts::PoCircleArc3CtrTwoPts(const SbVec3f& centerValue, const SbVec3f& startPointValue,
+                                             const SbVec3f& endPointValue)
 {
   init(FALSE, centerValue, startPointValue, endPointValue);
 }
 
 PoCircleArc3CtrTwoPts::~PoCircleArc3CtrTwoPts() = default;
 
-void PoCircleArc3CtrTwoPts::init(int isDefault, const SbVec3f& centerValue, const SbVec3f& startPointValue, const SbVec3f& endPointValue)
+void PoCircleArc3CtrTwoPts::init(int isDefault, const SbVec3f& centerValue, const SbVec3f& startPointValue,
+                                 const SbVec3f& endPointValue)
 {
   PO_KIT_CONSTRUCTOR(PoCircleArc3CtrTwoPts);
   PO_ADD_FIELD(center, (0.0f, 0.0f, 0.0f));

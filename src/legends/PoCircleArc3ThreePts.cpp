@@ -16,14 +16,16 @@ PoCircleArc3ThreePts::PoCircleArc3ThreePts()
   init(TRUE, SbVec3f(1.0f, 0.0f, 0.0f), SbVec3f(-1.0f, 0.0f, 0.0f), SbVec3f(1.0f, 0.0f, 0.0f));
 }
 
-PoCircleArc3ThreePts::PoCircleArc3ThreePts(const SbVec3f& startPointValue, const SbVec3f& middlePointValue, const SbVec3f& endPointValue)
+PoCircleArc3ThreePts::PoCircleArc3ThreePts(const SbVec3f& startPointValue, const SbVec3f& middlePointValue,
+                                           const SbVec3f& endPointValue)
 {
   init(FALSE, startPointValue, middlePointValue, endPointValue);
 }
 
 PoCircleArc3ThreePts::~PoCircleArc3ThreePts() = default;
 
-void PoCircleArc3ThreePts::init(int isDefault, const SbVec3f& startPointValue, const SbVec3f& middlePointValue, const SbVec3f& endPointValue)
+void PoCircleArc3ThreePts::init(int isDefault, const SbVec3f& startPointValue, const SbVec3f& middlePointValue,
+                                const SbVec3f& endPointValue)
 {
   PO_KIT_CONSTRUCTOR(PoCircleArc3ThreePts);
   PO_ADD_FIELD(startPoint, (1.0f, 0.0f, 0.0f));

@@ -16,7 +16,8 @@ PoCircleArcCtrPtAngle::PoCircleArcCtrPtAngle()
   init(SbVec2f(0.0f, 0.0f), SbVec2f(1.0f, 0.0f), 6.2831855f);
 }
 
-PoCircleArcCtrPtAngle::PoCircleArcCtrPtAngle(const SbVec2f& centerValue, const SbVec2f& startPointValue, float angleValue)
+PoCircleArcCtrPtAngle::PoCircleArcCtrPtAngle(const SbVec2f& centerValue, const SbVec2f& startPointValue,
+                                             float angleValue)
 {
   init(centerValue, startPointValue, angleValue);
 }

@@ -16,14 +16,16 @@ PoCircleArcCtrRadTwoAngle::PoCircleArcCtrRadTwoAngle()
   init(SbVec2f(0.0f, 0.0f), 1.0f, 0.0f, 6.2831855f);
 }
 
-PoCircleArcCtrRadTwoAngle::PoCircleArcCtrRadTwoAngle(const SbVec2f& centerValue, float radiusValue, float startAngleValue, float endAngleValue)
+PoCircleArcCtrRadTwoAngle::PoCircleArcCtrRadTwoAngle(const SbVec2f& centerValue, float radiusValue,
+                                                     float startAngleValue, float endAngleValue)
 {
   init(centerValue, radiusValue, startAngleValue, endAngleValue);
 }
 
 PoCircleArcCtrRadTwoAngle::~PoCircleArcCtrRadTwoAngle() = default;
 
-void PoCircleArcCtrRadTwoAngle::init(const SbVec2f& centerValue, float radiusValue, float startAngleValue, float endAngleValue)
+void PoCircleArcCtrRadTwoAngle::init(const SbVec2f& centerValue, float radiusValue, float startAngleValue,
+                                     float endAngleValue)
 {
   PO_KIT_CONSTRUCTOR(PoCircleArcCtrRadTwoAngle);
   PO_ADD_FIELD(center, (0.0f, 0.0f));

@@ -16,14 +16,16 @@ PoCircleArcCtrTwoPts::PoCircleArcCtrTwoPts()
   init(SbVec2f(0.0f, 0.0f), SbVec2f(1.0f, 0.0f), SbVec2f(1.0f, 0.0f));
 }
 
-PoCircleArcCtrTwoPts::PoCircleArcCtrTwoPts(const SbVec2f& centerValue, const SbVec2f& startPointValue, const SbVec2f& endPointValue)
+PoCircleArcCtrTwoPts::PoCircleArcCtrTwoPts(const SbVec2f& centerValue, const SbVec2f& startPointValue,
+                                           const SbVec2f& endPointValue)
 {
   init(centerValue, startPointValue, endPointValue);
 }
 
 PoCircleArcCtrTwoPts::~PoCircleArcCtrTwoPts() = default;
 
-void PoCircleArcCtrTwoPts::init(const SbVec2f& centerValue, const SbVec2f& startPointValue, const SbVec2f& endPointValue)
+void PoCircleArcCtrTwoPts::init(const SbVec2f& centerValue, const SbVec2f& startPointValue,
+                                const SbVec2f& endPointValue)
 {
   PO_KIT_CONSTRUCTOR(PoCircleArcCtrTwoPts);
   PO_ADD_FIELD(center, (0.0f, 0.0f));

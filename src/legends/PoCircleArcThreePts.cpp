@@ -16,14 +16,16 @@ PoCircleArcThreePts::PoCircleArcThreePts()
   init(SbVec2f(1.0f, 0.0f), SbVec2f(-1.0f, 0.0f), SbVec2f(1.0f, 0.0f));
 }
 
-PoCircleArcThreePts::PoCircleArcThreePts(const SbVec2f& startPointValue, const SbVec2f& middlePointValue, const SbVec2f& endPointValue)
+PoCircleArcThreePts::PoCircleArcThreePts(const SbVec2f& startPointValue, const SbVec2f& middlePointValue,
+                                         const SbVec2f& endPointValue)
 {
   init(startPointValue, middlePointValue, endPointValue);
 }
 
 PoCircleArcThreePts::~PoCircleArcThreePts() = default;
 
-void PoCircleArcThreePts::init(const SbVec2f& startPointValue, const SbVec2f& middlePointValue, const SbVec2f& endPointValue)
+void PoCircleArcThreePts::init(const SbVec2f& startPointValue, const SbVec2f& middlePointValue,
+                               const SbVec2f& endPointValue)
 {
   PO_KIT_CONSTRUCTOR(PoCircleArcThreePts);
   PO_ADD_FIELD(startPoint, (1.0f, 0.0f));

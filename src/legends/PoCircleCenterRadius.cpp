@@ -42,4 +42,3 @@ void PoCircleCenterRadius::rebuild()
   buildCircle(center.getValue(), radius.getValue());
   postRebuild();
 }
-

@@ -168,8 +168,8 @@ void PoItemLegend::rebuild()
   SbVec2f origin;
   float width = 0, height = 0, innerWidth = 0, innerHeight = 0, titleWidth = 0, titleHeight = 0;
   Plimit limit;
-  layoutFrame(start.getValue(), end.getValue(), origin, width, height, innerWidth, innerHeight, titleWidth,
-              titleHeight, limit);
+  layoutFrame(start.getValue(), end.getValue(), origin, width, height, innerWidth, innerHeight, titleWidth, titleHeight,
+              limit);
   const int n = item.getNum();
   int numRows = 0, numCols = 0;
   std::vector<float> widths;
@@ -205,8 +205,9 @@ void PoItemLegend::drawLines(int numRows, int numCols, int n, const std::vector<
     return;
   }
   const bool beside = valuePosition.getValue() == POS_RIGHT || valuePosition.getValue() == POS_LEFT;
-  const float graphicHeight = boxVisibility.getValue()                                  ? kBoxHeight
-                              : markerVisibility.getValue() || beside ? kMarkerCell : 0.0f;
+  const float graphicHeight = boxVisibility.getValue()                ? kBoxHeight
+                              : markerVisibility.getValue() || beside ? kMarkerCell
+                                                                      : 0.0f;
   const float fs = m_legendAttr.valueFontSize;
   const std::vector<SbVec2f> corners =
     graphicCorners(m_lineLength, graphicHeight, numRows, numCols, n, widths.data(), gaps, limit);
@@ -253,8 +254,7 @@ void PoItemLegend::drawMarkers(int numRows, int numCols, int n, const std::vecto
   }
   const float fs = m_legendAttr.valueFontSize;
   const std::vector<SbVec2f> corners = graphicCorners(gw, gh, numRows, numCols, n, widths.data(), gaps, limit);
-  const bool colors = markerColor.getNum() >= n, sizes = markerSize.getNum() >= n,
-             strings = markerString.getNum() >= n;
+  const bool colors = markerColor.getNum() >= n, sizes = markerSize.getNum() >= n, strings = markerString.getNum() >= n;
   auto* group = new SoGroup;
   for (int i = 0; i < n; ++i) {
     // An empty marker string has no first character: it is a point.

@@ -58,8 +58,7 @@ void PoLegend::initClass()
   PO_KIT_INIT_CLASS(PoLegend, PoPloxan, "PoPloxan");
 }
 
-PoLegend::PoLegend()
-  : m_textAttr(&m_embeddedTextAttr)
+PoLegend::PoLegend() : m_textAttr(&m_embeddedTextAttr)
 {
   PO_KIT_CONSTRUCTOR(PoLegend);
   PO_ADD_FIELD(titleVisibility, (VISIBILITY_OFF));
@@ -208,8 +207,8 @@ SbString PoLegend::label() const
   return name.getLength() > 0 ? SbString(name.getString()) : SbString(getTypeId().getName().getString());
 }
 
-void PoLegend::addEntryBox(SoGroup* borderGroup, SoGroup* boxGroup, const SbVec2f& topLeft, float width,
-                           float height, bool withFace)
+void PoLegend::addEntryBox(SoGroup* borderGroup, SoGroup* boxGroup, const SbVec2f& topLeft, float width, float height,
+                           bool withFace)
 {
   const float x = topLeft[0], y = topLeft[1];
   if (withFace) {
@@ -235,8 +234,8 @@ void PoLegend::setMultiLines(PiText& text) const
   }
 }
 
-void PoLegend::computeMarginA(const SbVec2f& origin, float width, float height, SbVec2f& innerOrigin,
-                              float& innerWidth, float& innerHeight)
+void PoLegend::computeMarginA(const SbVec2f& origin, float width, float height, SbVec2f& innerOrigin, float& innerWidth,
+                              float& innerHeight)
 {
   float left = marginLeft.getValue(), right = marginRight.getValue();
   float bottom = marginBottom.getValue(), top = marginTop.getValue();
@@ -316,10 +315,22 @@ void PoLegend::drawTitleA(float titleHeight, float titleWidth, Plimit& limit)
     PiText::VertAlignment v;
   } kAlign[4][4] = {
     // by position (bottom, top, right, left) and path (right, left, up, down)
-    {{PiText::CENTER, PiText::BASE}, {PiText::CENTER, PiText::CAP}, {PiText::LEFT, PiText::HALF}, {PiText::RIGHT, PiText::HALF}},
-    {{PiText::CENTER, PiText::CAP}, {PiText::CENTER, PiText::BASE}, {PiText::RIGHT, PiText::HALF}, {PiText::LEFT, PiText::HALF}},
-    {{PiText::RIGHT, PiText::HALF}, {PiText::LEFT, PiText::HALF}, {PiText::CENTER, PiText::BASE}, {PiText::CENTER, PiText::CAP}},
-    {{PiText::LEFT, PiText::HALF}, {PiText::RIGHT, PiText::HALF}, {PiText::CENTER, PiText::CAP}, {PiText::CENTER, PiText::BASE}},
+    {{PiText::CENTER, PiText::BASE},
+     {PiText::CENTER, PiText::CAP},
+     {PiText::LEFT, PiText::HALF},
+     {PiText::RIGHT, PiText::HALF}},
+    {{PiText::CENTER, PiText::CAP},
+     {PiText::CENTER, PiText::BASE},
+     {PiText::RIGHT, PiText::HALF},
+     {PiText::LEFT, PiText::HALF}},
+    {{PiText::RIGHT, PiText::HALF},
+     {PiText::LEFT, PiText::HALF},
+     {PiText::CENTER, PiText::BASE},
+     {PiText::CENTER, PiText::CAP}},
+    {{PiText::LEFT, PiText::HALF},
+     {PiText::RIGHT, PiText::HALF},
+     {PiText::CENTER, PiText::CAP},
+     {PiText::CENTER, PiText::BASE}},
   };
   const int position = std::clamp(int(titlePosition.getValue()), 0, 3);
   const int path = std::clamp(int(titlePath.getValue()), 0, 3);
@@ -389,8 +400,7 @@ void PoLegend::rectangleOf(const SbVec2f& start, const SbVec2f& end, SbVec2f& or
 }
 
 void PoLegend::layoutFrame(const SbVec2f& start, const SbVec2f& end, SbVec2f& origin, float& width, float& height,
-                           float& innerWidth, float& innerHeight, float& titleWidth, float& titleHeight,
-                           Plimit& limit)
+                           float& innerWidth, float& innerHeight, float& titleWidth, float& titleHeight, Plimit& limit)
 {
   rectangleOf(start, end, origin, width, height);
   setRevertOrder(start[1], end[1]);
@@ -509,8 +519,7 @@ std::vector<SbVec2f> PoLegend::graphicCorners(float graphicWidth, float graphicH
 }
 
 void PoLegend::drawValuesLegendBoxesA(int numRows, int numCols, int numEntries, const SbString* texts,
-                                      const float* columnWidths, const SbVec2f& gaps, const Plimit& limit,
-                                      PiText& text)
+                                      const float* columnWidths, const SbVec2f& gaps, const Plimit& limit, PiText& text)
 {
   if (valueVisibility.getValue() == VISIBILITY_OFF) {
     setAnyPart("valueText", nullptr);

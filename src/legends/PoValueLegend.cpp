@@ -23,8 +23,7 @@ void PoValueLegend::initClass()
 }
 
 PoValueLegend::PoValueLegend()
-  : m_embeddedFormat(PbNumericDisplayFormat::AUTO_FORMAT, 0, 0),
-    m_format(&m_embeddedFormat)
+  : m_embeddedFormat(PbNumericDisplayFormat::AUTO_FORMAT, 0, 0), m_format(&m_embeddedFormat)
 {
   PO_KIT_CONSTRUCTOR(PoValueLegend);
   PO_ADD_FIELD(upperUndefString, ("UNDEF>"));
@@ -205,8 +204,8 @@ void PoValueLegend::computeBoxColors(int boxIndex, int twoColours)
     b.transparencyFlag = 0;
     return;
   }
-  if (twoColours && (m_mappingClassType < PbDataMapping::LINEAR_MAPPING ||
-                     m_mappingClassType > PbDataMapping::NON_LINEAR_MAPPING2))
+  if (twoColours &&
+      (m_mappingClassType < PbDataMapping::LINEAR_MAPPING || m_mappingClassType > PbDataMapping::NON_LINEAR_MAPPING2))
     return;
   // The mapping's colour lives in its own storage until its next call: copy it at once.
   auto colourOf = [mapping](float value, SbColor& colour, float& transparency) {
@@ -240,8 +239,8 @@ void PoValueLegend::computeUndefBoxRepresentation(int lowerBox, int upperBox)
       continue;
     }
     float value = 0.0f, transparency = 0.0f;
-    const SbColor* colour = side == 0 ? mapping->getMinRGBThreshold(value, transparency)
-                                      : mapping->getMaxRGBThreshold(value, transparency);
+    const SbColor* colour =
+      side == 0 ? mapping->getMinRGBThreshold(value, transparency) : mapping->getMaxRGBThreshold(value, transparency);
     b.kind = colour ? 1 : 0;
     if (colour)
       b.color1 = *colour;

@@ -6,7 +6,6 @@
 
 #include <initializer_list>
 
-
 class SbVec3f;
 class SoField;
 class SoGroup;
@@ -30,26 +29,26 @@ const float kFullTurn = 6.2831855f;
 
 // The fields, enumeration and parts that PoArrow and PoArrow3 share, declared in their
 // constructors (between PO_KIT_CONSTRUCTOR and PO_KIT_INIT_INSTANCE).
-#define TESSARO_ARROW_KIT_DECLARATIONS(_pointDefault_)                                             \
-  PO_ADD_FIELD(point, _pointDefault_);                                                           \
-  PO_ADD_FIELD(startPatternType, (NO_PATTERN));                                                  \
-  PO_ADD_FIELD(endPatternType, (NO_PATTERN));                                                    \
-  PO_ADD_FIELD(patternWidth, (0.05f));                                                           \
-  PO_ADD_FIELD(patternHeight, (0.03f));                                                          \
-  PO_DEFINE_ENUM_VALUE(PatternType, NO_PATTERN);                                                 \
-  PO_DEFINE_ENUM_VALUE(PatternType, DIRECT_TRIANGLE);                                            \
-  PO_DEFINE_ENUM_VALUE(PatternType, INDIRECT_TRIANGLE);                                          \
-  PO_DEFINE_ENUM_VALUE(PatternType, RECTANGLE);                                                  \
-  PO_SET_ENUM_TYPE(startPatternType, PatternType);                                               \
-  PO_SET_ENUM_TYPE(endPatternType, PatternType);                                                 \
-  PO_ADD_PART(bodySep, SoSeparator, "alternateRep", "");                                         \
-  PO_ADD_PART(bodyApp, SoAppearanceKit, "bodySep", "");                                          \
-  PO_ADD_PART(body, SoGroup, "bodySep", "");                                                     \
-  PO_ADD_PART(startSep, SoSeparator, "alternateRep", "");                                        \
-  PO_ADD_PART(startApp, SoAppearanceKit, "startSep", "");                                        \
-  PO_ADD_PART(start, SoGroup, "startSep", "");                                                   \
-  PO_ADD_PART(endSep, SoSeparator, "alternateRep", "");                                          \
-  PO_ADD_PART(endApp, SoAppearanceKit, "endSep", "");                                            \
+#define TESSARO_ARROW_KIT_DECLARATIONS(_pointDefault_)                                                                 \
+  PO_ADD_FIELD(point, _pointDefault_);                                                                                 \
+  PO_ADD_FIELD(startPatternType, (NO_PATTERN));                                                                        \
+  PO_ADD_FIELD(endPatternType, (NO_PATTERN));                                                                          \
+  PO_ADD_FIELD(patternWidth, (0.05f));                                                                                 \
+  PO_ADD_FIELD(patternHeight, (0.03f));                                                                                \
+  PO_DEFINE_ENUM_VALUE(PatternType, NO_PATTERN);                                                                       \
+  PO_DEFINE_ENUM_VALUE(PatternType, DIRECT_TRIANGLE);                                                                  \
+  PO_DEFINE_ENUM_VALUE(PatternType, INDIRECT_TRIANGLE);                                                                \
+  PO_DEFINE_ENUM_VALUE(PatternType, RECTANGLE);                                                                        \
+  PO_SET_ENUM_TYPE(startPatternType, PatternType);                                                                     \
+  PO_SET_ENUM_TYPE(endPatternType, PatternType);                                                                       \
+  PO_ADD_PART(bodySep, SoSeparator, "alternateRep", "");                                                               \
+  PO_ADD_PART(bodyApp, SoAppearanceKit, "bodySep", "");                                                                \
+  PO_ADD_PART(body, SoGroup, "bodySep", "");                                                                           \
+  PO_ADD_PART(startSep, SoSeparator, "alternateRep", "");                                                              \
+  PO_ADD_PART(startApp, SoAppearanceKit, "startSep", "");                                                              \
+  PO_ADD_PART(start, SoGroup, "startSep", "");                                                                         \
+  PO_ADD_PART(endSep, SoSeparator, "alternateRep", "");                                                                \
+  PO_ADD_PART(endApp, SoAppearanceKit, "endSep", "");                                                                  \
   PO_ADD_PART(end, SoGroup, "endSep", "")
 
 #endif

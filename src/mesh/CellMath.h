@@ -161,7 +161,8 @@ int newtonLocate(const SbVec3f* nodes, int numNodes, const SbVec3f& point, SbVec
     const SbVec3f f = x - point;
     const float det = Determinant3x3(j[0][0], j[0][1], j[0][2], j[1][0], j[1][1], j[1][2], j[2][0], j[2][1], j[2][2]);
     // The columns of J: the cell's directions along r, s and t.
-    const double columns[3][3] = {{j[0][0], j[1][0], j[2][0]}, {j[0][1], j[1][1], j[2][1]}, {j[0][2], j[1][2], j[2][2]}};
+    const double columns[3][3] = {
+      {j[0][0], j[1][0], j[2][0]}, {j[0][1], j[1][1], j[2][1]}, {j[0][2], j[1][2], j[2][2]}};
     if (det == 0.0f || isFlat(columns, rounding))
       return 0;
     // Cramer's rule for J * delta = F.

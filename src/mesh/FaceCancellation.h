@@ -21,7 +21,7 @@ struct FaceRecord {
   int key[N];   // node indices sorted increasingly
   int nodes[N]; // as the cell gave them
   int cellIndex;
-  int next;     // next record of the slot's chain, or of the free list; -1 ends both
+  int next;       // next record of the slot's chain, or of the free list; -1 ends both
   uint64_t added; // running number of the add that created the record
 };
 
@@ -145,10 +145,7 @@ private:
     return differ == 0;
   }
 
-  uint32_t slotOf(const int* key) const
-  {
-    return (8 * uint32_t(key[E]) + (uint32_t(key[E + 1]) & 7)) & m_mask;
-  }
+  uint32_t slotOf(const int* key) const { return (8 * uint32_t(key[E]) + (uint32_t(key[E + 1]) & 7)) & m_mask; }
 
   // More faces than expected stay present: twice the slots, chains rebuilt.
   void grow()

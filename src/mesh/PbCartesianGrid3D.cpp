@@ -7,8 +7,7 @@
 
 using namespace gridsupport;
 
-PbCartesianGrid3D::PbCartesianGrid3D(int isDataDuplicate)
-  : PbGrid3D(0, 0, 0, isDataDuplicate), m_hexahedronCell(this)
+PbCartesianGrid3D::PbCartesianGrid3D(int isDataDuplicate) : PbGrid3D(0, 0, 0, isDataDuplicate), m_hexahedronCell(this)
 {
 }
 
@@ -20,8 +19,7 @@ PbCartesianGrid3D::PbCartesianGrid3D(int numX, int numY, int numZ, const float* 
     installGeometry("PbCartesianGrid3D::PbCartesianGrid3D", numX, numY, numZ, x, y, z, FALSE);
 }
 
-PbCartesianGrid3D::PbCartesianGrid3D(const PbCartesianGrid3D& other)
-  : PbGrid3D(other), m_hexahedronCell(this)
+PbCartesianGrid3D::PbCartesianGrid3D(const PbCartesianGrid3D& other) : PbGrid3D(other), m_hexahedronCell(this)
 {
   copyCoordinates(other);
 }
@@ -141,8 +139,7 @@ const PbCell* PbCartesianGrid3D::getCell(int c) const
   getCellIndices(c, i, j, k);
   m_hexahedronCell.set(c, m_coord[0].values, m_coord[1].values, m_coord[2].values, nodeIndex(i, j, k + 1),
                        nodeIndex(i, j + 1, k + 1), nodeIndex(i + 1, j + 1, k + 1), nodeIndex(i + 1, j, k + 1),
-                       nodeIndex(i, j, k), nodeIndex(i, j + 1, k), nodeIndex(i + 1, j + 1, k),
-                       nodeIndex(i + 1, j, k));
+                       nodeIndex(i, j, k), nodeIndex(i, j + 1, k), nodeIndex(i + 1, j + 1, k), nodeIndex(i + 1, j, k));
   return &m_hexahedronCell;
 }
 

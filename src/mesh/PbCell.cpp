@@ -3,8 +3,7 @@
 #include <Tessaro/base/PbArrayOfInt.h>
 #include <Inventor/SbPlane.h>
 
-PbCell::PbCell()
-  : m_numFaces(0), m_numEdges(0), m_numNodes(0), m_index(-1)
+PbCell::PbCell() : m_numFaces(0), m_numEdges(0), m_numNodes(0), m_index(-1)
 {
   for (int i = 0; i < MAX_NODES; ++i) {
     m_nodeIndex[i] = -1;

@@ -2,10 +2,7 @@
 #include <Tessaro/mesh/PbMesh.h>
 #include <Tessaro/properties/PoCellFilter.h>
 
-PbCellFilterIterator::PbCellFilterIterator()
-  : m_filter(nullptr), m_values(nullptr), m_numValues(0)
-{
-}
+PbCellFilterIterator::PbCellFilterIterator() : m_filter(nullptr), m_values(nullptr), m_numValues(0) {}
 
 PbCellFilterIterator::PbCellFilterIterator(const PbMesh* mesh, const PoCellFilter* filter, int valuesIndex)
   : PbCellIterator(mesh), m_filter(filter), m_values(nullptr), m_numValues(0)
@@ -13,8 +10,7 @@ PbCellFilterIterator::PbCellFilterIterator(const PbMesh* mesh, const PoCellFilte
   if (mesh && filter && valuesIndex != -1) {
     m_values = mesh->getValuesSet(valuesIndex);
     if (m_values)
-      m_numValues = mesh->getValuesBinding(valuesIndex) == PbMesh::PER_NODE ? mesh->getNumNodes()
-                                                                            : mesh->getNumCells();
+      m_numValues = mesh->getValuesBinding(valuesIndex) == PbMesh::PER_NODE ? mesh->getNumNodes() : mesh->getNumCells();
   }
 }
 

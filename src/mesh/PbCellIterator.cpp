@@ -1,15 +1,9 @@
 #include <Tessaro/mesh/PbCellIterator.h>
 #include <Tessaro/mesh/PbMesh.h>
 
-PbCellIterator::PbCellIterator()
-  : m_mesh(nullptr), m_index(0)
-{
-}
+PbCellIterator::PbCellIterator() : m_mesh(nullptr), m_index(0) {}
 
-PbCellIterator::PbCellIterator(const PbMesh* mesh)
-  : m_mesh(mesh), m_index(0)
-{
-}
+PbCellIterator::PbCellIterator(const PbMesh* mesh) : m_mesh(mesh), m_index(0) {}
 
 PbCellIterator::~PbCellIterator() = default;
 

@@ -50,14 +50,8 @@ bool operator>(const PairVec2f& a, const PairVec2f& b)
 }
 
 PbFaultLine::PbFaultLine(const PbMesh2D* mesh, int numFaultLines, const int* numPointsPerLine)
-  : m_numValuesSet(0),
-    m_numMeshPoints(0),
-    m_mesh(mesh),
-    m_nodeClearance(0.0f),
-    m_pointCapacity(0),
-    m_debugRoot(nullptr),
-    m_numMeshNodes(0),
-    m_isFinal(false)
+  : m_numValuesSet(0), m_numMeshPoints(0), m_mesh(mesh), m_nodeClearance(0.0f), m_pointCapacity(0),
+    m_debugRoot(nullptr), m_numMeshNodes(0), m_isFinal(false)
 {
   // The tolerance follows the mesh even for an empty one, as every later test reads it.
   float diagonal = 0.0f;
@@ -244,8 +238,7 @@ int PbFaultLine::checkEdge(const PairVec2f& a, PairVec2f& b)
   const SbVec2f c3 = a.p1 - (n - u) * t;
   SbVec2f point;
   switch (intersSegmentRectangle(b.p0, b.p1, c0, c1, c2, c3, a.p0, a.p1, point)) {
-  case 1:
-    return 1;
+  case 1: return 1;
   case 2:
     if ((b.p1 - point).length() < t)
       return 0;
@@ -256,8 +249,7 @@ int PbFaultLine::checkEdge(const PairVec2f& a, PairVec2f& b)
       return 0;
     b.p1 = point;
     return 1;
-  default:
-    return 0;
+  default: return 0;
   }
 }
 

@@ -9,8 +9,7 @@
 
 using namespace gridsupport;
 
-PbGrid2D::PbGrid2D(int numX, int numY, int isDataDuplicate)
-  : PbMesh2D(isDataDuplicate), m_numX(0), m_numY(0)
+PbGrid2D::PbGrid2D(int numX, int numY, int isDataDuplicate) : PbMesh2D(isDataDuplicate), m_numX(0), m_numY(0)
 {
   if (nodeCount(numX, numY) >= 0)
     setDim(numX, numY);
@@ -25,8 +24,7 @@ PbGrid2D::PbGrid2D(int numX, int numY, const float* z, int isDataDuplicate)
   }
 }
 
-PbGrid2D::PbGrid2D(const PbGrid2D& other)
-  : PbMesh2D(other), m_numX(other.m_numX), m_numY(other.m_numY)
+PbGrid2D::PbGrid2D(const PbGrid2D& other) : PbMesh2D(other), m_numX(other.m_numX), m_numY(other.m_numY)
 {
   buildZRows();
 }
@@ -99,8 +97,7 @@ void PbGrid2D::setGeometry(int numX, int numY, const float* x, const float* y, c
 int PbGrid2D::checkCounts(const char* method, int numX, int numY) const
 {
   if (nodeCount(numX, numY) < 0) {
-    refuse(method, "counts %d x %d refused: each must be 0 or more and their product at most %d", numX, numY,
-           INT_MAX);
+    refuse(method, "counts %d x %d refused: each must be 0 or more and their product at most %d", numX, numY, INT_MAX);
     return 0;
   }
   return 1;
@@ -117,8 +114,8 @@ int PbGrid2D::checkGeometry(const char* method, int numX, int numY, const float*
   return 1;
 }
 
-int PbGrid2D::installGeometry(const char* method, int numX, int numY, const float* x, const float* y,
-                              const float* z, int notify)
+int PbGrid2D::installGeometry(const char* method, int numX, int numY, const float* x, const float* y, const float* z,
+                              int notify)
 {
   int installed = 1;
   try {

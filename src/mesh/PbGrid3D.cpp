@@ -77,8 +77,8 @@ void PbGrid3D::setGeometry(int numX, int numY, int numZ, const float* x, const f
 int PbGrid3D::checkCounts(const char* method, int numX, int numY, int numZ) const
 {
   if (nodeCount(numX, numY, numZ) < 0) {
-    refuse(method, "counts %d x %d x %d refused: each must be 0 or more and their product at most %d", numX, numY,
-           numZ, INT_MAX);
+    refuse(method, "counts %d x %d x %d refused: each must be 0 or more and their product at most %d", numX, numY, numZ,
+           INT_MAX);
     return 0;
   }
   return 1;

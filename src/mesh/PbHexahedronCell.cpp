@@ -84,11 +84,32 @@ void PbHexahedronCell::getDerivs(const SbVec3f& pcoord, float* derivs) const
   const float r0 = 1.0f - r, s0 = 1.0f - s, t0 = 1.0f - t;
   const float d[24] = {
     // d/dr
-    -s0 * t0, s0 * t0, s * t0, -s * t0, -s0 * t, s0 * t, s * t, -s * t,
+    -s0 * t0,
+    s0 * t0,
+    s * t0,
+    -s * t0,
+    -s0 * t,
+    s0 * t,
+    s * t,
+    -s * t,
     // d/ds
-    -r0 * t0, -r * t0, r * t0, r0 * t0, -r0 * t, -r * t, r * t, r0 * t,
+    -r0 * t0,
+    -r * t0,
+    r * t0,
+    r0 * t0,
+    -r0 * t,
+    -r * t,
+    r * t,
+    r0 * t,
     // d/dt
-    -r0 * s0, -r * s0, -r * s, -r0 * s, r0 * s0, r * s0, r * s, r0 * s,
+    -r0 * s0,
+    -r * s0,
+    -r * s,
+    -r0 * s,
+    r0 * s0,
+    r * s0,
+    r * s,
+    r0 * s,
   };
   for (int i = 0; i < 24; ++i)
     derivs[i] = d[i];
@@ -107,8 +128,7 @@ PiMarchingCase* PbHexahedronCell::getMCcase(unsigned char caseId)
 
 PiMarchingCase* PbHexahedronCell::addMC(PiMarchingCase* entry)
 {
-  return tessaro_marching::addCase(c_MarchingLookup, c_count,
-                                   "%3d : error caseId %3d already set !!!\n", entry);
+  return tessaro_marching::addCase(c_MarchingLookup, c_count, "%3d : error caseId %3d already set !!!\n", entry);
 }
 
 PiMarchingCase* PbHexahedronCell::addMCBoth(PiMarchingCase* entry)
@@ -126,19 +146,31 @@ int PbHexahedronCell::init()
     {2, 9, {11, 2, 8, 0}, {}, "- Y YY YYY Z ZY ZYY ZYYY XX XXY XXYY XXYYY"},
     {3, 5, {0, 8, 3, -1, 1, 2, 10}, {0, 2, 4, 3}, "- X XX XXX Z ZX ZXX ZXXX Y YX YYY YYYX"},
     {4, 65, {0, 8, 3, -1, 5, 10, 6}, {}, "- Y YY YYY"},
-    {5, 152, {3, 8, 2, 4, 6}, {},
+    {5,
+     152,
+     {3, 8, 2, 4, 6},
+     {},
      "- Y YY YYY Z ZX ZXX ZXXX ZZ ZZY ZZYY ZZYYY ZZZ ZZZX ZZZXX ZZZXXX X XZ XZZ XZZZ XXX XXXZ XXXZZ XXXZZZ"},
-    {6, 73, {11, 2, 8, 0, -1, 5, 10, 6}, {6, 5, 1, 0},
+    {6,
+     73,
+     {11, 2, 8, 0, -1, 5, 10, 6},
+     {6, 5, 1, 0},
      "- X XX XXX Z ZY ZYY ZYYY ZZ ZZX ZZXX ZZXXX ZZZ ZZZY ZZZYY ZZZYYY Y YZ YZZ YZZZ YYY YYYZ YYYZZ YYYZZZ"},
-    {7, 74, {2, 3, 11, -1, 1, 9, 0, -1, 5, 10, 6}, {5, 1, 0, 3, -1, 3, 7, 6, 4, -1, 0, 2, 8, 7},
+    {7,
+     74,
+     {2, 3, 11, -1, 1, 9, 0, -1, 5, 10, 6},
+     {5, 1, 0, 3, -1, 3, 7, 6, 4, -1, 0, 2, 8, 7},
      "- Y YY YYY X XY XYY XYYY"},
     {8, 153, {4, 6, 0, 2}, {}, "- X XY"},
     {9, 177, {11, 3, 6, 0, 5, 9}, {}, "- X XY XYZ"},
     {10, 195, {1, 9, 3, 8, -1, 5, 10, 7, 11}, {2, 3, 6, 7, -1, 0, 5, 4, 1}, "- Z X"},
     {11, 209, {11, 3, 10, 0, 5, 4}, {}, "- X Y YZ Z ZY"},
     {12, 154, {1, 9, 0, -1, 3, 8, 2, 4, 6}, {2, 1, 6, 4}, "- Y YY YYY Z ZX ZXX ZXXX X XZ XZZ XZZZ"},
-    {13, 165, {0, 8, 3, -1, 1, 2, 10, -1, 9, 5, 4, -1, 6, 11, 7},
-     {0, 2, 4, 3, -1, 0, 6, 8, 1, -1, 2, 1, 11, 10, -1, 3, 5, 7, 6, -1, 4, 10, 9, 5, -1, 8, 7, 9, 11}, "-"},
+    {13,
+     165,
+     {0, 8, 3, -1, 1, 2, 10, -1, 9, 5, 4, -1, 6, 11, 7},
+     {0, 2, 4, 3, -1, 0, 6, 8, 1, -1, 2, 1, 11, 10, -1, 3, 5, 7, 6, -1, 4, 10, 9, 5, -1, 8, 7, 9, 11},
+     "-"},
     {14, 184, {2, 3, 6, 8, 5, 9}, {}, "- X Y YZ Z ZY"},
   };
   tessaro_marching::buildTable<PiMarchingCubeCase>(bases, &addMCBoth);

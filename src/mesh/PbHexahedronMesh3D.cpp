@@ -10,10 +10,7 @@ const int c_faces[6][4] = {{0, 1, 2, 3}, {0, 3, 7, 4}, {0, 4, 5, 1}, {1, 5, 6, 2
 
 } // namespace
 
-PbHexahedronMesh3D::PbHexahedronMesh3D(int isDataDuplicate)
-  : PbIndexedMesh3D(isDataDuplicate, 8), m_cell(this)
-{
-}
+PbHexahedronMesh3D::PbHexahedronMesh3D(int isDataDuplicate) : PbIndexedMesh3D(isDataDuplicate, 8), m_cell(this) {}
 
 PbHexahedronMesh3D::PbHexahedronMesh3D(int numNodes, const float* x, const float* y, const float* z, int numCells,
                                        const int* elemIndex, int isDataDuplicate)
@@ -22,8 +19,7 @@ PbHexahedronMesh3D::PbHexahedronMesh3D(int numNodes, const float* x, const float
   takeGeometry("PbHexahedronMesh3D::PbHexahedronMesh3D", numNodes, x, y, z, numCells, elemIndex, nullptr, FALSE);
 }
 
-PbHexahedronMesh3D::PbHexahedronMesh3D(const PbHexahedronMesh3D& other)
-  : PbHexahedronMesh3D(other.isDataDuplicate)
+PbHexahedronMesh3D::PbHexahedronMesh3D(const PbHexahedronMesh3D& other) : PbHexahedronMesh3D(other.isDataDuplicate)
 {
   // A fresh mesh has no set and no connection: the assignment only copies.
   PbIndexedMesh3D::operator=(other);
@@ -43,16 +39,16 @@ void PbHexahedronMesh3D::setGeometry(int numNodes, const float* x, const float* 
   takeGeometry("PbHexahedronMesh3D::setGeometry", numNodes, x, y, z, numCells, cellNodes, nullptr, TRUE);
 }
 
-void PbHexahedronMesh3D::getGeometry(int& numNodes, const float*& x, const float*& y, const float*& z,
-                                     int& numCells, const int*& cellNodes) const
+void PbHexahedronMesh3D::getGeometry(int& numNodes, const float*& x, const float*& y, const float*& z, int& numCells,
+                                     const int*& cellNodes) const
 {
   getNodes(numNodes, x, y, z);
   numCells = m_numMeshCells;
   cellNodes = elemIndex;
 }
 
-void PbHexahedronMesh3D::getGeometry(int& numNodes, const float*& x, const float*& y, const float*& z,
-                                     int& numCells, const int* const*& cellNodes) const
+void PbHexahedronMesh3D::getGeometry(int& numNodes, const float*& x, const float*& y, const float*& z, int& numCells,
+                                     const int* const*& cellNodes) const
 {
   getNodes(numNodes, x, y, z);
   numCells = m_numMeshCells;
@@ -64,7 +60,8 @@ void PbHexahedronMesh3D::getNodesOwnerCellsInd(const PbArrayOfInt& nodes, PbArra
   const int* owners = nullptr;
   int count = 0;
   ownerCells(nodes.getNum() > 0 ? nodes[0] : -1, owners, count);
-  ownersOfAllNodes(owners, count, 8, [this](int c) { return elemIndex + 8 * size_t(c); }, nodes, cells);
+  ownersOfAllNodes(
+    owners, count, 8, [this](int c) { return elemIndex + 8 * size_t(c); }, nodes, cells);
 }
 
 const PbCell* PbHexahedronMesh3D::getCell(int cellIndex) const

@@ -41,9 +41,7 @@ PbIndexedMesh2D::PbIndexedMesh2D(int numNodes, const float* z, int isDataDuplica
 }
 
 PbIndexedMesh2D::PbIndexedMesh2D(int isDataDuplicate)
-  : PbMesh2D(isDataDuplicate),
-    m_triangleCell(new PbTriangleCell(this)),
-    m_quadrangleCell(new PbQuadrangleCell(this))
+  : PbMesh2D(isDataDuplicate), m_triangleCell(new PbTriangleCell(this)), m_quadrangleCell(new PbQuadrangleCell(this))
 {
 }
 
@@ -63,9 +61,7 @@ PbIndexedMesh2D::PbIndexedMesh2D(int numNodes, const float* x, const float* y, c
 }
 
 PbIndexedMesh2D::PbIndexedMesh2D(const PbIndexedMesh2D& other)
-  : PbMesh2D(other),
-    m_triangleCell(new PbTriangleCell(this)),
-    m_quadrangleCell(new PbQuadrangleCell(this))
+  : PbMesh2D(other), m_triangleCell(new PbTriangleCell(this)), m_quadrangleCell(new PbQuadrangleCell(this))
 {
   copyGeometry(other);
 }
@@ -198,15 +194,14 @@ void PbIndexedMesh2D::takeNodes(int numNodes, const float* x, const float* y, Gr
 }
 
 bool PbIndexedMesh2D::takeGeometry(const char* method, int numNodes, const float* x, const float* y, int withZ,
-                                   const float* z, int numCells, const int* cellNodes, const int* cellSizes,
-                                   int notify)
+                                   const float* z, int numCells, const int* cellNodes, const int* cellSizes, int notify)
 {
   const float* coords[2] = {x, y};
   bool (*isSupported)(int) = m_cellSize == 3 ? threeNodes : m_cellSize == 4 ? fourNodes : anyNodeCount;
   const char* supported = m_cellSize == 3 ? "3" : m_cellSize == 4 ? "4" : "1 or more";
   int indexSize = 0;
-  if (!checkGeometry(method, numNodes, 2, coords, numCells, cellNodes, cellSizes, m_cellSize, isSupported,
-                     supported, indexSize))
+  if (!checkGeometry(method, numNodes, 2, coords, numCells, cellNodes, cellSizes, m_cellSize, isSupported, supported,
+                     indexSize))
     return false;
   if (m_cellSize)
     cellSizes = nullptr; // checked to be the class's own node count
@@ -218,8 +213,7 @@ bool PbIndexedMesh2D::takeGeometry(const char* method, int numNodes, const float
   bool ok = true;
   if (isDataDuplicate) {
     ok = growX.prepare(allocNodes, numNodes, numNodes) && growY.prepare(allocNodes, numNodes, numNodes) &&
-         growIndex.prepare(m_ownedIndex ? allocElemIndex : 0, indexSize,
-                           m_cellSize ? indexSize : 2LL * indexSize) &&
+         growIndex.prepare(m_ownedIndex ? allocElemIndex : 0, indexSize, m_cellSize ? indexSize : 2LL * indexSize) &&
          (m_cellSize || growType.prepare(allocElem, numCells, 2LL * numCells));
   }
   if (ok && m_cellSize)
@@ -330,8 +324,8 @@ void PbIndexedMesh2D::rebuildRows()
     m_rows[i] = elemIndex + size_t(i) * size_t(m_cellSize);
 }
 
-void PbIndexedMesh2D::getGeometry(int& numNodes, const float*& x, const float*& y, int& numCells,
-                                  const int*& cellNodes, const int*& cellSizes) const
+void PbIndexedMesh2D::getGeometry(int& numNodes, const float*& x, const float*& y, int& numCells, const int*& cellNodes,
+                                  const int*& cellSizes) const
 {
   numNodes = numMeshNodes;
   x = xNodes;
@@ -456,8 +450,7 @@ const PbCell* PbIndexedMesh2D::getCell(int cellIndex) const
       return nullptr;
     m_quadrangleCell->set(cellIndex, xNodes, yNodes, m_zCoord, n[0], n[1], n[2], n[3]);
     return m_quadrangleCell;
-  default:
-    return nullptr;
+  default: return nullptr;
   }
 }
 

@@ -48,16 +48,11 @@ const int c_hexahedronQuadrangles[6][4] = {{0, 1, 2, 3}, {0, 3, 7, 4}, {0, 4, 5,
 
 } // namespace
 
-PbIndexedMesh3D::PbIndexedMesh3D(int isDataDuplicate, int cellSize)
-  : PbMesh3D(isDataDuplicate), m_cellSize(cellSize)
-{
-}
+PbIndexedMesh3D::PbIndexedMesh3D(int isDataDuplicate, int cellSize) : PbMesh3D(isDataDuplicate), m_cellSize(cellSize) {}
 
 PbIndexedMesh3D::PbIndexedMesh3D(int isDataDuplicate)
-  : PbMesh3D(isDataDuplicate),
-    m_hexahedronCell(new PbHexahedronCell(this)),
-    m_tetrahedronCell(new PbTetrahedronCell(this)),
-    m_wedgeCell(new PbWedgeCell(this)),
+  : PbMesh3D(isDataDuplicate), m_hexahedronCell(new PbHexahedronCell(this)),
+    m_tetrahedronCell(new PbTetrahedronCell(this)), m_wedgeCell(new PbWedgeCell(this)),
     m_pyramidCell(new PbPyramidCell(this))
 {
 }
@@ -70,11 +65,8 @@ PbIndexedMesh3D::PbIndexedMesh3D(int numNodes, const float* x, const float* y, c
 }
 
 PbIndexedMesh3D::PbIndexedMesh3D(const PbIndexedMesh3D& other)
-  : PbMesh3D(other),
-    m_hexahedronCell(new PbHexahedronCell(this)),
-    m_tetrahedronCell(new PbTetrahedronCell(this)),
-    m_wedgeCell(new PbWedgeCell(this)),
-    m_pyramidCell(new PbPyramidCell(this))
+  : PbMesh3D(other), m_hexahedronCell(new PbHexahedronCell(this)), m_tetrahedronCell(new PbTetrahedronCell(this)),
+    m_wedgeCell(new PbWedgeCell(this)), m_pyramidCell(new PbPyramidCell(this))
 {
   copyGeometry(other);
 }
@@ -350,8 +342,7 @@ const PbCell* PbIndexedMesh3D::getCell(int cellIndex) const
     if (m_hexahedronCell->set(cellIndex, x, y, z, n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]))
       return m_hexahedronCell;
     return nullptr;
-  default:
-    return nullptr;
+  default: return nullptr;
   }
 }
 
@@ -391,8 +382,7 @@ float PbIndexedMesh3D::getLongestEdgeLength() const
       pairs = c_hexahedronPairs;
       numPairs = 4;
       break;
-    default:
-      continue;
+    default: continue;
     }
     for (int p = 0; p < numPairs; ++p) {
       const float d = (getNodeCoord(n[pairs[p][0]]) - getNodeCoord(n[pairs[p][1]])).sqrLength();
@@ -440,8 +430,7 @@ void PbIndexedMesh3D::updateSkin() const
         for (const auto& f : c_hexahedronQuadrangles)
           m_skin.addFace4p(i, n[f[0]], n[f[1]], n[f[2]], n[f[3]]);
         break;
-      default:
-        break;
+      default: break;
       }
     }
     m_isSkinValid = 1;

@@ -3,19 +3,14 @@
 
 #include <algorithm>
 
-PbIrregularMesh1D::PbIrregularMesh1D()
-  : m_x(nullptr), m_capacity(0)
-{
-}
+PbIrregularMesh1D::PbIrregularMesh1D() : m_x(nullptr), m_capacity(0) {}
 
-PbIrregularMesh1D::PbIrregularMesh1D(int size, const float* x)
-  : PbIrregularMesh1D()
+PbIrregularMesh1D::PbIrregularMesh1D(int size, const float* x) : PbIrregularMesh1D()
 {
   setGeometry(size, x);
 }
 
-PbIrregularMesh1D::PbIrregularMesh1D(const PbIrregularMesh1D& other)
-  : PbMesh1D(other), m_x(nullptr), m_capacity(0)
+PbIrregularMesh1D::PbIrregularMesh1D(const PbIrregularMesh1D& other) : PbMesh1D(other), m_x(nullptr), m_capacity(0)
 {
   setGeometry(other.m_size, other.m_x);
 }

@@ -12,8 +12,7 @@ namespace {
 // A copy-mode mesh given no array for a set gets zeros (empty strings), and says so.
 void reportMissingArray(const char* method, int index, int count)
 {
-  PoDebugError::postWarning(method, "set %d was given no array for its %d entries; they are set to zero", index,
-                            count);
+  PoDebugError::postWarning(method, "set %d was given no array for its %d entries; they are set to zero", index, count);
 }
 
 void appendNew(PbArrayOfInt& cells, const PbArrayOfInt& candidates, int skipped)
@@ -105,40 +104,16 @@ PbArrayOfInt& meshScratch(MeshScratch list)
 }
 
 PbMesh::PbMesh(int isDataDuplicate)
-  : isDataDuplicate(isDataDuplicate),
-    numMeshNodes(0),
-    m_numMeshCells(0),
-    m_isLongestEdgeValid(0),
-    m_longestEdge(0.0f),
-    m_isCellBoxValid(0),
-    m_smallestCellIndex(-1),
-    m_biggestCellIndex(-1),
-    m_valuesSets(nullptr),
-    numMeshValuesSet(0),
-    m_vecsSets(nullptr),
-    numMeshVecsSet(0),
-    m_stringsSets(nullptr),
-    numMeshStringsSet(0),
-    m_excludedCells()
+  : isDataDuplicate(isDataDuplicate), numMeshNodes(0), m_numMeshCells(0), m_isLongestEdgeValid(0), m_longestEdge(0.0f),
+    m_isCellBoxValid(0), m_smallestCellIndex(-1), m_biggestCellIndex(-1), m_valuesSets(nullptr), numMeshValuesSet(0),
+    m_vecsSets(nullptr), numMeshVecsSet(0), m_stringsSets(nullptr), numMeshStringsSet(0), m_excludedCells()
 {
 }
 
 PbMesh::PbMesh(const PbMesh& other)
-  : PbBase(other),
-    isDataDuplicate(other.isDataDuplicate),
-    numMeshNodes(0),
-    m_numMeshCells(0),
-    m_isLongestEdgeValid(0),
-    m_longestEdge(0.0f),
-    m_isCellBoxValid(0),
-    m_smallestCellIndex(-1),
-    m_biggestCellIndex(-1),
-    m_valuesSets(nullptr),
-    numMeshValuesSet(0),
-    m_vecsSets(nullptr),
-    numMeshVecsSet(0),
-    m_stringsSets(nullptr),
-    numMeshStringsSet(0),
+  : PbBase(other), isDataDuplicate(other.isDataDuplicate), numMeshNodes(0), m_numMeshCells(0), m_isLongestEdgeValid(0),
+    m_longestEdge(0.0f), m_isCellBoxValid(0), m_smallestCellIndex(-1), m_biggestCellIndex(-1), m_valuesSets(nullptr),
+    numMeshValuesSet(0), m_vecsSets(nullptr), numMeshVecsSet(0), m_stringsSets(nullptr), numMeshStringsSet(0),
     m_excludedCells()
 {
   copy(other);
@@ -458,15 +433,17 @@ int pickEntry(int count, Entry entry, Pick pick, float& result)
 template <typename Set, typename Pick>
 int pickValue(const Set* set, Pick pick, float& result)
 {
-  return set && set->values ? pickEntry(set->numValues, [set](int i) { return set->values[i]; }, pick, result) : 0;
+  return set && set->values ? pickEntry(
+                                set->numValues, [set](int i) { return set->values[i]; }, pick, result)
+                            : 0;
 }
 
 template <typename Set, typename Pick>
 int pickLength(const Set* set, Pick pick, float& result)
 {
-  return set && set->vectors
-           ? pickEntry(set->numVectors, [set](int i) { return set->vectors[i].length(); }, pick, result)
-           : 0;
+  return set && set->vectors ? pickEntry(
+                                 set->numVectors, [set](int i) { return set->vectors[i].length(); }, pick, result)
+                             : 0;
 }
 
 float smaller(float a, float b)

@@ -1,14 +1,8 @@
 #include <Tessaro/mesh/PbMesh1D.h>
 
-PbMesh1D::PbMesh1D()
-  : PbMesh(TRUE), m_size(0)
-{
-}
+PbMesh1D::PbMesh1D() : PbMesh(TRUE), m_size(0) {}
 
-PbMesh1D::PbMesh1D(const PbMesh1D& other)
-  : PbMesh(other), m_size(other.m_size)
-{
-}
+PbMesh1D::PbMesh1D(const PbMesh1D& other) : PbMesh(other), m_size(other.m_size) {}
 
 PbMesh1D& PbMesh1D::operator=(const PbMesh1D& other)
 {

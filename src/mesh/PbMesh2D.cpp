@@ -5,28 +5,18 @@
 #include <algorithm>
 
 PbMesh2D::PbMesh2D(int isDataDuplicate)
-  : PbMesh(isDataDuplicate),
-    m_zCoord(nullptr),
-    m_savedZCoord(nullptr),
-    m_numZCoord(0),
-    m_ownedZ(nullptr),
+  : PbMesh(isDataDuplicate), m_zCoord(nullptr), m_savedZCoord(nullptr), m_numZCoord(0), m_ownedZ(nullptr),
     m_isZPushed(0)
 {
 }
 
-PbMesh2D::PbMesh2D(int numZ, const float* z, int isDataDuplicate)
-  : PbMesh2D(isDataDuplicate)
+PbMesh2D::PbMesh2D(int numZ, const float* z, int isDataDuplicate) : PbMesh2D(isDataDuplicate)
 {
   setZCoord(numZ, z);
 }
 
 PbMesh2D::PbMesh2D(const PbMesh2D& other)
-  : PbMesh(other),
-    m_zCoord(nullptr),
-    m_savedZCoord(nullptr),
-    m_numZCoord(0),
-    m_ownedZ(nullptr),
-    m_isZPushed(0)
+  : PbMesh(other), m_zCoord(nullptr), m_savedZCoord(nullptr), m_numZCoord(0), m_ownedZ(nullptr), m_isZPushed(0)
 {
   copyZ(other);
 }
@@ -161,8 +151,9 @@ void PbMesh2D::addVecsSet(int index, const SbVec2f* vectors, const SbString& nam
   for (int i = 0; i < numMeshNodes; ++i)
     array[i] = vectors ? SbVec3f(vectors[i][0], vectors[i][1], 0.0f) : SbVec3f(0.0f, 0.0f, 0.0f);
   if (!vectors && numMeshNodes > 0)
-    PoDebugError::postWarning("PbMesh2D::addVecsSet", "set %d was given no array for its %d entries; they are set to zero",
-                              index, numMeshNodes);
+    PoDebugError::postWarning("PbMesh2D::addVecsSet",
+                              "set %d was given no array for its %d entries; they are set to zero", index,
+                              numMeshNodes);
   setChangeType(VECS_SET_CHANGED);
   notifyChange();
 }

@@ -28,17 +28,17 @@ uint32_t bucketOf(const int (&k)[4], uint32_t n)
 
 template <int N>
 struct PbMeshSkinData::Table {
-  int numBuckets = 0;        ///< fixed by the first reset; decides the reading order
+  int numBuckets = 0;           ///< fixed by the first reset; decides the reading order
   FaceCancellation<N, 0> faces; ///< chained by the smallest node
   struct Entry {
     uint32_t bucket;
     uint64_t added;
     const FaceRecord<N>* record;
   };
-  std::vector<Entry> order;  ///< the faces present in reading order, when `isOrdered`
+  std::vector<Entry> order; ///< the faces present in reading order, when `isOrdered`
   bool isOrdered = true;
-  size_t position = 0;       ///< faces read since the iteration started
-  bool isOver = false;       ///< the iteration has run out; it stays so until restarted
+  size_t position = 0; ///< faces read since the iteration started
+  bool isOver = false; ///< the iteration has run out; it stays so until restarted
 
   void sortFaces()
   {
@@ -56,10 +56,7 @@ struct PbMeshSkinData::Table {
   }
 };
 
-PbMeshSkinData::PbMeshSkinData()
-  : m_tri(new Table<3>), m_quad(new Table<4>)
-{
-}
+PbMeshSkinData::PbMeshSkinData() : m_tri(new Table<3>), m_quad(new Table<4>) {}
 
 PbMeshSkinData::~PbMeshSkinData()
 {

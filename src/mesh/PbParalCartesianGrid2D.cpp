@@ -15,8 +15,7 @@ PbParalCartesianGrid2D::PbParalCartesianGrid2D(int isDataDuplicate)
 {
 }
 
-PbParalCartesianGrid2D::PbParalCartesianGrid2D(int numX, int numY, const float* x, const float* y,
-                                               int isDataDuplicate)
+PbParalCartesianGrid2D::PbParalCartesianGrid2D(int numX, int numY, const float* x, const float* y, int isDataDuplicate)
   : PbParalCartesianGrid2D(isDataDuplicate)
 {
   if (checkGeometry("PbParalCartesianGrid2D::PbParalCartesianGrid2D", numX, numY, x, y))
@@ -136,8 +135,7 @@ const PbCell* PbParalCartesianGrid2D::getCell(int cellIndex) const
   return &m_quadrangleCell;
 }
 
-const PbCell* PbParalCartesianGrid2D::findContainingCell(const SbVec3f& point, float tolerance,
-                                                         SbVec3f& pcoord) const
+const PbCell* PbParalCartesianGrid2D::findContainingCell(const SbVec3f& point, float tolerance, SbVec3f& pcoord) const
 {
   const int i = getPositionInSortedArray(point[0], m_numX, m_xAxis);
   const int j = getPositionInSortedArray(point[1], m_numY, m_yAxis);

@@ -133,8 +133,7 @@ const PbCell* PbParalCartesianGrid3D::getCell(int c) const
   return &m_voxelCell;
 }
 
-const PbCell* PbParalCartesianGrid3D::findContainingCell(const SbVec3f& point, float tolerance,
-                                                         SbVec3f& pcoord) const
+const PbCell* PbParalCartesianGrid3D::findContainingCell(const SbVec3f& point, float tolerance, SbVec3f& pcoord) const
 {
   int ijk[3];
   for (int a = 0; a < 3; ++a) {
@@ -184,8 +183,7 @@ void PbParalCartesianGrid3D::print(FILE* stream) const
   const char* names[3] = {"x", "y", "z"};
   for (int a = 0; a < 3; ++a) {
     if (m_axis[a]) {
-      fprintf(stream, "PbParalCartesianGrid3D:: %s = (adress %p) ...\n", names[a],
-              static_cast<const void*>(m_axis[a]));
+      fprintf(stream, "PbParalCartesianGrid3D:: %s = (adress %p) ...\n", names[a], static_cast<const void*>(m_axis[a]));
       printValues(stream, m_axis[a], count(a));
     } else {
       fprintf(stream, "PbParalCartesianGrid3D:: %s = NULL\n", names[a]);

@@ -8,8 +8,7 @@ using tessaro_cells::c_squareFacetNodes;
 using tessaro_cells::c_squareFacetStart;
 using tessaro_cells::inBounds;
 
-PbPixelCell::PbPixelCell(const PbMesh*)
-  : m_xmin(0.0f), m_ymin(0.0f), m_xmax(1.0f), m_ymax(1.0f), m_dx(1.0f), m_dy(1.0f)
+PbPixelCell::PbPixelCell(const PbMesh*) : m_xmin(0.0f), m_ymin(0.0f), m_xmax(1.0f), m_ymax(1.0f), m_dx(1.0f), m_dy(1.0f)
 {
   initShape(4, 4, 1, tessaro_cells::c_squareReference);
 }

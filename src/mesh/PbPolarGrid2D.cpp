@@ -8,10 +8,7 @@
 
 using namespace gridsupport;
 
-PbPolarGrid2D::PbPolarGrid2D(int isDataDuplicate)
-  : PbGrid2D(0, 0, isDataDuplicate), m_r(nullptr), m_t(nullptr)
-{
-}
+PbPolarGrid2D::PbPolarGrid2D(int isDataDuplicate) : PbGrid2D(0, 0, isDataDuplicate), m_r(nullptr), m_t(nullptr) {}
 
 PbPolarGrid2D::PbPolarGrid2D(int numX, int numY, const float* r, const float* t, int isDataDuplicate)
   : PbPolarGrid2D(isDataDuplicate)
@@ -27,8 +24,7 @@ PbPolarGrid2D::PbPolarGrid2D(int numX, int numY, const float* r, const float* t,
     installGeometry("PbPolarGrid2D::PbPolarGrid2D", numX, numY, r, t, z, FALSE);
 }
 
-PbPolarGrid2D::PbPolarGrid2D(const PbPolarGrid2D& other)
-  : PbGrid2D(other), m_r(nullptr), m_t(nullptr)
+PbPolarGrid2D::PbPolarGrid2D(const PbPolarGrid2D& other) : PbGrid2D(other), m_r(nullptr), m_t(nullptr)
 {
   copyAxes(other);
 }

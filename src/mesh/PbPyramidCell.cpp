@@ -24,8 +24,8 @@ PbPyramidCell::PbPyramidCell(const PbMesh*)
   initShape(5, 8, 5, c_reference);
 }
 
-int PbPyramidCell::set(int cellIndex, const float* x, const float* y, const float* z, int node0, int node1,
-                       int node2, int node3, int node4)
+int PbPyramidCell::set(int cellIndex, const float* x, const float* y, const float* z, int node0, int node1, int node2,
+                       int node3, int node4)
 {
   const int nodes[5] = {node0, node1, node2, node3, node4};
   setNodes(cellIndex, nodes, x, y, z);

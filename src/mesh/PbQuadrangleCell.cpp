@@ -18,14 +18,12 @@ using tessaro_cells::inBounds;
 
 const int PbQuadrangleCell::c_edgeNodes[4][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
 
-PbQuadrangleCell::PbQuadrangleCell(const PbMesh*)
-  : m_normal(0.0f, 0.0f, 1.0f), m_isXY(1)
+PbQuadrangleCell::PbQuadrangleCell(const PbMesh*) : m_normal(0.0f, 0.0f, 1.0f), m_isXY(1)
 {
   initShape(4, 4, 1, tessaro_cells::c_squareReference);
 }
 
-int PbQuadrangleCell::set(int cellIndex, const float* x, const float* y, int node0, int node1, int node2,
-                          int node3)
+int PbQuadrangleCell::set(int cellIndex, const float* x, const float* y, int node0, int node1, int node2, int node3)
 {
   const int nodes[4] = {node0, node1, node2, node3};
   setNodes(cellIndex, nodes, x, y, nullptr);
@@ -46,8 +44,7 @@ int PbQuadrangleCell::set(int cellIndex, const float* x, const float* y, const f
   return 1;
 }
 
-int PbQuadrangleCell::set(float x0, float y0, float x1, float y1, const float* z, int /*numX*/, int numY, int i,
-                          int j)
+int PbQuadrangleCell::set(float x0, float y0, float x1, float y1, const float* z, int /*numX*/, int numY, int i, int j)
 {
   const int nodes[4] = {i * numY + j, (i + 1) * numY + j, (i + 1) * numY + j + 1, i * numY + j + 1};
   const float xs[4] = {x0, x1, x1, x0};
@@ -140,8 +137,7 @@ int PbQuadrangleCell::locatePoint(const SbVec3f& point, float tolerance, SbVec3f
   return std::fabs(m_normal.dot(point - m_nodeCoord[0])) < c_planeTolerance ? 1 : 0;
 }
 
-int PbQuadrangleCell::locatePointOnXY(const SbVec3f& point, float tolerance, SbVec3f& pcoord, int c0,
-                                      int c1) const
+int PbQuadrangleCell::locatePointOnXY(const SbVec3f& point, float tolerance, SbVec3f& pcoord, int c0, int c1) const
 {
   pcoord.setValue(0.5f, 0.5f, 0.0f);
   float r = 0.5f, s = 0.5f;

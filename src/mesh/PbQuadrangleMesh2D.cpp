@@ -21,12 +21,11 @@ PbQuadrangleMesh2D::PbQuadrangleMesh2D(int numNodes, const float* x, const float
                                        const int* quadrangleIndex, int isDataDuplicate)
   : PbQuadrangleMesh2D(isDataDuplicate)
 {
-  takeGeometry("PbQuadrangleMesh2D::PbQuadrangleMesh2D", numNodes, x, y, TRUE, z, numCells, quadrangleIndex,
-               nullptr, FALSE);
+  takeGeometry("PbQuadrangleMesh2D::PbQuadrangleMesh2D", numNodes, x, y, TRUE, z, numCells, quadrangleIndex, nullptr,
+               FALSE);
 }
 
-PbQuadrangleMesh2D::PbQuadrangleMesh2D(const PbQuadrangleMesh2D& other)
-  : PbQuadrangleMesh2D(other.isDataDuplicate)
+PbQuadrangleMesh2D::PbQuadrangleMesh2D(const PbQuadrangleMesh2D& other) : PbQuadrangleMesh2D(other.isDataDuplicate)
 {
   // A fresh mesh has no set and no connection: the assignment only copies.
   PbIndexedMesh2D::operator=(other);
@@ -43,15 +42,14 @@ PbQuadrangleMesh2D::~PbQuadrangleMesh2D() = default;
 void PbQuadrangleMesh2D::setGeometry(int numNodes, const float* x, const float* y, int numCells,
                                      const int* quadrangleIndex)
 {
-  takeGeometry("PbQuadrangleMesh2D::setGeometry", numNodes, x, y, FALSE, nullptr, numCells, quadrangleIndex,
-               nullptr, TRUE);
+  takeGeometry("PbQuadrangleMesh2D::setGeometry", numNodes, x, y, FALSE, nullptr, numCells, quadrangleIndex, nullptr,
+               TRUE);
 }
 
 void PbQuadrangleMesh2D::setGeometry(int numNodes, const float* x, const float* y, const float* z, int numCells,
                                      const int* quadrangleIndex)
 {
-  takeGeometry("PbQuadrangleMesh2D::setGeometry", numNodes, x, y, TRUE, z, numCells, quadrangleIndex, nullptr,
-               TRUE);
+  takeGeometry("PbQuadrangleMesh2D::setGeometry", numNodes, x, y, TRUE, z, numCells, quadrangleIndex, nullptr, TRUE);
 }
 
 void PbQuadrangleMesh2D::getGeometry(int& numNodes, const float*& x, const float*& y, int& numCells,
@@ -70,15 +68,15 @@ void PbQuadrangleMesh2D::getGeometry(int& numNodes, const float*& x, const float
   quadrangleIndex = rowTable();
 }
 
-void PbQuadrangleMesh2D::getGeometry(int& numNodes, const float*& x, const float*& y, const float*& z,
-                                     int& numCells, const int*& quadrangleIndex) const
+void PbQuadrangleMesh2D::getGeometry(int& numNodes, const float*& x, const float*& y, const float*& z, int& numCells,
+                                     const int*& quadrangleIndex) const
 {
   getGeometry(numNodes, x, y, numCells, quadrangleIndex);
   z = m_zCoord;
 }
 
-void PbQuadrangleMesh2D::getGeometry(int& numNodes, const float*& x, const float*& y, const float*& z,
-                                     int& numCells, const int* const*& quadrangleIndex) const
+void PbQuadrangleMesh2D::getGeometry(int& numNodes, const float*& x, const float*& y, const float*& z, int& numCells,
+                                     const int* const*& quadrangleIndex) const
 {
   getGeometry(numNodes, x, y, numCells, quadrangleIndex);
   z = m_zCoord;
@@ -89,7 +87,8 @@ void PbQuadrangleMesh2D::getNodesOwnerCellsInd(const PbArrayOfInt& nodes, PbArra
   const int* owners = nullptr;
   int count = 0;
   ownerCells(nodes.getNum() > 0 ? nodes[0] : -1, owners, count);
-  ownersOfAllNodes(owners, count, 4, [this](int c) { return row(c); }, nodes, cells);
+  ownersOfAllNodes(
+    owners, count, 4, [this](int c) { return row(c); }, nodes, cells);
 }
 
 const PbCell* PbQuadrangleMesh2D::getCell(int cellIndex) const

@@ -42,13 +42,8 @@ void axisClamped(float p, float min, float max, float d, int count, int& i0, int
 } // namespace
 
 PbRegularCartesianGrid2D::PbRegularCartesianGrid2D(int isDataDuplicate)
-  : PbGrid2D(0, 0, isDataDuplicate),
-    m_xPair{0.0f, 1.0f},
-    m_yPair{0.0f, 1.0f},
-    m_xmin(0.0f), m_xmax(1.0f), m_dx(0.0f),
-    m_ymin(0.0f), m_ymax(1.0f), m_dy(0.0f),
-    m_pixelCell(this),
-    m_quadrangleCell(this)
+  : PbGrid2D(0, 0, isDataDuplicate), m_xPair{0.0f, 1.0f}, m_yPair{0.0f, 1.0f}, m_xmin(0.0f), m_xmax(1.0f), m_dx(0.0f),
+    m_ymin(0.0f), m_ymax(1.0f), m_dy(0.0f), m_pixelCell(this), m_quadrangleCell(this)
 {
 }
 
@@ -67,8 +62,8 @@ PbRegularCartesianGrid2D::PbRegularCartesianGrid2D(int numX, int numY, float xmi
   try {
     setZCoordMatrix(numX, numY, z);
   } catch (const std::bad_alloc&) {
-    refuse("PbRegularCartesianGrid2D::PbRegularCartesianGrid2D", "not enough memory for the z of %d x %d nodes",
-           numX, numY);
+    refuse("PbRegularCartesianGrid2D::PbRegularCartesianGrid2D", "not enough memory for the z of %d x %d nodes", numX,
+           numY);
     return;
   }
   setExtents(numX, numY, xmin, ymin, xmax, ymax);
@@ -91,13 +86,9 @@ PbRegularCartesianGrid2D::PbRegularCartesianGrid2D(int numX, int numY, const PbR
 }
 
 PbRegularCartesianGrid2D::PbRegularCartesianGrid2D(const PbRegularCartesianGrid2D& other)
-  : PbGrid2D(other),
-    m_xPair{other.m_xPair[0], other.m_xPair[1]},
-    m_yPair{other.m_yPair[0], other.m_yPair[1]},
-    m_xmin(other.m_xmin), m_xmax(other.m_xmax), m_dx(other.m_dx),
-    m_ymin(other.m_ymin), m_ymax(other.m_ymax), m_dy(other.m_dy),
-    m_pixelCell(this),
-    m_quadrangleCell(this)
+  : PbGrid2D(other), m_xPair{other.m_xPair[0], other.m_xPair[1]}, m_yPair{other.m_yPair[0], other.m_yPair[1]},
+    m_xmin(other.m_xmin), m_xmax(other.m_xmax), m_dx(other.m_dx), m_ymin(other.m_ymin), m_ymax(other.m_ymax),
+    m_dy(other.m_dy), m_pixelCell(this), m_quadrangleCell(this)
 {
 }
 
@@ -254,8 +245,7 @@ const PbCell* PbRegularCartesianGrid2D::getCell(int cellIndex) const
   return &m_quadrangleCell;
 }
 
-const PbCell* PbRegularCartesianGrid2D::findContainingCell(const SbVec3f& point, float tolerance,
-                                                           SbVec3f& pcoord) const
+const PbCell* PbRegularCartesianGrid2D::findContainingCell(const SbVec3f& point, float tolerance, SbVec3f& pcoord) const
 {
   const int i = uniformCell(point[0], m_xmin, m_xmax, m_numX);
   const int j = uniformCell(point[1], m_ymin, m_ymax, m_numY);
@@ -314,8 +304,8 @@ void PbRegularCartesianGrid2D::resample(const PbRegularCartesianGrid2D& source)
     for (int j = 0; j < m_numY; ++j, ++n) {
       int i0, i1, j0, j1;
       float r, s;
-      source.locateClamped(uniformNode(m_xmin, m_xmax, m_numX, i), uniformNode(m_ymin, m_ymax, m_numY, j), i0, i1,
-                           j0, j1, r, s);
+      source.locateClamped(uniformNode(m_xmin, m_xmax, m_numX, i), uniformNode(m_ymin, m_ymax, m_numY, j), i0, i1, j0,
+                           j1, r, s);
       places[n] = {i0 * sy + j0, i1 * sy + j0, i1 * sy + j1, i0 * sy + j1, r, s};
     }
   // The pixel's direct bilinear form.

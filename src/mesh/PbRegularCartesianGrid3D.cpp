@@ -8,12 +8,8 @@
 using namespace gridsupport;
 
 PbRegularCartesianGrid3D::PbRegularCartesianGrid3D(int isDataDuplicate)
-  : PbGrid3D(0, 0, 0, isDataDuplicate),
-    m_pair{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}},
-    m_xmin(0.0f), m_xmax(1.0f), m_dx(0.0f),
-    m_ymin(0.0f), m_ymax(1.0f), m_dy(0.0f),
-    m_zmin(0.0f), m_zmax(1.0f), m_dz(0.0f),
-    m_voxelCell(this)
+  : PbGrid3D(0, 0, 0, isDataDuplicate), m_pair{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}}, m_xmin(0.0f), m_xmax(1.0f),
+    m_dx(0.0f), m_ymin(0.0f), m_ymax(1.0f), m_dy(0.0f), m_zmin(0.0f), m_zmax(1.0f), m_dz(0.0f), m_voxelCell(this)
 {
 }
 
@@ -67,8 +63,8 @@ void PbRegularCartesianGrid3D::setExtents(int numX, int numY, int numZ, const fl
   m_dz = step(m_zmin, m_zmax, numZ);
 }
 
-void PbRegularCartesianGrid3D::setGeometry(int numX, int numY, int numZ, float xmin, float ymin, float zmin,
-                                           float xmax, float ymax, float zmax)
+void PbRegularCartesianGrid3D::setGeometry(int numX, int numY, int numZ, float xmin, float ymin, float zmin, float xmax,
+                                           float ymax, float zmax)
 {
   if (!checkCounts("PbRegularCartesianGrid3D::setGeometry", numX, numY, numZ))
     return;
@@ -156,8 +152,7 @@ const PbCell* PbRegularCartesianGrid3D::getCell(int c) const
   return &m_voxelCell;
 }
 
-const PbCell* PbRegularCartesianGrid3D::findContainingCell(const SbVec3f& point, float tolerance,
-                                                           SbVec3f& pcoord) const
+const PbCell* PbRegularCartesianGrid3D::findContainingCell(const SbVec3f& point, float tolerance, SbVec3f& pcoord) const
 {
   const int i = uniformCell(point[0], m_xmin, m_xmax, m_numX);
   const int j = uniformCell(point[1], m_ymin, m_ymax, m_numY);

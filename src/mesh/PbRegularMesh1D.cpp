@@ -11,13 +11,9 @@ float stepOf(int size, float xmin, float xmax)
 
 } // namespace
 
-PbRegularMesh1D::PbRegularMesh1D()
-  : m_xMin(0.0f), m_xMax(0.0f), m_step(0.0f)
-{
-}
+PbRegularMesh1D::PbRegularMesh1D() : m_xMin(0.0f), m_xMax(0.0f), m_step(0.0f) {}
 
-PbRegularMesh1D::PbRegularMesh1D(int size, float xmin, float xmax)
-  : PbRegularMesh1D()
+PbRegularMesh1D::PbRegularMesh1D(int size, float xmin, float xmax) : PbRegularMesh1D()
 {
   setGeometry(size, xmin, xmax);
 }

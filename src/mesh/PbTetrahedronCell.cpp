@@ -35,8 +35,7 @@ int PbTetrahedronCell::c_count = 0;
 // Built while the library is loaded, in the translation unit of getMCcase.
 int PbTetrahedronCell::c_isInit = PbTetrahedronCell::init();
 
-PbTetrahedronCell::PbTetrahedronCell(const PbMesh*)
-  : m_translation(0.0f, 0.0f, 0.0f), m_isValid(1), m_isInverted(1)
+PbTetrahedronCell::PbTetrahedronCell(const PbMesh*) : m_translation(0.0f, 0.0f, 0.0f), m_isValid(1), m_isInverted(1)
 {
   initShape(4, 6, 4, c_reference);
   m_matrix.makeIdentity();
@@ -136,7 +135,7 @@ int PbTetrahedronCell::locatePoint(const SbVec3f& point, float tolerance, SbVec3
   pcoord = point * m_matrix + m_translation;
   const float r = pcoord[0], s = pcoord[1], t = pcoord[2];
   return inBounds(1.0f - r - s - t, tolerance) && inBounds(r, tolerance) && inBounds(s, tolerance) &&
-                 inBounds(t, tolerance)
+             inBounds(t, tolerance)
            ? 1
            : 0;
 }

@@ -10,10 +10,7 @@ const int c_faces[4][3] = {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}};
 
 } // namespace
 
-PbTetrahedronMesh3D::PbTetrahedronMesh3D(int isDataDuplicate)
-  : PbIndexedMesh3D(isDataDuplicate, 4), m_cell(this)
-{
-}
+PbTetrahedronMesh3D::PbTetrahedronMesh3D(int isDataDuplicate) : PbIndexedMesh3D(isDataDuplicate, 4), m_cell(this) {}
 
 PbTetrahedronMesh3D::PbTetrahedronMesh3D(int numNodes, const float* x, const float* y, const float* z, int numCells,
                                          const int* tetrahedronIndex, int isDataDuplicate)
@@ -23,8 +20,7 @@ PbTetrahedronMesh3D::PbTetrahedronMesh3D(int numNodes, const float* x, const flo
                FALSE);
 }
 
-PbTetrahedronMesh3D::PbTetrahedronMesh3D(const PbTetrahedronMesh3D& other)
-  : PbTetrahedronMesh3D(other.isDataDuplicate)
+PbTetrahedronMesh3D::PbTetrahedronMesh3D(const PbTetrahedronMesh3D& other) : PbTetrahedronMesh3D(other.isDataDuplicate)
 {
   // A fresh mesh has no set and no connection: the assignment only copies.
   PbIndexedMesh3D::operator=(other);
@@ -44,16 +40,16 @@ void PbTetrahedronMesh3D::setGeometry(int numNodes, const float* x, const float*
   takeGeometry("PbTetrahedronMesh3D::setGeometry", numNodes, x, y, z, numCells, tetrahedronIndex, nullptr, TRUE);
 }
 
-void PbTetrahedronMesh3D::getGeometry(int& numNodes, const float*& x, const float*& y, const float*& z,
-                                      int& numCells, const int* const*& tetrahedronIndex) const
+void PbTetrahedronMesh3D::getGeometry(int& numNodes, const float*& x, const float*& y, const float*& z, int& numCells,
+                                      const int* const*& tetrahedronIndex) const
 {
   getNodes(numNodes, x, y, z);
   numCells = m_numMeshCells;
   tetrahedronIndex = nullptr;
 }
 
-void PbTetrahedronMesh3D::getGeometry(int& numNodes, const float*& x, const float*& y, const float*& z,
-                                      int& numCells, const int*& tetrahedronIndex) const
+void PbTetrahedronMesh3D::getGeometry(int& numNodes, const float*& x, const float*& y, const float*& z, int& numCells,
+                                      const int*& tetrahedronIndex) const
 {
   getNodes(numNodes, x, y, z);
   numCells = m_numMeshCells;
@@ -65,7 +61,8 @@ void PbTetrahedronMesh3D::getNodesOwnerCellsInd(const PbArrayOfInt& nodes, PbArr
   const int* owners = nullptr;
   int count = 0;
   ownerCells(nodes.getNum() > 0 ? nodes[0] : -1, owners, count);
-  ownersOfAllNodes(owners, count, 4, [this](int c) { return elemIndex + 4 * size_t(c); }, nodes, cells);
+  ownersOfAllNodes(
+    owners, count, 4, [this](int c) { return elemIndex + 4 * size_t(c); }, nodes, cells);
 }
 
 const PbCell* PbTetrahedronMesh3D::tetrahedron(int i) const
@@ -81,8 +78,7 @@ const PbCell* PbTetrahedronMesh3D::getCell(int cellIndex) const
   return tetrahedron(cellIndex);
 }
 
-const PbCell* PbTetrahedronMesh3D::findContainingCellNaive(const SbVec3f& point, float tolerance,
-                                                           SbVec3f& pcoord) const
+const PbCell* PbTetrahedronMesh3D::findContainingCellNaive(const SbVec3f& point, float tolerance, SbVec3f& pcoord) const
 {
   for (int i = 0; i < m_numMeshCells; ++i) {
     const PbCell* cell = tetrahedron(i);

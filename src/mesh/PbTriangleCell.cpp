@@ -18,8 +18,7 @@ using tessaro_cells::inBounds;
 
 const int PbTriangleCell::c_edgeNodes[3][2] = {{0, 1}, {1, 2}, {2, 0}};
 
-PbTriangleCell::PbTriangleCell(const PbMesh*)
-  : m_normal(0.0f, 0.0f, 1.0f), m_isXY(1), m_isValid(1), m_projAxis(2)
+PbTriangleCell::PbTriangleCell(const PbMesh*) : m_normal(0.0f, 0.0f, 1.0f), m_isXY(1), m_isValid(1), m_projAxis(2)
 {
   initShape(3, 3, 1, c_reference);
   m_translatePcoord[0] = m_translatePcoord[1] = 0.0f;
@@ -37,8 +36,7 @@ int PbTriangleCell::set(int cellIndex, const float* x, const float* y, int node0
   return set(cellIndex, x, y, nullptr, x, y, node0, node1, node2);
 }
 
-int PbTriangleCell::set(int cellIndex, const float* x, const float* y, const float* z, int node0, int node1,
-                        int node2)
+int PbTriangleCell::set(int cellIndex, const float* x, const float* y, const float* z, int node0, int node1, int node2)
 {
   if (!z)
     return set(cellIndex, x, y, node0, node1, node2);
@@ -70,8 +68,8 @@ int PbTriangleCell::set(int cellIndex, const float* x, const float* y, const flo
   }
 }
 
-int PbTriangleCell::set(int cellIndex, const float* x, const float* y, const float* z, const float* u,
-                        const float* v, int node0, int node1, int node2)
+int PbTriangleCell::set(int cellIndex, const float* x, const float* y, const float* z, const float* u, const float* v,
+                        int node0, int node1, int node2)
 {
   m_isValid = 0;
   const float A = u[node1] - u[node0];
@@ -156,9 +154,18 @@ int PbTriangleCell::locatePoint(const SbVec3f& point, float tolerance, SbVec3f& 
 
   float u, v;
   switch (m_projAxis) {
-  case 0: u = point[1]; v = point[2]; break;
-  case 1: u = point[0]; v = point[2]; break;
-  default: u = point[0]; v = point[1]; break;
+  case 0:
+    u = point[1];
+    v = point[2];
+    break;
+  case 1:
+    u = point[0];
+    v = point[2];
+    break;
+  default:
+    u = point[0];
+    v = point[1];
+    break;
   }
   const float* m = m_coordToPcoordMatrix;
   const float r = m[0] * u + m[1] * v - m_translatePcoord[0];

@@ -5,29 +5,26 @@
 
 using namespace tessaro_unstructured;
 
-PbTriangleMesh2D::PbTriangleMesh2D(int isDataDuplicate)
-  : PbIndexedMesh2D(0, nullptr, isDataDuplicate, 3), m_cell(this)
+PbTriangleMesh2D::PbTriangleMesh2D(int isDataDuplicate) : PbIndexedMesh2D(0, nullptr, isDataDuplicate, 3), m_cell(this)
 {
 }
 
-PbTriangleMesh2D::PbTriangleMesh2D(int numNodes, const float* x, const float* y, int numCells,
-                                   const int* triangleIndex, int isDataDuplicate)
+PbTriangleMesh2D::PbTriangleMesh2D(int numNodes, const float* x, const float* y, int numCells, const int* triangleIndex,
+                                   int isDataDuplicate)
   : PbTriangleMesh2D(isDataDuplicate)
 {
-  takeGeometry("PbTriangleMesh2D::PbTriangleMesh2D", numNodes, x, y, FALSE, nullptr, numCells, triangleIndex,
-               nullptr, FALSE);
+  takeGeometry("PbTriangleMesh2D::PbTriangleMesh2D", numNodes, x, y, FALSE, nullptr, numCells, triangleIndex, nullptr,
+               FALSE);
 }
 
 PbTriangleMesh2D::PbTriangleMesh2D(int numNodes, const float* x, const float* y, const float* z, int numCells,
                                    const int* triangleIndex, int isDataDuplicate)
   : PbTriangleMesh2D(isDataDuplicate)
 {
-  takeGeometry("PbTriangleMesh2D::PbTriangleMesh2D", numNodes, x, y, TRUE, z, numCells, triangleIndex, nullptr,
-               FALSE);
+  takeGeometry("PbTriangleMesh2D::PbTriangleMesh2D", numNodes, x, y, TRUE, z, numCells, triangleIndex, nullptr, FALSE);
 }
 
-PbTriangleMesh2D::PbTriangleMesh2D(const PbTriangleMesh2D& other)
-  : PbTriangleMesh2D(other.isDataDuplicate)
+PbTriangleMesh2D::PbTriangleMesh2D(const PbTriangleMesh2D& other) : PbTriangleMesh2D(other.isDataDuplicate)
 {
   // A fresh mesh has no set and no connection: the assignment only copies.
   PbIndexedMesh2D::operator=(other);
@@ -41,11 +38,9 @@ PbTriangleMesh2D& PbTriangleMesh2D::operator=(const PbTriangleMesh2D& other)
 
 PbTriangleMesh2D::~PbTriangleMesh2D() = default;
 
-void PbTriangleMesh2D::setGeometry(int numNodes, const float* x, const float* y, int numCells,
-                                   const int* triangleIndex)
+void PbTriangleMesh2D::setGeometry(int numNodes, const float* x, const float* y, int numCells, const int* triangleIndex)
 {
-  takeGeometry("PbTriangleMesh2D::setGeometry", numNodes, x, y, FALSE, nullptr, numCells, triangleIndex, nullptr,
-               TRUE);
+  takeGeometry("PbTriangleMesh2D::setGeometry", numNodes, x, y, FALSE, nullptr, numCells, triangleIndex, nullptr, TRUE);
 }
 
 void PbTriangleMesh2D::setGeometry(int numNodes, const float* x, const float* y, const float* z, int numCells,
@@ -94,7 +89,8 @@ void PbTriangleMesh2D::getNodesOwnerCellsInd(const PbArrayOfInt& nodes, PbArrayO
   const int* owners = nullptr;
   int count = 0;
   ownerCells(nodes.getNum() > 0 ? nodes[0] : -1, owners, count);
-  ownersOfAllNodes(owners, count, 3, [this](int c) { return row(c); }, nodes, cells);
+  ownersOfAllNodes(
+    owners, count, 3, [this](int c) { return row(c); }, nodes, cells);
 }
 
 const PbCell* PbTriangleMesh2D::getCell(int cellIndex) const

@@ -14,8 +14,8 @@ double squaredDistance(const SbVec3f& a, const SbVec3f& b)
 }
 
 // A neighbour at the node's own position would weigh 1/0: its values are taken as they are.
-bool takeCoincident(int node, const PbArrayOfInt& neighbours, const SbVec3f& position, const PbMesh& mesh,
-                    int numSets, float** values)
+bool takeCoincident(int node, const PbArrayOfInt& neighbours, const SbVec3f& position, const PbMesh& mesh, int numSets,
+                    float** values)
 {
   for (int i = 0; i < neighbours.getNum(); ++i) {
     const int k = neighbours[i];

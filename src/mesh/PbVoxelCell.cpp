@@ -30,8 +30,7 @@ PbVoxelCell::PbVoxelCell(const PbMesh*)
   initShape(8, 12, 6, tessaro_cells::c_cubeReference);
 }
 
-int PbVoxelCell::set(const float* x, const float* y, const float* z, int numX, int numY, int numZ, int i, int j,
-                     int k)
+int PbVoxelCell::set(const float* x, const float* y, const float* z, int numX, int numY, int numZ, int i, int j, int k)
 {
   return set(x[i], y[j], z[k], x[i + 1], y[j + 1], z[k + 1], numX, numY, numZ, i, j, k);
 }

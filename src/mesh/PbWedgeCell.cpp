@@ -14,8 +14,7 @@ const int c_facetStart[6] = {0, 3, 6, 10, 14, 18};
 
 } // namespace
 
-const int PbWedgeCell::c_edgeNodes[9][2] = {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5},
-                                            {5, 3}, {0, 3}, {1, 4}, {2, 5}};
+const int PbWedgeCell::c_edgeNodes[9][2] = {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {0, 3}, {1, 4}, {2, 5}};
 
 PiMarchingCase* PbWedgeCell::c_MarchingLookup[64];
 int PbWedgeCell::c_count = 0;
@@ -27,8 +26,8 @@ PbWedgeCell::PbWedgeCell(const PbMesh*)
   initShape(6, 9, 5, c_reference);
 }
 
-int PbWedgeCell::set(int cellIndex, const float* x, const float* y, const float* z, int node0, int node1,
-                     int node2, int node3, int node4, int node5)
+int PbWedgeCell::set(int cellIndex, const float* x, const float* y, const float* z, int node0, int node1, int node2,
+                     int node3, int node4, int node5)
 {
   const int nodes[6] = {node0, node1, node2, node3, node4, node5};
   setNodes(cellIndex, nodes, x, y, z);

@@ -28,18 +28,13 @@ void swapStripPairs(PbArrayOfInt& list)
 
 } // namespace
 
-PiMarchingCase::PiMarchingCase(unsigned char baseNumber, unsigned char caseId)
-  : m_id(caseId), m_baseNumber(baseNumber)
+PiMarchingCase::PiMarchingCase(unsigned char baseNumber, unsigned char caseId) : m_id(caseId), m_baseNumber(baseNumber)
 {
 }
 
 PiMarchingCase::PiMarchingCase(const PiMarchingCase& other)
-  : m_id(other.m_id),
-    m_stripEdges(other.m_stripEdges),
-    m_baseNumber(other.m_baseNumber),
-    m_stripNodes(other.m_stripNodes),
-    m_polygonEdges(other.m_polygonEdges),
-    m_polygonNodes(other.m_polygonNodes),
+  : m_id(other.m_id), m_stripEdges(other.m_stripEdges), m_baseNumber(other.m_baseNumber),
+    m_stripNodes(other.m_stripNodes), m_polygonEdges(other.m_polygonEdges), m_polygonNodes(other.m_polygonNodes),
     m_optQuads(other.m_optQuads)
 {
 }

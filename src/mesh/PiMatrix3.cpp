@@ -38,8 +38,8 @@ float PiMatrix3::det() const
 int PiMatrix3::inverse()
 {
   const float(&m)[3][3] = m_m;
-  if (m[0][0] == 1 && m[0][1] == 0 && m[0][2] == 0 && m[1][0] == 0 && m[1][1] == 1 && m[1][2] == 0 &&
-      m[2][0] == 0 && m[2][1] == 0 && m[2][2] == 1)
+  if (m[0][0] == 1 && m[0][1] == 0 && m[0][2] == 0 && m[1][0] == 0 && m[1][1] == 1 && m[1][2] == 0 && m[2][0] == 0 &&
+      m[2][1] == 0 && m[2][2] == 1)
     return 1;
 
   const double a = m[0][0], b = m[0][1], c = m[0][2];
@@ -75,7 +75,7 @@ int PiMatrix3::inverse()
 
 void PiMatrix3::multVecMatrix(const SbVec3f& src, SbVec3f& dst) const
 {
-  const SbVec3f s = src;  // src and dst may be the same vector
+  const SbVec3f s = src; // src and dst may be the same vector
   for (int j = 0; j < 3; ++j)
     dst[j] = s[0] * m_m[0][j] + s[1] * m_m[1][j] + s[2] * m_m[2][j];
 }

@@ -24,8 +24,7 @@ bool checkGeometry(const char* method, int numNodes, int numCoords, const float*
         return false;
       }
   if (numCells > 0 && (!elemIndex || (fixedSize == 0 && !elemType))) {
-    PoDebugError::post(method, "%d cells given without their %s", numCells,
-                       elemIndex ? "node counts" : "node indices");
+    PoDebugError::post(method, "%d cells given without their %s", numCells, elemIndex ? "node counts" : "node indices");
     return false;
   }
 
@@ -68,8 +67,8 @@ void reportNoMemory(const char* method, long long entries)
   PoDebugError::post(method, "no memory for %lld entries; the mesh is left unchanged", entries);
 }
 
-void buildOwnerLists(std::vector<int>& start, std::vector<int>& cells, int numNodes, int numCells,
-                     const int* elemIndex, const int* elemType, int fixedSize)
+void buildOwnerLists(std::vector<int>& start, std::vector<int>& cells, int numNodes, int numCells, const int* elemIndex,
+                     const int* elemType, int fixedSize)
 {
   start.assign(size_t(numNodes) + 1, 0);
   size_t k = 0;

@@ -118,8 +118,8 @@ T* duplicate(const T* source, int count, int capacity)
 /// node twice is listed twice), kept as one flat list `cells` with the start of each node's list
 /// in `start` (numNodes + 1 entries; empty while the lists are not built).
 /// `elemType` null: every cell has `fixedSize` nodes.
-void buildOwnerLists(std::vector<int>& start, std::vector<int>& cells, int numNodes, int numCells,
-                     const int* elemIndex, const int* elemType, int fixedSize);
+void buildOwnerLists(std::vector<int>& start, std::vector<int>& cells, int numNodes, int numCells, const int* elemIndex,
+                     const int* elemType, int fixedSize);
 
 /// Empties `cells` and appends the owners of `node`; none for a node out of range.
 void getOwners(const std::vector<int>& start, const std::vector<int>& owners, int node, PbArrayOfInt& cells);

@@ -12,11 +12,11 @@
 #include <Tessaro/mesh/PbTriangleMesh2D.h>
 #include <Tessaro/meshalgo/PiContouring.h>
 
-#define TESSARO_MESH_CONTOURING(MeshType)                                                                \
-  void MeshType::meshContouring(PiContouring* engine, const float* z) const                             \
-  {                                                                                                      \
-    if (engine)                                                                                          \
-      engine->setMesh(this, z);                                                                          \
+#define TESSARO_MESH_CONTOURING(MeshType)                                                                              \
+  void MeshType::meshContouring(PiContouring* engine, const float* z) const                                            \
+  {                                                                                                                    \
+    if (engine)                                                                                                        \
+      engine->setMesh(this, z);                                                                                        \
   }
 
 TESSARO_MESH_CONTOURING(PbCartesianGrid2D)

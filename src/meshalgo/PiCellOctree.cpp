@@ -147,10 +147,10 @@ public:
       return;
     }
 
-    // A small box (the usual case): the leaves under the target that the box meets: on the path from the target to each node
-    // just above the deepest level that the box meets, the first leaf (the nodes above it are
-    // inner nodes). Each takes the cell once; what one of them does with it (a split) stays
-    // within its own subtree, so the order in which they take it changes nothing.
+    // A small box (the usual case): the leaves under the target that the box meets: on the path from the target to each
+    // node just above the deepest level that the box meets, the first leaf (the nodes above it are inner nodes). Each
+    // takes the cell once; what one of them does with it (a split) stays within its own subtree, so the order in which
+    // they take it changes nothing.
     const int* bits = spread().bits;
     const int aboveDeepest = m_depth - 1;
     const int firstAboveDeepest = firstIndex(aboveDeepest);
@@ -181,10 +181,10 @@ public:
       append(cell, leaves[k], leafLevels[k], leafCorners[k]);
   }
 
-  std::vector<unsigned char> isLeaf;  ///< by node index above the deepest level
-  std::vector<int> listAt;            ///< start of the node's list in `pool`; -1 before its first cell
+  std::vector<unsigned char> isLeaf; ///< by node index above the deepest level
+  std::vector<int> listAt;           ///< start of the node's list in `pool`; -1 before its first cell
   std::vector<unsigned char> listSize;
-  std::vector<int> pool;              ///< room for a full list per node holding cells
+  std::vector<int> pool; ///< room for a full list per node holding cells
 
 private:
   int size(int level) const { return 1 << (m_depth - level); }
@@ -302,13 +302,12 @@ private:
   int m_depth;
   int m_threshold;
   const IntBox* m_boxes;
-  std::vector<int> m_freeLists;  ///< starts in `pool` of lists no node holds
+  std::vector<int> m_freeLists; ///< starts in `pool` of lists no node holds
 };
 
 } // namespace
 
-PiCellOctree::PiCellOctree(const PbMesh* mesh)
-  : m_mesh(mesh), m_depth(c_maxLevel), m_threshold(c_threshold)
+PiCellOctree::PiCellOctree(const PbMesh* mesh) : m_mesh(mesh), m_depth(c_maxLevel), m_threshold(c_threshold)
 {
   m_box.makeEmpty();
   for (int axis = 0; axis < 3; ++axis)

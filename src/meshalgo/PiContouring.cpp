@@ -64,10 +64,7 @@ private:
     int edge; // 0: empty
   };
 
-  static std::uint64_t makeKey(int lo, int hi)
-  {
-    return (std::uint64_t(std::uint32_t(lo)) << 32) | std::uint32_t(hi);
-  }
+  static std::uint64_t makeKey(int lo, int hi) { return (std::uint64_t(std::uint32_t(lo)) << 32) | std::uint32_t(hi); }
   static std::size_t hash(std::uint64_t key)
   {
     key ^= key >> 33;
@@ -233,12 +230,9 @@ SbVec3f PiContouring::gridPoint(int i, int j) const
   const int n = i * m_ny + j;
   const float z = m_nodeZ.empty() ? 0.0f : m_nodeZ[std::size_t(n)];
   switch (m_meshKind) {
-  case CARTESIAN_GRID:
-    return SbVec3f(m_gridX[n], m_gridY[n], z);
-  case POLAR_GRID:
-    return SbVec3f(m_polarR[i] * m_axisX[j], m_polarR[i] * m_axisY[j], z);
-  default:
-    return SbVec3f(m_axisX[i], m_axisY[j], z);
+  case CARTESIAN_GRID: return SbVec3f(m_gridX[n], m_gridY[n], z);
+  case POLAR_GRID: return SbVec3f(m_polarR[i] * m_axisX[j], m_polarR[i] * m_axisY[j], z);
+  default: return SbVec3f(m_axisX[i], m_axisY[j], z);
   }
 }
 
@@ -556,8 +550,8 @@ namespace {
 struct OneLevelPass {
   int numEqual = 0;
   int numAbove = 0;
-  float above = 0.0f; ///< the smallest value above the level (+inf: none, or only +inf)
-  float below = 0.0f; ///< the greatest value below the level (-inf: none, or only -inf)
+  float above = 0.0f;            ///< the smallest value above the level (+inf: none, or only +inf)
+  float below = 0.0f;            ///< the greatest value below the level (-inf: none, or only -inf)
   float low = 0.0f, high = 0.0f; ///< finite extremes, withRange
 };
 
@@ -726,12 +720,12 @@ void PiContouring::moveTiedIsovalues(const float* values)
   m_nearestDown.resize(std::size_t(count) + 1);
   m_nearestUp[count] = Nearest{bands[count].any, bands[count].min};
   for (int b = count - 1; b >= 0; --b)
-    m_nearestUp[b] = bands[b].any ? Nearest{true, bands[b].min}
+    m_nearestUp[b] = bands[b].any        ? Nearest{true, bands[b].min}
                      : bands[b].numEqual ? Nearest{true, sorted[b]}
                                          : m_nearestUp[b + 1];
   m_nearestDown[0] = Nearest{bands[0].any, bands[0].max};
   for (int b = 1; b <= count; ++b)
-    m_nearestDown[b] = bands[b].any ? Nearest{true, bands[b].max}
+    m_nearestDown[b] = bands[b].any            ? Nearest{true, bands[b].max}
                        : bands[b - 1].numEqual ? Nearest{true, sorted[b - 1]}
                                                : m_nearestDown[b - 1];
 

@@ -172,8 +172,7 @@ void PiContouringFilled::buildFaces(const float* values)
     } else if (e.state == 3) {
       addFace((values[e.nodes[0]] + values[e.nodes[1]] + values[e.nodes[2]]) * (1.0f / 3.0f), 3, e.nodes);
     } else {
-      addFace((values[e.nodes[0]] + values[e.nodes[1]] + values[e.nodes[2]] + values[e.nodes[3]]) * 0.25f, 4,
-              e.nodes);
+      addFace((values[e.nodes[0]] + values[e.nodes[1]] + values[e.nodes[2]] + values[e.nodes[3]]) * 0.25f, 4, e.nodes);
     }
   }
 }

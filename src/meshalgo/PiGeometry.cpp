@@ -10,7 +10,9 @@ namespace {
 // Crossings of the horizontal ray from (px, py) towards +x with the sides between consecutive
 // points; a point at the ray's height counts as below it.
 template <class Point>
-int crossingCount(float px, float py, const Point* points, int n, float (*xOf)(const Point&), float (*yOf)(const Point&)) {
+int crossingCount(float px, float py, const Point* points, int n, float (*xOf)(const Point&),
+                  float (*yOf)(const Point&))
+{
   int count = 0;
   for (int i = 0; i + 1 < n; ++i) {
     const float x0 = xOf(points[i]), x1 = xOf(points[i + 1]);
@@ -24,25 +26,39 @@ int crossingCount(float px, float py, const Point* points, int n, float (*xOf)(c
   return count;
 }
 
-float vec2X(const SbVec2f& p) { return p[0]; }
-float vec2Y(const SbVec2f& p) { return p[1]; }
-float point3X(const Ppoint3& p) { return p.x; }
-float point3Y(const Ppoint3& p) { return p.y; }
+float vec2X(const SbVec2f& p)
+{
+  return p[0];
+}
+float vec2Y(const SbVec2f& p)
+{
+  return p[1];
+}
+float point3X(const Ppoint3& p)
+{
+  return p.x;
+}
+float point3Y(const Ppoint3& p)
+{
+  return p.y;
+}
 
-double squaredDistance2D(const Ppoint3& a, const Ppoint3& b) {
+double squaredDistance2D(const Ppoint3& a, const Ppoint3& b)
+{
   const double dx = double(a.x) - b.x, dy = double(a.y) - b.y;
   return dx * dx + dy * dy;
 }
 
-double squaredDistance3D(const Ppoint3& a, const Ppoint3& b) {
+double squaredDistance3D(const Ppoint3& a, const Ppoint3& b)
+{
   const double dx = double(a.x) - b.x, dy = double(a.y) - b.y, dz = double(a.z) - b.z;
   return dx * dx + dy * dy + dz * dz;
 }
 
 // Signed distances of a segment's two ends to the line of another segment, along its unit
 // normal; false when that segment has no length.
-bool distancesToLine(const Ppoint3& l0, const Ppoint3& l1, const Ppoint3& s0, const Ppoint3& s1, double& m0,
-                     double& m1) {
+bool distancesToLine(const Ppoint3& l0, const Ppoint3& l1, const Ppoint3& s0, const Ppoint3& s1, double& m0, double& m1)
+{
   const double dx = double(l1.x) - l0.x, dy = double(l1.y) - l0.y;
   const double length = std::sqrt(dx * dx + dy * dy);
   if (!(length > 0))
@@ -55,9 +71,13 @@ bool distancesToLine(const Ppoint3& l0, const Ppoint3& l1, const Ppoint3& s0, co
 
 // A segment meets a line when its second end lies on it, or when its ends lie strictly on
 // either side; touching with the first end only does not count.
-bool meetsLine(double m0, double m1) { return m1 == 0 || (std::fabs(m0) > 0 && m0 * m1 < 0); }
+bool meetsLine(double m0, double m1)
+{
+  return m1 == 0 || (std::fabs(m0) > 0 && m0 * m1 < 0);
+}
 
-bool growIntersections(int* capacity, Ppoint_list3* points, int** segA, int** segB) {
+bool growIntersections(int* capacity, Ppoint_list3* points, int** segA, int** segB)
+{
   const int newCapacity = *capacity > 0 ? 2 * *capacity : 2;
   const size_t count = static_cast<size_t>(newCapacity);
   Ppoint3* p = static_cast<Ppoint3*>(std::realloc(points->points, count * sizeof(Ppoint3)));
@@ -78,7 +98,8 @@ bool growIntersections(int* capacity, Ppoint_list3* points, int** segA, int** se
 
 // One piece of pdiffPolygons2D: an optional first point, line points from..to, an optional last
 // point.
-bool makePiece(Ppoint_list3& piece, const Ppoint3* first, const Ppoint3* line, int from, int to, const Ppoint3* last) {
+bool makePiece(Ppoint_list3& piece, const Ppoint3* first, const Ppoint3* line, int from, int to, const Ppoint3* last)
+{
   const int inner = to >= from ? to - from + 1 : 0;
   const int n = inner + (first ? 1 : 0) + (last ? 1 : 0);
   piece.num_points = 0;
@@ -97,7 +118,8 @@ bool makePiece(Ppoint_list3& piece, const Ppoint3* first, const Ppoint3* line, i
 }
 
 // Side Q against segment S: 0 apart, 1 touching or overlapping, 2 crossing.
-int sideAgainstSegment(const Ppoint& q0, const Ppoint& q1, const Ppoint3& s0, const Ppoint3& s1) {
+int sideAgainstSegment(const Ppoint& q0, const Ppoint& q1, const Ppoint3& s0, const Ppoint3& s1)
+{
   const double tolerance = 1e-20;
   auto line = [](double ax, double ay, double bx, double by, double px, double py) {
     return (ay * bx - by * ax) + (ax - bx) * py + (by - ay) * px;
@@ -126,7 +148,8 @@ int sideAgainstSegment(const Ppoint& q0, const Ppoint& q1, const Ppoint3& s0, co
 }
 
 // Exit from the sphere on the segment from pin (inside) to pout (outside).
-Ppoint3 sphereExit(const Ppoint3& pin, const Ppoint3& pout, const Ppoint3& centre, double r2) {
+Ppoint3 sphereExit(const Ppoint3& pin, const Ppoint3& pout, const Ppoint3& centre, double r2)
+{
   const double l = squaredDistance3D(pin, centre), m = squaredDistance3D(pout, centre);
   const double dx = double(pout.x) - pin.x, dy = double(pout.y) - pin.y, dz = double(pout.z) - pin.z;
   const double v = dx * dx + dy * dy + dz * dz;
@@ -140,7 +163,8 @@ struct Line2 {
   bool vertical;
 };
 
-Line2 lineThrough(double ax, double ay, double bx, double by) {
+Line2 lineThrough(double ax, double ay, double bx, double by)
+{
   if (ax == bx)
     return {0, 0, true};
   const double slope = (by - ay) / (bx - ax);
@@ -149,19 +173,22 @@ Line2 lineThrough(double ax, double ay, double bx, double by) {
 
 } // namespace
 
-int pscanLine2D(const Ppoint* p, const SoMFVec2f* polygon) {
+int pscanLine2D(const Ppoint* p, const SoMFVec2f* polygon)
+{
   if (!p || !polygon)
     return 0;
   return crossingCount(p->x, p->y, polygon->getValues(0), polygon->getNum(), vec2X, vec2Y);
 }
 
-int pintersBBox2D(const Plimit* a, const Plimit* b) {
+int pintersBBox2D(const Plimit* a, const Plimit* b)
+{
   if (a->xmax < b->xmin || a->xmin > b->xmax || a->ymax < b->ymin || a->ymin > b->ymax)
     return 0;
   return 1;
 }
 
-void protatePointsAroundPoint2D(const SbVec2f& centre, float cosAngle, float sinAngle, int n, SbVec3f* points) {
+void protatePointsAroundPoint2D(const SbVec2f& centre, float cosAngle, float sinAngle, int n, SbVec3f* points)
+{
   for (int i = 0; i < n; ++i) {
     const float dx = points[i][0] - centre[0], dy = points[i][1] - centre[1];
     points[i][0] = centre[0] + (cosAngle * dx - sinAngle * dy);
@@ -170,7 +197,8 @@ void protatePointsAroundPoint2D(const SbVec2f& centre, float cosAngle, float sin
 }
 
 void pintersPolygons2D(const Ppoint_list3* a, const Ppoint_list3* b, int* capacity, Ppoint_list3* points, int** segA,
-                       int** segB) {
+                       int** segB)
+{
   points->num_points = 0;
   if (!a || !b || a->num_points < 2 || b->num_points < 2)
     return;
@@ -220,7 +248,8 @@ void pintersPolygons2D(const Ppoint_list3* a, const Ppoint_list3* b, int* capaci
   points->num_points = count;
 }
 
-void pdiffPolygons2D(const Ppoint_list3* line, const Ppoint_list3* polygon, Ppoint_list_list3* pieces) {
+void pdiffPolygons2D(const Ppoint_list3* line, const Ppoint_list3* polygon, Ppoint_list_list3* pieces)
+{
   pieces->num_point_lists = 0;
   pieces->point_lists = nullptr;
   if (!line)
@@ -244,12 +273,14 @@ void pdiffPolygons2D(const Ppoint_list3* line, const Ppoint_list3* polygon, Ppoi
     const Ppoint3& p0 = polygon->points[0];
     const Ppoint3& pn = polygon->points[polygon->num_points - 1];
     const bool closed = p0.x == pn.x && p0.y == pn.y;
-    firstOutside = !closed ||
-                   crossingCount(line->points[0].x, line->points[0].y, polygon->points, polygon->num_points, point3X,
-                                 point3Y) % 2 == 0;
+    firstOutside =
+      !closed ||
+      crossingCount(line->points[0].x, line->points[0].y, polygon->points, polygon->num_points, point3X, point3Y) % 2 ==
+        0;
     numPieces = firstOutside ? f / 2 + 1 : (f - 1) / 2 + 1;
   }
-  Ppoint_list3* lists = capacity > 0 ? static_cast<Ppoint_list3*>(std::malloc(sizeof(Ppoint_list3) * numPieces)) : nullptr;
+  Ppoint_list3* lists =
+    capacity > 0 ? static_cast<Ppoint_list3*>(std::malloc(sizeof(Ppoint_list3) * numPieces)) : nullptr;
   bool ok = lists != nullptr;
   int made = 0;
   if (ok && f == 0) {
@@ -279,7 +310,8 @@ void pdiffPolygons2D(const Ppoint_list3* line, const Ppoint_list3* polygon, Ppoi
   pieces->point_lists = lists;
 }
 
-int pintersParaPolyline2D(const Ppoint* corners, const Ppoint3* polyline, int n) {
+int pintersParaPolyline2D(const Ppoint* corners, const Ppoint3* polyline, int n)
+{
   Plimit box{};
   pcomputePolygonBBox2D(corners, 4, &box);
   for (int i = 0; i + 1 < n; ++i) {
@@ -295,7 +327,8 @@ int pintersParaPolyline2D(const Ppoint* corners, const Ppoint3* polyline, int n)
   return 0;
 }
 
-void pcomputePolygonBBox2D(const Ppoint_list3* list, Plimit* box) {
+void pcomputePolygonBBox2D(const Ppoint_list3* list, Plimit* box)
+{
   if (!list || list->num_points <= 0)
     return;
   const Ppoint3* p = list->points;
@@ -308,7 +341,8 @@ void pcomputePolygonBBox2D(const Ppoint_list3* list, Plimit* box) {
   }
 }
 
-void pcomputePolygonBBox2D(const SoMFVec2f* points, Plimit* box) {
+void pcomputePolygonBBox2D(const SoMFVec2f* points, Plimit* box)
+{
   if (!points || points->getNum() <= 0)
     return;
   const SbVec2f* p = points->getValues(0);
@@ -321,7 +355,8 @@ void pcomputePolygonBBox2D(const SoMFVec2f* points, Plimit* box) {
   }
 }
 
-void pcomputePolygonBBox2D(const Ppoint* points, int n, Plimit* box) {
+void pcomputePolygonBBox2D(const Ppoint* points, int n, Plimit* box)
+{
   if (!points || n <= 0)
     return;
   *box = {points[0].x, points[0].x, points[0].y, points[0].y};
@@ -333,7 +368,8 @@ void pcomputePolygonBBox2D(const Ppoint* points, int n, Plimit* box) {
   }
 }
 
-SbVec2f pcomputeTriangleCentroid2D(const SbVec2f& a, const SbVec2f& b, const SbVec2f& c) {
+SbVec2f pcomputeTriangleCentroid2D(const SbVec2f& a, const SbVec2f& b, const SbVec2f& c)
+{
   const double ax = a[0], ay = a[1], bx = b[0], by = b[1], cx = c[0], cy = c[1];
   const Line2 fromA = lineThrough(ax, ay, (bx + cx) / 2, (by + cy) / 2);
   const Line2 fromB = lineThrough(bx, by, (ax + cx) / 2, (ay + cy) / 2);
@@ -348,7 +384,8 @@ SbVec2f pcomputeTriangleCentroid2D(const SbVec2f& a, const SbVec2f& b, const SbV
   return SbVec2f(float(x), float(y));
 }
 
-void pcomputePolygonCentroid2D(const SbVec2f* points, int n, SbVec2f& centroid) {
+void pcomputePolygonCentroid2D(const SbVec2f* points, int n, SbVec2f& centroid)
+{
   centroid.setValue(0, 0);
   if (!points || n < 3)
     return;
@@ -369,12 +406,19 @@ void pcomputePolygonCentroid2D(const SbVec2f* points, int n, SbVec2f& centroid) 
     centroid.setValue(float(sx / total), float(sy / total));
 }
 
-float pminValue(float a, float b) { return a < b ? a : b; }
+float pminValue(float a, float b)
+{
+  return a < b ? a : b;
+}
 
-float pmaxValue(float a, float b) { return a > b ? a : b; }
+float pmaxValue(float a, float b)
+{
+  return a > b ? a : b;
+}
 
 int ppolylineIntersSphere3D(const Ppoint_list3* line, int a, const Ppoint3* centre, float r2, Ppoint3* before,
-                            Ppoint3* after) {
+                            Ppoint3* after)
+{
   const int n = line->num_points;
   if (a < 0 || a + 2 >= n)
     return 0;
@@ -397,7 +441,8 @@ int ppolylineIntersSphere3D(const Ppoint_list3* line, int a, const Ppoint3* cent
 }
 
 void computeFaceNormalNPC(const SbVec3d& point, const SbVec3d& normal, const SbMatrixd& m1, const SbMatrixd& m2,
-                          const SbMatrixd& projection, SbVec3d& result) {
+                          const SbMatrixd& projection, SbVec3d& result)
+{
   const double nx = normal[0], ny = normal[1], nz = normal[2];
   SbVec3d t1, t2;
   if (nx > 0.5 || nx < -0.5) {

@@ -75,8 +75,8 @@ bool moveAmong(float& v, const Neighbourhood& around)
     const float next = std::nextafter(v, direction * std::numeric_limits<float>::infinity());
     if (!std::isfinite(next))
       continue;
-    const bool onData = direction > 0.0f ? around.hasAbove && around.above == next
-                                         : around.hasBelow && around.below == next;
+    const bool onData =
+      direction > 0.0f ? around.hasAbove && around.above == next : around.hasBelow && around.below == next;
     if (!onData) {
       v = next;
       return true;

@@ -25,10 +25,7 @@ struct PiMeshSkin::Faces {
   }
 };
 
-PiMeshSkin::PiMeshSkin(int)
-  : m_poolSize(0), m_faces(new Faces)
-{
-}
+PiMeshSkin::PiMeshSkin(int) : m_poolSize(0), m_faces(new Faces) {}
 
 PiMeshSkin::~PiMeshSkin()
 {

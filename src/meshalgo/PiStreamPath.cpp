@@ -9,16 +9,8 @@ const int c_firstCapacity = 50;
 }
 
 PiStreamPath::PiStreamPath()
-  : m_pointsCapacity(0),
-    m_valuesCapacity(0),
-    m_speedsCapacity(0),
-    m_timesCapacity(0),
-    m_points(nullptr),
-    m_values(nullptr),
-    m_speeds(nullptr),
-    m_times(nullptr),
-    m_endsAtSkin(0),
-    m_lastPoint(-1)
+  : m_pointsCapacity(0), m_valuesCapacity(0), m_speedsCapacity(0), m_timesCapacity(0), m_points(nullptr),
+    m_values(nullptr), m_speeds(nullptr), m_times(nullptr), m_endsAtSkin(0), m_lastPoint(-1)
 {
 }
 

@@ -16,13 +16,15 @@ namespace {
 thread_local std::jmp_buf* t_failureJump = nullptr;
 thread_local int t_failureStatus = 0;
 
-std::mutex& triangleMutex() {
+std::mutex& triangleMutex()
+{
   static std::mutex mutex;
   return mutex;
 }
 
 // Only C frames of Triangle lie between the setjmp below and a longjmp from triexit.
-int callTriangle(char* switches, triangulateio* in, triangulateio* out, triangulateio* vorout) {
+int callTriangle(char* switches, triangulateio* in, triangulateio* out, triangulateio* vorout)
+{
   std::jmp_buf jump;
   if (setjmp(jump) != 0) {
     t_failureJump = nullptr;
@@ -34,14 +36,16 @@ int callTriangle(char* switches, triangulateio* in, triangulateio* out, triangul
   return 0;
 }
 
-void release(void* p) {
+void release(void* p)
+{
   if (p)
     trifree(p);
 }
 
 // Frees every array that Triangle allocates into a record; holelist and regionlist are only
 // copies of the input's pointers.
-void releaseAll(triangulateio& io) {
+void releaseAll(triangulateio& io)
+{
   release(io.pointlist);
   release(io.pointattributelist);
   release(io.pointmarkerlist);
@@ -59,7 +63,8 @@ void releaseAll(triangulateio& io) {
 // Triangle does not survive some inputs at all: with every point equal it recurses until the
 // stack overflows, and non-finite coordinates crash it. Such inputs are refused with the status
 // Triangle gives for too few vertices.
-bool isTriangulable(const PiTriangulateIO& in) {
+bool isTriangulable(const PiTriangulateIO& in)
+{
   if (in.numPoints < 0 || in.numSegments < 0 || in.numHoles < 0 || (in.numPoints > 0 && !in.points) ||
       (in.numSegments > 0 && !in.segments) || (in.numHoles > 0 && !in.holes))
     return false;
@@ -80,7 +85,8 @@ bool isTriangulable(const PiTriangulateIO& in) {
 } // namespace
 
 // Replaces Triangle's own triexit, which calls exit.
-extern "C" __attribute__((visibility("default"))) void triexit(int status) {
+extern "C" __attribute__((visibility("default"))) void triexit(int status)
+{
   if (std::jmp_buf* jump = t_failureJump) {
     t_failureJump = nullptr;
     t_failureStatus = status;
@@ -89,7 +95,8 @@ extern "C" __attribute__((visibility("default"))) void triexit(int status) {
   std::exit(status);
 }
 
-int PiTriangulate::triangulate(const char* switches, const PiTriangulateIO& in, PiTriangulateIO& out) {
+int PiTriangulate::triangulate(const char* switches, const PiTriangulateIO& in, PiTriangulateIO& out)
+{
   out = PiTriangulateIO();
   if (!isTriangulable(in))
     return 1;
@@ -132,13 +139,15 @@ int PiTriangulate::triangulate(const char* switches, const PiTriangulateIO& in, 
   return 0;
 }
 
-void PiTriangulate::freeOutput(PiTriangulateIO& out) {
+void PiTriangulate::freeOutput(PiTriangulateIO& out)
+{
   release(out.points);
   release(out.segments);
   release(out.triangles);
   out = PiTriangulateIO();
 }
 
-bool PiTriangulate::isFailureExitGuarded() {
+bool PiTriangulate::isFailureExitGuarded()
+{
   return dlsym(RTLD_DEFAULT, "triexit") == reinterpret_cast<void*>(&triexit);
 }

@@ -3,10 +3,7 @@
 #include <Tessaro/attributes/PbIsovaluesList.h>
 #include <Tessaro/meshalgo/PiIsovalueMove.h>
 
-PiVolmira::PiVolmira()
-  : m_isovaluesList(nullptr), m_adjustedIsovalues(100, 0.0f), m_isAdjusted(0)
-{
-}
+PiVolmira::PiVolmira() : m_isovaluesList(nullptr), m_adjustedIsovalues(100, 0.0f), m_isAdjusted(0) {}
 
 PiVolmira::~PiVolmira() = default;
 

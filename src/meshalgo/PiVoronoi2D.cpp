@@ -31,7 +31,7 @@ constexpr int NUM_ARTIFICIAL = 4;
 constexpr int LAST_OUTER_TRIANGLE = 3;
 
 enum TriangleState : short {
-  OUTER = 0,     // never in conflict, never removed
+  OUTER = 0, // never in conflict, never removed
   NORMAL = 1,
   IN_CAVITY = 2, // removed by the point being inserted
   KEPT = 3       // examined for the current cavity and kept
@@ -77,7 +77,8 @@ constexpr double kSqrt3 = 1.7320508075688772935;
 // Sign of the orientation of a, b, c (positive counter-clockwise), exact for coordinates that
 // are floats: every product of two floats is exact in double, and the six products are summed
 // without rounding when the plain evaluation is too close to zero to trust.
-double orient(double ax, double ay, double bx, double by, double cx, double cy) {
+double orient(double ax, double ay, double bx, double by, double cx, double cy)
+{
   const double left = (ax - cx) * (by - cy);
   const double right = (ay - cy) * (bx - cx);
   const double det = left - right;
@@ -106,7 +107,8 @@ double orient(double ax, double ay, double bx, double by, double cx, double cy) 
 // Duplicate finder on exact coordinates; -0 and +0 are the same point.
 class PointSet {
 public:
-  explicit PointSet(int n) {
+  explicit PointSet(int n)
+  {
     size_t size = 16;
     while (size < 2 * static_cast<size_t>(n))
       size *= 2;
@@ -114,7 +116,8 @@ public:
     m_mask = size - 1;
   }
   // Adds the point; false when an equal point is already there.
-  bool insert(float x, float y) {
+  bool insert(float x, float y)
+  {
     const uint64_t key = (static_cast<uint64_t>(bits(x)) << 32) | bits(y);
     size_t i = hash(key) & m_mask;
     while (m_keys[i] != kEmpty) {
@@ -129,13 +132,15 @@ public:
 private:
   // No finite point has these bits (both coordinates would be NaN).
   static constexpr uint64_t kEmpty = ~uint64_t(0);
-  static uint32_t bits(float f) {
+  static uint32_t bits(float f)
+  {
     f += 0.0f;
     uint32_t b;
     std::memcpy(&b, &f, sizeof b);
     return b;
   }
-  static size_t hash(uint64_t k) {
+  static size_t hash(uint64_t k)
+  {
     k ^= k >> 33;
     k *= 0xff51afd7ed558ccdULL;
     k ^= k >> 33;
@@ -171,11 +176,13 @@ private:
   int otherTriangle(int e, int t) const { return m_edges[e].t1 == t ? m_edges[e].t2 : m_edges[e].t1; }
   int nextEdgeOfTriangle(int e, int t) const { return m_edges[e].t1 == t ? m_edges[e].nt1 : m_edges[e].nt2; }
   int vertexOfTriangle(int e, int t) const { return m_edges[e].t1 == t ? m_edges[e].v1 : m_edges[e].v2; }
-  double conflictValue(const Triangle& t, double px, double py) const {
+  double conflictValue(const Triangle& t, double px, double py) const
+  {
     const double dx = px - t.rx, dy = py - t.ry;
     return (dx * dx + dy * dy) * t.A + dx * t.B - dy * t.C;
   }
-  double distance2(int v, double px, double py) const {
+  double distance2(int v, double px, double py) const
+  {
     const double dx = px - m_vertices[v].x, dy = py - m_vertices[v].y;
     return dx * dx + dy * dy;
   }
@@ -207,17 +214,22 @@ private:
   std::vector<int> m_cycle;
 };
 
-bool Triangulator::computeBounds() {
+bool Triangulator::computeBounds()
+{
   double xmin = std::numeric_limits<double>::infinity(), ymin = xmin;
   double xmax = -xmin, ymax = -xmin;
   for (int i = 0; i < m_n; ++i) {
     const double x = m_x[i], y = m_y[i];
     if (!std::isfinite(x) || !std::isfinite(y))
       return false;
-    if (x < xmin) xmin = x;
-    if (x > xmax) xmax = x;
-    if (y < ymin) ymin = y;
-    if (y > ymax) ymax = y;
+    if (x < xmin)
+      xmin = x;
+    if (x > xmax)
+      xmax = x;
+    if (y < ymin)
+      ymin = y;
+    if (y > ymax)
+      ymax = y;
   }
   m_xmin = xmin;
   m_ymin = ymin;
@@ -228,7 +240,8 @@ bool Triangulator::computeBounds() {
 }
 
 // Bits of v spread to the even positions.
-uint64_t spreadBits(uint64_t v) {
+uint64_t spreadBits(uint64_t v)
+{
   v &= 0xffffffffULL;
   v = (v | (v << 16)) & 0x0000ffff0000ffffULL;
   v = (v | (v << 8)) & 0x00ff00ff00ff00ffULL;
@@ -245,7 +258,8 @@ uint64_t spreadBits(uint64_t v) {
 // nodes of one level, in breadth-first order, are the runs of equal code prefixes among the
 // points sorted by code; a node's first point is the smallest index of its run. Sorting once
 // and scanning the runs level by level replaces the descent of every point through the tree.
-void Triangulator::orderPoints() {
+void Triangulator::orderPoints()
+{
   int levels = 1;
   int64_t cells = 4;
   while (cells <= m_n) {
@@ -257,8 +271,10 @@ void Triangulator::orderPoints() {
   const double k = static_cast<double>(side) / m_extent * 0.9990009990009991;
   auto cell = [side](double v) {
     const double c = std::floor(v);
-    if (!(c >= 0)) return int64_t(0);
-    if (c >= static_cast<double>(side)) return side - 1;
+    if (!(c >= 0))
+      return int64_t(0);
+    if (c >= static_cast<double>(side))
+      return side - 1;
     return static_cast<int64_t>(c);
   };
 
@@ -348,7 +364,8 @@ void Triangulator::orderPoints() {
 
 // Far vertex, super triangle and the three outer triangles closing the structure: triangle 1 is
 // (C2, C1, far), 2 is (C3, C2, far), 3 is (C1, C3, far), 4 the super triangle (C1, C2, C3).
-void Triangulator::buildInitialStructure() {
+void Triangulator::buildInitialStructure()
+{
   const double E = m_extent;
   // The far vertex never takes part in a conflict test; at infinity it can never be the nearest
   // vertex either, however large the coordinates.
@@ -377,7 +394,8 @@ void Triangulator::buildInitialStructure() {
   m_numTriangles = 5;
 }
 
-void Triangulator::setTriangle(int t, int r, int s, int u, int edge) {
+void Triangulator::setTriangle(int t, int r, int s, int u, int edge)
+{
   const Vertex& R = m_vertices[r];
   const Vertex& S = m_vertices[s];
   const Vertex& U = m_vertices[u];
@@ -415,10 +433,10 @@ void Triangulator::setTriangle(int t, int r, int s, int u, int edge) {
 // real edge; a circle through two of them becomes the half-plane beyond the real vertex, seen
 // from the third corner. A finite super triangle would instead hide thin hull triangles whose
 // circumcircle reaches a corner.
-bool Triangulator::isInConflict(const Triangle& t, double px, double py) const {
+bool Triangulator::isInConflict(const Triangle& t, double px, double py) const
+{
   switch (t.kind) {
-  case REAL:
-    return conflictValue(t, px, py) < 0;
+  case REAL: return conflictValue(t, px, py) < 0;
   case ONE_CORNER: {
     const Vertex& a = m_vertices[t.a];
     const Vertex& b = m_vertices[t.b];
@@ -445,12 +463,12 @@ bool Triangulator::isInConflict(const Triangle& t, double px, double py) const {
     const double cx = px - m_cx, cy = py - m_cy, qx = p.x - m_cx, qy = p.y - m_cy;
     return cx * cx + cy * cy < qx * qx + qy * qy;
   }
-  default:
-    return true;
+  default: return true;
   }
 }
 
-int Triangulator::nearestVertex(int from, double px, double py) const {
+int Triangulator::nearestVertex(int from, double px, double py) const
+{
   int v = from;
   double d = distance2(v, px, py);
   for (;;) {
@@ -478,7 +496,8 @@ int Triangulator::nearestVertex(int from, double px, double py) const {
 
 // Among the triangles around v that the point conflicts with, the one with the smallest conflict
 // value (the first on ties); -1 when there is none.
-int Triangulator::startTriangle(int v, double px, double py) const {
+int Triangulator::startTriangle(int v, double px, double py) const
+{
   int best = -1;
   double bestValue = 1e38;
   const int start = m_vertices[v].edge;
@@ -502,7 +521,8 @@ int Triangulator::startTriangle(int v, double px, double py) const {
   return best;
 }
 
-void Triangulator::addToCavity(int t) {
+void Triangulator::addToCavity(int t)
+{
   m_triangles[t].state = IN_CAVITY;
   m_removedTriangles.push_back(t);
   int e = m_triangles[t].edge;
@@ -519,7 +539,8 @@ void Triangulator::addToCavity(int t) {
 // Whether the cavity grows into triangle n across edge `through`: n conflicts with the point, the
 // triangle we come from is its only neighbour in the cavity, and its third vertex is not on the
 // cavity yet. This keeps the cavity a disk with all its vertices on the boundary.
-bool Triangulator::acceptsNeighbour(int n, int through, double px, double py) const {
+bool Triangulator::acceptsNeighbour(int n, int through, double px, double py) const
+{
   const Triangle& N = m_triangles[n];
   if (N.state != NORMAL || !isInConflict(N, px, py))
     return false;
@@ -536,7 +557,8 @@ bool Triangulator::acceptsNeighbour(int n, int through, double px, double py) co
 
 // Records a side of the cavity and joins it to the open chains of sides; a chain runs against
 // the direction of its sides, so that each record's from-vertex is the next record's to-vertex.
-void Triangulator::addBoundary(int edge, int outside, int inside) {
+void Triangulator::addBoundary(int edge, int outside, int inside)
+{
   const Edge& E = m_edges[edge];
   const int from = E.t1 == inside ? E.v1 : E.v2;
   const int to = E.t1 == inside ? E.v2 : E.v1;
@@ -572,7 +594,8 @@ void Triangulator::addBoundary(int edge, int outside, int inside) {
 
 // A cavity of t triangles has one closed cycle of t + 2 sides and t - 1 inner edges, and every
 // real side must face the point; otherwise (a near duplicate, rounding) it is not used.
-bool Triangulator::cavityIsValid(int p) const {
+bool Triangulator::cavityIsValid(int p) const
+{
   const size_t t = m_removedTriangles.size();
   if (m_chains.size() != 1 || m_boundary.size() != t + 2 || m_removedEdges.size() + 1 != t)
     return false;
@@ -593,7 +616,8 @@ bool Triangulator::cavityIsValid(int p) const {
 
 // Joins the point to every side of the cavity: side k (from F, to G) gets the triangle (P, G, F)
 // and the new edge P-F, which it shares with the triangle of the next side.
-void Triangulator::retriangulate(int p) {
+void Triangulator::retriangulate(int p)
+{
   const Chain chain = m_chains[0];
   m_cycle.clear();
   int r = chain.first;
@@ -636,7 +660,8 @@ void Triangulator::retriangulate(int p) {
   clearCavity();
 }
 
-void Triangulator::abandonCavity() {
+void Triangulator::abandonCavity()
+{
   for (int t : m_removedTriangles)
     m_triangles[t].state = NORMAL;
   for (int t : m_keptTriangles)
@@ -644,7 +669,8 @@ void Triangulator::abandonCavity() {
   clearCavity();
 }
 
-void Triangulator::clearCavity() {
+void Triangulator::clearCavity()
+{
   for (int v : m_touchedVertices)
     m_vertices[v].touched = 0;
   m_removedTriangles.clear();
@@ -655,7 +681,8 @@ void Triangulator::clearCavity() {
   m_chains.clear();
 }
 
-bool Triangulator::insert(int p) {
+bool Triangulator::insert(int p)
+{
   int hint = m_hints[p];
   while (m_vertices[hint].edge < 0)
     hint = m_vertices[hint].alias;
@@ -702,7 +729,8 @@ bool Triangulator::insert(int p) {
   return true;
 }
 
-void Triangulator::writeOutput(int& numTriangles, int*& triangleIndices) const {
+void Triangulator::writeOutput(int& numTriangles, int*& triangleIndices) const
+{
   int count = 0;
   for (int t = LAST_OUTER_TRIANGLE + 1; t < m_numTriangles; ++t)
     if (m_triangles[t].kind == REAL)
@@ -728,7 +756,8 @@ void Triangulator::writeOutput(int& numTriangles, int*& triangleIndices) const {
   triangleIndices = out;
 }
 
-void Triangulator::run(int& numTriangles, int*& triangleIndices) {
+void Triangulator::run(int& numTriangles, int*& triangleIndices)
+{
   if (m_n < 3 || !m_x || !m_y || m_n > (std::numeric_limits<int>::max() - 16) / 3)
     return;
   if (!computeBounds())
@@ -745,13 +774,15 @@ void Triangulator::run(int& numTriangles, int*& triangleIndices) {
 
 } // namespace
 
-void PiVoronoi2D::setPointsFields(int n, const float* x, const float* y) {
+void PiVoronoi2D::setPointsFields(int n, const float* x, const float* y)
+{
   m_numPoints = n;
   m_x = x;
   m_y = y;
 }
 
-void PiVoronoi2D::getGeometry(int& numTriangles, int*& triangleIndices) const {
+void PiVoronoi2D::getGeometry(int& numTriangles, int*& triangleIndices) const
+{
   numTriangles = 0;
   triangleIndices = nullptr;
   try {

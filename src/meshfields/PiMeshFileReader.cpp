@@ -20,7 +20,7 @@ const int c_initialReserve = 1 << 16;
 } // namespace
 
 PiMeshFileReader::PiMeshFileReader(SoInput* in, const char* fieldName)
-    : m_in(in), m_fieldName(fieldName ? fieldName : "mesh field")
+  : m_in(in), m_fieldName(fieldName ? fieldName : "mesh field")
 {
 }
 

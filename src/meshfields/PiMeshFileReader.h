@@ -59,8 +59,7 @@ public:
   SbBool readNodeIndices(int count, int numNodes, std::vector<int>& indices, const char* item);
   /// `numCells` cell sizes, each one of the `allowed` sizes (or at least 1 when `allowed` is
   /// null), and their sum, at most c_maxCount, in `total`.
-  SbBool readCellSizes(int numCells, const int* allowed, int numAllowed, std::vector<int>& sizes,
-                       int& total);
+  SbBool readCellSizes(int numCells, const int* allowed, int numAllowed, std::vector<int>& sizes, int& total);
   SbBool readVectors(int count, std::vector<SbVec3f>& vectors, const char* item);
   SbBool readStrings(int count, std::vector<SbString>& strings, const char* item);
   SbBool readString(SbString& value, const char* item);

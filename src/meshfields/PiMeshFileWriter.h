@@ -15,11 +15,9 @@ public:
   /// The indentation of the current level (text only).
   static void indent(SoOutput* out);
   /// Indentation, the ints (each followed by a space when `spaced`), `comment`, line break.
-  static void countLine(SoOutput* out, std::initializer_list<int> values, bool spaced,
-                        const char* comment);
+  static void countLine(SoOutput* out, std::initializer_list<int> values, bool spaced, const char* comment);
   /// The same with floats.
-  static void floatLine(SoOutput* out, std::initializer_list<float> values, bool spaced,
-                        const char* comment);
+  static void floatLine(SoOutput* out, std::initializer_list<float> values, bool spaced, const char* comment);
   /// Indentation, `comment`, line break.
   static void commentLine(SoOutput* out, const char* comment);
   /// Indentation and a list of floats (nothing at all for an empty list).

@@ -20,8 +20,8 @@ SbBool PoSFIndexedMesh3D::readGeometry(SoInput* in, PbIndexedMesh3D& mesh)
   PiMeshFileCells cells;
   if (!readNodes3D(reader, nodes) || !readSizedCells(reader, nodes.numNodes, c_cellSizes, 4, cells))
     return FALSE;
-  mesh.setGeometry(nodes.numNodes, nodes.x.data(), nodes.y.data(), nodes.z.data(), cells.numCells,
-                   cells.indices.data(), cells.sizes.data());
+  mesh.setGeometry(nodes.numNodes, nodes.x.data(), nodes.y.data(), nodes.z.data(), cells.numCells, cells.indices.data(),
+                   cells.sizes.data());
   return TRUE;
 }
 

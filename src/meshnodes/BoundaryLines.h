@@ -44,8 +44,9 @@ inline void keepFinite(SbVec3f* points, int numPoints, std::vector<int>& segment
       points[k] = anchor;
   if (skipped) {
     const SbName name = kit->getName();
-    PoDebugError::postWarning(method, "%s leaves out %d segments touching a non-finite point; node coordinates must be "
-                                      "finite",
+    PoDebugError::postWarning(method,
+                              "%s leaves out %d segments touching a non-finite point; node coordinates must be "
+                              "finite",
                               name.getLength() > 0 ? name.getString() : kit->getTypeId().getName().getString(),
                               skipped);
   }

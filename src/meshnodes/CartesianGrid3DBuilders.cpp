@@ -33,9 +33,8 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::cartGrid3DSection(const PbCa
 
 void PoMeshCrossSection::cartGrid3DCrossSection(const PbCartesianGrid3D* mesh)
 {
-  buildCrossSection(mesh, [this, mesh](const float* values, int perNode, int) {
-    return cartGrid3DSection(mesh, values, perNode);
-  });
+  buildCrossSection(
+    mesh, [this, mesh](const float* values, int perNode, int) { return cartGrid3DSection(mesh, values, perNode); });
 }
 
 void PbCartesianGrid3D::meshSkin(PoMeshSkin* rep) const
@@ -46,7 +45,8 @@ void PbCartesianGrid3D::meshSkin(PoMeshSkin* rep) const
 // The curved grid's sides get one normal per vertex.
 void PoMeshSkin::cartGrid3DSkin(const PbCartesianGrid3D* mesh)
 {
-  gridSkin(mesh, [mesh](int i, int j, int k) { return mesh->getNodeCoord(i, j, k); }, TRUE);
+  gridSkin(
+    mesh, [mesh](int i, int j, int k) { return mesh->getNodeCoord(i, j, k); }, TRUE);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -69,7 +69,8 @@ void PoMeshCrossContour::cartGrid3DCrossContour(const PbCartesianGrid3D* mesh)
   });
 }
 
-void PoMeshSkeleton::cartGrid3DSkeleton(const PbCartesianGrid3D* mesh, const float* values, float* xs, float* ys, float* zs)
+void PoMeshSkeleton::cartGrid3DSkeleton(const PbCartesianGrid3D* mesh, const float* values, float* xs, float* ys,
+                                        float* zs)
 {
   float* const positions[3] = {xs, ys, zs};
   drawSkeleton(values, positions, [this, mesh](const float* v, const SbPlane& plane, std::vector<int>& segments) {

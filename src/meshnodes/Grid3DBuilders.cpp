@@ -60,7 +60,7 @@ int cellEdge(int a, int b)
 // quadrangles with how many quadrangles the cell reports.
 struct GridCase {
   bool present = false;
-  bool usable = true; // every pair is a cell edge
+  bool usable = true;                 // every pair is a cell edge
   std::vector<signed char> pieces[2]; // [0] polygons, [1] strips
   std::vector<signed char> quadEdges;
   int numQuads = 0;
@@ -296,7 +296,8 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
         // Node columns whose four nodes differ, or a cell whose two columns differ: crossed.
         const std::uint64_t x = (a[w] ^ b[w]) | (a[w] ^ c[w]) | (a[w] ^ d[w]);
         const std::uint64_t nextA = w + 1 < W ? a[w + 1] : 0;
-        const std::uint64_t nextX = w + 1 < W ? (a[w + 1] ^ b[w + 1]) | (a[w + 1] ^ c[w + 1]) | (a[w + 1] ^ d[w + 1]) : 0;
+        const std::uint64_t nextX =
+          w + 1 < W ? (a[w + 1] ^ b[w + 1]) | (a[w + 1] ^ c[w + 1]) | (a[w + 1] ^ d[w + 1]) : 0;
         std::uint64_t crossed = x | (x >> 1) | (nextX << 63) | (a[w] ^ ((a[w] >> 1) | (nextA << 63)));
         const int cellsHere = std::min(64, numZ - 1 - 64 * w);
         if (cellsHere < 64)

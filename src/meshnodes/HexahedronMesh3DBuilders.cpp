@@ -50,9 +50,8 @@ void PoMesh3D::hexahedronMeshLevelSurfShapeIndices(const PbHexahedronMesh3D* mes
 
 void PoMeshCrossSection::hexahedronMeshCrossSection(const PbHexahedronMesh3D* mesh)
 {
-  buildCrossSection(mesh, [this, mesh](const float* values, int perNode, int) {
-    return indexedMeshSection(mesh, values, perNode, 8);
-  });
+  buildCrossSection(
+    mesh, [this, mesh](const float* values, int perNode, int) { return indexedMeshSection(mesh, values, perNode, 8); });
 }
 
 void PbHexahedronMesh3D::meshSkin(PoMeshSkin* rep) const
@@ -85,7 +84,8 @@ void PoMeshCrossContour::hexahedronMeshCrossContour(const PbHexahedronMesh3D* me
   });
 }
 
-void PoMeshSkeleton::hexahedronMeshSkeleton(const PbHexahedronMesh3D* mesh, const float* values, float* xs, float* ys, float* zs)
+void PoMeshSkeleton::hexahedronMeshSkeleton(const PbHexahedronMesh3D* mesh, const float* values, float* xs, float* ys,
+                                            float* zs)
 {
   float* const positions[3] = {xs, ys, zs};
   drawSkeleton(values, positions, [this, mesh](const float* v, const SbPlane& plane, std::vector<int>& segments) {

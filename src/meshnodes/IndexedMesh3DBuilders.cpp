@@ -63,18 +63,10 @@ void PoMesh3D::indexedMeshLevelSurfShapeIndices(const PbIndexedMesh3D* mesh, int
     }
     const float value = perCell ? cellValues[c] : 0.0f;
     switch (size) {
-    case 4:
-      addTetrahedronLevelSurfPart(caseId, nodes, sides[size], perCell, value);
-      break;
-    case 5:
-      addPyramidLevelSurfPart(caseId, nodes, sides[size], perCell, value);
-      break;
-    case 6:
-      addPentahedronLevelSurfPart(caseId, nodes, sides[size], perCell, value);
-      break;
-    default:
-      addHexahedronLevelSurfPart(caseId, nodes, sides[size], perCell, value);
-      break;
+    case 4: addTetrahedronLevelSurfPart(caseId, nodes, sides[size], perCell, value); break;
+    case 5: addPyramidLevelSurfPart(caseId, nodes, sides[size], perCell, value); break;
+    case 6: addPentahedronLevelSurfPart(caseId, nodes, sides[size], perCell, value); break;
+    default: addHexahedronLevelSurfPart(caseId, nodes, sides[size], perCell, value); break;
     }
   }
   addLevelSurfOptQuadrangle(perCell);
@@ -83,9 +75,8 @@ void PoMesh3D::indexedMeshLevelSurfShapeIndices(const PbIndexedMesh3D* mesh, int
 // ---------------------------------------------------------------------------------------------
 // Cross section
 
-PoMeshCrossSection::SectionGrid PoMeshCrossSection::indexedMeshSection(const PbIndexedMesh3D* mesh,
-                                                                       const float* values, int perNode,
-                                                                       int fixedSize)
+PoMeshCrossSection::SectionGrid PoMeshCrossSection::indexedMeshSection(const PbIndexedMesh3D* mesh, const float* values,
+                                                                       int perNode, int fixedSize)
 {
   beginIntersection(mesh);
   int numNodes = 0, numCells = 0;
@@ -105,12 +96,8 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::indexedMeshSection(const PbI
     int shape = 0;
     const int* cutOrder = nodes;
     switch (size) {
-    case 4:
-      shape = TETRAHEDRON_CELL;
-      break;
-    case 5:
-      shape = PYRAMID_CELL;
-      break;
+    case 4: shape = TETRAHEDRON_CELL; break;
+    case 5: shape = PYRAMID_CELL; break;
     case 6:
       // The cutter's wedge joins its triangles 0 1 5 and 2 3 4 by 0-3, 1-2, 5-4.
       shape = PENTAHEDRON_CELL;
@@ -123,8 +110,7 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::indexedMeshSection(const PbI
       mesh3d_build::reorder(nodes, mesh3d_build::c_hexahedronCutOrder, 8, ordered);
       cutOrder = ordered;
       break;
-    default:
-      continue;
+    default: continue;
     }
     int numPoints = 0;
     crossPlaneAndCell(shape, c, x, y, z, values, cutOrder, cutOrder, numPoints, m_coordIndexArray, perNode);
@@ -136,9 +122,8 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::indexedMeshSection(const PbI
 
 void PoMeshCrossSection::indexedMeshCrossSection(const PbIndexedMesh3D* mesh)
 {
-  buildCrossSection(mesh, [this, mesh](const float* values, int perNode, int) {
-    return indexedMeshSection(mesh, values, perNode, 0);
-  });
+  buildCrossSection(
+    mesh, [this, mesh](const float* values, int perNode, int) { return indexedMeshSection(mesh, values, perNode, 0); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -179,7 +164,8 @@ void PoMeshCrossContour::indexedMeshCrossContour(const PbIndexedMesh3D* mesh)
   });
 }
 
-void PoMeshSkeleton::indexedMeshSkeleton(const PbIndexedMesh3D* mesh, const float* values, float* xs, float* ys, float* zs)
+void PoMeshSkeleton::indexedMeshSkeleton(const PbIndexedMesh3D* mesh, const float* values, float* xs, float* ys,
+                                         float* zs)
 {
   float* const positions[3] = {xs, ys, zs};
   drawSkeleton(values, positions, [this, mesh](const float* v, const SbPlane& plane, std::vector<int>& segments) {

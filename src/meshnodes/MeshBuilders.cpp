@@ -97,8 +97,8 @@ void NonFinitePoints::report(const char* method, const SoNode* kit, const char* 
   PoDebugError::postWarning(method,
                             "%s: %s touching a non-finite point are left out: %d (first non-finite node %d); "
                             "coordinates and heights must be finite",
-                            name.getLength() > 0 ? name.getString() : kit->getTypeId().getName().getString(),
-                            elements, m_skipped, m_first);
+                            name.getLength() > 0 ? name.getString() : kit->getTypeId().getName().getString(), elements,
+                            m_skipped, m_first);
 }
 
 void leaveOutFaces(SoIndexedShape* shape, NonFinitePoints& points, SoMaterial* perFace)

@@ -118,15 +118,14 @@ std::vector<int32_t> lineIndices(const MeshCells& cells, NonFinitePoints& points
 /// its first node again), cut into runs where a segment touches a non-finite point; runs of
 /// fewer than two points are dropped.
 struct LimitRuns {
-  std::vector<SbVec3f> points; ///< the runs one after another
-  std::vector<int> sizes;      ///< the point count of each run
-  std::vector<int> limits;     ///< the limit each run belongs to
+  std::vector<SbVec3f> points;    ///< the runs one after another
+  std::vector<int> sizes;         ///< the point count of each run
+  std::vector<int> limits;        ///< the limit each run belongs to
   std::vector<int> firstSegments; ///< the segment of its limit each run begins with
 };
 /// The runs of the limits of `mesh` (their sizes in `limitSizes`), through the points `nodes`; non-finite points
 /// met are counted in `points`, made over `nodes` (every node of the mesh, at its height).
-LimitRuns limitRuns(const PbMesh2D& mesh, const SoMFVec3f& nodes, NonFinitePoints& points,
-                    PbArrayOfInt& limitSizes);
+LimitRuns limitRuns(const PbMesh2D& mesh, const SoMFVec3f& nodes, NonFinitePoints& points, PbArrayOfInt& limitSizes);
 
 /// What a filled geometry builder makes of a mesh; the lines are drawn from the same points and
 /// cells.
@@ -162,7 +161,8 @@ FilledSurface fixedCellsSurface(const Mesh& mesh, const float* z, int cellSize)
   const float* y = nullptr;
   const int* cellNodes = nullptr;
   mesh.getGeometry(numNodes, x, y, numCells, cellNodes);
-  return {nodeCoordinate(numNodes, x, y, z), MeshCells::list(numCells, cellNodes, nullptr, cellSize, reversedCells(mesh))};
+  return {nodeCoordinate(numNodes, x, y, z),
+          MeshCells::list(numCells, cellNodes, nullptr, cellSize, reversedCells(mesh))};
 }
 
 } // namespace meshbuild

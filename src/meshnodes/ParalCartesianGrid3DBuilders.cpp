@@ -1,4 +1,5 @@
-// Builders of the 3D mesh representations for PbParalCartesianGrid3D (rectilinear grid: one coordinate per node layer along each axis).
+// Builders of the 3D mesh representations for PbParalCartesianGrid3D (rectilinear grid: one coordinate per node layer
+// along each axis).
 
 #include <Tessaro/mesh/PbParalCartesianGrid3D.h>
 #include <Tessaro/meshnodes/PoMeshSkin.h>
@@ -24,7 +25,8 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::paralCartGrid3DSection(const
   if (!axes[0] || !axes[1] || !axes[2])
     return SectionGrid();
   SectionGrid grid;
-  if (axisPath && axisSection(counts, [&](int axis, int n) { return axes[axis][n]; }, values, perNode, FALSE, grid))
+  if (axisPath && axisSection(
+                    counts, [&](int axis, int n) { return axes[axis][n]; }, values, perNode, FALSE, grid))
     return grid;
   return gridSection(
     counts[0], counts[1], counts[2], [&](int i, int j, int k) { return SbVec3f(axes[0][i], axes[1][j], axes[2][k]); },
@@ -45,7 +47,8 @@ void PbParalCartesianGrid3D::meshSkin(PoMeshSkin* rep) const
 
 void PoMeshSkin::paralCartGrid3DSkin(const PbParalCartesianGrid3D* mesh)
 {
-  gridSkin(mesh, [mesh](int i, int j, int k) { return mesh->getNodeCoord(i, j, k); }, FALSE);
+  gridSkin(
+    mesh, [mesh](int i, int j, int k) { return mesh->getNodeCoord(i, j, k); }, FALSE);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -56,7 +59,8 @@ void PbParalCartesianGrid3D::meshCrossContour(PoMeshCrossContour* rep) const
   rep->paralCartGrid3DCrossContour(this);
 }
 
-void PbParalCartesianGrid3D::meshSkeleton(PoMeshSkeleton* rep, const float* values, float* xs, float* ys, float* zs) const
+void PbParalCartesianGrid3D::meshSkeleton(PoMeshSkeleton* rep, const float* values, float* xs, float* ys,
+                                          float* zs) const
 {
   rep->paralCartGrid3DSkeleton(this, values, xs, ys, zs);
 }
@@ -68,7 +72,8 @@ void PoMeshCrossContour::paralCartGrid3DCrossContour(const PbParalCartesianGrid3
   });
 }
 
-void PoMeshSkeleton::paralCartGrid3DSkeleton(const PbParalCartesianGrid3D* mesh, const float* values, float* xs, float* ys, float* zs)
+void PoMeshSkeleton::paralCartGrid3DSkeleton(const PbParalCartesianGrid3D* mesh, const float* values, float* xs,
+                                             float* ys, float* zs)
 {
   float* const positions[3] = {xs, ys, zs};
   drawSkeleton(values, positions, [this, mesh](const float* v, const SbPlane& plane, std::vector<int>& segments) {

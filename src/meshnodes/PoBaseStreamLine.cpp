@@ -110,10 +110,10 @@ void PoBaseStreamLine::integrateStreamLine(const PbCell* cell, const SbVec3f& st
     return;
   // Values are interpolated at the cell's nodes: only a set bound per node can be.
   const int index = getValuesIndex();
-  const float* values = index >= 0 && m_effectiveColoring != COLOR_INHERITED &&
-                            mesh->getValuesBinding(index) == PbMesh::PER_NODE
-                          ? mesh->getValuesSet(index)
-                          : nullptr;
+  const float* values =
+    index >= 0 && m_effectiveColoring != COLOR_INHERITED && mesh->getValuesBinding(index) == PbMesh::PER_NODE
+      ? mesh->getValuesSet(index)
+      : nullptr;
 
   SbVec3f p = start;
   SbVec3f local = localCoords;

@@ -234,8 +234,8 @@ int PoMesh::deferRebuildWithoutState()
     return FALSE;
   const int requested = coloringType.getValue();
   const int isContouring = requested == COLOR_CONTOURING || requested == COLOR_TEXTURE_CONTOURING;
-  const int needsState = !getOwnMesh() || (requested != COLOR_INHERITED && !m_dataMapping) ||
-                         (isContouring && !m_isovaluesList);
+  const int needsState =
+    !getOwnMesh() || (requested != COLOR_INHERITED && !m_dataMapping) || (isContouring && !m_isovaluesList);
   if (!needsState)
     return FALSE;
   // The change that asked for the rebuild may not have reached the viewers (a destroyed object
@@ -314,8 +314,8 @@ void PoMesh::addIsovaluesListInCache(int force)
 
 void PoMesh::getMappedColor(float value, SbColor& color, float* transparency) const
 {
-  const SbColor* mapped = transparency ? m_resolvedDataMapping->getRGBColor(value, *transparency)
-                                       : m_resolvedDataMapping->getRGBColor(value);
+  const SbColor* mapped =
+    transparency ? m_resolvedDataMapping->getRGBColor(value, *transparency) : m_resolvedDataMapping->getRGBColor(value);
   if (mapped) {
     color = *mapped;
     return;
@@ -412,8 +412,7 @@ void PoMesh::adjustIsoval(int n, const float* values, float& iso)
   adjustIsovalMultiple(n, values, 0, nullptr, 0, nullptr, iso);
 }
 
-void PoMesh::adjustIsovalMultiple(int n1, const float* v1, int n2, const float* v2, int n3, const float* v3,
-                                  float& iso)
+void PoMesh::adjustIsovalMultiple(int n1, const float* v1, int n2, const float* v2, int n3, const float* v3, float& iso)
 {
   // A level equal to every value of the three arrays together has nothing to separate.
   const PiIsovalueMove::Values arrays[3] = {{n1, v1}, {n2, v2}, {n3, v3}};
@@ -452,11 +451,9 @@ void PoMesh::adjustIsovalList(int n1, const float* v1, int n2, const float* v2, 
 void PoMesh::resolveVectorGlyphs(vector_glyphs::Glyphs& glyphs, const vector_glyphs::Style& style, const PbMesh* mesh)
 {
   const int index = getValuesIndex();
-  const float* values = mesh && index >= 0 && mesh->getValuesBinding(index) == PbMesh::PER_NODE
-                          ? mesh->getValuesSet(index)
-                          : nullptr;
-  if (glyphs.resolve(style, m_resolvedDataMapping, m_resolvedModuleDataMapping, values,
-                     mesh ? mesh->getNumNodes() : 0))
+  const float* values =
+    mesh && index >= 0 && mesh->getValuesBinding(index) == PbMesh::PER_NODE ? mesh->getValuesSet(index) : nullptr;
+  if (glyphs.resolve(style, m_resolvedDataMapping, m_resolvedModuleDataMapping, values, mesh ? mesh->getNumNodes() : 0))
     addElementCache(PoDataMappingElement::getClassStackIndex());
 }
 

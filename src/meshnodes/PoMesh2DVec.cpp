@@ -49,8 +49,8 @@ void PoMesh2DVec::addElementsAllCaches()
 void PoMesh2DVec::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  setPartsDefault({&bodySep, &bodyApp, &bodyGroup, &startArrowSep, &startArrowApp, &startArrowGroup,
-                   &endArrowSep, &endArrowApp, &endArrowGroup});
+  setPartsDefault({&bodySep, &bodyApp, &bodyGroup, &startArrowSep, &startArrowApp, &startArrowGroup, &endArrowSep,
+                   &endArrowApp, &endArrowGroup});
 }
 
 const SbVec3f* PoMesh2DVec::getVectors(const PbMesh2D* mesh) const

@@ -44,8 +44,8 @@ void PoMesh3D::crossPlaneAndTriangle(const float* x, const float* y, const float
 }
 
 void PoMesh3D::crossPlaneAndQuadrangle(const float* x, const float* y, const float* z, const float* values,
-                                       const int* pointNodes, const int* coordNodes, float a, float b, float c,
-                                       float d, int& found, int* points)
+                                       const int* pointNodes, const int* coordNodes, float a, float b, float c, float d,
+                                       int& found, int* points)
 {
   found = 0;
   int count = 0;
@@ -77,9 +77,8 @@ void PoMesh3D::crossPlaneAndQuadrangle(const float* x, const float* y, const flo
   found = count == 2 ? 1 : 0;
 }
 
-
-void PoMesh3D::crossSkinFaces(const PbMesh3D* mesh, const float* x, const float* y, const float* z,
-                              const float* values, const SbPlane& plane, std::vector<int>& segments)
+void PoMesh3D::crossSkinFaces(const PbMesh3D* mesh, const float* x, const float* y, const float* z, const float* values,
+                              const SbPlane& plane, std::vector<int>& segments)
 {
   initSurfPointList();
   m_numPoints = 0;
@@ -160,8 +159,8 @@ void PoMesh3D::cartGrid3DBoundaryCut(const PbCartesianGrid3D* mesh, const float*
   crossSkinFaces(mesh, x, y, z, values, plane, segments);
 }
 
-void PoMesh3D::paralCartGrid3DBoundaryCut(const PbParalCartesianGrid3D* mesh, const float* values,
-                                          const SbPlane& plane, std::vector<int>& segments)
+void PoMesh3D::paralCartGrid3DBoundaryCut(const PbParalCartesianGrid3D* mesh, const float* values, const SbPlane& plane,
+                                          std::vector<int>& segments)
 {
   int counts[3] = {0, 0, 0};
   const float* axes[3] = {nullptr, nullptr, nullptr};
@@ -169,12 +168,11 @@ void PoMesh3D::paralCartGrid3DBoundaryCut(const PbParalCartesianGrid3D* mesh, co
   if (!axes[0] || !axes[1] || !axes[2])
     counts[0] = 0;
   crossGridSides(
-    counts, [&](int i, int j, int k) { return SbVec3f(axes[0][i], axes[1][j], axes[2][k]); }, values, plane,
-    segments);
+    counts, [&](int i, int j, int k) { return SbVec3f(axes[0][i], axes[1][j], axes[2][k]); }, values, plane, segments);
 }
 
-void PoMesh3D::regularGrid3DBoundaryCut(const PbRegularCartesianGrid3D* mesh, const float* values,
-                                        const SbPlane& plane, std::vector<int>& segments)
+void PoMesh3D::regularGrid3DBoundaryCut(const PbRegularCartesianGrid3D* mesh, const float* values, const SbPlane& plane,
+                                        std::vector<int>& segments)
 {
   int counts[3] = {0, 0, 0};
   mesh->getDim(counts[0], counts[1], counts[2]);

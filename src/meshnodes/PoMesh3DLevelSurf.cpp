@@ -161,8 +161,7 @@ void PoMesh3D::addLevelSurfOptQuadrangle(int perCell)
 // ---------------------------------------------------------------------------------------------
 // Pieces of one cell
 
-void PoMesh3D::addLevelSurfPart(const PiMarchingCase* entry, const int* nodes, int perCell, float value,
-                                int withQuads)
+void PoMesh3D::addLevelSurfPart(const PiMarchingCase* entry, const int* nodes, int perCell, float value, int withQuads)
 {
   if (!entry)
     return;
@@ -478,8 +477,8 @@ void PoMesh3D::dropNonFinitePieces(SbVec3f* points, int numPoints, int perPiece,
     if (isBad[size_t(k)])
       points[k] = anchor;
   const SbName name = getName();
-  const SurfKey key = m_surfKeys.empty() || firstBad >= int(m_surfKeys.size()) ? SurfKey{-1, -1}
-                                                                                : m_surfKeys[size_t(firstBad)];
+  const SurfKey key =
+    m_surfKeys.empty() || firstBad >= int(m_surfKeys.size()) ? SurfKey{-1, -1} : m_surfKeys[size_t(firstBad)];
   PoDebugError::postWarning(method,
                             "%s leaves out %d pieces touching a non-finite point (first on the edge of nodes %d "
                             "and %d); node coordinates and values must be finite",
@@ -557,15 +556,9 @@ void PoMesh3D::buildMeshLevelSurf(const float* levelValues, const float* colorVa
     return;
   }
   switch (m_effectiveColoring) {
-  case COLOR_INHERITED:
-    buildMeshLevelSurfInhColr(levelValues, normal);
-    break;
-  case COLOR_CONTOURING:
-    buildMeshLevelSurfContColr(levelValues, colorValues, normal);
-    break;
-  default:
-    buildMeshLevelSurfMapColr(levelValues, colorValues, normal);
-    break;
+  case COLOR_INHERITED: buildMeshLevelSurfInhColr(levelValues, normal); break;
+  case COLOR_CONTOURING: buildMeshLevelSurfContColr(levelValues, colorValues, normal); break;
+  default: buildMeshLevelSurfMapColr(levelValues, colorValues, normal); break;
   }
 }
 

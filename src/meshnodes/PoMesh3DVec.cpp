@@ -49,8 +49,8 @@ void PoMesh3DVec::addElementsAllCaches()
 void PoMesh3DVec::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  setPartsDefault({&bodySep, &bodyApp, &bodyGroup, &startArrowSep, &startArrowApp, &startArrowGroup,
-                   &endArrowSep, &endArrowApp, &endArrowGroup});
+  setPartsDefault({&bodySep, &bodyApp, &bodyGroup, &startArrowSep, &startArrowApp, &startArrowGroup, &endArrowSep,
+                   &endArrowApp, &endArrowGroup});
 }
 
 const SbVec3f* PoMesh3DVec::getVectors(const PbMesh3D* mesh) const

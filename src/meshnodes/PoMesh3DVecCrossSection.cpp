@@ -48,12 +48,9 @@ SbVec3f PoMesh3DVecCrossSection::project(const SbVec3f& vector) const
 {
   const SbVec3f n = plane.getValue().getNormal();
   switch (projectionType.getValue()) {
-  case PROJECTION_ON_PLANE:
-    return vector - n * vector.dot(n);
-  case PROJECTION_ON_NORMAL:
-    return n * vector.dot(n);
-  default:
-    return vector;
+  case PROJECTION_ON_PLANE: return vector - n * vector.dot(n);
+  case PROJECTION_ON_NORMAL: return n * vector.dot(n);
+  default: return vector;
   }
 }
 
@@ -210,8 +207,8 @@ void PoMesh3DVecGridCrossSection::rebuild()
         continue;
       SbVec3f pcoord;
       // The previous point's cell is the first guess: neighbours along a row share cells.
-      const PbCell* cell = hint ? mesh->findContainingCell(p, 0.0f, pcoord, hint)
-                                : mesh->findContainingCell(p, 0.0f, pcoord);
+      const PbCell* cell =
+        hint ? mesh->findContainingCell(p, 0.0f, pcoord, hint) : mesh->findContainingCell(p, 0.0f, pcoord);
       if (!cell)
         continue;
       hint = cell;

@@ -129,10 +129,10 @@ void PoMeshContouring::basicObjectChange(PbBase* obj)
 void PoMeshContouring::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  setPartsDefault({&transform, &majorContourLineSep, &majorContourLineApp, &majorContourLine,
-                   &minorContourLineSep, &minorContourLineApp, &minorContourLine, &annotBackgroundSep,
-                   &annotBackgroundApp, &annotBackground, &annotBackgroundBorderSep, &annotBackgroundBorderApp,
-                   &annotBackgroundBorder, &annotTextSep, &annotTextApp, &annotText});
+  setPartsDefault({&transform, &majorContourLineSep, &majorContourLineApp, &majorContourLine, &minorContourLineSep,
+                   &minorContourLineApp, &minorContourLine, &annotBackgroundSep, &annotBackgroundApp, &annotBackground,
+                   &annotBackgroundBorderSep, &annotBackgroundBorderApp, &annotBackgroundBorder, &annotTextSep,
+                   &annotTextApp, &annotText});
 }
 
 void PoMeshContouring::preRebuild()
@@ -213,9 +213,8 @@ void PoMeshContouring::rebuild()
   clearGeneratedParts();
   const PbMesh2D* mesh = m_resolvedMesh2D;
   const int index = getValuesIndex();
-  const float* values = mesh && index >= 0 && mesh->getValuesBinding(index) == PbMesh::PER_NODE
-                          ? mesh->getValuesSet(index)
-                          : nullptr;
+  const float* values =
+    mesh && index >= 0 && mesh->getValuesBinding(index) == PbMesh::PER_NODE ? mesh->getValuesSet(index) : nullptr;
   if (!mesh || mesh->isEmpty() || !m_resolvedIsovaluesList || !values) {
     m_effectiveColoring = COLOR_INHERITED;
     postRebuild();
@@ -457,8 +456,8 @@ private:
   int overlapsAnnotation(const Plimit& testBox) const;
   int crossesNeighbour(const Line& line, const Plimit& testBox, const Ppoint* test);
   void annotateLine(const Line& line);
-  void tilt(const Line& line, const Ppoint3& c, const Ppoint3& p1, const Ppoint3& p2, int tangential,
-            Ppoint3* text, Ppoint3* test) const;
+  void tilt(const Line& line, const Ppoint3& c, const Ppoint3& p1, const Ppoint3& p2, int tangential, Ppoint3* text,
+            Ppoint3* test) const;
   void drawAnnotation(const char* text, const Ppoint3& c, const Ppoint3* corners);
   SoGroup* cutLines(const std::vector<const Line*>& lines);
 
@@ -496,14 +495,10 @@ float PoMeshContouring::AnnotationPass::referenceSize() const
   if (!m_isNormalised)
     return dx;
   switch (domain->getTransformType()) {
-  case PbDomain::TRANSFORM_01:
-    return 1.0f;
-  case PbDomain::SCALE_X_FIXED:
-    return dx;
-  case PbDomain::SCALE_Y_FIXED:
-    return dy;
-  case PbDomain::SCALE_Z_FIXED:
-    return dz;
+  case PbDomain::TRANSFORM_01: return 1.0f;
+  case PbDomain::SCALE_X_FIXED: return dx;
+  case PbDomain::SCALE_Y_FIXED: return dy;
+  case PbDomain::SCALE_Z_FIXED: return dz;
   default:
     if (dx > dy && dx > dz)
       return dx;
@@ -513,8 +508,7 @@ float PoMeshContouring::AnnotationPass::referenceSize() const
   }
 }
 
-int PoMeshContouring::AnnotationPass::walk(const std::vector<Ppoint3>& points, int from, float distance,
-                                           float& walked)
+int PoMeshContouring::AnnotationPass::walk(const std::vector<Ppoint3>& points, int from, float distance, float& walked)
 {
   walked = 0.0f;
   int k = from;
@@ -530,14 +524,9 @@ int PoMeshContouring::AnnotationPass::candidateDirection(const Line& line, int k
                                                          float halfWidth, SbVec2f& u, Ppoint3& p1, Ppoint3& p2) const
 {
   switch (m_kit.annotPath.getValue()) {
-  case HORIZONTAL_PATH:
-    u.setValue(1.0f, 0.0f);
-    return TRUE;
-  case VERTICAL_PATH:
-    u.setValue(0.0f, -1.0f);
-    return TRUE;
-  default:
-    break;
+  case HORIZONTAL_PATH: u.setValue(1.0f, 0.0f); return TRUE;
+  case VERTICAL_PATH: u.setValue(0.0f, -1.0f); return TRUE;
+  default: break;
   }
   const Ppoint_list3 list = listOf(line.points);
   if (!ppolylineIntersSphere3D(&list, k, &centre, halfWidth * halfWidth, &p1, &p2))
@@ -605,8 +594,8 @@ int PoMeshContouring::AnnotationPass::crossesNeighbour(const Line& line, const P
   return FALSE;
 }
 
-void PoMeshContouring::AnnotationPass::tilt(const Line& line, const Ppoint3& c, const Ppoint3& p1,
-                                            const Ppoint3& p2, int tangential, Ppoint3* text, Ppoint3* test) const
+void PoMeshContouring::AnnotationPass::tilt(const Line& line, const Ppoint3& c, const Ppoint3& p1, const Ppoint3& p2,
+                                            int tangential, Ppoint3* text, Ppoint3* test) const
 {
   SbVec3f f(0.0f, 0.0f, 0.0f);
   if (m_is3D) {
@@ -640,8 +629,8 @@ void PoMeshContouring::AnnotationPass::tilt(const Line& line, const Ppoint3& c, 
   }
   const SbVec3f axis(-f[1], f[0], 0.0f);
   const int turns = m_is3D && axis.length() > 0.0f && std::fabs(f[2]) > 0.0f;
-  const SbRotation rotation = turns ? SbRotation(axis, -std::asin(std::max(-1.0f, std::min(1.0f, f[2]))))
-                                    : SbRotation::identity();
+  const SbRotation rotation =
+    turns ? SbRotation(axis, -std::asin(std::max(-1.0f, std::min(1.0f, f[2])))) : SbRotation::identity();
   for (Ppoint3* corners : {text, test})
     for (int k = 0; k < 4; ++k) {
       SbVec3f v(corners[k].x - c.x, corners[k].y - c.y, 0.0f);
@@ -882,8 +871,7 @@ void PoMeshContouring::AnnotationPass::run(const std::vector<const Line*>& major
 // ---------------------------------------------------------------------------------------------
 // Lines
 
-void PoMeshContouring::drawContourLines(std::vector<Line>& lines, std::vector<std::vector<Ppoint3>>& limits,
-                                        int is3D)
+void PoMeshContouring::drawContourLines(std::vector<Line>& lines, std::vector<std::vector<Ppoint3>>& limits, int is3D)
 {
   if (lines.empty())
     return;
@@ -901,8 +889,8 @@ void PoMeshContouring::drawContourLines(std::vector<Line>& lines, std::vector<st
   if (isNormalised) {
     float xmin = 0, ymin = 0, zmin = 0, xmax = 0, ymax = 0, zmax = 0;
     domain->getDomain(xmin, ymin, zmin, xmax, ymax, zmax);
-    const SbVec3f offset = domain->getTransformType() == PbDomain::TRANSFORM_01 ? SbVec3f(xmin, ymin, zmin)
-                                                                                 : SbVec3f(0, 0, 0);
+    const SbVec3f offset =
+      domain->getTransformType() == PbDomain::TRANSFORM_01 ? SbVec3f(xmin, ymin, zmin) : SbVec3f(0, 0, 0);
     SoTransform* domainTransform = domain->getTransform();
     domainTransform->ref();
     SbVec3f scale = domainTransform->scaleFactor.getValue();

@@ -83,8 +83,8 @@ void PoMeshCrossContour::rebuild()
 void PoMeshCrossContour::drawCrossContour(const PbMesh3D* mesh, const BoundaryCut& cut)
 {
   const int index = getValuesIndex();
-  const float* values = index >= 0 && mesh->getValuesBinding(index) == PbMesh::PER_NODE ? mesh->getValuesSet(index)
-                                                                                        : nullptr;
+  const float* values =
+    index >= 0 && mesh->getValuesBinding(index) == PbMesh::PER_NODE ? mesh->getValuesSet(index) : nullptr;
   const ColoringType coloring = values ? m_effectiveColoring : COLOR_INHERITED;
   // A band texture has no line form.
   if (coloring == COLOR_TEXTURE_CONTOURING)

@@ -60,13 +60,30 @@ struct ShapeFaces {
 };
 
 const ShapeFaces c_shapes[4] = {
-  {4, 4, {{0, 1, 3, -1}, {1, 2, 3, -1}, {0, 2, 3, -1}, {0, 1, 2, -1}}, 6, {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}}, 4},
-  {5, 5, {{0, 1, 2, 3}, {0, 1, 4, -1}, {1, 2, 4, -1}, {2, 3, 4, -1}, {0, 3, 4, -1}}, 8,
-   {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 4}, {2, 4}, {3, 4}}, 5},
-  {6, 5, {{0, 1, 5, -1}, {2, 3, 4, -1}, {0, 1, 2, 3}, {0, 3, 4, 5}, {1, 2, 4, 5}}, 9,
-   {{0, 1}, {1, 5}, {5, 0}, {3, 2}, {2, 4}, {4, 3}, {0, 3}, {1, 2}, {5, 4}}, 5},
-  {8, 6, {{0, 1, 2, 3}, {1, 2, 5, 6}, {4, 5, 6, 7}, {0, 3, 4, 7}, {0, 1, 6, 7}, {2, 3, 4, 5}}, 12,
-   {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 7}, {1, 6}, {2, 5}, {3, 4}}, 6},
+  {4,
+   4,
+   {{0, 1, 3, -1}, {1, 2, 3, -1}, {0, 2, 3, -1}, {0, 1, 2, -1}},
+   6,
+   {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}},
+   4},
+  {5,
+   5,
+   {{0, 1, 2, 3}, {0, 1, 4, -1}, {1, 2, 4, -1}, {2, 3, 4, -1}, {0, 3, 4, -1}},
+   8,
+   {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 4}, {2, 4}, {3, 4}},
+   5},
+  {6,
+   5,
+   {{0, 1, 5, -1}, {2, 3, 4, -1}, {0, 1, 2, 3}, {0, 3, 4, 5}, {1, 2, 4, 5}},
+   9,
+   {{0, 1}, {1, 5}, {5, 0}, {3, 2}, {2, 4}, {4, 3}, {0, 3}, {1, 2}, {5, 4}},
+   5},
+  {8,
+   6,
+   {{0, 1, 2, 3}, {1, 2, 5, 6}, {4, 5, 6, 7}, {0, 3, 4, 7}, {0, 1, 6, 7}, {2, 3, 4, 5}},
+   12,
+   {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 7}, {1, 6}, {2, 5}, {3, 4}},
+   6},
 };
 
 CutTopology makeTopology(const ShapeFaces& shape)
@@ -185,8 +202,8 @@ void PoMeshCrossSection::setDefaultOnNonWritingFields()
 void PoMeshCrossSection::basicObjectChange(PbBase* obj)
 {
   // Any news from a connected object may concern the mesh's nodes: the distances go stale.
-  if (obj && (obj->getChangeType() == PbBase::MESH_GEOMETRY_CHANGED ||
-              obj->getChangeType() == PbBase::OBJECT_DESTROYED))
+  if (obj &&
+      (obj->getChangeType() == PbBase::MESH_GEOMETRY_CHANGED || obj->getChangeType() == PbBase::OBJECT_DESTROYED))
     m_isDistanceStale = TRUE;
   inherited::basicObjectChange(obj);
 }
@@ -554,8 +571,8 @@ void PoMeshCrossSection::nextGridCutLayer()
 }
 
 void PoMeshCrossSection::crossPlaneAndGridCell(int j, int k, int cellIndex, const float* x, const float* y,
-                                               const float* z, const float* dist, const float* values,
-                                               const int* nodes, int& numPoints, int perNode)
+                                               const float* z, const float* dist, const float* values, const int* nodes,
+                                               int& numPoints, int perNode)
 {
   const CutTopology& topology = c_topology[HEXAHEDRON_CELL];
   GridCut& g = *m_gridCut;
@@ -589,8 +606,8 @@ void PoMeshCrossSection::crossPlaneAndGridCell(int j, int k, int cellIndex, cons
     const int c = onPlane[q];
     const GridSlot& s = c_gridCutSlots.corners[c];
     int index = 0;
-    const int made = addSurfPointInSlot(g.at[s.table][(j + s.dj) * numZ + k + s.dk], g.base[s.table], nodes[c],
-                                        nodes[c], index);
+    const int made =
+      addSurfPointInSlot(g.at[s.table][(j + s.dj) * numZ + k + s.dk], g.base[s.table], nodes[c], nodes[c], index);
     if (made)
       newPoint(c, c, 0.0f, 0.0f);
     newPoints += made;
@@ -606,8 +623,8 @@ void PoMeshCrossSection::crossPlaneAndGridCell(int j, int k, int cellIndex, cons
       continue;
     const GridSlot& s = c_gridCutSlots.edges[e];
     int index = 0;
-    if (addSurfPointInSlot(g.at[s.table][(j + s.dj) * numZ + k + s.dk], g.base[s.table],
-                           std::min(nodes[e0], nodes[e1]), std::max(nodes[e0], nodes[e1]), index))
+    if (addSurfPointInSlot(g.at[s.table][(j + s.dj) * numZ + k + s.dk], g.base[s.table], std::min(nodes[e0], nodes[e1]),
+                           std::max(nodes[e0], nodes[e1]), index))
       newPoint(e0, e1, dist[e0], dist[e1]);
     if (numRecords < 12)
       records[numRecords++] = {index, topology.edgeMask[e], FALSE};
@@ -695,4 +712,3 @@ int PoMeshCrossSection::isFaceAlreadyFound(int newPoints, int n, int* points)
   m_foundFaceHash[slot] = int(m_foundFaces.size()) - 1;
   return 0;
 }
-

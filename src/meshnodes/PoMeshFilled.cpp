@@ -156,9 +156,7 @@ void PoMeshFilled::drawFilled(const PbMesh2D* mesh, const FilledSurface& surface
     else
       addSurface(surface, drawn);
     break;
-  default:
-    addSurface(surface, drawn);
-    break;
+  default: addSurface(surface, drawn); break;
   }
   surface.coordinate->unref();
 }

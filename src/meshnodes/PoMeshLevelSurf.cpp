@@ -117,4 +117,3 @@ void PoMeshLevelSurf::rebuild()
   postRebuild();
   forgetRebuildNodes();
 }
-

@@ -94,8 +94,7 @@ float PoMeshSides::thresholdHeight(const PbMesh2D* mesh) const
     if (mesh->getMaxValuesSet(index, extreme))
       height = extreme;
     break;
-  default:
-    break;
+  default: break;
   }
   return height;
 }

@@ -73,10 +73,9 @@ void PoMeshSkeleton::addElementsAllCaches()
 void PoMeshSkeleton::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  setPartsDefault({&skeletonMaterialBinding, &skeletonXContourSep, &skeletonXContourApp,
-                   &skeletonXContourGroup, &skeletonYContourSep, &skeletonYContourApp,
-                   &skeletonYContourGroup, &skeletonZContourSep, &skeletonZContourApp,
-                   &skeletonZContourGroup});
+  setPartsDefault({&skeletonMaterialBinding, &skeletonXContourSep, &skeletonXContourApp, &skeletonXContourGroup,
+                   &skeletonYContourSep, &skeletonYContourApp, &skeletonYContourGroup, &skeletonZContourSep,
+                   &skeletonZContourApp, &skeletonZContourGroup});
 }
 
 void PoMeshSkeleton::rebuild()
@@ -121,7 +120,10 @@ void PoMeshSkeleton::rebuild()
       const SbName name = getName();
       PoDebugError::post("PoMeshSkeleton::rebuild", "%s: %s is %d; must be at most %d (no plane drawn)",
                          name.getLength() > 0 ? name.getString() : getTypeId().getName().getString(),
-                         axis == 0 ? "numXContour" : axis == 1 ? "numYContour" : "numZContour", n, MAX_PLANES);
+                         axis == 0   ? "numXContour"
+                         : axis == 1 ? "numYContour"
+                                     : "numZContour",
+                         n, MAX_PLANES);
       n = 0;
     }
     m_numPlanes[axis] = n > 0 ? n : 0;

@@ -443,10 +443,9 @@ void PoMeshSkin::gridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int,
           m_contouringFilled->addElems(4, quad);
         }
     if (skipped)
-      PoDebugError::postWarning("PoMeshSkin::gridSkin",
-                                "%s leaves out %d faces touching a non-finite point; node coordinates must be finite",
-                                getName().getLength() ? getName().getString() : getTypeId().getName().getString(),
-                                skipped);
+      PoDebugError::postWarning(
+        "PoMeshSkin::gridSkin", "%s leaves out %d faces touching a non-finite point; node coordinates must be finite",
+        getName().getLength() ? getName().getString() : getTypeId().getName().getString(), skipped);
     SoCoordinate3* coordinate = new SoCoordinate3;
     coordinate->ref();
     coordinate->point.setValues(0, numVertices, points.data());

@@ -100,8 +100,10 @@ void PoStreamLine::rebuild()
     style->lineWidth.setValue(width);
   } else {
     const SbName name = getName();
-    PoDebugError::post("PoStreamLine::rebuild", "%s: lineWidth %g must be a number of 0 or more; the width of the "
-                       "state is used", name.getLength() > 0 ? name.getString() : "PoStreamLine", width);
+    PoDebugError::post("PoStreamLine::rebuild",
+                       "%s: lineWidth %g must be a number of 0 or more; the width of the "
+                       "state is used",
+                       name.getLength() > 0 ? name.getString() : "PoStreamLine", width);
   }
   group->addChild(style);
   SoMaterial* material = new SoMaterial;
@@ -118,4 +120,3 @@ void PoStreamLine::rebuild()
   emptyListFieldsChanged();
   postRebuild();
 }
-

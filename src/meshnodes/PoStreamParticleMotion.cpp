@@ -94,13 +94,13 @@ PoStreamParticleMotion::TracedFrom PoStreamParticleMotion::currentInputs() const
 
 int PoStreamParticleMotion::isTracingInputChanged() const
 {
-  for (const SoField* field : {static_cast<const SoField*>(&valuesIndex), static_cast<const SoField*>(&vecsIndex),
-                               static_cast<const SoField*>(&coloringType), static_cast<const SoField*>(&startPoints),
-                               static_cast<const SoField*>(&colors), static_cast<const SoField*>(&maxLifetime),
-                               static_cast<const SoField*>(&maxLength), static_cast<const SoField*>(&minSpeed),
-                               static_cast<const SoField*>(&integrationStepLengthFactor),
-                               static_cast<const SoField*>(&integrationMaxStepNumber),
-                               static_cast<const SoField*>(&integrationDirection)})
+  for (const SoField* field :
+       {static_cast<const SoField*>(&valuesIndex), static_cast<const SoField*>(&vecsIndex),
+        static_cast<const SoField*>(&coloringType), static_cast<const SoField*>(&startPoints),
+        static_cast<const SoField*>(&colors), static_cast<const SoField*>(&maxLifetime),
+        static_cast<const SoField*>(&maxLength), static_cast<const SoField*>(&minSpeed),
+        static_cast<const SoField*>(&integrationStepLengthFactor),
+        static_cast<const SoField*>(&integrationMaxStepNumber), static_cast<const SoField*>(&integrationDirection)})
     if (isFieldHasChanged(field))
       return TRUE;
   return m_isObjectChanged || !(currentInputs() == m_tracedFrom);
@@ -224,8 +224,10 @@ void PoStreamParticleMotion::rebuildFrames(const char* partName)
         const float* p1 = path.getPoints()[s + 1];
         const float* v0 = path.getSpeeds()[s];
         const float* v1 = path.getSpeeds()[s + 1];
-        sampledPoints.emplace_back(p0[0] + u * (p1[0] - p0[0]), p0[1] + u * (p1[1] - p0[1]), p0[2] + u * (p1[2] - p0[2]));
-        sampledSpeeds.emplace_back(v0[0] + u * (v1[0] - v0[0]), v0[1] + u * (v1[1] - v0[1]), v0[2] + u * (v1[2] - v0[2]));
+        sampledPoints.emplace_back(p0[0] + u * (p1[0] - p0[0]), p0[1] + u * (p1[1] - p0[1]),
+                                   p0[2] + u * (p1[2] - p0[2]));
+        sampledSpeeds.emplace_back(v0[0] + u * (v1[0] - v0[0]), v0[1] + u * (v1[1] - v0[1]),
+                                   v0[2] + u * (v1[2] - v0[2]));
         if (sampleColors) {
           const float* values = path.getValues();
           sampledColors.push_back(mappedColor(values[s] + u * (values[s + 1] - values[s])));

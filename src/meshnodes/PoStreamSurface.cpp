@@ -53,7 +53,8 @@ SoNormal* quadMeshNormals(const std::vector<SbVec3f>& points, int rows, int perR
   for (int t = 0; t + 1 < rows; ++t)
     for (int k = 0; k + 1 < perRow; ++k) {
       const int c[4] = {t * perRow + k, (t + 1) * perRow + k, (t + 1) * perRow + k + 1, t * perRow + k + 1};
-      const SbVec3f face = (points[size_t(c[2])] - points[size_t(c[0])]).cross(points[size_t(c[3])] - points[size_t(c[1])]);
+      const SbVec3f face =
+        (points[size_t(c[2])] - points[size_t(c[0])]).cross(points[size_t(c[3])] - points[size_t(c[1])]);
       for (int m : c)
         normals[size_t(m)] -= face;
     }

@@ -15,9 +15,8 @@ meshbuild::FilledSurface filledSurface(const PbPolarGrid2D& mesh, const float* z
   int numR = 0, numA = 0;
   const float *r = nullptr, *a = nullptr;
   mesh.getGeometry(numR, numA, r, a);
-  return meshbuild::gridSurface(numR, numA, z, [&](int i, int j) {
-    return SbVec2f(r[i] * std::cos(a[j]), r[i] * std::sin(a[j]));
-  });
+  return meshbuild::gridSurface(numR, numA, z,
+                                [&](int i, int j) { return SbVec2f(r[i] * std::cos(a[j]), r[i] * std::sin(a[j])); });
 }
 
 } // namespace

@@ -18,8 +18,7 @@ void PbRegularCartesianGrid3D::meshCrossSection(PoMeshCrossSection* rep) const
 }
 
 PoMeshCrossSection::SectionGrid PoMeshCrossSection::regularGrid3DSection(const PbRegularCartesianGrid3D* mesh,
-                                                                         const float* values, int perNode,
-                                                                         int axisPath)
+                                                                         const float* values, int perNode, int axisPath)
 {
   beginIntersection(mesh);
   int counts[3] = {0, 0, 0};
@@ -62,8 +61,8 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::regularGrid3DSection(const P
     axes[a] = positions[a].data();
   }
   return gridSection(
-    counts[0], counts[1], counts[2], [&](int i, int j, int k) { return SbVec3f(at(0, i), at(1, j), at(2, k)); },
-    kRange, values, perNode, axes);
+    counts[0], counts[1], counts[2], [&](int i, int j, int k) { return SbVec3f(at(0, i), at(1, j), at(2, k)); }, kRange,
+    values, perNode, axes);
 }
 
 void PoMeshCrossSection::regularGrid3DCrossSection(const PbRegularCartesianGrid3D* mesh)
@@ -80,7 +79,8 @@ void PbRegularCartesianGrid3D::meshSkin(PoMeshSkin* rep) const
 
 void PoMeshSkin::regularGrid3DSkin(const PbRegularCartesianGrid3D* mesh)
 {
-  gridSkin(mesh, [mesh](int i, int j, int k) { return mesh->getNodeCoord(i, j, k); }, FALSE);
+  gridSkin(
+    mesh, [mesh](int i, int j, int k) { return mesh->getNodeCoord(i, j, k); }, FALSE);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -91,7 +91,8 @@ void PbRegularCartesianGrid3D::meshCrossContour(PoMeshCrossContour* rep) const
   rep->regularGrid3DCrossContour(this);
 }
 
-void PbRegularCartesianGrid3D::meshSkeleton(PoMeshSkeleton* rep, const float* values, float* xs, float* ys, float* zs) const
+void PbRegularCartesianGrid3D::meshSkeleton(PoMeshSkeleton* rep, const float* values, float* xs, float* ys,
+                                            float* zs) const
 {
   rep->regularGrid3DSkeleton(this, values, xs, ys, zs);
 }
@@ -103,7 +104,8 @@ void PoMeshCrossContour::regularGrid3DCrossContour(const PbRegularCartesianGrid3
   });
 }
 
-void PoMeshSkeleton::regularGrid3DSkeleton(const PbRegularCartesianGrid3D* mesh, const float* values, float* xs, float* ys, float* zs)
+void PoMeshSkeleton::regularGrid3DSkeleton(const PbRegularCartesianGrid3D* mesh, const float* values, float* xs,
+                                           float* ys, float* zs)
 {
   float* const positions[3] = {xs, ys, zs};
   drawSkeleton(values, positions, [this, mesh](const float* v, const SbPlane& plane, std::vector<int>& segments) {

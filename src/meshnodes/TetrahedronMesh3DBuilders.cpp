@@ -51,9 +51,8 @@ void PoMesh3D::tetrahedronMeshLevelSurfShapeIndices(const PbTetrahedronMesh3D* m
 
 void PoMeshCrossSection::tetrahedronMeshCrossSection(const PbTetrahedronMesh3D* mesh)
 {
-  buildCrossSection(mesh, [this, mesh](const float* values, int perNode, int) {
-    return indexedMeshSection(mesh, values, perNode, 4);
-  });
+  buildCrossSection(
+    mesh, [this, mesh](const float* values, int perNode, int) { return indexedMeshSection(mesh, values, perNode, 4); });
 }
 
 void PbTetrahedronMesh3D::meshSkin(PoMeshSkin* rep) const
@@ -86,7 +85,8 @@ void PoMeshCrossContour::tetrahedronMeshCrossContour(const PbTetrahedronMesh3D* 
   });
 }
 
-void PoMeshSkeleton::tetrahedronMeshSkeleton(const PbTetrahedronMesh3D* mesh, const float* values, float* xs, float* ys, float* zs)
+void PoMeshSkeleton::tetrahedronMeshSkeleton(const PbTetrahedronMesh3D* mesh, const float* values, float* xs, float* ys,
+                                             float* zs)
 {
   float* const positions[3] = {xs, ys, zs};
   drawSkeleton(values, positions, [this, mesh](const float* v, const SbPlane& plane, std::vector<int>& segments) {

@@ -58,12 +58,9 @@ bool Glyphs::quickDrawable(int element) const
   case PiArrow::INDIRECT_CHEVRON:
   case PiArrow::TRIANGLE:
   case PiArrow::INDIRECT_TRIANGLE:
-  case PiArrow::RECTANGLE:
-    return true;
-  case PiArrow::POINT:
-    return !m_style.relativeHeight[element];
-  default:
-    return false;
+  case PiArrow::RECTANGLE: return true;
+  case PiArrow::POINT: return !m_style.relativeHeight[element];
+  default: return false;
   }
 }
 
@@ -130,8 +127,7 @@ void Glyphs::addVector(const SbVec3f& point, const SbVec3f& vector, const float*
     if (tooSmall || tooLong)
       return;
     break;
-  default:
-    break;
+  default: break;
   }
   SbVec3f v = vector;
   if (m_style.constantLength && module > 0.0f)
@@ -148,8 +144,8 @@ void Glyphs::addVector(const SbVec3f& point, const SbVec3f& vector, const float*
 void Glyphs::mapped(const PbDataMapping* mapping, float value, SbColor& color, float& transparency) const
 {
   transparency = 0.0f;
-  const SbColor* c = mapping->isTransparencyEnabled() ? mapping->getRGBColor(value, transparency)
-                                                      : mapping->getRGBColor(value);
+  const SbColor* c =
+    mapping->isTransparencyEnabled() ? mapping->getRGBColor(value, transparency) : mapping->getRGBColor(value);
   if (c) {
     color = *c;
     return;
@@ -176,8 +172,8 @@ void Glyphs::drawElaborated(int index, const SbVec3f& anchor, const SbVec3f& tip
   // A mapping that gives no colour leaves the element with its constant material.
   auto material = [](const PbDataMapping* mapping, float value) -> SoMaterial* {
     float transparency = 0.0f;
-    const SbColor* c = mapping->isTransparencyEnabled() ? mapping->getRGBColor(value, transparency)
-                                                        : mapping->getRGBColor(value);
+    const SbColor* c =
+      mapping->isTransparencyEnabled() ? mapping->getRGBColor(value, transparency) : mapping->getRGBColor(value);
     if (!c)
       return nullptr;
     SoMaterial* m = new SoMaterial;
@@ -295,14 +291,9 @@ void Glyphs::buildPattern(int element, SoGroup* group)
   case PiArrow::CHEVRON:
   case PiArrow::INDIRECT_CHEVRON:
   case PiArrow::TRIANGLE:
-  case PiArrow::INDIRECT_TRIANGLE:
-    corners = 3;
-    break;
-  case PiArrow::RECTANGLE:
-    corners = 4;
-    break;
-  default:
-    return;
+  case PiArrow::INDIRECT_TRIANGLE: corners = 3; break;
+  case PiArrow::RECTANGLE: corners = 4; break;
+  default: return;
   }
   SoCoordinate3* coordinate = new SoCoordinate3;
   coordinate->point.setNum(corners * n);

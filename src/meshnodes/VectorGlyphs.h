@@ -104,119 +104,118 @@ private:
 } // namespace vector_glyphs
 
 // Declares, in a kit constructor, the fields, enumerations and parts of PO_VECTOR_GLYPH_FIELDS.
-#define PO_VECTOR_GLYPH_CONSTRUCT()                                                                \
-  do {                                                                                             \
-    PO_ADD_FIELD(density, (1));                                                                    \
-    PO_ADD_FIELD(eliminationStatus, (NONE));                                                       \
-    PO_ADD_FIELD(minLength, (0.0f));                                                               \
-    PO_ADD_FIELD(maxLength, (1e30f));                                                              \
-    PO_ADD_FIELD(bodyShape, (LINE));                                                               \
-    PO_ADD_FIELD(bodyLengthType, (RELATIVE_LENGTH));                                               \
-    PO_ADD_FIELD(bodyLengthFactor, (1.0f));                                                        \
-    PO_ADD_FIELD(bodyRadiusType, (CONSTANT_RADIUS));                                               \
-    PO_ADD_FIELD(bodyRadiusFactor, (0.02f));                                                       \
-    PO_ADD_FIELD(bodyColoringType, (CONSTANT_COLOR));                                              \
-    PO_ADD_FIELD(startArrowShape, (NO_SHAPE));                                                     \
-    PO_ADD_FIELD(startArrowHeightType, (RELATIVE_HEIGHT));                                         \
-    PO_ADD_FIELD(startArrowHeightFactor, (0.1f));                                                  \
-    PO_ADD_FIELD(startArrowRadiusFactor, (0.5f));                                                  \
-    PO_ADD_FIELD(startArrowColoringType, (CONSTANT_COLOR));                                        \
-    PO_ADD_FIELD(endArrowShape, (CHEVRON));                                                        \
-    PO_ADD_FIELD(endArrowHeightType, (RELATIVE_HEIGHT));                                           \
-    PO_ADD_FIELD(endArrowHeightFactor, (0.1f));                                                    \
-    PO_ADD_FIELD(endArrowRadiusFactor, (0.5f));                                                    \
-    PO_ADD_FIELD(endArrowColoringType, (CONSTANT_COLOR));                                          \
-    PO_DEFINE_ENUM_VALUE(EliminationStatus, NONE);                                                 \
-    PO_DEFINE_ENUM_VALUE(EliminationStatus, TOO_SMALL);                                            \
-    PO_DEFINE_ENUM_VALUE(EliminationStatus, TOO_LONG);                                             \
-    PO_DEFINE_ENUM_VALUE(EliminationStatus, TOO_SMALL_OR_LONG);                                    \
-    PO_DEFINE_ENUM_VALUE(BodyShape, NO_BODY);                                                      \
-    PO_DEFINE_ENUM_VALUE(BodyShape, LINE);                                                         \
-    PO_DEFINE_ENUM_VALUE(BodyShape, CYLINDER);                                                     \
-    PO_DEFINE_ENUM_VALUE(BodyLengthType, CONSTANT_LENGTH);                                         \
-    PO_DEFINE_ENUM_VALUE(BodyLengthType, RELATIVE_LENGTH);                                         \
-    PO_DEFINE_ENUM_VALUE(BodyRadiusType, CONSTANT_RADIUS);                                         \
-    PO_DEFINE_ENUM_VALUE(BodyRadiusType, RELATIVE_RADIUS);                                         \
-    PO_VECTOR_GLYPH_COLORING_ENUM(BodyColoringType);                                               \
-    PO_VECTOR_GLYPH_COLORING_ENUM(StartArrowColoringType);                                         \
-    PO_VECTOR_GLYPH_COLORING_ENUM(EndArrowColoringType);                                           \
-    PO_VECTOR_GLYPH_SHAPE_ENUM(StartArrowShape);                                                   \
-    PO_VECTOR_GLYPH_SHAPE_ENUM(EndArrowShape);                                                     \
-    PO_DEFINE_ENUM_VALUE(StartArrowHeightType, CONSTANT_HEIGHT);                                   \
-    PO_DEFINE_ENUM_VALUE(StartArrowHeightType, RELATIVE_HEIGHT);                                   \
-    PO_DEFINE_ENUM_VALUE(EndArrowHeightType, CONSTANT_HEIGHT);                                     \
-    PO_DEFINE_ENUM_VALUE(EndArrowHeightType, RELATIVE_HEIGHT);                                     \
-    PO_SET_ENUM_TYPE(eliminationStatus, EliminationStatus);                                        \
-    PO_SET_ENUM_TYPE(bodyShape, BodyShape);                                                        \
-    PO_SET_ENUM_TYPE(bodyLengthType, BodyLengthType);                                              \
-    PO_SET_ENUM_TYPE(bodyRadiusType, BodyRadiusType);                                              \
-    PO_SET_ENUM_TYPE(bodyColoringType, BodyColoringType);                                          \
-    PO_SET_ENUM_TYPE(startArrowShape, StartArrowShape);                                            \
-    PO_SET_ENUM_TYPE(startArrowHeightType, StartArrowHeightType);                                  \
-    PO_SET_ENUM_TYPE(startArrowColoringType, StartArrowColoringType);                              \
-    PO_SET_ENUM_TYPE(endArrowShape, EndArrowShape);                                                \
-    PO_SET_ENUM_TYPE(endArrowHeightType, EndArrowHeightType);                                      \
-    PO_SET_ENUM_TYPE(endArrowColoringType, EndArrowColoringType);                                  \
-    PO_ADD_PART(bodySep, SoSeparator, "alternateRep", "startArrowSep");                            \
-    PO_ADD_PART(bodyApp, SoAppearanceKit, "bodySep", "bodyGroup");                                 \
-    PO_ADD_PART(bodyGroup, SoGroup, "bodySep", "");                                                \
-    PO_ADD_PART(startArrowSep, SoSeparator, "alternateRep", "endArrowSep");                        \
-    PO_ADD_PART(startArrowApp, SoAppearanceKit, "startArrowSep", "startArrowGroup");               \
-    PO_ADD_PART(startArrowGroup, SoGroup, "startArrowSep", "");                                    \
-    PO_ADD_PART(endArrowSep, SoSeparator, "alternateRep", "");                                     \
-    PO_ADD_PART(endArrowApp, SoAppearanceKit, "endArrowSep", "endArrowGroup");                     \
-    PO_ADD_PART(endArrowGroup, SoGroup, "endArrowSep", "");                                        \
+#define PO_VECTOR_GLYPH_CONSTRUCT()                                                                                    \
+  do {                                                                                                                 \
+    PO_ADD_FIELD(density, (1));                                                                                        \
+    PO_ADD_FIELD(eliminationStatus, (NONE));                                                                           \
+    PO_ADD_FIELD(minLength, (0.0f));                                                                                   \
+    PO_ADD_FIELD(maxLength, (1e30f));                                                                                  \
+    PO_ADD_FIELD(bodyShape, (LINE));                                                                                   \
+    PO_ADD_FIELD(bodyLengthType, (RELATIVE_LENGTH));                                                                   \
+    PO_ADD_FIELD(bodyLengthFactor, (1.0f));                                                                            \
+    PO_ADD_FIELD(bodyRadiusType, (CONSTANT_RADIUS));                                                                   \
+    PO_ADD_FIELD(bodyRadiusFactor, (0.02f));                                                                           \
+    PO_ADD_FIELD(bodyColoringType, (CONSTANT_COLOR));                                                                  \
+    PO_ADD_FIELD(startArrowShape, (NO_SHAPE));                                                                         \
+    PO_ADD_FIELD(startArrowHeightType, (RELATIVE_HEIGHT));                                                             \
+    PO_ADD_FIELD(startArrowHeightFactor, (0.1f));                                                                      \
+    PO_ADD_FIELD(startArrowRadiusFactor, (0.5f));                                                                      \
+    PO_ADD_FIELD(startArrowColoringType, (CONSTANT_COLOR));                                                            \
+    PO_ADD_FIELD(endArrowShape, (CHEVRON));                                                                            \
+    PO_ADD_FIELD(endArrowHeightType, (RELATIVE_HEIGHT));                                                               \
+    PO_ADD_FIELD(endArrowHeightFactor, (0.1f));                                                                        \
+    PO_ADD_FIELD(endArrowRadiusFactor, (0.5f));                                                                        \
+    PO_ADD_FIELD(endArrowColoringType, (CONSTANT_COLOR));                                                              \
+    PO_DEFINE_ENUM_VALUE(EliminationStatus, NONE);                                                                     \
+    PO_DEFINE_ENUM_VALUE(EliminationStatus, TOO_SMALL);                                                                \
+    PO_DEFINE_ENUM_VALUE(EliminationStatus, TOO_LONG);                                                                 \
+    PO_DEFINE_ENUM_VALUE(EliminationStatus, TOO_SMALL_OR_LONG);                                                        \
+    PO_DEFINE_ENUM_VALUE(BodyShape, NO_BODY);                                                                          \
+    PO_DEFINE_ENUM_VALUE(BodyShape, LINE);                                                                             \
+    PO_DEFINE_ENUM_VALUE(BodyShape, CYLINDER);                                                                         \
+    PO_DEFINE_ENUM_VALUE(BodyLengthType, CONSTANT_LENGTH);                                                             \
+    PO_DEFINE_ENUM_VALUE(BodyLengthType, RELATIVE_LENGTH);                                                             \
+    PO_DEFINE_ENUM_VALUE(BodyRadiusType, CONSTANT_RADIUS);                                                             \
+    PO_DEFINE_ENUM_VALUE(BodyRadiusType, RELATIVE_RADIUS);                                                             \
+    PO_VECTOR_GLYPH_COLORING_ENUM(BodyColoringType);                                                                   \
+    PO_VECTOR_GLYPH_COLORING_ENUM(StartArrowColoringType);                                                             \
+    PO_VECTOR_GLYPH_COLORING_ENUM(EndArrowColoringType);                                                               \
+    PO_VECTOR_GLYPH_SHAPE_ENUM(StartArrowShape);                                                                       \
+    PO_VECTOR_GLYPH_SHAPE_ENUM(EndArrowShape);                                                                         \
+    PO_DEFINE_ENUM_VALUE(StartArrowHeightType, CONSTANT_HEIGHT);                                                       \
+    PO_DEFINE_ENUM_VALUE(StartArrowHeightType, RELATIVE_HEIGHT);                                                       \
+    PO_DEFINE_ENUM_VALUE(EndArrowHeightType, CONSTANT_HEIGHT);                                                         \
+    PO_DEFINE_ENUM_VALUE(EndArrowHeightType, RELATIVE_HEIGHT);                                                         \
+    PO_SET_ENUM_TYPE(eliminationStatus, EliminationStatus);                                                            \
+    PO_SET_ENUM_TYPE(bodyShape, BodyShape);                                                                            \
+    PO_SET_ENUM_TYPE(bodyLengthType, BodyLengthType);                                                                  \
+    PO_SET_ENUM_TYPE(bodyRadiusType, BodyRadiusType);                                                                  \
+    PO_SET_ENUM_TYPE(bodyColoringType, BodyColoringType);                                                              \
+    PO_SET_ENUM_TYPE(startArrowShape, StartArrowShape);                                                                \
+    PO_SET_ENUM_TYPE(startArrowHeightType, StartArrowHeightType);                                                      \
+    PO_SET_ENUM_TYPE(startArrowColoringType, StartArrowColoringType);                                                  \
+    PO_SET_ENUM_TYPE(endArrowShape, EndArrowShape);                                                                    \
+    PO_SET_ENUM_TYPE(endArrowHeightType, EndArrowHeightType);                                                          \
+    PO_SET_ENUM_TYPE(endArrowColoringType, EndArrowColoringType);                                                      \
+    PO_ADD_PART(bodySep, SoSeparator, "alternateRep", "startArrowSep");                                                \
+    PO_ADD_PART(bodyApp, SoAppearanceKit, "bodySep", "bodyGroup");                                                     \
+    PO_ADD_PART(bodyGroup, SoGroup, "bodySep", "");                                                                    \
+    PO_ADD_PART(startArrowSep, SoSeparator, "alternateRep", "endArrowSep");                                            \
+    PO_ADD_PART(startArrowApp, SoAppearanceKit, "startArrowSep", "startArrowGroup");                                   \
+    PO_ADD_PART(startArrowGroup, SoGroup, "startArrowSep", "");                                                        \
+    PO_ADD_PART(endArrowSep, SoSeparator, "alternateRep", "");                                                         \
+    PO_ADD_PART(endArrowApp, SoAppearanceKit, "endArrowSep", "endArrowGroup");                                         \
+    PO_ADD_PART(endArrowGroup, SoGroup, "endArrowSep", "");                                                            \
   } while (0)
 
-#define PO_VECTOR_GLYPH_COLORING_ENUM(_type_)                                                      \
-  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "CONSTANT_COLOR", CONSTANT_COLOR);                            \
-  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "MODULE_MAPPING_COLOR", MODULE_MAPPING_COLOR);                \
+#define PO_VECTOR_GLYPH_COLORING_ENUM(_type_)                                                                          \
+  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "CONSTANT_COLOR", CONSTANT_COLOR);                                                \
+  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "MODULE_MAPPING_COLOR", MODULE_MAPPING_COLOR);                                    \
   PO_DEFINE_ENUM_NAMED_VALUE(_type_, "SCALAR_MAPPING_COLOR", SCALAR_MAPPING_COLOR)
 
-#define PO_VECTOR_GLYPH_SHAPE_ENUM(_type_)                                                         \
-  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "NO_SHAPE", NO_SHAPE);                                        \
-  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "POINT", POINT);                                              \
-  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "CHEVRON", CHEVRON);                                          \
-  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "TRIANGLE", TRIANGLE);                                        \
-  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "RECTANGLE", RECTANGLE);                                      \
-  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "CONE", CONE);                                                \
-  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "BOX", BOX);                                                  \
-  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "SPHERE", SPHERE);                                            \
-  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "INDIRECT_CHEVRON", INDIRECT_CHEVRON);                        \
-  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "INDIRECT_TRIANGLE", INDIRECT_TRIANGLE);                      \
+#define PO_VECTOR_GLYPH_SHAPE_ENUM(_type_)                                                                             \
+  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "NO_SHAPE", NO_SHAPE);                                                            \
+  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "POINT", POINT);                                                                  \
+  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "CHEVRON", CHEVRON);                                                              \
+  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "TRIANGLE", TRIANGLE);                                                            \
+  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "RECTANGLE", RECTANGLE);                                                          \
+  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "CONE", CONE);                                                                    \
+  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "BOX", BOX);                                                                      \
+  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "SPHERE", SPHERE);                                                                \
+  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "INDIRECT_CHEVRON", INDIRECT_CHEVRON);                                            \
+  PO_DEFINE_ENUM_NAMED_VALUE(_type_, "INDIRECT_TRIANGLE", INDIRECT_TRIANGLE);                                          \
   PO_DEFINE_ENUM_NAMED_VALUE(_type_, "INDIRECT_CONE", INDIRECT_CONE)
 
 // The style of a kit's glyph fields.
-#define PO_VECTOR_GLYPH_STYLE(_style_)                                                             \
-  do {                                                                                             \
-    _style_.density = density.getValue();                                                          \
-    _style_.elimination = eliminationStatus.getValue();                                            \
-    _style_.minLength = minLength.getValue();                                                      \
-    _style_.maxLength = maxLength.getValue();                                                      \
-    _style_.bodyShape = bodyShape.getValue();                                                      \
-    _style_.constantLength = bodyLengthType.getValue() == CONSTANT_LENGTH;                         \
-    _style_.lengthFactor = bodyLengthFactor.getValue();                                            \
-    _style_.relativeRadius = bodyRadiusType.getValue() == RELATIVE_RADIUS;                         \
-    _style_.radiusFactor = bodyRadiusFactor.getValue();                                            \
-    _style_.shape[0] = bodyShape.getValue();                                                       \
-    _style_.shape[1] = startArrowShape.getValue();                                                 \
-    _style_.shape[2] = endArrowShape.getValue();                                                   \
-    _style_.relativeHeight[1] = startArrowHeightType.getValue() == RELATIVE_HEIGHT;                \
-    _style_.relativeHeight[2] = endArrowHeightType.getValue() == RELATIVE_HEIGHT;                  \
-    _style_.heightFactor[1] = startArrowHeightFactor.getValue();                                   \
-    _style_.heightFactor[2] = endArrowHeightFactor.getValue();                                     \
-    _style_.radiusRatio[1] = startArrowRadiusFactor.getValue();                                    \
-    _style_.radiusRatio[2] = endArrowRadiusFactor.getValue();                                      \
-    _style_.coloring[0] = bodyColoringType.getValue();                                             \
-    _style_.coloring[1] = startArrowColoringType.getValue();                                       \
-    _style_.coloring[2] = endArrowColoringType.getValue();                                         \
+#define PO_VECTOR_GLYPH_STYLE(_style_)                                                                                 \
+  do {                                                                                                                 \
+    _style_.density = density.getValue();                                                                              \
+    _style_.elimination = eliminationStatus.getValue();                                                                \
+    _style_.minLength = minLength.getValue();                                                                          \
+    _style_.maxLength = maxLength.getValue();                                                                          \
+    _style_.bodyShape = bodyShape.getValue();                                                                          \
+    _style_.constantLength = bodyLengthType.getValue() == CONSTANT_LENGTH;                                             \
+    _style_.lengthFactor = bodyLengthFactor.getValue();                                                                \
+    _style_.relativeRadius = bodyRadiusType.getValue() == RELATIVE_RADIUS;                                             \
+    _style_.radiusFactor = bodyRadiusFactor.getValue();                                                                \
+    _style_.shape[0] = bodyShape.getValue();                                                                           \
+    _style_.shape[1] = startArrowShape.getValue();                                                                     \
+    _style_.shape[2] = endArrowShape.getValue();                                                                       \
+    _style_.relativeHeight[1] = startArrowHeightType.getValue() == RELATIVE_HEIGHT;                                    \
+    _style_.relativeHeight[2] = endArrowHeightType.getValue() == RELATIVE_HEIGHT;                                      \
+    _style_.heightFactor[1] = startArrowHeightFactor.getValue();                                                       \
+    _style_.heightFactor[2] = endArrowHeightFactor.getValue();                                                         \
+    _style_.radiusRatio[1] = startArrowRadiusFactor.getValue();                                                        \
+    _style_.radiusRatio[2] = endArrowRadiusFactor.getValue();                                                          \
+    _style_.coloring[0] = bodyColoringType.getValue();                                                                 \
+    _style_.coloring[1] = startArrowColoringType.getValue();                                                           \
+    _style_.coloring[2] = endArrowColoringType.getValue();                                                             \
   } while (0)
 
-#define PO_VECTOR_GLYPH_WATCHED                                                                    \
-  &density, &eliminationStatus, &minLength, &maxLength, &bodyShape, &bodyLengthType,               \
-    &bodyLengthFactor, &bodyRadiusType, &bodyRadiusFactor, &bodyColoringType, &startArrowShape,    \
-    &startArrowHeightType, &startArrowHeightFactor, &startArrowRadiusFactor,                       \
-    &startArrowColoringType, &endArrowShape, &endArrowHeightType, &endArrowHeightFactor,           \
-    &endArrowRadiusFactor, &endArrowColoringType
+#define PO_VECTOR_GLYPH_WATCHED                                                                                        \
+  &density, &eliminationStatus, &minLength, &maxLength, &bodyShape, &bodyLengthType, &bodyLengthFactor,                \
+    &bodyRadiusType, &bodyRadiusFactor, &bodyColoringType, &startArrowShape, &startArrowHeightType,                    \
+    &startArrowHeightFactor, &startArrowRadiusFactor, &startArrowColoringType, &endArrowShape, &endArrowHeightType,    \
+    &endArrowHeightFactor, &endArrowRadiusFactor, &endArrowColoringType
 
 #endif

@@ -7,7 +7,6 @@
 #include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodes/SoGroup.h>
 
-
 SoConvertGuts::SoConvertGuts() : m_action(new SoCallbackAction) {}
 
 SoConvertGuts::~SoConvertGuts()

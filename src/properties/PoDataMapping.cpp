@@ -34,13 +34,13 @@ PoDataMapping::PoDataMapping()
   PO_ADD_FIELD(transparencyEnabled, (FALSE));
   PO_ADD_FIELD(transparencyValueDeletedParts, (0.95f));
 
-  SoField* const fields[10] = {&minThresholdEnabled, &minThreshold, &minThresholdColor,
-                               &minThresholdTransparency, &maxThresholdEnabled, &maxThreshold,
-                               &maxThresholdColor, &maxThresholdTransparency,
+  SoField* const fields[10] = {&minThresholdEnabled, &minThreshold,
+                               &minThresholdColor,   &minThresholdTransparency,
+                               &maxThresholdEnabled, &maxThreshold,
+                               &maxThresholdColor,   &maxThresholdTransparency,
                                &transparencyEnabled, &transparencyValueDeletedParts};
-  int* const flags[10] = {&m_minChanged, &m_minChanged, &m_minChanged, &m_minChanged,
-                          &m_maxChanged, &m_maxChanged, &m_maxChanged, &m_maxChanged,
-                          &m_transparencyChanged, &m_transparencyChanged};
+  int* const flags[10] = {&m_minChanged, &m_minChanged, &m_minChanged, &m_minChanged,          &m_maxChanged,
+                          &m_maxChanged, &m_maxChanged, &m_maxChanged, &m_transparencyChanged, &m_transparencyChanged};
   for (int i = 0; i < 10; ++i) {
     m_sensors[i] = new SoFieldSensor(markChanged, flags[i]);
     m_sensors[i]->setPriority(0);

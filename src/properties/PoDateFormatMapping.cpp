@@ -53,8 +53,8 @@ void PoDateFormatMapping::update()
   }
   if (m_datesChanged) {
     m_datesChanged = FALSE;
-    m_mapping->setDateMapping(date1.getValue().getString(), date2.getValue().getString(),
-                              coord1.getValue(), coord2.getValue());
+    m_mapping->setDateMapping(date1.getValue().getString(), date2.getValue().getString(), coord1.getValue(),
+                              coord2.getValue());
   }
 }
 

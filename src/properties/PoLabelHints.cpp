@@ -49,6 +49,5 @@ void PoLabelHints::doAction(SoAction* action)
     just = (Justification)justification.getValue();
   if (!isLabelLineVisible.isIgnored())
     visible = isLabelLineVisible.getValue();
-  PoLabelHintsElement::set(state, this, path, just, addString.getValue().getString(), addString.isIgnored(),
-                           visible);
+  PoLabelHintsElement::set(state, this, path, just, addString.getValue().getString(), addString.isIgnored(), visible);
 }

@@ -50,8 +50,8 @@ void PoLinearDataMapping::updateDataMapping()
   if (m_valuesChanged) {
     m_valuesChanged = FALSE;
     static_cast<PbLinearDataMapping*>(m_dataMapping)
-      ->setValues(value1.getValue(), color1.getValue(), transparency1.getValue(),
-                  value2.getValue(), color2.getValue(), transparency2.getValue());
+      ->setValues(value1.getValue(), color1.getValue(), transparency1.getValue(), value2.getValue(), color2.getValue(),
+                  transparency2.getValue());
   }
 }
 

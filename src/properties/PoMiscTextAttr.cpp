@@ -31,8 +31,8 @@ PoMiscTextAttr::PoMiscTextAttr()
   PO_ADD_FIELD(outliningEnabled, (TRUE));
   m_textAttr = new PbMiscTextAttr;
 
-  SoField* const fields[6] = {&fontName, &lineLength, &endLineChar, &profileEnabled,
-                              &predefinedProfileEnabled, &outliningEnabled};
+  SoField* const fields[6] = {&fontName,        &lineLength, &endLineChar, &profileEnabled, &predefinedProfileEnabled,
+                              &outliningEnabled};
   for (int i = 0; i < 6; ++i) {
     m_sensors[i] = new SoFieldSensor(markChanged, i == 0 ? &m_fontNameChanged : &m_fieldsChanged);
     m_sensors[i]->setPriority(0);

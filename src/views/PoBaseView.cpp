@@ -200,8 +200,8 @@ SbBool PoBaseView::isRectangleValid()
     PoDebugError::post("PoBaseView::catchActionCB",
                        "%s: viewportOrigin (%g, %g) must be finite and viewportSize (%g, %g) finite and "
                        "not negative; the view leaves the viewport as it is",
-                       name.getLength() > 0 ? name.getString() : getTypeId().getName().getString(),
-                       double(origin[0]), double(origin[1]), double(size[0]), double(size[1]));
+                       name.getLength() > 0 ? name.getString() : getTypeId().getName().getString(), double(origin[0]),
+                       double(origin[1]), double(size[0]), double(size[1]));
     m_isRectangleReported = TRUE;
   }
   return FALSE;

@@ -106,8 +106,8 @@ void PoSceneView::attachSensors()
 void PoSceneView::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  for (SoSFNode* part : {&topSep, &sceneSep, &backgroundSep, &backgroundApp, &background, &borderSep, &borderApp,
-                         &border})
+  for (SoSFNode* part :
+       {&topSep, &sceneSep, &backgroundSep, &backgroundApp, &background, &borderSep, &borderApp, &border})
     part->setDefault(TRUE);
 }
 

@@ -34,10 +34,7 @@ public:
 // Connects a recorder to an object for the lifetime of the guard.
 class Connected {
 public:
-  explicit Connected(PbBase& obj) : m_obj(&obj), m_kit(NotificationRecorder::create())
-  {
-    obj.addConnection(m_kit);
-  }
+  explicit Connected(PbBase& obj) : m_obj(&obj), m_kit(NotificationRecorder::create()) { obj.addConnection(m_kit); }
   ~Connected()
   {
     if (m_obj)

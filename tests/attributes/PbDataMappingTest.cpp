@@ -12,25 +12,26 @@
 
 namespace {
 
-const SbColor kBlack(0, 0, 0), kWhite(1, 1, 1), kRed(1, 0, 0), kGreen(0, 1, 0), kBlue(0, 0, 1),
-    kYellow(1, 1, 0);
+const SbColor kBlack(0, 0, 0), kWhite(1, 1, 1), kRed(1, 0, 0), kGreen(0, 1, 0), kBlue(0, 0, 1), kYellow(1, 1, 0);
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-SbColor grey(float g) { return SbColor(g, g, g); }
+SbColor grey(float g)
+{
+  return SbColor(g, g, g);
+}
 
 ::testing::AssertionResult colorIs(const SbColor* got, const SbColor* want)
 {
   if (!want)
-    return got ? ::testing::AssertionFailure() << "expected no colour, got " << (*got)[0] << " "
-                                               << (*got)[1] << " " << (*got)[2]
+    return got ? ::testing::AssertionFailure()
+                   << "expected no colour, got " << (*got)[0] << " " << (*got)[1] << " " << (*got)[2]
                : ::testing::AssertionSuccess();
   if (!got)
     return ::testing::AssertionFailure() << "expected a colour, got null";
   for (int i = 0; i < 3; ++i)
     if (std::fabs((*got)[i] - (*want)[i]) > 1e-5f)
-      return ::testing::AssertionFailure() << "got " << (*got)[0] << " " << (*got)[1] << " "
-                                           << (*got)[2] << ", want " << (*want)[0] << " "
-                                           << (*want)[1] << " " << (*want)[2];
+      return ::testing::AssertionFailure() << "got " << (*got)[0] << " " << (*got)[1] << " " << (*got)[2] << ", want "
+                                           << (*want)[0] << " " << (*want)[1] << " " << (*want)[2];
   return ::testing::AssertionSuccess();
 }
 
@@ -49,9 +50,15 @@ struct RuleCase {
   std::vector<Sample> samples;
 };
 
-std::ostream& operator<<(std::ostream& os, const RuleCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const RuleCase& c)
+{
+  return os << c.name;
+}
 
-PbDataMapping* linearDefault() { return new PbLinearDataMapping; }
+PbDataMapping* linearDefault()
+{
+  return new PbLinearDataMapping;
+}
 
 PbDataMapping* linearGreys()
 {
@@ -162,7 +169,10 @@ PbDataMapping* perLevelHls()
   return m;
 }
 
-PbDataMapping* nonLinearDefault() { return new PbNonLinearDataMapping; }
+PbDataMapping* nonLinearDefault()
+{
+  return new PbNonLinearDataMapping;
+}
 
 const SbColor* redAboveZero(float v)
 {
@@ -176,9 +186,15 @@ const float* hlsGreen(float)
   return green;
 }
 
-const SbColor* noColour(float) { return nullptr; }
+const SbColor* noColour(float)
+{
+  return nullptr;
+}
 
-float halfTransparent(float) { return 0.5f; }
+float halfTransparent(float)
+{
+  return 0.5f;
+}
 
 PbDataMapping* nonLinearRgb()
 {
@@ -221,39 +237,57 @@ PbDataMapping* nonLinearThreshold()
 }
 
 const RuleCase kRules[] = {
-  {"linear defaults", linearDefault,
+  {"linear defaults",
+   linearDefault,
    {{0.5f, true, grey(0.5f), 0}, {-1, true, kBlack, 0}, {2, true, kWhite, 0}, {0.25f, true, grey(0.25f), 0}}},
-  {"linear extrapolates and clamps", linearGreys,
+  {"linear extrapolates and clamps",
+   linearGreys,
    {{0, true, grey(0.2f), 0.5f}, {1, true, grey(0.4f), 1}, {3, true, grey(0.8f), 1}, {-2, true, grey(0), 0}}},
   {"linear values need not be ordered", linearReversed, {{2.5f, true, grey(0.25f), 0}}},
-  {"linear equal values step at the value", linearEqualValues,
+  {"linear equal values step at the value",
+   linearEqualValues,
    {{1, true, kRed, 0}, {2, true, kBlue, 1}, {3, true, kBlue, 1}}},
   {"linear NaN value gives colour 1", linearDefault, {{kNaN, true, kBlack, 0}}},
-  {"minimum threshold inclusive", minThresholdRed,
+  {"minimum threshold inclusive",
+   minThresholdRed,
    {{0, true, kRed, 0.3f}, {-5, true, kRed, 0.3f}, {0.0001f, true, grey(0.0001f), 0}}},
   {"threshold without colour", minThresholdWithoutColor, {{0, false, {}, 0.3f}, {0.5f, true, grey(0.5f), 0}}},
-  {"crossed thresholds, minimum first", crossedThresholds,
+  {"crossed thresholds, minimum first",
+   crossedThresholds,
    {{4, true, kGreen, 0.1f}, {5, true, kGreen, 0.1f}, {6, true, kBlue, 0.2f}}},
-  {"maximum threshold inclusive", maxThresholdRed,
+  {"maximum threshold inclusive",
+   maxThresholdRed,
    {{0.8f, true, kRed, 0.5f}, {0.79f, true, grey(0.79f), 0}, {-1, true, kBlack, 0}}},
-  {"per level bands", perLevelBands,
-   {{0.5f, true, kRed, 0.1f}, {1, true, kGreen, 0.2f}, {1.5f, true, kGreen, 0.2f},
-    {2, true, kBlue, 0.3f}, {10, true, kBlue, 0.3f}, {kNaN, true, kRed, 0.1f}}},
-  {"per level linear", perLevelLinear,
-   {{5, true, grey(0.5f), 0.5f}, {15, true, grey(0.5f), 0.5f}, {25, true, kBlack, 0},
-    {-5, true, kBlack, 0}, {10, true, kWhite, 1}}},
-  {"per level linear, one level", perLevelOneLinearLevel,
+  {"per level bands",
+   perLevelBands,
+   {{0.5f, true, kRed, 0.1f},
+    {1, true, kGreen, 0.2f},
+    {1.5f, true, kGreen, 0.2f},
+    {2, true, kBlue, 0.3f},
+    {10, true, kBlue, 0.3f},
+    {kNaN, true, kRed, 0.1f}}},
+  {"per level linear",
+   perLevelLinear,
+   {{5, true, grey(0.5f), 0.5f},
+    {15, true, grey(0.5f), 0.5f},
+    {25, true, kBlack, 0},
+    {-5, true, kBlack, 0},
+    {10, true, kWhite, 1}}},
+  {"per level linear, one level",
+   perLevelOneLinearLevel,
    {{-3, true, kYellow, 0.4f}, {0, true, kYellow, 0.4f}, {7, true, kYellow, 0.4f}}},
   {"per level linear, no level", perLevelNoLinearLevel, {{0, false, {}, 0}, {1, false, {}, 0}}},
   {"per level bands, no level", perLevelNoBandLevel, {{-1, true, kGreen, 0}, {1, true, kGreen, 0}}},
   {"per level HLS colours", perLevelHls, {{0, true, kRed, 0}, {0.5f, true, SbColor(0.5f, 0, 0.5f), 0}}},
-  {"non-linear defaults", nonLinearDefault,
+  {"non-linear defaults",
+   nonLinearDefault,
    {{0.25f, true, grey(0.25f), 0}, {7, true, kWhite, 0}, {-1, true, kBlack, 0}}},
   {"non-linear RGB function", nonLinearRgb, {{1, true, kRed, 0.5f}, {-1, true, kBlue, 0.5f}}},
   {"non-linear HLS function clears RGB", nonLinearHlsAfterRgb, {{1, true, kGreen, 0}}},
   {"non-linear null functions are the defaults", nonLinearNullFunctions, {{0.75f, true, grey(0.75f), 0}}},
   {"non-linear function without colour", nonLinearNullResult, {{0.5f, false, {}, 0}}},
-  {"non-linear threshold skips the functions", nonLinearThreshold,
+  {"non-linear threshold skips the functions",
+   nonLinearThreshold,
    {{1, true, kRed, 0.9f}, {0.5f, true, grey(0.5f), 0.5f}}},
 };
 

@@ -96,8 +96,8 @@ TEST(PbDateFormatMapping, FormatCheck)
     const char* format;
     int result;
   };
-  const Row rows[] = {{"d/m/Y", 2}, {"dmyd", 4}, {"Ymd", 0}, {"", 0},      {"Dd\"'Hmy", 0},
-                      {"mM", 2},    {"hH", 2},   {"yY", 2}, {"dmx", 3},   {nullptr, 1}};
+  const Row rows[] = {{"d/m/Y", 2}, {"dmyd", 4}, {"Ymd", 0}, {"", 0},    {"Dd\"'Hmy", 0},
+                      {"mM", 2},    {"hH", 2},   {"yY", 2},  {"dmx", 3}, {nullptr, 1}};
   for (const Row& r : rows) {
     PbDateFormatMapping m;
     Connected kit(m);
@@ -185,9 +185,7 @@ TEST(PbDateFormatMapping, CopyAndAssignment)
   PbDateFormatMapping target;
   Connected kit(target);
   float seen = 0;
-  kit->onChange = [&](PbBase* obj) {
-    seen = static_cast<PbDateFormatMapping*>(obj)->getCoordinateP(parse("6-01-70"));
-  };
+  kit->onChange = [&](PbBase* obj) { seen = static_cast<PbDateFormatMapping*>(obj)->getCoordinateP(parse("6-01-70")); };
   target = source;
   EXPECT_EQ(kit.types(), std::vector<PbBase::ChangeType>{PbBase::ATTRIBUTE_CHANGED});
   EXPECT_FLOAT_EQ(seen, 5.f);

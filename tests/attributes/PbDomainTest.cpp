@@ -36,7 +36,10 @@ struct MatrixCase {
   SbVec3f in, out;
 };
 
-std::ostream& operator<<(std::ostream& os, const MatrixCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const MatrixCase& c)
+{
+  return os << c.name;
+}
 
 // Each row: a box, a transform type, a point and where the matrix sends it.
 const MatrixCase kMatrixCases[] = {
@@ -103,7 +106,10 @@ struct BoxCase {
   float wantLo[3], wantHi[3];
 };
 
-std::ostream& operator<<(std::ostream& os, const BoxCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const BoxCase& c)
+{
+  return os << c.name;
+}
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();

@@ -87,19 +87,42 @@ TEST(PbIsovaluesList, EvenlySpacedSetters)
     int regular;
   };
   const Row rows[] = {
-    {"equal gaps given as irregular", [](PbIsovaluesList& l) { const float v[] = {6, 0, 4, 2}; l.setIrregularIsoList(4, v); },
-     {0, 2, 4, 6}, 2, 1},
+    {"equal gaps given as irregular",
+     [](PbIsovaluesList& l) {
+       const float v[] = {6, 0, 4, 2};
+       l.setIrregularIsoList(4, v);
+     },
+     {0, 2, 4, 6},
+     2,
+     1},
     {"bounds 0..10", [](PbIsovaluesList& l) { l.setRegularIsoList(0.f, 10.f, 3); }, {0, 5, 10}, 5, 1},
     {"bounds reversed", [](PbIsovaluesList& l) { l.setRegularIsoList(10.f, 0.f, 3); }, {0, 5, 10}, 5, 1},
     {"one value is the maximum", [](PbIsovaluesList& l) { l.setRegularIsoList(2.f, 5.f, 1); }, {5}, 0, 1},
     {"start and step", [](PbIsovaluesList& l) { l.setRegularIsoList(4, 1.f, 0.5f); }, {1, 1.5f, 2, 2.5f}, 0.5f, 1},
-    {"negative step stored ascending", [](PbIsovaluesList& l) { l.setRegularIsoList(3, 10.f, -2.f); }, {6, 8, 10}, 2, 1},
+    {"negative step stored ascending",
+     [](PbIsovaluesList& l) { l.setRegularIsoList(3, 10.f, -2.f); },
+     {6, 8, 10},
+     2,
+     1},
     {"current count", [](PbIsovaluesList& l) { l.setRegularIsoList(0.f, 9.f); }, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 1, 1},
     {"current bounds", [](PbIsovaluesList& l) { l.setRegularIsoList(4); }, {1, 4, 7, 10}, 3, 1},
     {"from data, current count",
-     [](PbIsovaluesList& l) { const float d[] = {3, -6, 12}; l.setRegularIsoList(0.f, 1.f, 4); l.setRegularIsoList(3, d); },
-     {-6, 0, 6, 12}, 6, 1},
-    {"from data with a count", [](PbIsovaluesList& l) { const float d[] = {4, 2}; l.setRegularIsoList(2, d, 3); }, {2, 3, 4}, 1, 1},
+     [](PbIsovaluesList& l) {
+       const float d[] = {3, -6, 12};
+       l.setRegularIsoList(0.f, 1.f, 4);
+       l.setRegularIsoList(3, d);
+     },
+     {-6, 0, 6, 12},
+     6,
+     1},
+    {"from data with a count",
+     [](PbIsovaluesList& l) {
+       const float d[] = {4, 2};
+       l.setRegularIsoList(2, d, 3);
+     },
+     {2, 3, 4},
+     1,
+     1},
     {"no count", [](PbIsovaluesList& l) { l.setRegularIsoList(0.f, 1.f, 0); }, {}, 1, 1},
     {"no values", [](PbIsovaluesList& l) { l.setIrregularIsoList(0, nullptr); }, {}, 1, 1},
     {"no data", [](PbIsovaluesList& l) { l.setRegularIsoList(0, static_cast<const float*>(nullptr), 5); }, {}, 1, 1},
@@ -189,19 +212,18 @@ TEST(PbIsovaluesList, PrintDumpsToStandardOutput)
   irregular.setIrregularIsoList(3, given);
   PbIsovaluesListTestAccess::print(irregular);
   const std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out,
-            "\nNumber of isovalues : 2\n"
-            "Min isovalues : 0.000000, max isovalues : 1.000000\n"
-            "Regular isovalues list\n"
-            "Step : 1.000000\n"
-            "Isovalues list =>\n"
-            "0.000000 1.000000 \n\n"
-            "\nNumber of isovalues : 3\n"
-            "Min isovalues : 1.000000, max isovalues : 5.000000\n"
-            "Irregular isovalues list\n"
-            "Min delta between values : 1.000000\n"
-            "Isovalues list =>\n"
-            "1.000000 2.000000 5.000000 \n\n");
+  EXPECT_EQ(out, "\nNumber of isovalues : 2\n"
+                 "Min isovalues : 0.000000, max isovalues : 1.000000\n"
+                 "Regular isovalues list\n"
+                 "Step : 1.000000\n"
+                 "Isovalues list =>\n"
+                 "0.000000 1.000000 \n\n"
+                 "\nNumber of isovalues : 3\n"
+                 "Min isovalues : 1.000000, max isovalues : 5.000000\n"
+                 "Irregular isovalues list\n"
+                 "Min delta between values : 1.000000\n"
+                 "Isovalues list =>\n"
+                 "1.000000 2.000000 5.000000 \n\n");
 }
 
 } // namespace

@@ -11,7 +11,10 @@ struct HlsCase {
   float hls[3];
 };
 
-std::ostream& operator<<(std::ostream& os, const HlsCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const HlsCase& c)
+{
+  return os << c.name;
+}
 
 const HlsCase kToHls[] = {
   {"red", {1, 0, 0}, {0, 0.5f, 1}},

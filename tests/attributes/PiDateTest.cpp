@@ -28,15 +28,13 @@ PiDate makeDate(const Ymd& v)
 
 ::testing::AssertionResult sameDate(const PiDate& d, const Ymd& w)
 {
-  if (d.getYear() == w.year && d.getMonth() == w.month && d.getDay() == w.day &&
-      d.getDayOfWeek() == w.dayWeek && d.getHour() == w.hour && d.getMinute() == w.minute &&
-      d.getSecond() == w.second)
+  if (d.getYear() == w.year && d.getMonth() == w.month && d.getDay() == w.day && d.getDayOfWeek() == w.dayWeek &&
+      d.getHour() == w.hour && d.getMinute() == w.minute && d.getSecond() == w.second)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "got " << d.getYear() << "-" << d.getMonth() << "-" << d.getDay() << " (dow "
-         << d.getDayOfWeek() << ") " << d.getHour() << ":" << d.getMinute() << ":" << d.getSecond()
-         << ", want " << w.year << "-" << w.month << "-" << w.day << " (dow " << w.dayWeek << ") "
-         << w.hour << ":" << w.minute << ":" << w.second;
+  return ::testing::AssertionFailure() << "got " << d.getYear() << "-" << d.getMonth() << "-" << d.getDay() << " (dow "
+                                       << d.getDayOfWeek() << ") " << d.getHour() << ":" << d.getMinute() << ":"
+                                       << d.getSecond() << ", want " << w.year << "-" << w.month << "-" << w.day
+                                       << " (dow " << w.dayWeek << ") " << w.hour << ":" << w.minute << ":" << w.second;
 }
 
 // ---------------------------------------------------------------- parsing
@@ -49,7 +47,10 @@ struct ParseCase {
   Ymd want; // checked only when result is 0
 };
 
-std::ostream& operator<<(std::ostream& os, const ParseCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const ParseCase& c)
+{
+  return os << c.name;
+}
 
 const ParseCase kParseCases[] = {
   {"dmy 1-01-70", "1-01-70", "dmy", 0, {1970, 1, 1, 4, 0, 0, 0}},
@@ -127,9 +128,8 @@ TEST(PiDate, DayOfWeekAcrossCenturies)
   struct Row {
     int y, m, d, want;
   };
-  const Row rows[] = {{1992, 9, 21, 1}, {1992, 9, 20, 7}, {1970, 1, 1, 4},  {2000, 1, 1, 6},
-                      {2000, 2, 29, 2}, {1600, 1, 1, 6},  {1900, 3, 1, 4},  {2100, 3, 1, 1},
-                      {1, 1, 1, 1}};
+  const Row rows[] = {{1992, 9, 21, 1}, {1992, 9, 20, 7}, {1970, 1, 1, 4}, {2000, 1, 1, 6}, {2000, 2, 29, 2},
+                      {1600, 1, 1, 6},  {1900, 3, 1, 4},  {2100, 3, 1, 1}, {1, 1, 1, 1}};
   for (const Row& r : rows) {
     const PiDate d = makeDate({r.y, r.m, r.d, 0, 0, 0, 0});
     EXPECT_EQ(d.getDayWeek(), r.want) << r.y << "-" << r.m << "-" << r.d;
@@ -147,11 +147,18 @@ struct StepCase {
   Ymd want;
 };
 
-std::ostream& operator<<(std::ostream& os, const StepCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const StepCase& c)
+{
+  return os << c.name;
+}
 
 const StepCase kStepCases[] = {
   {"second carries into a new year", {1999, 12, 31, 5, 23, 59, 59}, 1, PiDate::STEP_SECOND, {2000, 1, 1, 6, 0, 0, 0}},
-  {"second borrows into the old year", {2000, 1, 1, 6, 0, 0, 0}, -1, PiDate::STEP_SECOND, {1999, 12, 31, 5, 23, 59, 59}},
+  {"second borrows into the old year",
+   {2000, 1, 1, 6, 0, 0, 0},
+   -1,
+   PiDate::STEP_SECOND,
+   {1999, 12, 31, 5, 23, 59, 59}},
   {"fractional seconds", {2000, 1, 1, 6, 0, 0, 59.5f}, 0.75f, PiDate::STEP_SECOND, {2000, 1, 1, 6, 0, 1, 0.25f}},
   {"minute borrows into the old year", {2000, 1, 1, 6, 0, 0, 0}, -1, PiDate::STEP_MINUTE, {1999, 12, 31, 5, 23, 59, 0}},
   {"hour borrows into the old year", {2000, 1, 1, 6, 0, 0, 0}, -1, PiDate::STEP_HOUR, {1999, 12, 31, 5, 23, 0, 0}},
@@ -174,8 +181,16 @@ const StepCase kStepCases[] = {
   {"2^30 seconds", {1970, 1, 1, 4, 0, 0, 0}, 1073741824.f, PiDate::STEP_SECOND, {2004, 1, 10, 6, 13, 37, 4}},
   {"4e8 seconds", {1970, 1, 1, 4, 0, 0, 0}, 4e8f, PiDate::STEP_SECOND, {1982, 9, 4, 6, 15, 6, 40}},
   {"-1e9 seconds", {1970, 1, 1, 4, 0, 0, 0}, -1e9f, PiDate::STEP_SECOND, {1938, 4, 24, 7, 22, 13, 20}},
-  {"infinite step changes nothing", {1970, 1, 1, 4, 0, 0, 0}, std::numeric_limits<float>::infinity(), PiDate::STEP_SECOND, {1970, 1, 1, 4, 0, 0, 0}},
-  {"NaN step changes nothing", {1970, 1, 1, 4, 0, 0, 0}, std::numeric_limits<float>::quiet_NaN(), PiDate::STEP_DAY, {1970, 1, 1, 4, 0, 0, 0}},
+  {"infinite step changes nothing",
+   {1970, 1, 1, 4, 0, 0, 0},
+   std::numeric_limits<float>::infinity(),
+   PiDate::STEP_SECOND,
+   {1970, 1, 1, 4, 0, 0, 0}},
+  {"NaN step changes nothing",
+   {1970, 1, 1, 4, 0, 0, 0},
+   std::numeric_limits<float>::quiet_NaN(),
+   PiDate::STEP_DAY,
+   {1970, 1, 1, 4, 0, 0, 0}},
 };
 
 class DateStep : public ::testing::TestWithParam<StepCase> {};
@@ -197,8 +212,8 @@ INSTANTIATE_TEST_SUITE_P(EveryUnit, DateStep, ::testing::ValuesIn(kStepCases));
 TEST(PiDate, HugeStepsFinishAtOnceWithinTheYearRange)
 {
   const auto start = std::chrono::steady_clock::now();
-  for (PiDate::StepType unit : {PiDate::STEP_SECOND, PiDate::STEP_MINUTE, PiDate::STEP_HOUR,
-                                PiDate::STEP_DAY, PiDate::STEP_MONTH, PiDate::STEP_YEAR}) {
+  for (PiDate::StepType unit : {PiDate::STEP_SECOND, PiDate::STEP_MINUTE, PiDate::STEP_HOUR, PiDate::STEP_DAY,
+                                PiDate::STEP_MONTH, PiDate::STEP_YEAR}) {
     for (float step : {3e38f, -3e38f}) {
       PiDate d;
       d.incDateStep(step, unit);

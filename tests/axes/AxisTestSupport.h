@@ -35,16 +35,16 @@ protected:
     MessageCapture::TearDown();
   }
 
-  SoSeparator *root = nullptr;
+  SoSeparator* root = nullptr;
 };
 
-inline SoGroup *group(SoBaseKit *kit, const char *part)
+inline SoGroup* group(SoBaseKit* kit, const char* part)
 {
-  return dynamic_cast<SoGroup *>(kit->getPart(part, FALSE));
+  return dynamic_cast<SoGroup*>(kit->getPart(part, FALSE));
 }
 
 // The strings of every text node below a node, in traversal order (lines joined by "\n").
-inline std::vector<std::string> texts(SoNode *node)
+inline std::vector<std::string> texts(SoNode* node)
 {
   std::vector<std::string> out;
   if (!node)
@@ -54,9 +54,9 @@ inline std::vector<std::string> texts(SoNode *node)
   search.setInterest(SoSearchAction::ALL);
   search.setSearchingAll(TRUE);
   search.apply(node);
-  const SoPathList &paths = search.getPaths();
+  const SoPathList& paths = search.getPaths();
   for (int i = 0; i < paths.getLength(); ++i) {
-    auto *text = static_cast<SoAsciiText *>(paths[i]->getTail());
+    auto* text = static_cast<SoAsciiText*>(paths[i]->getTail());
     std::string s;
     for (int j = 0; j < text->string.getNum(); ++j)
       s += (j ? "\n" : "") + std::string(text->string[j].getString());
@@ -66,7 +66,7 @@ inline std::vector<std::string> texts(SoNode *node)
 }
 
 // Every coordinate below a node.
-inline std::vector<SbVec3f> allPoints(SoNode *node)
+inline std::vector<SbVec3f> allPoints(SoNode* node)
 {
   std::vector<SbVec3f> out;
   if (!node)
@@ -76,29 +76,29 @@ inline std::vector<SbVec3f> allPoints(SoNode *node)
   search.setInterest(SoSearchAction::ALL);
   search.setSearchingAll(TRUE);
   search.apply(node);
-  const SoPathList &paths = search.getPaths();
+  const SoPathList& paths = search.getPaths();
   for (int i = 0; i < paths.getLength(); ++i) {
-    auto *c = static_cast<SoCoordinate3 *>(paths[i]->getTail());
+    auto* c = static_cast<SoCoordinate3*>(paths[i]->getTail());
     for (int j = 0; j < c->point.getNum(); ++j)
       out.push_back(c->point[j]);
   }
   return out;
 }
 
-inline bool allFinite(const std::vector<SbVec3f> &points)
+inline bool allFinite(const std::vector<SbVec3f>& points)
 {
-  for (const SbVec3f &p : points)
+  for (const SbVec3f& p : points)
     if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
       return false;
   return true;
 }
 
-inline std::vector<std::string> strs(std::initializer_list<const char *> l)
+inline std::vector<std::string> strs(std::initializer_list<const char*> l)
 {
   return std::vector<std::string>(l.begin(), l.end());
 }
 
-inline void rebuildAll(SoNode *root)
+inline void rebuildAll(SoNode* root)
 {
   SoGetBoundingBoxAction bbox(SbViewportRegion(100, 100));
   bbox.apply(root);

@@ -45,7 +45,8 @@ const std::vector<AxisKind>& kinds()
   static const char* strings[] = {"a", "b", "c"};
   static const std::vector<AxisKind> all = {
     {"PoLinearAxis", [] { return new PoLinearAxis(SbVec3f(0, 0, 0), 10, PoLinearAxis::XY); }},
-    {"PoLogAxis", [] { return new PoLogAxis(SbVec3f(0, 0, 0), 3, PoLogAxis::XY, PoLogAxis::DECADE_LIST_AUTO, nullptr, 0); }},
+    {"PoLogAxis",
+     [] { return new PoLogAxis(SbVec3f(0, 0, 0), 3, PoLogAxis::XY, PoLogAxis::DECADE_LIST_AUTO, nullptr, 0); }},
     {"PoGenAxis", [] { return new PoGenAxis(SbVec3f(0, 0, 0), 10, PoGenAxis::XY, strings, 3); }},
     {"PoTimeAxis", [] { return new PoTimeAxis; }},
     {"PoPolarLinAxis", [] { return new PoPolarLinAxis(0, 0, 10, 0.5f); }},

@@ -14,7 +14,7 @@ namespace {
 using G = PiAxisGraduation;
 
 // The whole linear rule: automatic (or given) step, then first graduation and count.
-void linGrads(int fit, float start, float end, float &step, float &first, int &count)
+void linGrads(int fit, float start, float end, float& step, float& first, int& count)
 {
   step = G::linearStep(double(end) - double(start), step);
   G::linearFirstGrad(fit, start, end, step, first, count);
@@ -26,7 +26,7 @@ bool near(float a, float b)
 }
 
 struct LinRow {
-  const char *name;
+  const char* name;
   int fit;
   float start, end, stepIn;
   float step, first;
@@ -61,7 +61,7 @@ const LinRow kLinRows[] = {
 
 TEST(PiAxisGraduation, LinearRuleTable)
 {
-  for (const LinRow &r : kLinRows) {
+  for (const LinRow& r : kLinRows) {
     SCOPED_TRACE(r.name);
     float step = r.stepIn, first = -1;
     int count = -1;
@@ -77,17 +77,15 @@ TEST(PiAxisGraduation, LinearRuleDegenerateInput)
 {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  struct Row { const char *name; float start, end, step; } rows[] = {
-    {"min = max", 5, 5, 0},
-    {"min = max with a step", 5, 5, 1},
-    {"NaN start", nan, 10, 0},
-    {"NaN end", 0, nan, 0},
-    {"infinite end", 0, inf, 0},
-    {"infinite both", -inf, inf, 0},
-    {"NaN step", 0, 10, nan},
-    {"infinite step", 0, 10, inf},
+  struct Row {
+    const char* name;
+    float start, end, step;
+  } rows[] = {
+    {"min = max", 5, 5, 0},   {"min = max with a step", 5, 5, 1}, {"NaN start", nan, 10, 0},
+    {"NaN end", 0, nan, 0},   {"infinite end", 0, inf, 0},        {"infinite both", -inf, inf, 0},
+    {"NaN step", 0, 10, nan}, {"infinite step", 0, 10, inf},
   };
-  for (const Row &r : rows) {
+  for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     float step = r.step, first = -1;
     int count = -1;
@@ -110,13 +108,17 @@ TEST(PiAxisGraduation, LinearRuleDegenerateInput)
 // Inputs that used to loop forever or ask for billions of graduations.
 TEST(PiAxisGraduation, LinearRuleStaysBounded)
 {
-  struct Row { const char *name; float start, end, step; int minCount; } rows[] = {
+  struct Row {
+    const char* name;
+    float start, end, step;
+    int minCount;
+  } rows[] = {
     {"float-absorbed 1e9..1e9+100", 1e9f, 1e9f + 100, 0, 1},
     {"step tiny against the range", 0, 1e6f, 1e-3f, G::MAX_GRADS},
     {"denormal range", 0, 1e-44f, 0, 0},
     {"start far from zero in steps", 3e7f, 3e7f + 4, 0.5f, 1},
   };
-  for (const Row &r : rows) {
+  for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     float step = r.step, first;
     int count;
@@ -129,7 +131,7 @@ TEST(PiAxisGraduation, LinearRuleStaysBounded)
 TEST(PiAxisGraduation, MarginsShrinkInward)
 {
   struct Row {
-    const char *name;
+    const char* name;
     int type;
     float ms, me, start, end, gs, ge;
   } rows[] = {
@@ -140,7 +142,7 @@ TEST(PiAxisGraduation, MarginsShrinkInward)
     {"fixed crossing, decreasing", G::FIXED_MARGIN, 6, 6, 10, 0, 6, 6},
     {"no margin", G::REL_MARGIN, 0, 0, -3, 7, -3, 7},
   };
-  for (const Row &r : rows) {
+  for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     float gs, ge;
     G::gradLimit(r.type, r.ms, r.me, r.start, r.end, gs, ge);
@@ -157,7 +159,7 @@ std::vector<float> ramp(int n, float from = 0, float by = 1)
   return v;
 }
 
-void expectCoords(const std::vector<float> &got, const std::vector<float> &want)
+void expectCoords(const std::vector<float>& got, const std::vector<float>& want)
 {
   ASSERT_EQ(got.size(), want.size());
   for (size_t i = 0; i < got.size(); ++i)
@@ -165,7 +167,7 @@ void expectCoords(const std::vector<float> &got, const std::vector<float> &want)
 }
 
 struct SelRow {
-  const char *name;
+  const char* name;
   int subDef, k, first, last;
   float gs, ge, step;
   std::vector<float> values;
@@ -175,36 +177,55 @@ struct SelRow {
 TEST(PiAxisGraduation, SelectionTable)
 {
   const std::vector<SelRow> rows = {
-    {"period 2", G::PERIOD_MAIN_TICK, 2, 1, 1, 0, 10, 1, ramp(11),
-     {0, 2, 4, 6, 8, 10}, {1, 3, 5, 7, 9}},
-    {"period 2 from the second", G::PERIOD_MAIN_TICK, 2, 2, 1, 0, 10, 1, ramp(11),
-     {1, 3, 5, 7, 9}, {0, 2, 4, 6, 8, 10}},
-    {"period 1 with first and last trimmed", G::PERIOD_MAIN_TICK, 1, 2, 2, 0, 5, 1, ramp(6),
-     {1, 2, 3, 4}, {0, 5}},
+    {"period 2", G::PERIOD_MAIN_TICK, 2, 1, 1, 0, 10, 1, ramp(11), {0, 2, 4, 6, 8, 10}, {1, 3, 5, 7, 9}},
+    {"period 2 from the second",
+     G::PERIOD_MAIN_TICK,
+     2,
+     2,
+     1,
+     0,
+     10,
+     1,
+     ramp(11),
+     {1, 3, 5, 7, 9},
+     {0, 2, 4, 6, 8, 10}},
+    {"period 1 with first and last trimmed", G::PERIOD_MAIN_TICK, 1, 2, 2, 0, 5, 1, ramp(6), {1, 2, 3, 4}, {0, 5}},
     {"period 0 counts as 1", G::PERIOD_MAIN_TICK, 0, 1, 1, 0, 3, 1, ramp(4), {0, 1, 2, 3}, {}},
-    {"first and last 0 count as 1", G::PERIOD_MAIN_TICK, 2, 0, 0, 0, 4, 1, ramp(5),
-     {0, 2, 4}, {1, 3}},
-    {"no room for main ones: all are subs", G::PERIOD_MAIN_TICK, 1, 3, 3, 0, 3, 1, ramp(4),
-     {}, {0, 1, 2, 3}},
-    {"4 subs between 0, 1, 2 in [-0.5, 2.5]", G::NUM_SUB_TICK, 4, 1, 1, -0.5f, 2.5f, 1,
+    {"first and last 0 count as 1", G::PERIOD_MAIN_TICK, 2, 0, 0, 0, 4, 1, ramp(5), {0, 2, 4}, {1, 3}},
+    {"no room for main ones: all are subs", G::PERIOD_MAIN_TICK, 1, 3, 3, 0, 3, 1, ramp(4), {}, {0, 1, 2, 3}},
+    {"4 subs between 0, 1, 2 in [-0.5, 2.5]",
+     G::NUM_SUB_TICK,
+     4,
+     1,
+     1,
+     -0.5f,
+     2.5f,
+     1,
      ramp(3),
-     {0, 1, 2}, {-0.2f, -0.4f, 0.2f, 0.4f, 0.6f, 0.8f, 1.2f, 1.4f, 1.6f, 1.8f, 2.2f, 2.4f}},
-    {"subs on a decreasing axis", G::NUM_SUB_TICK, 1, 1, 1, 2.5f, -0.5f, -1, {2, 1, 0},
-     {2, 1, 0}, {2.5f, 1.5f, 0.5f, -0.5f}},
+     {0, 1, 2},
+     {-0.2f, -0.4f, 0.2f, 0.4f, 0.6f, 0.8f, 1.2f, 1.4f, 1.6f, 1.8f, 2.2f, 2.4f}},
+    {"subs on a decreasing axis",
+     G::NUM_SUB_TICK,
+     1,
+     1,
+     1,
+     2.5f,
+     -0.5f,
+     -1,
+     {2, 1, 0},
+     {2, 1, 0},
+     {2.5f, 1.5f, 0.5f, -0.5f}},
     {"no subs asked", G::NUM_SUB_TICK, 0, 1, 1, 0, 3, 1, ramp(4), {0, 1, 2, 3}, {}},
-    {"one main graduation, spacing from the step", G::NUM_SUB_TICK, 1, 1, 1, 0.5f, 1.5f, 1,
-     {1}, {1}, {0.5f, 1.5f}},
+    {"one main graduation, spacing from the step", G::NUM_SUB_TICK, 1, 1, 1, 0.5f, 1.5f, 1, {1}, {1}, {0.5f, 1.5f}},
     {"one main, no step", G::NUM_SUB_TICK, 1, 1, 1, 0.5f, 1.5f, 0, {1}, {1}, {}},
     {"no main graduation, no subs", G::NUM_SUB_TICK, 3, 2, 2, 0, 1, 1, {0.5f}, {}, {}},
-    {"equal main values make no subs", G::NUM_SUB_TICK, 3, 1, 1, 0, 1, 1, {0.5f, 0.5f},
-     {0.5f, 0.5f}, {}},
+    {"equal main values make no subs", G::NUM_SUB_TICK, 3, 1, 1, 0, 1, 1, {0.5f, 0.5f}, {0.5f, 0.5f}, {}},
     {"no candidates", G::NUM_SUB_TICK, 3, 1, 1, 0, 1, 1, {}, {}, {}},
   };
-  for (const SelRow &r : rows) {
+  for (const SelRow& r : rows) {
     SCOPED_TRACE(r.name);
     G::Selection sel;
-    G::selectGrads(r.subDef, r.k, r.first, r.last, r.gs, r.ge, r.step, int(r.values.size()),
-                   r.values.data(), sel);
+    G::selectGrads(r.subDef, r.k, r.first, r.last, r.gs, r.ge, r.step, int(r.values.size()), r.values.data(), sel);
     expectCoords(sel.mainCoords, r.mains);
     expectCoords(sel.subCoords, r.subs);
     ASSERT_EQ(sel.mainIndex.size(), sel.mainCoords.size());
@@ -226,30 +247,28 @@ TEST(PiAxisGraduation, SubGraduationsFitTheirArray)
       for (int i = 0; i < count; ++i)
         values[i] = first + i * step;
       G::Selection sel;
-      G::selectGrads(G::NUM_SUB_TICK, k, 1, 1, 0.3f, 0.3f + n * 0.97f, step, count,
-                     values.data(), sel);
+      G::selectGrads(G::NUM_SUB_TICK, k, 1, 1, 0.3f, 0.3f + n * 0.97f, step, count, values.data(), sel);
       EXPECT_LE(int(sel.subCoords.size()), count + (count + 1) * k);
     }
   }
   // Huge sub counts are capped.
   std::vector<float> values = ramp(G::MAX_GRADS);
   G::Selection sel;
-  G::selectGrads(G::NUM_SUB_TICK, 65535, 1, 1, 0, float(G::MAX_GRADS), 1, G::MAX_GRADS,
-                 values.data(), sel);
+  G::selectGrads(G::NUM_SUB_TICK, 65535, 1, 1, 0, float(G::MAX_GRADS), 1, G::MAX_GRADS, values.data(), sel);
   EXPECT_EQ(int(sel.subCoords.size()), G::MAX_SUB_GRADS);
 }
 
 TEST(PiAxisGraduation, AutomaticTickLengths)
 {
-  struct Row { int n; float main, sub; float wantMain, wantSub; } rows[] = {
-    {11, 0, 0, 0.025f, 0.0125f},
-    {12, 0, 0, 0.016f, 0.008f},
-    {24, 0, 0, 0.016f, 0.008f},
-    {25, 0, 0, 0.012f, 0.006f},
-    {3, 0.1f, 0, 0.1f, 0.05f},
-    {3, -1, 0.3f, 0.025f, 0.3f},
+  struct Row {
+    int n;
+    float main, sub;
+    float wantMain, wantSub;
+  } rows[] = {
+    {11, 0, 0, 0.025f, 0.0125f}, {12, 0, 0, 0.016f, 0.008f}, {24, 0, 0, 0.016f, 0.008f},
+    {25, 0, 0, 0.012f, 0.006f},  {3, 0.1f, 0, 0.1f, 0.05f},  {3, -1, 0.3f, 0.025f, 0.3f},
   };
-  for (const auto &r : rows) {
+  for (const auto& r : rows) {
     SCOPED_TRACE("n " + std::to_string(r.n));
     float m = r.main, s = r.sub;
     G::tickLengths(r.n, m, s);
@@ -261,20 +280,17 @@ TEST(PiAxisGraduation, AutomaticTickLengths)
 TEST(PiAxisGraduation, AutomaticFontSize)
 {
   struct Row {
-    const char *name;
+    const char* name;
     bool across;
     float c0, room;
     int lines;
     float width, want;
   } rows[] = {
-    {"fits along", false, 0.4f, 2, 1, 1.5f, 0.4f},
-    {"too wide along: scaled", false, 0.4f, 2, 1, 4, 0.2f},
-    {"fits across", true, 0.4f, 2, 2, 0, 0.4f},
-    {"too many lines across", true, 0.4f, 1, 3, 0, 1.0f / 3},
-    {"no room known", false, 0.4f, 0, 1, 4, 0.4f},
-    {"no lines", true, 0.4f, 0.1f, 0, 0, 0.4f},
+    {"fits along", false, 0.4f, 2, 1, 1.5f, 0.4f}, {"too wide along: scaled", false, 0.4f, 2, 1, 4, 0.2f},
+    {"fits across", true, 0.4f, 2, 2, 0, 0.4f},    {"too many lines across", true, 0.4f, 1, 3, 0, 1.0f / 3},
+    {"no room known", false, 0.4f, 0, 1, 4, 0.4f}, {"no lines", true, 0.4f, 0.1f, 0, 0, 0.4f},
   };
-  for (const auto &r : rows) {
+  for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     EXPECT_FLOAT_EQ(G::autoFontSize(r.across, r.c0, r.room, r.lines, r.width), r.want);
   }
@@ -286,7 +302,7 @@ TEST(PiAxisGraduation, PlacementTable)
   const SbVec3f start(1, 2, 3);
   const float v = 5, w = 0.5f, d = 0.25f;
   struct Row {
-    const char *name;
+    const char* name;
     int type;
     SbVec3f want;
     float along, across;
@@ -298,7 +314,7 @@ TEST(PiAxisGraduation, PlacementTable)
     {"ZX", G::ZX, SbVec3f(1 + w * 10 / 1000, 2 + d, v), 1000, 10},
     {"ZY", G::ZY, SbVec3f(1 + d, 2 - w * 100 / 1000, v), 1000, 100},
   };
-  for (const Row &r : rows) {
+  for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     float along = 0, across = 0;
     SbMatrix m = G::placement(r.type, start, 10, 100, 1000, along, across);
@@ -317,7 +333,7 @@ TEST(PiAxisGraduation, TextsNeverOverflowTheirBuffer)
 {
   // A guard zone after the buffer shows any write past it.
   std::vector<char> buf(G::TEXT_SIZE + 16, '#');
-  char *dst = buf.data();
+  char* dst = buf.data();
   const std::string longText(500, 'x');
   G::copyText(dst, "12.5");
   G::appendText(dst, longText.c_str());
@@ -337,7 +353,7 @@ TEST(PiAxisGraduation, TextsNeverOverflowTheirBuffer)
 
 TEST(PiAxisGraduation, TextPoolGrowsAndKeepsTexts)
 {
-  char **p = G::allocTextPool(3);
+  char** p = G::allocTextPool(3);
   ASSERT_NE(p, nullptr);
   const int cap = G::textPoolCapacity();
   EXPECT_GE(cap, 3);
@@ -347,7 +363,7 @@ TEST(PiAxisGraduation, TextPoolGrowsAndKeepsTexts)
   EXPECT_EQ(G::allocTextPool(1), p);
   EXPECT_EQ(G::allocTextPool(cap), p);
   // Growing at least doubles and keeps the texts.
-  char **q = G::allocTextPool(cap + 1);
+  char** q = G::allocTextPool(cap + 1);
   ASSERT_NE(q, nullptr);
   EXPECT_GE(G::textPoolCapacity(), 2 * cap);
   EXPECT_STREQ(q[0], "zero");

@@ -18,12 +18,20 @@ TEST(PiLogGraduation, AutomaticDecadeListByNumberOfDecades)
     int decades;
     std::vector<int> list;
   } rows[] = {
-    {0, {2, 3, 4, 5, 6, 7, 8, 9}}, {2, {2, 3, 4, 5, 6, 7, 8, 9}}, {3, {2, 4, 6, 8}},
-    {4, {2, 4, 6, 8}},             {5, {3, 6, 9}},                {8, {3, 6, 9}},
-    {9, {4, 8}},                   {16, {4, 8}},                  {17, {5}},
-    {32, {5}},                     {33, {}},                      {10000, {}},
+    {0, {2, 3, 4, 5, 6, 7, 8, 9}},
+    {2, {2, 3, 4, 5, 6, 7, 8, 9}},
+    {3, {2, 4, 6, 8}},
+    {4, {2, 4, 6, 8}},
+    {5, {3, 6, 9}},
+    {8, {3, 6, 9}},
+    {9, {4, 8}},
+    {16, {4, 8}},
+    {17, {5}},
+    {32, {5}},
+    {33, {}},
+    {10000, {}},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.decades);
     std::vector<int> list;
     PiLogGraduation::autoDecadeList(row.decades, list);
@@ -43,7 +51,7 @@ TEST(PiLogGraduation, DecadeListKeepsMultipliersTwoToNineAtMostEight)
 }
 
 struct GradsRow {
-  const char *name;
+  const char* name;
   double lo, hi;
   std::vector<float> mains;
   std::vector<float> subs; // expected sub-graduations
@@ -53,7 +61,7 @@ class LogGrads : public ::testing::TestWithParam<GradsRow> {};
 
 TEST_P(LogGrads, DecadesAndSubGraduations)
 {
-  const GradsRow &row = GetParam();
+  const GradsRow& row = GetParam();
   PiLogGraduation::Grads g;
   std::vector<int> list;
   PiLogGraduation::grads(row.lo, row.hi, nullptr, g, list);
@@ -65,7 +73,10 @@ TEST_P(LogGrads, DecadesAndSubGraduations)
     EXPECT_NEAR(g.subCoords[i], g.subPowers[i] + std::log10(double(g.subMantissas[i])), 1e-5);
 }
 
-float l(int m) { return float(std::log10(double(m))); }
+float l(int m)
+{
+  return float(std::log10(double(m)));
+}
 
 std::vector<float> decadesOf(std::initializer_list<int> ms, int from, int to)
 {
@@ -78,18 +89,19 @@ std::vector<float> decadesOf(std::initializer_list<int> ms, int from, int to)
 
 INSTANTIATE_TEST_SUITE_P(
   Ranges, LogGrads,
-  ::testing::Values(
-    GradsRow{"zero_to_three", 0, 3, {0, 1, 2, 3}, decadesOf({2, 4, 6, 8}, 0, 2)},
-    GradsRow{"reversed", 3, 0, {0, 1, 2, 3}, decadesOf({2, 4, 6, 8}, 0, 2)},
-    GradsRow{"partial_decades", 0.5, 1.5, {1}, {l(4), l(5), l(6), l(7), l(8), l(9),
-                                                1 + l(2), 1 + l(3)}},
-    GradsRow{"no_decade", 0.2, 0.8, {}, {l(2), l(3), l(4), l(5), l(6)}},
-    GradsRow{"no_decade_high", 2.2, 2.8, {}, {2 + l(2), 2 + l(3), 2 + l(4), 2 + l(5), 2 + l(6)}},
-    GradsRow{"twenty_one_decades", 0, 20,
-             {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20},
-             decadesOf({5}, 0, 19)},
-    GradsRow{"empty", 1.5, 1.5, {}, {}}),
-  [](const ::testing::TestParamInfo<GradsRow> &info) { return std::string(info.param.name); });
+  ::testing::Values(GradsRow{"zero_to_three", 0, 3, {0, 1, 2, 3}, decadesOf({2, 4, 6, 8}, 0, 2)},
+                    GradsRow{"reversed", 3, 0, {0, 1, 2, 3}, decadesOf({2, 4, 6, 8}, 0, 2)},
+                    GradsRow{
+                      "partial_decades", 0.5, 1.5, {1}, {l(4), l(5), l(6), l(7), l(8), l(9), 1 + l(2), 1 + l(3)}},
+                    GradsRow{"no_decade", 0.2, 0.8, {}, {l(2), l(3), l(4), l(5), l(6)}},
+                    GradsRow{"no_decade_high", 2.2, 2.8, {}, {2 + l(2), 2 + l(3), 2 + l(4), 2 + l(5), 2 + l(6)}},
+                    GradsRow{"twenty_one_decades",
+                             0,
+                             20,
+                             {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20},
+                             decadesOf({5}, 0, 19)},
+                    GradsRow{"empty", 1.5, 1.5, {}, {}}),
+  [](const ::testing::TestParamInfo<GradsRow>& info) { return std::string(info.param.name); });
 
 TEST(PiLogGraduation, WideAndNonFiniteRangesAreBounded)
 {
@@ -124,10 +136,10 @@ TEST(PiLogGraduation, Texts)
 {
   using G = PiLogGraduation;
   struct Row {
-    const char *name;
+    const char* name;
     bool decade;
     int type, mantissa, power;
-    const char *append;
+    const char* append;
     const char *text, *exponent;
   } rows[] = {
     {"decade decimal", true, G::DECIMAL, 0, 3, nullptr, "1000", ""},
@@ -141,12 +153,11 @@ TEST(PiLogGraduation, Texts)
     {"decade ten power", true, G::TEN_POWER, 0, -3, "u", "10", "-3"},
     {"sub ten power", false, G::TEN_POWER, 2, 4, nullptr, "2.10", "4"},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     char text[PiAxisGraduation::TEXT_SIZE] = "?";
     char exponent[PiAxisGraduation::TEXT_SIZE] = "";
-    G::text(row.decade, row.type, row.mantissa, row.power, row.append, text, exponent,
-            PiAxisGraduation::TEXT_SIZE);
+    G::text(row.decade, row.type, row.mantissa, row.power, row.append, text, exponent, PiAxisGraduation::TEXT_SIZE);
     EXPECT_STREQ(text, row.text);
     EXPECT_STREQ(exponent, row.exponent);
   }
@@ -160,8 +171,8 @@ TEST(PiLogGraduation, FarDecimalTextsStayInTheBuffer)
     SCOPED_TRACE(power);
     char buffer[PiAxisGraduation::TEXT_SIZE + 8];
     std::memset(buffer, 'Z', sizeof buffer);
-    PiLogGraduation::text(false, PiLogGraduation::DECIMAL, 7, power, tail.c_str(), buffer,
-                          nullptr, PiAxisGraduation::TEXT_SIZE);
+    PiLogGraduation::text(false, PiLogGraduation::DECIMAL, 7, power, tail.c_str(), buffer, nullptr,
+                          PiAxisGraduation::TEXT_SIZE);
     EXPECT_LE(std::strlen(buffer), size_t(PiAxisGraduation::TEXT_SIZE - 1));
     for (size_t i = PiAxisGraduation::TEXT_SIZE; i < sizeof buffer; ++i)
       EXPECT_EQ(buffer[i], 'Z');

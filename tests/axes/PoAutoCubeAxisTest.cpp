@@ -28,10 +28,10 @@ using namespace axistest;
 
 namespace {
 
-const char *kSwitches[12] = {"xAxisSwitch03", "xAxisSwitch12", "xAxisSwitch65", "xAxisSwitch74",
+const char* kSwitches[12] = {"xAxisSwitch03", "xAxisSwitch12", "xAxisSwitch65", "xAxisSwitch74",
                              "yAxisSwitch01", "yAxisSwitch76", "yAxisSwitch45", "yAxisSwitch32",
                              "zAxisSwitch07", "zAxisSwitch34", "zAxisSwitch25", "zAxisSwitch16"};
-const char *kAxes[12] = {"xAxis03", "xAxis12", "xAxis65", "xAxis74", "yAxis01", "yAxis76",
+const char* kAxes[12] = {"xAxis03", "xAxis12", "xAxis65", "xAxis74", "yAxis01", "yAxis76",
                          "yAxis45", "yAxis32", "zAxis07", "zAxis34", "zAxis25", "zAxis16"};
 
 class AutoCubeAxisTest : public MessageCapture {
@@ -51,14 +51,14 @@ protected:
   // A camera looking at the unit box from the front right, above: three faces seen.
   void addObliqueCamera()
   {
-    auto *camera = new SoPerspectiveCamera;
+    auto* camera = new SoPerspectiveCamera;
     camera->position.setValue(3, -2, 2.5f);
     camera->pointAt(SbVec3f(0.5f, 0.5f, 0.5f), SbVec3f(0, 0, 1));
     root->addChild(camera);
   }
-  PoAutoCubeAxis *addBox()
+  PoAutoCubeAxis* addBox()
   {
-    auto *box = new PoAutoCubeAxis;
+    auto* box = new PoAutoCubeAxis;
     root->addChild(box);
     return box;
   }
@@ -69,9 +69,9 @@ protected:
   }
 
   // The switch above an axis part (switches are not leaf parts, so getPart does not give them).
-  static SoSwitch *switchOf(PoAutoCubeAxis *box, const char *axisName)
+  static SoSwitch* switchOf(PoAutoCubeAxis* box, const char* axisName)
   {
-    SoNode *axis = box->getPart(axisName, FALSE);
+    SoNode* axis = box->getPart(axisName, FALSE);
     if (!axis)
       return nullptr;
     SoSearchAction search;
@@ -81,14 +81,14 @@ protected:
     search.apply(box);
     SoBaseKit::setSearchingChildren(FALSE);
     // The whole path: the switch is a node inside the kit.
-    SoNode *parent = pathaccess::fromTail(search.getPath(), 1);
-    return parent ? dynamic_cast<SoSwitch *>(parent) : nullptr;
+    SoNode* parent = pathaccess::fromTail(search.getPath(), 1);
+    return parent ? dynamic_cast<SoSwitch*>(parent) : nullptr;
   }
-  static std::set<std::string> shown(PoAutoCubeAxis *box)
+  static std::set<std::string> shown(PoAutoCubeAxis* box)
   {
     std::set<std::string> out;
     for (int i = 0; i < 12; ++i) {
-      SoSwitch *sw = switchOf(box, kAxes[i]);
+      SoSwitch* sw = switchOf(box, kAxes[i]);
       if (sw && sw->whichChild.getValue() == SO_SWITCH_ALL)
         out.insert(kSwitches[i]);
       else
@@ -96,23 +96,22 @@ protected:
     }
     return out;
   }
-  static PoCartesianAxis *axis(PoAutoCubeAxis *box, const char *name)
+  static PoCartesianAxis* axis(PoAutoCubeAxis* box, const char* name)
   {
-    return dynamic_cast<PoCartesianAxis *>(box->getPart(name, FALSE));
+    return dynamic_cast<PoCartesianAxis*>(box->getPart(name, FALSE));
   }
 
-  SoSeparator *root = nullptr;
+  SoSeparator* root = nullptr;
 };
 
 TEST_F(AutoCubeAxisTest, IdentityViewShowsTheFaceAtTheSmallestZ)
 {
-  PoAutoCubeAxis *box = addBox();
+  PoAutoCubeAxis* box = addBox();
   box->xTitle = "x";
   box->isBackgroundFacesVisible = TRUE;
   callbackTraversal();
-  EXPECT_EQ(shown(box), (std::set<std::string>{"xAxisSwitch03", "xAxisSwitch12",
-                                               "yAxisSwitch01", "yAxisSwitch32"}));
-  PoCartesianAxis *x = axis(box, "xAxis03");
+  EXPECT_EQ(shown(box), (std::set<std::string>{"xAxisSwitch03", "xAxisSwitch12", "yAxisSwitch01", "yAxisSwitch32"}));
+  PoCartesianAxis* x = axis(box, "xAxis03");
   ASSERT_NE(x, nullptr);
   EXPECT_EQ(x->type.getValue(), PoCartesianAxis::XY);
   EXPECT_EQ(x->arrowVisibility.getValue(), PoAxis::VISIBILITY_OFF);
@@ -130,28 +129,28 @@ TEST_F(AutoCubeAxisTest, IdentityViewShowsTheFaceAtTheSmallestZ)
 TEST_F(AutoCubeAxisTest, ObliqueViewShowsTheOutline)
 {
   addObliqueCamera();
-  PoAutoCubeAxis *box = addBox();
+  PoAutoCubeAxis* box = addBox();
   callbackTraversal();
   const std::set<std::string> s = shown(box);
   ASSERT_EQ(s.size(), 6u);
   int perDirection[3] = {0, 0, 0};
-  for (const std::string &name : s)
+  for (const std::string& name : s)
     ++perDirection[name[0] - 'x'];
   EXPECT_EQ(perDirection[0], 2);
   EXPECT_EQ(perDirection[1], 2);
   EXPECT_EQ(perDirection[2], 2);
   // The shown axes meet at corners in different planes: some leave out an end graduation.
   int suppressed = 0;
-  for (const char *name : kAxes) {
-    PoCartesianAxis *a = axis(box, name);
+  for (const char* name : kAxes) {
+    PoCartesianAxis* a = axis(box, name);
     if (a && a->tickFirstGrad.getValue() + a->tickLastGrad.getValue() > 2)
       ++suppressed;
   }
   EXPECT_GT(suppressed, 0);
   box->isIntersectingGradsVisible = TRUE;
   callbackTraversal();
-  for (const char *name : kAxes) {
-    PoCartesianAxis *a = axis(box, name);
+  for (const char* name : kAxes) {
+    PoCartesianAxis* a = axis(box, name);
     ASSERT_NE(a, nullptr);
     if (s.count(std::string(name).replace(1, 4, "AxisSwitch"))) {
       EXPECT_EQ(a->tickFirstGrad.getValue(), 1) << name;
@@ -164,25 +163,24 @@ TEST_F(AutoCubeAxisTest, ObliqueViewShowsTheOutline)
 TEST_F(AutoCubeAxisTest, UnchangedViewRebuildsNothing)
 {
   addObliqueCamera();
-  PoAutoCubeAxis *box = addBox();
+  PoAutoCubeAxis* box = addBox();
   box->isGridLinesXVisible = TRUE;
   callbackTraversal();
   callbackTraversal();
   int boxNotes = 0, axisRebuilds = 0;
-  SoNodeSensor sensor([](void *data, SoSensor *) { ++*static_cast<int *>(data); }, &boxNotes);
+  SoNodeSensor sensor([](void* data, SoSensor*) { ++*static_cast<int*>(data); }, &boxNotes);
   sensor.setPriority(0);
   sensor.attach(box);
-  for (const char *name : kAxes)
-    if (PoCartesianAxis *a = axis(box, name))
-      a->addPostRebuildCallback([](void *data, PoBase *) { ++*static_cast<int *>(data); },
-                                &axisRebuilds);
+  for (const char* name : kAxes)
+    if (PoCartesianAxis* a = axis(box, name))
+      a->addPostRebuildCallback([](void* data, PoBase*) { ++*static_cast<int*>(data); }, &axisRebuilds);
   callbackTraversal();
   callbackTraversal();
   EXPECT_EQ(boxNotes, 0);
   EXPECT_EQ(axisRebuilds, 0);
   EXPECT_FALSE(box->isModified());
   // A new view re-lays the box quietly.
-  auto *camera = static_cast<SoPerspectiveCamera *>(root->getChild(0));
+  auto* camera = static_cast<SoPerspectiveCamera*>(root->getChild(0));
   sensor.detach();
   camera->position.setValue(-2, -3, 2);
   camera->pointAt(SbVec3f(0.5f, 0.5f, 0.5f), SbVec3f(0, 0, 1));
@@ -194,14 +192,14 @@ TEST_F(AutoCubeAxisTest, UnchangedViewRebuildsNothing)
 
 TEST_F(AutoCubeAxisTest, GridLinesOnTheFarFaces)
 {
-  PoAutoCubeAxis *box = addBox();
+  PoAutoCubeAxis* box = addBox();
   box->isGridLinesXVisible = TRUE;
   box->isGridLinesYVisible = TRUE;
   callbackTraversal();
   // Identity view: face 2 only; x and y graduations 0, 0.2, ..., 1 across it.
   const std::vector<SbVec3f> lines = allPoints(box->getPart("mainGradGrid", FALSE));
   EXPECT_EQ(lines.size(), 2u * 12u);
-  for (const SbVec3f &p : lines)
+  for (const SbVec3f& p : lines)
     EXPECT_FLOAT_EQ(p[2], 0.0f);
   box->isGridLinesXVisible = FALSE;
   box->isGridLinesYVisible = FALSE;
@@ -211,13 +209,13 @@ TEST_F(AutoCubeAxisTest, GridLinesOnTheFarFaces)
 
 TEST_F(AutoCubeAxisTest, DegenerateBoxHasNoAxes)
 {
-  PoAutoCubeAxis *box = addBox();
+  PoAutoCubeAxis* box = addBox();
   callbackTraversal();
   ASSERT_NE(axis(box, "xAxis03"), nullptr);
   box->start.setValue(1, 0, 0);
   box->end.setValue(1, 2, 2);
   callbackTraversal();
-  for (const char *name : kAxes)
+  for (const char* name : kAxes)
     EXPECT_EQ(axis(box, name), nullptr) << name;
   // A proper box again: the axes come back.
   box->start.setValue(0, 0, 0);
@@ -228,7 +226,7 @@ TEST_F(AutoCubeAxisTest, DegenerateBoxHasNoAxes)
 TEST_F(AutoCubeAxisTest, RebuildBlockIsHonoured)
 {
   PoBase::blockRebuild(TRUE);
-  PoAutoCubeAxis *box = addBox();
+  PoAutoCubeAxis* box = addBox();
   callbackTraversal();
   PoBase::blockRebuild(FALSE);
   EXPECT_TRUE(shown(box).empty());
@@ -240,7 +238,7 @@ TEST_F(AutoCubeAxisTest, RebuildBlockIsHonoured)
 // Other actions see a modified box with all twelve axes; a later render lays it out again.
 TEST_F(AutoCubeAxisTest, ActionsWithoutAViewShowEveryAxis)
 {
-  PoAutoCubeAxis *box = addBox();
+  PoAutoCubeAxis* box = addBox();
   rebuildAll(root);
   EXPECT_EQ(shown(box).size(), 12u);
   callbackTraversal();
@@ -250,19 +248,19 @@ TEST_F(AutoCubeAxisTest, ActionsWithoutAViewShowEveryAxis)
 // The type fields give the classes of the axes, also for a box read from a file without them.
 TEST_F(AutoCubeAxisTest, AxisClassesFollowTheTypeFields)
 {
-  SoSeparator *scene = readSceneText("#Inventor V2.1 ascii\n"
+  SoSeparator* scene = readSceneText("#Inventor V2.1 ascii\n"
                                      "PoAutoCubeAxis { end 3 1 1 xAxisType LOGARITHMIC }\n");
   ASSERT_NE(scene, nullptr);
   scene->ref();
   SoCallbackAction action(SbViewportRegion(400, 300));
   action.apply(scene);
-  auto *box = static_cast<PoAutoCubeAxis *>(scene->getChild(0));
+  auto* box = static_cast<PoAutoCubeAxis*>(scene->getChild(0));
   EXPECT_EQ(axis(box, "xAxis03")->getTypeId(), PoLogAxis::getClassTypeId());
   EXPECT_EQ(axis(box, "yAxis01")->getTypeId(), PoLinearAxis::getClassTypeId());
   EXPECT_EQ(texts(group(axis(box, "xAxis03"), "mainGradText")).size(), 8u); // 10^0..10^3
   scene->unref();
 
-  PoAutoCubeAxis *own = addBox();
+  PoAutoCubeAxis* own = addBox();
   axis(own, "zAxis07")->gradFontSize = 0.05f;
   own->zAxisType = PoAutoCubeAxis::LOGARITHMIC;
   callbackTraversal();
@@ -274,7 +272,7 @@ TEST_F(AutoCubeAxisTest, AxisClassesFollowTheTypeFields)
 // Written and read back in both write formats, the box lays itself out again.
 TEST_F(AutoCubeAxisTest, WrittenBoxReadsBack)
 {
-  PoAutoCubeAxis *box = addBox();
+  PoAutoCubeAxis* box = addBox();
   box->xTitle = "time";
   box->isBackgroundFacesVisible = TRUE;
   callbackTraversal();
@@ -283,13 +281,13 @@ TEST_F(AutoCubeAxisTest, WrittenBoxReadsBack)
     PoBase::setNodeWriteFormat(format);
     const std::string text = writtenText(root);
     PoBase::setNodeWriteFormat(PoBase::FIELDS_WRITE_FORMAT);
-    SoSeparator *back = readSceneText(text);
+    SoSeparator* back = readSceneText(text);
     ASSERT_NE(back, nullptr);
     back->ref();
     SoCallbackAction action(SbViewportRegion(400, 300));
     action.apply(back);
     if (format == PoBase::FIELDS_WRITE_FORMAT) {
-      auto *read = dynamic_cast<PoAutoCubeAxis *>(back->getChild(0));
+      auto* read = dynamic_cast<PoAutoCubeAxis*>(back->getChild(0));
       ASSERT_NE(read, nullptr);
       EXPECT_EQ(shown(read).size(), 4u);
       EXPECT_STREQ(read->xTitle.getValue().getString(), "time");
@@ -300,7 +298,7 @@ TEST_F(AutoCubeAxisTest, WrittenBoxReadsBack)
 
 TEST_F(AutoCubeAxisTest, NonFiniteCornerIsReported)
 {
-  PoAutoCubeAxis *box = addBox();
+  PoAutoCubeAxis* box = addBox();
   box->end.setValue(1, std::numeric_limits<float>::infinity(), 1);
   callbackTraversal();
   EXPECT_TRUE(contains("end component 1 is inf; must be finite"));

@@ -25,36 +25,37 @@ namespace {
 
 class AxisGroupTest : public AxisScene {
 protected:
-  template <class T> T *add()
+  template <class T>
+  T* add()
   {
-    auto *g = new T;
+    auto* g = new T;
     root->addChild(g);
     return g;
   }
   void traverse() { rebuildAll(root); }
 };
 
-PoCartesianAxis *child(SoBaseKit *group, const char *part)
+PoCartesianAxis* child(SoBaseKit* group, const char* part)
 {
-  return dynamic_cast<PoCartesianAxis *>(group->getPart(part, FALSE));
+  return dynamic_cast<PoCartesianAxis*>(group->getPart(part, FALSE));
 }
 
 struct Expected {
-  const char *part;
+  const char* part;
   SoType type;
   SbVec3f start;
   float end;
   PoCartesianAxis::Type axisType;
   float grid; // gridLengthGradOtherSide
-  const char *title;
+  const char* title;
   int titleVisibility;
 };
 
-void expectChildren(SoBaseKit *group, std::initializer_list<Expected> rows)
+void expectChildren(SoBaseKit* group, std::initializer_list<Expected> rows)
 {
-  for (const Expected &e : rows) {
+  for (const Expected& e : rows) {
     SCOPED_TRACE(e.part);
-    PoCartesianAxis *axis = child(group, e.part);
+    PoCartesianAxis* axis = child(group, e.part);
     ASSERT_NE(axis, nullptr);
     EXPECT_EQ(axis->getTypeId(), e.type);
     EXPECT_EQ(axis->start.getValue(), e.start);
@@ -69,28 +70,24 @@ void expectChildren(SoBaseKit *group, std::initializer_list<Expected> rows)
 
 TEST_F(AxisGroupTest, TwoAxesFromOneCorner)
 {
-  auto *g = add<PoGroup2Axis>();
+  auto* g = add<PoGroup2Axis>();
   traverse();
   const SoType lin = PoLinearAxis::getClassTypeId();
-  expectChildren(g, {{"xAxis", lin, SbVec3f(0, 0, 0), 1, PoCartesianAxis::XY, 1, "",
-                      PoAxis::VISIBILITY_ON},
-                     {"yAxis", lin, SbVec3f(0, 0, 0), 1, PoCartesianAxis::YX, 1, "",
-                      PoAxis::VISIBILITY_ON}});
+  expectChildren(g, {{"xAxis", lin, SbVec3f(0, 0, 0), 1, PoCartesianAxis::XY, 1, "", PoAxis::VISIBILITY_ON},
+                     {"yAxis", lin, SbVec3f(0, 0, 0), 1, PoCartesianAxis::YX, 1, "", PoAxis::VISIBILITY_ON}});
   // A reversed rectangle still gives positive grid lengths.
   g->start.setValue(4, 3);
   g->end.setValue(1, -1);
   g->xTitle = "x";
   traverse();
-  expectChildren(g, {{"xAxis", lin, SbVec3f(4, 3, 0), 1, PoCartesianAxis::XY, 4, "x",
-                      PoAxis::VISIBILITY_ON},
-                     {"yAxis", lin, SbVec3f(4, 3, 0), -1, PoCartesianAxis::YX, 3, "",
-                      PoAxis::VISIBILITY_ON}});
+  expectChildren(g, {{"xAxis", lin, SbVec3f(4, 3, 0), 1, PoCartesianAxis::XY, 4, "x", PoAxis::VISIBILITY_ON},
+                     {"yAxis", lin, SbVec3f(4, 3, 0), -1, PoCartesianAxis::YX, 3, "", PoAxis::VISIBILITY_ON}});
   EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(AxisGroupTest, FourSidesOfARectangle)
 {
-  auto *g = add<PoGroup4Axis>();
+  auto* g = add<PoGroup4Axis>();
   g->start.setValue(0, 0);
   g->end.setValue(2, 1);
   g->xTitle = "time";
@@ -105,14 +102,14 @@ TEST_F(AxisGroupTest, FourSidesOfARectangle)
   EXPECT_EQ(child(g, "xUpAxis")->gradPosition.getValue(), PoAxis::GRAD_ABOVE);
   EXPECT_EQ(child(g, "yRightAxis")->gradPosition.getValue(), PoAxis::GRAD_BELOW);
   EXPECT_EQ(child(g, "yLeftAxis")->titlePath.getValue(), PoAxis::PATH_LEFT);
-  for (const char *part : {"xDownAxis", "xUpAxis", "yLeftAxis", "yRightAxis"})
+  for (const char* part : {"xDownAxis", "xUpAxis", "yLeftAxis", "yRightAxis"})
     EXPECT_EQ(child(g, part)->arrowVisibility.getValue(), PoAxis::VISIBILITY_OFF) << part;
   // Texts on the right axis stand right of x = 2 (GRAD_BELOW of a YX axis is +x).
-  PoCartesianAxis *right = child(g, "yRightAxis");
+  PoCartesianAxis* right = child(g, "yRightAxis");
   SoGetBoundingBoxAction bbox(SbViewportRegion(100, 100));
   bbox.apply(right->getPart("mainGradText", FALSE));
   SbBox3f box = bbox.getBoundingBox();
-  auto *placement = dynamic_cast<SoMatrixTransform *>(right->getPart("transform", FALSE));
+  auto* placement = dynamic_cast<SoMatrixTransform*>(right->getPart("transform", FALSE));
   ASSERT_NE(placement, nullptr);
   box.transform(placement->matrix.getValue());
   EXPECT_GT(box.getMin()[0], 2.0f);
@@ -121,7 +118,7 @@ TEST_F(AxisGroupTest, FourSidesOfARectangle)
 // A child field the application set stays through the group's rebuilds.
 TEST_F(AxisGroupTest, ApplicationSettingsOnChildrenStay)
 {
-  auto *g = add<PoGroup2Axis>();
+  auto* g = add<PoGroup2Axis>();
   child(g, "xAxis")->titleVisibility = PoAxis::VISIBILITY_OFF;
   child(g, "yAxis")->gradPath = PoAxis::PATH_UP;
   traverse();
@@ -135,25 +132,24 @@ TEST_F(AxisGroupTest, ApplicationSettingsOnChildrenStay)
 
 TEST_F(AxisGroupTest, ThreeAxesSettleOnceForTheirUprightAxis)
 {
-  auto *g = add<PoGroup3Axis3>();
+  auto* g = add<PoGroup3Axis3>();
   g->end.setValue(2, 3, 4);
   traverse();
   struct Row {
-    const char *part;
+    const char* part;
     PoCartesianAxis::Type type;
     int gradPath, gradPosition, titlePath, reverse;
     float end;
   } zRows[] = {
-    {"xAxis", PoCartesianAxis::XZ, PoAxis::PATH_RIGHT, PoAxis::GRAD_BELOW, PoAxis::PATH_RIGHT,
-     PoAxis::AXIS_REVERSE, 2},
+    {"xAxis", PoCartesianAxis::XZ, PoAxis::PATH_RIGHT, PoAxis::GRAD_BELOW, PoAxis::PATH_RIGHT, PoAxis::AXIS_REVERSE, 2},
     {"yAxis", PoCartesianAxis::YZ, PoAxis::PATH_RIGHT, PoAxis::GRAD_BELOW, PoAxis::PATH_RIGHT,
      PoAxis::AXIS_REVERSE_DEPEND, 3},
     {"zAxis", PoCartesianAxis::ZY, PoAxis::PATH_DOWN, PoAxis::GRAD_ABOVE, PoAxis::PATH_DOWN,
      PoAxis::AXIS_REVERSE_DEPEND, 4},
   };
-  for (const Row &r : zRows) {
+  for (const Row& r : zRows) {
     SCOPED_TRACE(r.part);
-    PoCartesianAxis *a = child(g, r.part);
+    PoCartesianAxis* a = child(g, r.part);
     EXPECT_EQ(a->type.getValue(), r.type);
     EXPECT_EQ(a->gradPath.getValue(), r.gradPath);
     EXPECT_EQ(a->gradPosition.getValue(), r.gradPosition);
@@ -174,7 +170,7 @@ TEST_F(AxisGroupTest, ThreeAxesSettleOnceForTheirUprightAxis)
 
 TEST_F(AxisGroupTest, SixEdgesOfABox)
 {
-  auto *g = add<PoGroup6Axis3>();
+  auto* g = add<PoGroup6Axis3>();
   g->end.setValue(2, 3, 4);
   g->zTitle = "z";
   traverse();
@@ -186,14 +182,14 @@ TEST_F(AxisGroupTest, SixEdgesOfABox)
                      {"yRightAxis", lin, SbVec3f(2, 0, 0), 3, PoCartesianAxis::YX, 1, "", depend},
                      {"zUpAxis", lin, SbVec3f(0, 3, 0), 4, PoCartesianAxis::ZX, 2, "z", on},
                      {"zDownAxis", lin, SbVec3f(2, 0, 0), 4, PoCartesianAxis::ZY, 3, "z", on}});
-  for (const char *part : {"zUpAxis", "zDownAxis"}) {
+  for (const char* part : {"zUpAxis", "zDownAxis"}) {
     SCOPED_TRACE(part);
-    PoCartesianAxis *z = child(g, part);
+    PoCartesianAxis* z = child(g, part);
     EXPECT_EQ(z->tickFirstGrad.getValue(), 2);
     EXPECT_EQ(z->reverseFlag.getValue(), PoAxis::AXIS_REVERSE);
     EXPECT_EQ(z->arrowVisibility.getValue(), PoAxis::VISIBILITY_ON);
     // The first graduation (z = 0) is a sub-graduation: no text stands on the bottom axes.
-    const float *coords = nullptr;
+    const float* coords = nullptr;
     ASSERT_GT(z->getMainGradCoords(coords), 0);
     EXPECT_GT(coords[0], 0.0f);
   }
@@ -207,12 +203,12 @@ TEST_F(AxisGroupTest, SixEdgesOfABox)
 // fields the application set on it.
 TEST_F(AxisGroupTest, ChildClassesFollowTheTypeFields)
 {
-  auto *g = add<PoGroup2Axis>();
+  auto* g = add<PoGroup2Axis>();
   child(g, "xAxis")->titleVisibility = PoAxis::VISIBILITY_OFF;
   g->xAxisType = PoGroup2Axis::LOGARITHMIC;
   g->end.setValue(3, 1);
   traverse();
-  PoCartesianAxis *x = child(g, "xAxis");
+  PoCartesianAxis* x = child(g, "xAxis");
   ASSERT_EQ(x->getTypeId(), PoLogAxis::getClassTypeId());
   EXPECT_EQ(x->titleVisibility.getValue(), PoAxis::VISIBILITY_OFF);
   EXPECT_FLOAT_EQ(x->end.getValue(), 3.0f);
@@ -221,21 +217,21 @@ TEST_F(AxisGroupTest, ChildClassesFollowTheTypeFields)
 
   const std::string written = writtenText(root);
   EXPECT_NE(written.find("xAxisType LOGARITHMIC"), std::string::npos);
-  SoSeparator *back = readSceneText(written);
+  SoSeparator* back = readSceneText(written);
   ASSERT_NE(back, nullptr);
   back->ref();
   rebuildAll(back);
-  auto *read = dynamic_cast<PoGroup2Axis *>(back->getChild(0));
+  auto* read = dynamic_cast<PoGroup2Axis*>(back->getChild(0));
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(child(read, "xAxis")->getTypeId(), PoLogAxis::getClassTypeId());
   EXPECT_EQ(child(read, "yAxis")->getTypeId(), PoLinearAxis::getClassTypeId());
 
-  SoSeparator *box = readSceneText("#Inventor V2.1 ascii\n"
+  SoSeparator* box = readSceneText("#Inventor V2.1 ascii\n"
                                    "PoGroup6Axis3 { end 3 1 1 zAxisType LOGARITHMIC }\n");
   ASSERT_NE(box, nullptr);
   box->ref();
   rebuildAll(box);
-  auto *g6 = static_cast<SoBaseKit *>(box->getChild(0));
+  auto* g6 = static_cast<SoBaseKit*>(box->getChild(0));
   EXPECT_EQ(child(g6, "zUpAxis")->getTypeId(), PoLogAxis::getClassTypeId());
   EXPECT_EQ(child(g6, "zDownAxis")->getTypeId(), PoLogAxis::getClassTypeId());
   EXPECT_EQ(child(g6, "xUpAxis")->getTypeId(), PoLinearAxis::getClassTypeId());
@@ -245,7 +241,7 @@ TEST_F(AxisGroupTest, ChildClassesFollowTheTypeFields)
 
 TEST_F(AxisGroupTest, NonFiniteCornersAreReportedAndLeaveTheChildren)
 {
-  auto *g = add<PoGroup4Axis>();
+  auto* g = add<PoGroup4Axis>();
   traverse();
   g->end.setValue(std::numeric_limits<float>::quiet_NaN(), 1);
   traverse();

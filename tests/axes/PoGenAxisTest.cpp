@@ -19,24 +19,24 @@ namespace {
 
 class GenAxisTest : public AxisScene {
 protected:
-  PoGenAxis *addAxis(float end, std::initializer_list<const char *> strings)
+  PoGenAxis* addAxis(float end, std::initializer_list<const char*> strings)
   {
-    std::vector<const char *> s(strings);
-    auto *axis = new PoGenAxis(SbVec3f(0, 0, 0), end, PoCartesianAxis::XY, s.data(), int(s.size()));
+    std::vector<const char*> s(strings);
+    auto* axis = new PoGenAxis(SbVec3f(0, 0, 0), end, PoCartesianAxis::XY, s.data(), int(s.size()));
     root->addChild(axis);
     return axis;
   }
   void traverse() { rebuildAll(root); }
 
-  static std::vector<float> mainCoords(PoGenAxis *axis)
+  static std::vector<float> mainCoords(PoGenAxis* axis)
   {
-    const float *c = nullptr;
+    const float* c = nullptr;
     const int n = axis->getMainGradCoords(c);
     return std::vector<float>(c, c + n);
   }
-  static std::vector<float> subCoords(PoGenAxis *axis)
+  static std::vector<float> subCoords(PoGenAxis* axis)
   {
-    const float *c = nullptr;
+    const float* c = nullptr;
     const int n = axis->getSubGradCoords(c);
     return std::vector<float>(c, c + n);
   }
@@ -44,8 +44,8 @@ protected:
 
 TEST_F(GenAxisTest, StringsSpreadOverTheGraduatedRange)
 {
-  PoGenAxis *four = addAxis(3, {"Jan", "Feb", "Mar", "Apr"});
-  PoGenAxis *margins = addAxis(10, {"low", "mid", "high"});
+  PoGenAxis* four = addAxis(3, {"Jan", "Feb", "Mar", "Apr"});
+  PoGenAxis* margins = addAxis(10, {"low", "mid", "high"});
   margins->marginStart = 0.1f;
   margins->marginEnd = 0.1f;
   traverse();
@@ -57,7 +57,7 @@ TEST_F(GenAxisTest, StringsSpreadOverTheGraduatedRange)
 
 TEST_F(GenAxisTest, EverySecondStringWithAPeriodOfTwo)
 {
-  PoGenAxis *axis = addAxis(4, {"a", "b", "c", "d", "e"});
+  PoGenAxis* axis = addAxis(4, {"a", "b", "c", "d", "e"});
   axis->tickNumOrPeriod = 2;
   traverse();
   EXPECT_EQ(texts(group(axis, "mainGradText")), strs({"a", "c", "e"}));
@@ -73,8 +73,8 @@ TEST_F(GenAxisTest, EverySecondStringWithAPeriodOfTwo)
 // One string: it stands at the start, sized from the whole graduated range.
 TEST_F(GenAxisTest, SingleAndNoString)
 {
-  PoGenAxis *one = addAxis(10, {"only"});
-  auto *none = new PoGenAxis(SbVec3f(0, 0, 0), 10, PoCartesianAxis::XY, nullptr, 0);
+  PoGenAxis* one = addAxis(10, {"only"});
+  auto* none = new PoGenAxis(SbVec3f(0, 0, 0), 10, PoCartesianAxis::XY, nullptr, 0);
   root->addChild(none);
   traverse();
   EXPECT_EQ(mainCoords(one), (std::vector<float>{0}));
@@ -97,7 +97,7 @@ TEST_F(GenAxisTest, SingleAndNoString)
 
 TEST_F(GenAxisTest, AddStringGoesOnTheShownTextsOnly)
 {
-  PoGenAxis *axis = addAxis(2, {"1", "2", "3"});
+  PoGenAxis* axis = addAxis(2, {"1", "2", "3"});
   axis->gradAddStringVisibility = TRUE;
   axis->gradAddString = " kg";
   traverse();
@@ -113,7 +113,7 @@ TEST_F(GenAxisTest, AddStringGoesOnTheShownTextsOnly)
 // still set them.
 TEST_F(GenAxisTest, NonFiniteEndIsReported)
 {
-  PoGenAxis *axis = addAxis(2, {"a", "b"});
+  PoGenAxis* axis = addAxis(2, {"a", "b"});
   axis->end = std::numeric_limits<float>::infinity();
   traverse();
   EXPECT_EQ(axis->getPart("body", FALSE), nullptr);

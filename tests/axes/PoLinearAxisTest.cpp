@@ -51,10 +51,9 @@ protected:
   }
   void TearDown() override { root->unref(); }
 
-  PoLinearAxis *addAxis(const SbVec3f &start, float end, PoLinearAxis::Type type,
-                        float step = 0.0f)
+  PoLinearAxis* addAxis(const SbVec3f& start, float end, PoLinearAxis::Type type, float step = 0.0f)
   {
-    auto *axis = new PoLinearAxis(start, end, type, step);
+    auto* axis = new PoLinearAxis(start, end, type, step);
     root->addChild(axis);
     return axis;
   }
@@ -66,16 +65,16 @@ protected:
     bbox.apply(root);
   }
 
-  SoSeparator *root = nullptr;
+  SoSeparator* root = nullptr;
 };
 
-SoGroup *group(PoLinearAxis *axis, const char *part)
+SoGroup* group(PoLinearAxis* axis, const char* part)
 {
-  return dynamic_cast<SoGroup *>(axis->getPart(part, FALSE));
+  return dynamic_cast<SoGroup*>(axis->getPart(part, FALSE));
 }
 
 // The strings of every text node below a node, in traversal order.
-std::vector<std::string> texts(SoNode *node)
+std::vector<std::string> texts(SoNode* node)
 {
   std::vector<std::string> out;
   if (!node)
@@ -85,9 +84,9 @@ std::vector<std::string> texts(SoNode *node)
   search.setInterest(SoSearchAction::ALL);
   search.setSearchingAll(TRUE);
   search.apply(node);
-  const SoPathList &paths = search.getPaths();
+  const SoPathList& paths = search.getPaths();
   for (int i = 0; i < paths.getLength(); ++i) {
-    auto *text = static_cast<SoAsciiText *>(paths[i]->getTail());
+    auto* text = static_cast<SoAsciiText*>(paths[i]->getTail());
     std::string s;
     for (int j = 0; j < text->string.getNum(); ++j)
       s += (j ? "\n" : "") + std::string(text->string[j].getString());
@@ -97,11 +96,11 @@ std::vector<std::string> texts(SoNode *node)
 }
 
 // The points of the first coordinate node directly in a group.
-std::vector<SbVec3f> points(SoGroup *g)
+std::vector<SbVec3f> points(SoGroup* g)
 {
   std::vector<SbVec3f> out;
   for (int i = 0; g && i < g->getNumChildren(); ++i)
-    if (auto *c = dynamic_cast<SoCoordinate3 *>(g->getChild(i))) {
+    if (auto* c = dynamic_cast<SoCoordinate3*>(g->getChild(i))) {
       for (int j = 0; j < c->point.getNum(); ++j)
         out.push_back(c->point[j]);
       break;
@@ -109,45 +108,44 @@ std::vector<SbVec3f> points(SoGroup *g)
   return out;
 }
 
-SbMatrix placement(PoLinearAxis *axis)
+SbMatrix placement(PoLinearAxis* axis)
 {
-  auto *t = dynamic_cast<SoMatrixTransform *>(axis->getPart("transform", FALSE));
+  auto* t = dynamic_cast<SoMatrixTransform*>(axis->getPart("transform", FALSE));
   return t ? t->matrix.getValue() : SbMatrix::identity();
 }
 
-SbVec3f toScene(const SbMatrix &m, const SbVec3f &p)
+SbVec3f toScene(const SbMatrix& m, const SbVec3f& p)
 {
   SbVec3f out;
   m.multVecMatrix(p, out);
   return out;
 }
 
-std::vector<std::string> strs(std::initializer_list<const char *> l)
+std::vector<std::string> strs(std::initializer_list<const char*> l)
 {
   return std::vector<std::string>(l.begin(), l.end());
 }
 
 // The box of every vertex a node draws (lines, faces, text glyphs), in scene coordinates.
-SbBox3f drawnBox(SoNode *node)
+SbBox3f drawnBox(SoNode* node)
 {
   struct Collect {
-    static void vertex(SbBox3f *box, SoCallbackAction *a, const SoPrimitiveVertex *v)
+    static void vertex(SbBox3f* box, SoCallbackAction* a, const SoPrimitiveVertex* v)
     {
       SbVec3f p;
       a->getModelMatrix().multVecMatrix(v->getPoint(), p);
       box->extendBy(p);
     }
-    static void triangle(void *d, SoCallbackAction *a, const SoPrimitiveVertex *v1,
-                         const SoPrimitiveVertex *v2, const SoPrimitiveVertex *v3)
+    static void triangle(void* d, SoCallbackAction* a, const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2,
+                         const SoPrimitiveVertex* v3)
     {
-      for (const SoPrimitiveVertex *v : {v1, v2, v3})
-        vertex(static_cast<SbBox3f *>(d), a, v);
+      for (const SoPrimitiveVertex* v : {v1, v2, v3})
+        vertex(static_cast<SbBox3f*>(d), a, v);
     }
-    static void segment(void *d, SoCallbackAction *a, const SoPrimitiveVertex *v1,
-                        const SoPrimitiveVertex *v2)
+    static void segment(void* d, SoCallbackAction* a, const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2)
     {
-      vertex(static_cast<SbBox3f *>(d), a, v1);
-      vertex(static_cast<SbBox3f *>(d), a, v2);
+      vertex(static_cast<SbBox3f*>(d), a, v1);
+      vertex(static_cast<SbBox3f*>(d), a, v2);
     }
   };
   SbBox3f box;
@@ -163,8 +161,7 @@ SbBox3f drawnBox(SoNode *node)
 TEST(LinearAxisClasses, RegisteredUnderTheirParents)
 {
   tessaroTestInit();
-  const char *chain[] = {"PoLinearAxis", "PoCartesianAxis", "PoAxis", "PoBaseAxis",
-                         "PoPloxan", "PoBase"};
+  const char* chain[] = {"PoLinearAxis", "PoCartesianAxis", "PoAxis", "PoBaseAxis", "PoPloxan", "PoBase"};
   for (int i = 0; i + 1 < 6; ++i) {
     SCOPED_TRACE(chain[i]);
     SoType t = SoType::fromName(chain[i]);
@@ -172,11 +169,11 @@ TEST(LinearAxisClasses, RegisteredUnderTheirParents)
     EXPECT_EQ(t.getParent(), SoType::fromName(chain[i + 1]));
   }
   // The abstract-looking bases are creatable by name and draw nothing.
-  for (const char *name : {"PoPloxan", "PoBaseAxis"}) {
+  for (const char* name : {"PoPloxan", "PoBaseAxis"}) {
     SCOPED_TRACE(name);
     SoType t = SoType::fromName(name);
     ASSERT_TRUE(t.canCreateInstance());
-    auto *node = static_cast<SoNode *>(t.createInstance());
+    auto* node = static_cast<SoNode*>(t.createInstance());
     ASSERT_NE(node, nullptr);
     node->ref();
     EXPECT_EQ(node->getTypeId(), t);
@@ -191,7 +188,7 @@ TEST(LinearAxisClasses, RegisteredUnderTheirParents)
 TEST(LinearAxisRule, GetLinGradsTable)
 {
   struct Row {
-    const char *name;
+    const char* name;
     PoLinearAxis::GradFit fit;
     float start, end, stepIn, step, first;
     int count;
@@ -207,10 +204,9 @@ TEST(LinearAxisRule, GetLinGradsTable)
     {"negative", PoLinearAxis::GRAD_UNFIT, -50, -10, 0, 5, -50, 9},
     {"min = max", PoLinearAxis::GRAD_UNFIT, 5, 5, 0, 0, 5, 0},
     {"NaN", PoLinearAxis::GRAD_UNFIT, 0, std::numeric_limits<float>::quiet_NaN(), 0, 0, 0, 0},
-    {"infinite", PoLinearAxis::GRAD_UNFIT, 0, std::numeric_limits<float>::infinity(), 0, 0, 0,
-     0},
+    {"infinite", PoLinearAxis::GRAD_UNFIT, 0, std::numeric_limits<float>::infinity(), 0, 0, 0, 0},
   };
-  for (const Row &r : rows) {
+  for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     float step = r.stepIn, first = -1;
     int count = -1;
@@ -231,20 +227,19 @@ TEST(LinearAxisRule, GetLinGradsTable)
 
 TEST_F(LinearAxisTest, TextsOfARangeZeroToTen)
 {
-  PoLinearAxis *axis = addAxis(SbVec3f(0, 0, 0), 10, PoLinearAxis::XY);
+  PoLinearAxis* axis = addAxis(SbVec3f(0, 0, 0), 10, PoLinearAxis::XY);
   traverse();
-  EXPECT_EQ(texts(group(axis, "mainGradText")),
-            strs({"0", "2", "4", "6", "8", "10"}));
+  EXPECT_EQ(texts(group(axis, "mainGradText")), strs({"0", "2", "4", "6", "8", "10"}));
   EXPECT_FLOAT_EQ(axis->getStep(), 2);
   EXPECT_TRUE(texts(group(axis, "multFactor")).empty());
-  const float *coords = nullptr;
+  const float* coords = nullptr;
   ASSERT_EQ(axis->getMainGradCoords(coords), 6);
   EXPECT_FLOAT_EQ(coords[5], 10);
 }
 
 TEST_F(LinearAxisTest, PowerOfTenGoesToTheFactor)
 {
-  PoLinearAxis *axis = addAxis(SbVec3f(0, 0, 0), 5000, PoLinearAxis::XY);
+  PoLinearAxis* axis = addAxis(SbVec3f(0, 0, 0), 5000, PoLinearAxis::XY);
   traverse();
   EXPECT_EQ(texts(group(axis, "mainGradText")), strs({"0", "1", "2", "3", "4", "5"}));
   const std::vector<std::string> factor = texts(group(axis, "multFactor"));
@@ -262,8 +257,7 @@ TEST_F(LinearAxisTest, PowerOfTenGoesToTheFactor)
   // As a suffix of every text, with an empty factor group.
   axis->multFactorPosition = PoLinearAxis::MULT_FACTOR_GRAD;
   traverse();
-  EXPECT_EQ(texts(group(axis, "mainGradText")),
-            strs({"0E3", "1E3", "2E3", "3E3", "4E3", "5E3"}));
+  EXPECT_EQ(texts(group(axis, "mainGradText")), strs({"0E3", "1E3", "2E3", "3E3", "4E3", "5E3"}));
   ASSERT_NE(group(axis, "multFactor"), nullptr);
   EXPECT_EQ(group(axis, "multFactor")->getNumChildren(), 0);
 }
@@ -273,8 +267,8 @@ TEST_F(LinearAxisTest, SixPlanes)
 {
   struct Row {
     PoLinearAxis::Type type;
-    const char *name;
-    SbVec3f along;   // unit direction of the axis
+    const char* name;
+    SbVec3f along;    // unit direction of the axis
     SbVec3f gradSide; // where ticks and texts stand by default
   } rows[] = {
     {PoLinearAxis::XY, "XY", SbVec3f(1, 0, 0), SbVec3f(0, -1, 0)}, // texts below
@@ -284,11 +278,11 @@ TEST_F(LinearAxisTest, SixPlanes)
     {PoLinearAxis::ZX, "ZX", SbVec3f(0, 0, 1), SbVec3f(1, 0, 0)},
     {PoLinearAxis::ZY, "ZY", SbVec3f(0, 0, 1), SbVec3f(0, -1, 0)},
   };
-  for (const Row &r : rows) {
+  for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     root->removeAllChildren();
     const SbVec3f start(0.25f, 0.5f, 0.75f);
-    PoLinearAxis *axis = addAxis(start, 2, r.type);
+    PoLinearAxis* axis = addAxis(start, 2, r.type);
     axis->titleVisibility = PoAxis::VISIBILITY_ON;
     axis->titleString = "Title";
     axis->gridVisibility = PoAxis::VISIBILITY_ON;
@@ -313,8 +307,7 @@ TEST_F(LinearAxisTest, SixPlanes)
     const std::vector<SbVec3f> ticks = points(group(axis, "mainGradTick"));
     ASSERT_FALSE(ticks.empty());
     const SbVec3f tick = toScene(m, ticks[1]) - toScene(m, ticks[0]);
-    EXPECT_TRUE(tick.equals(r.gradSide * 0.025f, 1e-5f))
-      << tick[0] << " " << tick[1] << " " << tick[2];
+    EXPECT_TRUE(tick.equals(r.gradSide * 0.025f, 1e-5f)) << tick[0] << " " << tick[1] << " " << tick[2];
 
     // Grid lines, by default one data unit long on the other side.
     const std::vector<SbVec3f> grid = points(group(axis, "mainGradGrid"));
@@ -324,7 +317,7 @@ TEST_F(LinearAxisTest, SixPlanes)
 
     EXPECT_EQ(texts(group(axis, "mainGradText")).size(), ticks.size() / 2);
     EXPECT_EQ(texts(group(axis, "title")), strs({"Title"}));
-    auto *font = dynamic_cast<SoFont *>(axis->getPart("titleApp.font", FALSE));
+    auto* font = dynamic_cast<SoFont*>(axis->getPart("titleApp.font", FALSE));
     ASSERT_NE(font, nullptr);
     EXPECT_FLOAT_EQ(font->size.getValue(), 0.055f);
   }
@@ -336,20 +329,20 @@ TEST_F(LinearAxisTest, BoundingBoxUnderADomainIsWhatIsDrawn)
 {
   const struct {
     PoLinearAxis::Type type;
-    const char *name;
+    const char* name;
     float end;
   } rows[] = {
-    {PoLinearAxis::XY, "XY", 10},  {PoLinearAxis::XZ, "XZ", 10}, {PoLinearAxis::YX, "YX", 1},
-    {PoLinearAxis::YZ, "YZ", 1},   {PoLinearAxis::ZX, "ZX", 200}, {PoLinearAxis::ZY, "ZY", 200},
+    {PoLinearAxis::XY, "XY", 10}, {PoLinearAxis::XZ, "XZ", 10},  {PoLinearAxis::YX, "YX", 1},
+    {PoLinearAxis::YZ, "YZ", 1},  {PoLinearAxis::ZX, "ZX", 200}, {PoLinearAxis::ZY, "ZY", 200},
   };
-  for (const auto &r : rows) {
+  for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     root->removeAllChildren();
-    auto *domain = new PoDomain;
+    auto* domain = new PoDomain;
     domain->min.setValue(0, -1, 0);
     domain->max.setValue(10, 1, 200);
     root->addChild(domain);
-    PoLinearAxis *axis = addAxis(SbVec3f(0, -1, 0), r.end, r.type);
+    PoLinearAxis* axis = addAxis(SbVec3f(0, -1, 0), r.end, r.type);
     axis->titleVisibility = PoAxis::VISIBILITY_ON;
     axis->titleString = "Title";
 
@@ -373,7 +366,7 @@ TEST_F(LinearAxisTest, BoundingBoxUnderADomainIsWhatIsDrawn)
 
 TEST_F(LinearAxisTest, ReversedAxisAndGridLengths)
 {
-  PoLinearAxis *axis = addAxis(SbVec3f(10, 0, 0), 0, PoLinearAxis::XY);
+  PoLinearAxis* axis = addAxis(SbVec3f(10, 0, 0), 0, PoLinearAxis::XY);
   axis->gridVisibility = PoAxis::VISIBILITY_ON;
   axis->gridLengthGradOtherSide = 0;
   axis->gridLengthGradSide = 0;
@@ -395,7 +388,7 @@ TEST_F(LinearAxisTest, ReversedAxisAndGridLengths)
 
 TEST_F(LinearAxisTest, ResolvedAttributesAfterARebuild)
 {
-  PoLinearAxis *axis = addAxis(SbVec3f(0, 0, 0), 1, PoLinearAxis::XY);
+  PoLinearAxis* axis = addAxis(SbVec3f(0, 0, 0), 1, PoLinearAxis::XY);
   PoAxis::Visibility vis;
   PoAxis::GradPosition pos;
   PoAxis::TextPath path;
@@ -441,7 +434,7 @@ TEST_F(LinearAxisTest, DegenerateRanges)
   for (float end : {0.0f, inf, nan}) {
     SCOPED_TRACE(end);
     root->removeAllChildren();
-    PoLinearAxis *axis = addAxis(SbVec3f(0, 0, 0), end, PoLinearAxis::XY);
+    PoLinearAxis* axis = addAxis(SbVec3f(0, 0, 0), end, PoLinearAxis::XY);
     traverse();
     EXPECT_EQ(axis->getPart("body", FALSE), nullptr);
     EXPECT_EQ(axis->getPart("mainGradText", FALSE), nullptr);
@@ -450,9 +443,9 @@ TEST_F(LinearAxisTest, DegenerateRanges)
   }
   // A built axis keeps its parts when its range collapses.
   root->removeAllChildren();
-  PoLinearAxis *axis = addAxis(SbVec3f(0, 0, 0), 10, PoLinearAxis::XY);
+  PoLinearAxis* axis = addAxis(SbVec3f(0, 0, 0), 10, PoLinearAxis::XY);
   traverse();
-  SoNode *body = axis->getPart("body", FALSE);
+  SoNode* body = axis->getPart("body", FALSE);
   ASSERT_NE(body, nullptr);
   axis->end = 0;
   traverse();
@@ -469,13 +462,13 @@ TEST_F(LinearAxisTest, DegenerateRanges)
 
 TEST_F(LinearAxisTest, LongAddStringIsCut)
 {
-  PoLinearAxis *axis = addAxis(SbVec3f(0, 0, 0), 10, PoLinearAxis::XY);
+  PoLinearAxis* axis = addAxis(SbVec3f(0, 0, 0), 10, PoLinearAxis::XY);
   axis->gradAddStringVisibility = TRUE;
   axis->gradAddString = std::string(300, 'u').c_str();
   traverse();
   const std::vector<std::string> t = texts(group(axis, "mainGradText"));
   ASSERT_EQ(t.size(), 6u);
-  for (const std::string &s : t)
+  for (const std::string& s : t)
     EXPECT_EQ(s.size(), size_t(PiAxisGraduation::TEXT_SIZE - 1));
   EXPECT_EQ(t[5].substr(0, 3), "10u");
 }
@@ -483,10 +476,10 @@ TEST_F(LinearAxisTest, LongAddStringIsCut)
 // Text attributes and number format: the axis's own, else the traversal state's, else defaults.
 TEST_F(LinearAxisTest, TextAttributesAndFormatSources)
 {
-  PoLinearAxis *axis = addAxis(SbVec3f(0, 0, 0), 10, PoLinearAxis::XY);
+  PoLinearAxis* axis = addAxis(SbVec3f(0, 0, 0), 10, PoLinearAxis::XY);
   traverse();
   auto fontName = [&]() {
-    auto *font = dynamic_cast<SoFont *>(axis->getPart("mainGradTextApp.font", FALSE));
+    auto* font = dynamic_cast<SoFont*>(axis->getPart("mainGradTextApp.font", FALSE));
     return font ? std::string(font->name.getValue().getString()) : std::string("(none)");
   };
   EXPECT_EQ(fontName(), PbMiscTextAttr().getFontName().getString());
@@ -512,8 +505,7 @@ TEST_F(LinearAxisTest, TextAttributesAndFormatSources)
   PbNumericDisplayFormat format(PbNumericDisplayFormat::FLOAT_FORMAT, 0, 2);
   axis->setFormat(&format);
   traverse();
-  EXPECT_EQ(texts(group(axis, "mainGradText")),
-            strs({"0.00", "2.00", "4.00", "6.00", "8.00", "10.00"}));
+  EXPECT_EQ(texts(group(axis, "mainGradText")), strs({"0.00", "2.00", "4.00", "6.00", "8.00", "10.00"}));
   format.setFormat(PbNumericDisplayFormat::INTEGER_FORMAT, 0, 0);
   traverse();
   EXPECT_EQ(texts(group(axis, "mainGradText"))[1], "2");
@@ -533,19 +525,19 @@ TEST_F(LinearAxisTest, TextAttributesAndFormatFromTheState)
     PbNumericDisplayFormat format{PbNumericDisplayFormat::FLOAT_FORMAT, 0, 1};
   } objects;
   objects.attr.setFontName("Courier");
-  auto *setter = new SoCallback;
+  auto* setter = new SoCallback;
   setter->setCallback(
-    [](void *data, SoAction *action) {
-      auto *o = static_cast<StateObjects *>(data);
-      SoNode *node = action->getCurPathTail();
+    [](void* data, SoAction* action) {
+      auto* o = static_cast<StateObjects*>(data);
+      SoNode* node = action->getCurPathTail();
       PoMiscTextAttrElement::set(action->getState(), node, &o->attr);
       PoNumericDisplayFormatElement::set(action->getState(), node, &o->format);
     },
     &objects);
   root->addChild(setter);
-  PoLinearAxis *axis = addAxis(SbVec3f(0, 0, 0), 10, PoLinearAxis::XY);
+  PoLinearAxis* axis = addAxis(SbVec3f(0, 0, 0), 10, PoLinearAxis::XY);
   traverse();
-  auto *font = dynamic_cast<SoFont *>(axis->getPart("mainGradTextApp.font", FALSE));
+  auto* font = dynamic_cast<SoFont*>(axis->getPart("mainGradTextApp.font", FALSE));
   ASSERT_NE(font, nullptr);
   EXPECT_STREQ(font->name.getValue().getString(), "Courier");
   EXPECT_EQ(texts(group(axis, "mainGradText"))[1], "2.0");
@@ -561,9 +553,9 @@ TEST_F(LinearAxisTest, TextAttributesAndFormatFromTheState)
 // fields until they change again, so each format writes its own axis.
 TEST_F(LinearAxisTest, WriteFormats)
 {
-  auto written = [](PoLinearAxis *axis) { return writtenText(axis); };
-  PoLinearAxis *fieldsAxis = addAxis(SbVec3f(0, 0, 0), 10, PoLinearAxis::XY);
-  PoLinearAxis *partsAxis = addAxis(SbVec3f(0, 0, 0), 10, PoLinearAxis::XY);
+  auto written = [](PoLinearAxis* axis) { return writtenText(axis); };
+  PoLinearAxis* fieldsAxis = addAxis(SbVec3f(0, 0, 0), 10, PoLinearAxis::XY);
+  PoLinearAxis* partsAxis = addAxis(SbVec3f(0, 0, 0), 10, PoLinearAxis::XY);
   fieldsAxis->titleString = "Depth";
   partsAxis->titleString = "Depth";
   traverse();
@@ -591,11 +583,11 @@ namespace {
 // its line at y = 5 and automatic main ticks 0.025 x 100 long toward -y.
 TEST_F(LinearAxisTest, TicksScaleWithTheDomainAcrossTheAxis)
 {
-  auto *domain = new PoDomain;
+  auto* domain = new PoDomain;
   domain->min.setValue(0, 0, 0);
   domain->max.setValue(10, 100, 1);
   root->addChild(domain);
-  PoLinearAxis *axis = addAxis(SbVec3f(0, 5, 0), 10, PoLinearAxis::XY);
+  PoLinearAxis* axis = addAxis(SbVec3f(0, 5, 0), 10, PoLinearAxis::XY);
   traverse();
   const SbMatrix m = placement(axis);
   const std::vector<SbVec3f> line = points(group(axis, "body"));
@@ -613,7 +605,7 @@ TEST_F(LinearAxisTest, TicksScaleWithTheDomainAcrossTheAxis)
 // Hidden graduation texts: no texts, a resolved font size of 0, and no multiplication factor.
 TEST_F(LinearAxisTest, HiddenTextsSuppressTheFactor)
 {
-  PoLinearAxis *axis = addAxis(SbVec3f(0, 0, 0), 5000, PoLinearAxis::XY);
+  PoLinearAxis* axis = addAxis(SbVec3f(0, 0, 0), 5000, PoLinearAxis::XY);
   axis->gradVisibility = PoAxis::VISIBILITY_OFF;
   traverse();
   EXPECT_TRUE(texts(group(axis, "mainGradText")).empty());
@@ -634,22 +626,22 @@ TEST_F(LinearAxisTest, HiddenTextsSuppressTheFactor)
 
 // The box of the text glyphs of an axis that lie below one of its parts, in scene coordinates.
 // The whole axis is traversed so that the fonts of its appearance kits apply.
-SbBox3f textBox(PoLinearAxis *axis, const char *part)
+SbBox3f textBox(PoLinearAxis* axis, const char* part)
 {
   struct Collect {
-    std::vector<SoNode *> nodes;
+    std::vector<SoNode*> nodes;
     SbBox3f box;
-    static void triangle(void *d, SoCallbackAction *a, const SoPrimitiveVertex *v1,
-                         const SoPrimitiveVertex *v2, const SoPrimitiveVertex *v3)
+    static void triangle(void* d, SoCallbackAction* a, const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2,
+                         const SoPrimitiveVertex* v3)
     {
-      auto *c = static_cast<Collect *>(d);
-      const SoNode *tail = a->getCurPathTail();
+      auto* c = static_cast<Collect*>(d);
+      const SoNode* tail = a->getCurPathTail();
       bool mine = false;
-      for (SoNode *n : c->nodes)
+      for (SoNode* n : c->nodes)
         mine = mine || n == tail;
       if (!mine)
         return;
-      for (const SoPrimitiveVertex *v : {v1, v2, v3}) {
+      for (const SoPrimitiveVertex* v : {v1, v2, v3}) {
         SbVec3f p;
         a->getModelMatrix().multVecMatrix(v->getPoint(), p);
         c->box.extendBy(p);
@@ -674,16 +666,15 @@ SbBox3f textBox(PoLinearAxis *axis, const char *part)
 // mirrors them.
 TEST_F(LinearAxisTest, TextsStandOnTheGraduationSide)
 {
-  const PoAxis::TextPath paths[] = {PoAxis::PATH_RIGHT, PoAxis::PATH_LEFT, PoAxis::PATH_UP,
-                                    PoAxis::PATH_DOWN};
-  const char *pathNames[] = {"right", "left", "up", "down"};
+  const PoAxis::TextPath paths[] = {PoAxis::PATH_RIGHT, PoAxis::PATH_LEFT, PoAxis::PATH_UP, PoAxis::PATH_DOWN};
+  const char* pathNames[] = {"right", "left", "up", "down"};
   for (int p = 0; p < 4; ++p)
     for (PoAxis::GradPosition side : {PoAxis::GRAD_ABOVE, PoAxis::GRAD_BELOW})
       for (PoAxis::AxisReverse reverse : {PoAxis::AXIS_NO_REVERSE, PoAxis::AXIS_REVERSE}) {
         SCOPED_TRACE(std::string(pathNames[p]) + (side == PoAxis::GRAD_ABOVE ? " above" : " below") +
                      (reverse == PoAxis::AXIS_REVERSE ? " reversed" : ""));
         root->removeAllChildren();
-        PoLinearAxis *axis = addAxis(SbVec3f(0, 0, 0), 1, PoLinearAxis::XY);
+        PoLinearAxis* axis = addAxis(SbVec3f(0, 0, 0), 1, PoLinearAxis::XY);
         axis->gradPath = paths[p];
         axis->titlePath = paths[p];
         axis->gradPosition = side;

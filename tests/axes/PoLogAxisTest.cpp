@@ -25,9 +25,9 @@ namespace {
 
 class LogAxisTest : public AxisScene {
 protected:
-  PoLogAxis *addAxis(float start, float end)
+  PoLogAxis* addAxis(float start, float end)
   {
-    auto *axis = new PoLogAxis;
+    auto* axis = new PoLogAxis;
     axis->start.setValue(start, 0, 0);
     axis->end = end;
     root->addChild(axis);
@@ -49,12 +49,12 @@ std::vector<std::string> tenPowers(int from, int to)
 
 TEST_F(LogAxisTest, DecadesAsTenPowersByDefault)
 {
-  PoLogAxis *axis = addAxis(0, 3);
+  PoLogAxis* axis = addAxis(0, 3);
   traverse();
   ASSERT_TRUE(axis->isBuilt());
   EXPECT_EQ(texts(group(axis, "mainGradText")), tenPowers(0, 3));
   EXPECT_TRUE(texts(group(axis, "decadeText")).empty());
-  const float *coords = nullptr;
+  const float* coords = nullptr;
   ASSERT_EQ(axis->getMainGradCoords(coords), 4);
   EXPECT_FLOAT_EQ(coords[3], 3.0f);
   ASSERT_EQ(axis->getSubGradCoords(coords), 12);
@@ -71,7 +71,7 @@ TEST_F(LogAxisTest, DecadesAsTenPowersByDefault)
 TEST_F(LogAxisTest, RepresentationsOfDecadesAndSubGraduations)
 {
   struct Row {
-    const char *name;
+    const char* name;
     float start, end;
     PoLogAxis::TenPowGradRep tenPower;
     PoLogAxis::DecadeRep decade;
@@ -79,28 +79,53 @@ TEST_F(LogAxisTest, RepresentationsOfDecadesAndSubGraduations)
     PoLogAxis::TenPowGradRep resolvedTenPower;
     PoLogAxis::DecadeRep resolvedDecade;
   } rows[] = {
-    {"auto near one", -2, 3, PoLogAxis::TEN_POWER_AUTO, PoLogAxis::DECADE_NONE,
-     strs({"0.01", "0.1", "1", "10", "100", "1000"}), {}, PoLogAxis::TEN_POWER_DECIMAL,
+    {"auto near one",
+     -2,
+     3,
+     PoLogAxis::TEN_POWER_AUTO,
+     PoLogAxis::DECADE_NONE,
+     strs({"0.01", "0.1", "1", "10", "100", "1000"}),
+     {},
+     PoLogAxis::TEN_POWER_DECIMAL,
      PoLogAxis::DECADE_NONE},
-    {"auto far", 0, 6, PoLogAxis::TEN_POWER_AUTO, PoLogAxis::DECADE_NONE, tenPowers(0, 6), {},
-     PoLogAxis::TEN_POWER_POW10, PoLogAxis::DECADE_NONE},
+    {"auto far",
+     0,
+     6,
+     PoLogAxis::TEN_POWER_AUTO,
+     PoLogAxis::DECADE_NONE,
+     tenPowers(0, 6),
+     {},
+     PoLogAxis::TEN_POWER_POW10,
+     PoLogAxis::DECADE_NONE},
     {"digits", 0, 3, PoLogAxis::TEN_POWER_POW10, PoLogAxis::DECADE_DIGIT, tenPowers(0, 3),
-     strs({"2", "4", "6", "8", "2", "4", "6", "8", "2", "4", "6", "8"}),
-     PoLogAxis::TEN_POWER_POW10, PoLogAxis::DECADE_DIGIT},
-    {"decimals", 0, 3, PoLogAxis::TEN_POWER_DECIMAL, PoLogAxis::DECADE_DECIMAL,
-     strs({"1", "10", "100", "1000"}),
-     strs({"2", "4", "6", "8", "20", "40", "60", "80", "200", "400", "600", "800"}),
-     PoLogAxis::TEN_POWER_DECIMAL, PoLogAxis::DECADE_DECIMAL},
-    {"auto decades, few", 0, 2, PoLogAxis::TEN_POWER_DECIMAL, PoLogAxis::DECADE_AUTO,
-     strs({"1", "10", "100"}), {}, PoLogAxis::TEN_POWER_DECIMAL, PoLogAxis::DECADE_DECIMAL},
-    {"auto decades, many", 0, 5, PoLogAxis::TEN_POWER_DECIMAL, PoLogAxis::DECADE_AUTO,
-     strs({"1", "10", "100", "1000", "10000", "100000"}), {}, PoLogAxis::TEN_POWER_DECIMAL,
+     strs({"2", "4", "6", "8", "2", "4", "6", "8", "2", "4", "6", "8"}), PoLogAxis::TEN_POWER_POW10,
+     PoLogAxis::DECADE_DIGIT},
+    {"decimals", 0, 3, PoLogAxis::TEN_POWER_DECIMAL, PoLogAxis::DECADE_DECIMAL, strs({"1", "10", "100", "1000"}),
+     strs({"2", "4", "6", "8", "20", "40", "60", "80", "200", "400", "600", "800"}), PoLogAxis::TEN_POWER_DECIMAL,
+     PoLogAxis::DECADE_DECIMAL},
+    {"auto decades, few",
+     0,
+     2,
+     PoLogAxis::TEN_POWER_DECIMAL,
+     PoLogAxis::DECADE_AUTO,
+     strs({"1", "10", "100"}),
+     {},
+     PoLogAxis::TEN_POWER_DECIMAL,
+     PoLogAxis::DECADE_DECIMAL},
+    {"auto decades, many",
+     0,
+     5,
+     PoLogAxis::TEN_POWER_DECIMAL,
+     PoLogAxis::DECADE_AUTO,
+     strs({"1", "10", "100", "1000", "10000", "100000"}),
+     {},
+     PoLogAxis::TEN_POWER_DECIMAL,
      PoLogAxis::DECADE_DIGIT},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     root->removeAllChildren();
-    PoLogAxis *axis = addAxis(row.start, row.end);
+    PoLogAxis* axis = addAxis(row.start, row.end);
     axis->tenPowerRep = row.tenPower;
     axis->decadeRep = row.decade;
     traverse();
@@ -124,7 +149,7 @@ TEST_F(LogAxisTest, RepresentationsOfDecadesAndSubGraduations)
 // Sub-graduations written like the decades: "m.10" and the exponent, in the decade group.
 TEST_F(LogAxisTest, SubGraduationsAsTenPowers)
 {
-  PoLogAxis *axis = addAxis(0, 1);
+  PoLogAxis* axis = addAxis(0, 1);
   axis->decadeRep = PoLogAxis::DECADE_AS_TEN_POWER;
   axis->gradFontSize = 0.02f;
   traverse();
@@ -146,12 +171,12 @@ TEST_F(LogAxisTest, SubGraduationsAsTenPowers)
 TEST_F(LogAxisTest, MultiplicationFactorOfADecadeLessRange)
 {
   // The decade of 0.2..0.8 is 10^0: nothing to show.
-  PoLogAxis *low = addAxis(0.2f, 0.8f);
-  PoLogAxis *high = addAxis(2.2f, 2.8f);
-  PoLogAxis *grad = addAxis(2.2f, 2.8f);
+  PoLogAxis* low = addAxis(0.2f, 0.8f);
+  PoLogAxis* high = addAxis(2.2f, 2.8f);
+  PoLogAxis* grad = addAxis(2.2f, 2.8f);
   grad->multFactorPosition = PoLogAxis::MULT_FACTOR_GRAD;
   traverse();
-  const float *coords = nullptr;
+  const float* coords = nullptr;
   EXPECT_EQ(low->getMainGradCoords(coords), 0);
   EXPECT_EQ(low->getSubGradCoords(coords), 5);
   EXPECT_TRUE(texts(group(low, "multFactor")).empty());
@@ -168,8 +193,7 @@ TEST_F(LogAxisTest, MultiplicationFactorOfADecadeLessRange)
 TEST_F(LogAxisTest, DecadeListsGivenByTheApplication)
 {
   const unsigned short two[] = {2, 5};
-  auto *axis = new PoLogAxis(SbVec3f(0, 0, 0), 2, PoCartesianAxis::XY,
-                             PoLogAxis::DECADE_LIST_NON_AUTO, two, 2);
+  auto* axis = new PoLogAxis(SbVec3f(0, 0, 0), 2, PoCartesianAxis::XY, PoLogAxis::DECADE_LIST_NON_AUTO, two, 2);
   root->addChild(axis);
   unsigned short num = 0, list[8] = {};
   PoLogAxis::TenPowGradRep tenPower;
@@ -181,7 +205,7 @@ TEST_F(LogAxisTest, DecadeListsGivenByTheApplication)
   EXPECT_EQ(list[1], 5);
   EXPECT_GT(font.getLength(), 0);
   traverse();
-  const float *coords = nullptr;
+  const float* coords = nullptr;
   EXPECT_EQ(axis->getSubGradCoords(coords), 4);
 
   // Ten multipliers: the first eight are used.
@@ -199,14 +223,14 @@ TEST_F(LogAxisTest, DecadeListsGivenByTheApplication)
 // coordinate from log10(0), no duplicate decade from 1.
 TEST_F(LogAxisTest, DecadeListEntriesOutsideTwoToNineAreIgnored)
 {
-  SoSeparator *scene = readSceneText("#Inventor V2.1 ascii\n"
+  SoSeparator* scene = readSceneText("#Inventor V2.1 ascii\n"
                                      "PoLogAxis { end 2 decadeListDef DECADE_LIST_NON_AUTO "
                                      "decadeList [ 0, 1, 3, 12 ] decadeRep DECADE_DIGIT }\n");
   ASSERT_NE(scene, nullptr);
   scene->ref();
   rebuildAll(scene);
-  auto *axis = static_cast<PoLogAxis *>(scene->getChild(0));
-  const float *coords = nullptr;
+  auto* axis = static_cast<PoLogAxis*>(scene->getChild(0));
+  const float* coords = nullptr;
   ASSERT_EQ(axis->getSubGradCoords(coords), 2);
   EXPECT_NEAR(coords[0], std::log10(3.0), 1e-6);
   EXPECT_TRUE(allFinite(allPoints(axis)));
@@ -219,11 +243,11 @@ TEST_F(LogAxisTest, DecadeListEntriesOutsideTwoToNineAreIgnored)
 // 1e9 decades end with the graduations capped, reported once.
 TEST_F(LogAxisTest, HugeRangeIsCapped)
 {
-  PoLogAxis *axis = addAxis(0, 1e9f);
+  PoLogAxis* axis = addAxis(0, 1e9f);
   axis->gradFontSize = 0.01f;
   traverse();
   ASSERT_TRUE(axis->isBuilt());
-  const float *coords = nullptr;
+  const float* coords = nullptr;
   EXPECT_EQ(axis->getMainGradCoords(coords), PiLogGraduation::MAX_DECADES);
   EXPECT_EQ(axis->getSubGradCoords(coords), 0);
   EXPECT_TRUE(contains("more than 10000 decades"));
@@ -233,13 +257,13 @@ TEST_F(LogAxisTest, HugeRangeIsCapped)
 TEST_F(LogAxisTest, LongTextsAreCut)
 {
   struct Row {
-    const char *name;
+    const char* name;
     float start, end;
   } rows[] = {{"far up", 98, 100}, {"far down", -150, -148}};
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     root->removeAllChildren();
-    PoLogAxis *axis = addAxis(row.start, row.end);
+    PoLogAxis* axis = addAxis(row.start, row.end);
     axis->tenPowerRep = PoLogAxis::TEN_POWER_DECIMAL;
     axis->decadeRep = PoLogAxis::DECADE_DECIMAL;
     axis->gradAddStringVisibility = TRUE;
@@ -251,12 +275,12 @@ TEST_F(LogAxisTest, LongTextsAreCut)
     const std::vector<std::string> decades = texts(group(axis, "decadeText"));
     all.insert(all.end(), decades.begin(), decades.end());
     EXPECT_FALSE(all.empty());
-    for (const std::string &s : all)
+    for (const std::string& s : all)
       EXPECT_LE(s.size(), size_t(PiAxisGraduation::TEXT_SIZE - 1));
   }
   // In ten-power form the add string is a text of its own, cut the same way.
   root->removeAllChildren();
-  PoLogAxis *axis = addAxis(0, 1);
+  PoLogAxis* axis = addAxis(0, 1);
   axis->gradAddStringVisibility = TRUE;
   axis->gradAddString = " Hz";
   traverse();
@@ -265,9 +289,9 @@ TEST_F(LogAxisTest, LongTextsAreCut)
 
 TEST_F(LogAxisTest, NonFiniteEndsAreReportedAndKeepTheParts)
 {
-  PoLogAxis *axis = addAxis(0, 3);
+  PoLogAxis* axis = addAxis(0, 3);
   traverse();
-  SoNode *body = axis->getPart("body", FALSE);
+  SoNode* body = axis->getPart("body", FALSE);
   ASSERT_NE(body, nullptr);
   axis->end = std::numeric_limits<float>::quiet_NaN();
   traverse();
@@ -284,7 +308,7 @@ TEST_F(LogAxisTest, NonFiniteEndsAreReportedAndKeepTheParts)
 
 TEST_F(LogAxisTest, WriteFormatsAndReadBack)
 {
-  PoLogAxis *axis = addAxis(0, 3);
+  PoLogAxis* axis = addAxis(0, 3);
   axis->decadeRep = PoLogAxis::DECADE_DIGIT;
   traverse();
   std::string s = writtenText(axis);
@@ -292,11 +316,11 @@ TEST_F(LogAxisTest, WriteFormatsAndReadBack)
   // The generated groups stay out (the appearance kits holding the fonts are written).
   EXPECT_FALSE(mentions(s, "decadeText "));
   EXPECT_FALSE(mentions(s, "multFactor "));
-  SoSeparator *back = readSceneText(s);
+  SoSeparator* back = readSceneText(s);
   ASSERT_NE(back, nullptr);
   back->ref();
   rebuildAll(back);
-  auto *read = dynamic_cast<PoLogAxis *>(back->getChild(0));
+  auto* read = dynamic_cast<PoLogAxis*>(back->getChild(0));
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(texts(group(read, "decadeText")), texts(group(axis, "decadeText")));
   back->unref();

@@ -10,8 +10,8 @@
 namespace {
 
 struct ChartClass {
-  const char *name;
-  const char *parent;
+  const char* name;
+  const char* parent;
 };
 
 // The chart classes registered so far, in registration order; each later class of the start-up
@@ -99,7 +99,7 @@ TEST(PoPloxanRegistration, ChartClassesInOrderUnderTheirParents)
 {
   tessaroTestInit();
   SoType previous = SoType::badType();
-  for (const ChartClass &c : kChartClasses) {
+  for (const ChartClass& c : kChartClasses) {
     SCOPED_TRACE(c.name);
     const SoType type = SoType::fromName(c.name);
     ASSERT_FALSE(type.isBad());
@@ -110,7 +110,7 @@ TEST(PoPloxanRegistration, ChartClassesInOrderUnderTheirParents)
     previous = type;
   }
   // Every chart class, abstract bases included, can be made by name from a scene file.
-  for (const ChartClass &c : kChartClasses)
+  for (const ChartClass& c : kChartClasses)
     EXPECT_TRUE(SoType::fromName(c.name).canCreateInstance()) << c.name;
 }
 

@@ -24,7 +24,8 @@ namespace {
 
 class PolarAxisTest : public AxisScene {
 protected:
-  template <class T> T *add(T *node)
+  template <class T>
+  T* add(T* node)
   {
     root->addChild(node);
     return node;
@@ -32,13 +33,13 @@ protected:
   void traverse() { rebuildAll(root); }
 };
 
-SbMatrix placement(SoBaseKit *axis)
+SbMatrix placement(SoBaseKit* axis)
 {
-  auto *t = dynamic_cast<SoMatrixTransform *>(axis->getPart("transform", FALSE));
+  auto* t = dynamic_cast<SoMatrixTransform*>(axis->getPart("transform", FALSE));
   return t ? t->matrix.getValue() : SbMatrix::identity();
 }
 
-SbVec3f toScene(const SbMatrix &m, const SbVec3f &p)
+SbVec3f toScene(const SbMatrix& m, const SbVec3f& p)
 {
   SbVec3f out;
   m.multVecMatrix(p, out);
@@ -46,15 +47,15 @@ SbVec3f toScene(const SbMatrix &m, const SbVec3f &p)
 }
 
 // Distances from a centre of every point below a node, in scene coordinates.
-std::vector<float> radii(SoNode *node, const SbMatrix &m, const SbVec3f &centre)
+std::vector<float> radii(SoNode* node, const SbMatrix& m, const SbVec3f& centre)
 {
   std::vector<float> out;
-  for (const SbVec3f &p : allPoints(node))
+  for (const SbVec3f& p : allPoints(node))
     out.push_back((toScene(m, p) - centre).length());
   return out;
 }
 
-void expectNear(const SbVec3f &a, const SbVec3f &b)
+void expectNear(const SbVec3f& a, const SbVec3f& b)
 {
   EXPECT_NEAR(a[0], b[0], 1e-5);
   EXPECT_NEAR(a[1], b[1], 1e-5);
@@ -63,7 +64,7 @@ void expectNear(const SbVec3f &a, const SbVec3f &b)
 
 TEST_F(PolarAxisTest, LinearAxisIsARayFromThePoleWithArcsAroundIt)
 {
-  auto *axis = add(new PoPolarLinAxis(1, 0, 4, float(M_PI / 2), 1));
+  auto* axis = add(new PoPolarLinAxis(1, 0, 4, float(M_PI / 2), 1));
   axis->gridVisibility = PoAxis::VISIBILITY_ON;
   axis->gridLengthGradSide = float(M_PI / 2);
   traverse();
@@ -83,7 +84,7 @@ TEST_F(PolarAxisTest, LinearAxisIsARayFromThePoleWithArcsAroundIt)
     EXPECT_GE(nearest, 1.0f);
     EXPECT_LE(nearest, 5.0f);
   }
-  const float *coords = nullptr;
+  const float* coords = nullptr;
   EXPECT_EQ(axis->getMainGradCoords(coords), 0);
 }
 
@@ -93,14 +94,14 @@ TEST_F(PolarAxisTest, FullCircleGrid)
   for (int position : {PoAxis::GRAD_ABOVE, PoAxis::GRAD_BELOW}) {
     SCOPED_TRACE(position);
     root->removeAllChildren();
-    auto *axis = add(new PoPolarLinAxis(0, 0, 2, 0, 1));
+    auto* axis = add(new PoPolarLinAxis(0, 0, 2, 0, 1));
     axis->gridVisibility = PoAxis::VISIBILITY_ON;
     axis->gridLengthGradSide = float(2 * M_PI);
     axis->gridLengthGradOtherSide = 0;
     axis->gradPosition = position;
     traverse();
     // Graduations 0, 1, 2: the arc at the pole is left out, two circles remain.
-    SoGroup *grid = group(axis, "mainGradGrid");
+    SoGroup* grid = group(axis, "mainGradGrid");
     ASSERT_NE(grid, nullptr);
     int lineSets = 0;
     for (int i = 0; i < grid->getNumChildren(); ++i)
@@ -114,20 +115,20 @@ TEST_F(PolarAxisTest, FullCircleGrid)
 TEST_F(PolarAxisTest, NothingRebuiltForAxesThatPassThePoleOrHaveNoLength)
 {
   struct Row {
-    const char *name;
+    const char* name;
     float offset, start, end;
   } rows[] = {{"equal radii", 0, 2, 2}, {"passes the pole", -1, 0.5f, 3}, {"reversed", 0, 3, 1}};
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     root->removeAllChildren();
-    auto *axis = add(new PoPolarLinAxis(row.offset, row.start, row.end, 0));
+    auto* axis = add(new PoPolarLinAxis(row.offset, row.start, row.end, 0));
     traverse();
     EXPECT_FALSE(axis->isBuilt());
     EXPECT_EQ(axis->getPart("body", FALSE), nullptr);
   }
   EXPECT_TRUE(messages.empty());
   root->removeAllChildren();
-  auto *axis = add(new PoPolarLinAxis(0, 0, 1, std::numeric_limits<float>::quiet_NaN()));
+  auto* axis = add(new PoPolarLinAxis(0, 0, 1, std::numeric_limits<float>::quiet_NaN()));
   traverse();
   EXPECT_FALSE(axis->isBuilt());
   EXPECT_TRUE(contains("PoPolarLinAxis: theta is not finite"));
@@ -135,8 +136,8 @@ TEST_F(PolarAxisTest, NothingRebuiltForAxesThatPassThePoleOrHaveNoLength)
 
 TEST_F(PolarAxisTest, FactorOrSuffixForAPowerOfTen)
 {
-  auto *factor = add(new PoPolarLinAxis(0, 0, 50000, 0));
-  auto *suffix = add(new PoPolarLinAxis(0, 0, 50000, 0));
+  auto* factor = add(new PoPolarLinAxis(0, 0, 50000, 0));
+  auto* suffix = add(new PoPolarLinAxis(0, 0, 50000, 0));
   suffix->multFactorPosition = PoPolarAxis::MULT_FACTOR_GRAD;
   traverse();
   // The number format divides by 10^3.
@@ -149,8 +150,7 @@ TEST_F(PolarAxisTest, FactorOrSuffixForAPowerOfTen)
 // Translated, then turned: the axis stays radial and its arcs stay on the pole.
 TEST_F(PolarAxisTest, LogAxisStaysRadialForAnyOffsetAndAngle)
 {
-  auto *axis = add(new PoPolarLogAxis(2, 0, 3, float(M_PI / 3),
-                                      PoPolarLogAxis::DECADE_LIST_AUTO, nullptr, 0));
+  auto* axis = add(new PoPolarLogAxis(2, 0, 3, float(M_PI / 3), PoPolarLogAxis::DECADE_LIST_AUTO, nullptr, 0));
   axis->gridVisibility = PoAxis::VISIBILITY_ON;
   axis->gridLengthGradSide = 0.5f;
   traverse();
@@ -168,8 +168,7 @@ TEST_F(PolarAxisTest, LogAxisStaysRadialForAnyOffsetAndAngle)
 
 TEST_F(PolarAxisTest, LogAxisWithoutDecade)
 {
-  auto *axis = add(new PoPolarLogAxis(0, 0.2f, 0.9f, 0, PoPolarLogAxis::DECADE_LIST_AUTO,
-                                      nullptr, 0));
+  auto* axis = add(new PoPolarLogAxis(0, 0.2f, 0.9f, 0, PoPolarLogAxis::DECADE_LIST_AUTO, nullptr, 0));
   const unsigned short ten[] = {2, 3, 4, 5, 6, 7, 8, 9, 9, 9};
   axis->decadeList.setValues(0, 10, ten);
   unsigned short num = 0, list[8];
@@ -182,7 +181,7 @@ TEST_F(PolarAxisTest, LogAxisWithoutDecade)
   traverse();
   ASSERT_TRUE(axis->isBuilt());
   EXPECT_TRUE(texts(group(axis, "mainGradText")).empty());
-  EXPECT_TRUE(texts(group(axis, "multFactor")).empty()); // the power is 0
+  EXPECT_TRUE(texts(group(axis, "multFactor")).empty());            // the power is 0
   EXPECT_EQ(allPoints(group(axis, "subGradTick")).size(), 2u * 6u); // 2 to 7
 }
 
@@ -198,7 +197,7 @@ std::vector<std::string> degrees(int from, int to, int step)
 
 TEST_F(PolarAxisTest, AngularDefaultsReadZeroToOneEighty)
 {
-  auto *axis = add(new PoAngularAxis);
+  auto* axis = add(new PoAngularAxis);
   traverse();
   ASSERT_TRUE(axis->isBuilt());
   EXPECT_NEAR(axis->getAngleStep(), 10 * M_PI / 180, 1e-6);
@@ -206,7 +205,7 @@ TEST_F(PolarAxisTest, AngularDefaultsReadZeroToOneEighty)
   // The arc of radius 1 from 0 to pi.
   const std::vector<SbVec3f> arc = allPoints(group(axis, "body"));
   ASSERT_GT(arc.size(), 2u);
-  for (const SbVec3f &p : arc) {
+  for (const SbVec3f& p : arc) {
     EXPECT_NEAR(p.length(), 1.0f, 1e-5);
     EXPECT_GE(p[1], -1e-5f);
   }
@@ -229,24 +228,21 @@ TEST_F(PolarAxisTest, AngularDefaultsReadZeroToOneEighty)
 TEST_F(PolarAxisTest, AngularStepsAndOffsets)
 {
   struct Row {
-    const char *name;
+    const char* name;
     float start, end, step, offset, radius;
     int fit;
     std::vector<std::string> texts;
   } rows[] = {
-    {"given step rounds to 11", 0, float(M_PI), 0.2f, 0, 1, PoAngularAxis::GRAD_UNFIT,
-     degrees(0, 176, 11)},
-    {"offset keeps the texts", 0, float(M_PI), 0, float(M_PI / 2), 1, PoAngularAxis::GRAD_UNFIT,
-     degrees(0, 180, 10)},
-    {"fit from minus ninety", float(-M_PI / 2), float(M_PI / 2), 0, 0, 1,
-     PoAngularAxis::GRAD_FIT, degrees(-90, 90, 10)},
-    {"short arc, small radius", 0, float(20 * M_PI / 180), 0, 0, 0.1f, PoAngularAxis::GRAD_UNFIT,
-     degrees(0, 15, 15)},
+    {"given step rounds to 11", 0, float(M_PI), 0.2f, 0, 1, PoAngularAxis::GRAD_UNFIT, degrees(0, 176, 11)},
+    {"offset keeps the texts", 0, float(M_PI), 0, float(M_PI / 2), 1, PoAngularAxis::GRAD_UNFIT, degrees(0, 180, 10)},
+    {"fit from minus ninety", float(-M_PI / 2), float(M_PI / 2), 0, 0, 1, PoAngularAxis::GRAD_FIT,
+     degrees(-90, 90, 10)},
+    {"short arc, small radius", 0, float(20 * M_PI / 180), 0, 0, 0.1f, PoAngularAxis::GRAD_UNFIT, degrees(0, 15, 15)},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     root->removeAllChildren();
-    auto *axis = add(new PoAngularAxis);
+    auto* axis = add(new PoAngularAxis);
     axis->startAngle = row.start;
     axis->endAngle = row.end;
     axis->angleStep = row.step;
@@ -258,7 +254,7 @@ TEST_F(PolarAxisTest, AngularStepsAndOffsets)
     EXPECT_EQ(texts(group(axis, "mainGradText")), row.texts);
     // The offset turns the arc: from 90 to 270 degrees.
     if (row.offset != 0.0f) {
-      for (const SbVec3f &p : allPoints(group(axis, "body")))
+      for (const SbVec3f& p : allPoints(group(axis, "body")))
         EXPECT_LE(p[0], 1e-5f);
     }
   }
@@ -266,11 +262,11 @@ TEST_F(PolarAxisTest, AngularStepsAndOffsets)
 
 TEST_F(PolarAxisTest, AngularDegenerateArcs)
 {
-  auto *full = add(new PoAngularAxis);
+  auto* full = add(new PoAngularAxis);
   full->endAngle = float(2 * M_PI);
-  auto *almost = add(new PoAngularAxis);
+  auto* almost = add(new PoAngularAxis);
   almost->endAngle = 6.2f;
-  auto *zero = add(new PoAngularAxis);
+  auto* zero = add(new PoAngularAxis);
   zero->radius = 0;
   traverse();
   EXPECT_FALSE(full->isBuilt());
@@ -284,16 +280,16 @@ TEST_F(PolarAxisTest, AngularDegenerateArcs)
 
 TEST_F(PolarAxisTest, AngularTicksStopAtTheCentre)
 {
-  auto *axis = add(new PoAngularAxis);
+  auto* axis = add(new PoAngularAxis);
   axis->tickMainLength = 5; // five times the along scale, far beyond the radius
   axis->gridVisibility = PoAxis::VISIBILITY_ON;
   axis->gridLengthGradSide = 3;
   axis->gridLengthGradOtherSide = 0.5f;
   traverse();
-  for (const SbVec3f &p : allPoints(group(axis, "mainGradTick")))
+  for (const SbVec3f& p : allPoints(group(axis, "mainGradTick")))
     EXPECT_LE(p.length(), 1.0f + 1e-5f);
   float inner = 10, outer = 0;
-  for (const SbVec3f &p : allPoints(group(axis, "mainGradGrid"))) {
+  for (const SbVec3f& p : allPoints(group(axis, "mainGradGrid"))) {
     inner = std::min(inner, p.length());
     outer = std::max(outer, p.length());
   }

@@ -19,14 +19,17 @@ struct List {
   ~List() { PoTimeAxis::freeDateList(&list); }
 };
 
-std::string str(const char *s) { return s ? s : "(none)"; }
+std::string str(const char* s)
+{
+  return s ? s : "(none)";
+}
 
 TEST(TimeAxisLanguages, RepresentationRecords)
 {
   Rep r;
   ASSERT_EQ(PoTimeAxis::parseAxisRep("MON 'x' 3M ' ' 4Y", ' ', &r.rep), 0);
   ASSERT_EQ(r.rep.numLevels, 1);
-  const PoTimeAxis::Tdate_axis_level_rep &l = r.rep.levels[0];
+  const PoTimeAxis::Tdate_axis_level_rep& l = r.rep.levels[0];
   EXPECT_EQ(l.unit, PoTimeAxis::DATE_MON);
   EXPECT_EQ(l.step, 0.0f);
   EXPECT_EQ(str(l.prefix), "x");
@@ -64,19 +67,19 @@ TEST(TimeAxisLanguages, RepresentationRecords)
 TEST(TimeAxisLanguages, RefusedRepresentations)
 {
   struct Row {
-    const char *text;
+    const char* text;
     char separator;
     int minPos, maxPos;
   } rows[] = {
-    {"2D", ' ', 2, 4},           // the integer is a step count: a unit must follow
-    {"D -2M", ' ', 4, 6},        // negative width
-    {"1.5", ' ', 3, 4},          // no unit
-    {"DAY D;MON M", ' ', 6, 7},  // ";" is no separator here
-    {"'a' 'b'", ' ', 7, 8},      // two texts in a row
-    {"D MON", ' ', 5, 6},        // a unit after an element
-    {"'open", ' ', 5, 6},        // unterminated text
+    {"2D", ' ', 2, 4},          // the integer is a step count: a unit must follow
+    {"D -2M", ' ', 4, 6},       // negative width
+    {"1.5", ' ', 3, 4},         // no unit
+    {"DAY D;MON M", ' ', 6, 7}, // ";" is no separator here
+    {"'a' 'b'", ' ', 7, 8},     // two texts in a row
+    {"D MON", ' ', 5, 6},       // a unit after an element
+    {"'open", ' ', 5, 6},       // unterminated text
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
     Rep r;
     const int pos = PoTimeAxis::parseAxisRep(row.text, row.separator, &r.rep);
@@ -91,8 +94,7 @@ TEST(TimeAxisLanguages, RefusedRepresentations)
 
 TEST(TimeAxisLanguages, DurationLists)
 {
-  for (const char *text : {"2 DAY 3 MON", "2DAY3MON", " 2 DAY 3 MON", "2 DAY 3 MON ",
-                           "2  DAY 3 MON", "+2 DAY 3MON"}) {
+  for (const char* text : {"2 DAY 3 MON", "2DAY3MON", " 2 DAY 3 MON", "2 DAY 3 MON ", "2  DAY 3 MON", "+2 DAY 3MON"}) {
     SCOPED_TRACE(text);
     List l;
     ASSERT_EQ(PoTimeAxis::parseDateList(text, &l.list), 0);
@@ -112,10 +114,10 @@ TEST(TimeAxisLanguages, DurationLists)
   EXPECT_FLOAT_EQ(frac.list.dates[1].value, 0.5f);
 
   struct Row {
-    const char *text;
+    const char* text;
     int minPos, maxPos;
   } bad[] = {{"2 DAY, 3 MON", 6, 8}, {"-2 DAY", 1, 2}, {"", 1, 1}, {"3", 1, 2}};
-  for (const Row &row : bad) {
+  for (const Row& row : bad) {
     SCOPED_TRACE(row.text);
     List l;
     const int pos = PoTimeAxis::parseDateList(row.text, &l.list);

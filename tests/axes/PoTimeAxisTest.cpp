@@ -22,18 +22,18 @@ namespace {
 
 class TimeAxisTest : public AxisScene {
 protected:
-  PoTimeAxis *addAxis(const char *start, const char *end)
+  PoTimeAxis* addAxis(const char* start, const char* end)
   {
-    auto *axis = new PoTimeAxis;
+    auto* axis = new PoTimeAxis;
     axis->startDate = start;
     axis->endDate = end;
     root->addChild(axis);
     return axis;
   }
   void traverse() { rebuildAll(root); }
-  static int ticks(PoTimeAxis *axis) { return int(allPoints(group(axis, "mainGradTick")).size() / 2); }
-  static std::vector<std::string> labels(PoTimeAxis *axis) { return texts(group(axis, "mainGradText")); }
-  static bool has(const std::vector<std::string> &v, const std::string &s)
+  static int ticks(PoTimeAxis* axis) { return int(allPoints(group(axis, "mainGradTick")).size() / 2); }
+  static std::vector<std::string> labels(PoTimeAxis* axis) { return texts(group(axis, "mainGradText")); }
+  static bool has(const std::vector<std::string>& v, const std::string& s)
   {
     return std::find(v.begin(), v.end(), s) != v.end();
   }
@@ -41,7 +41,7 @@ protected:
 
 TEST_F(TimeAxisTest, DefaultSpanOfOneDay)
 {
-  PoTimeAxis *axis = addAxis("1-01-70", "2-01-70");
+  PoTimeAxis* axis = addAxis("1-01-70", "2-01-70");
   traverse();
   ASSERT_TRUE(axis->isBuilt());
   EXPECT_EQ(ticks(axis), 13); // every 2 hours, both ends included
@@ -52,13 +52,13 @@ TEST_F(TimeAxisTest, DefaultSpanOfOneDay)
   axis->language = PoTimeAxis::FRANCAIS;
   traverse();
   EXPECT_TRUE(has(labels(axis), "1 JAN 70"));
-  const float *coords = nullptr;
+  const float* coords = nullptr;
   EXPECT_EQ(axis->getMainGradCoords(coords), 0);
 }
 
 TEST_F(TimeAxisTest, FortyDays)
 {
-  PoTimeAxis *axis = addAxis("1-01-70", "10-02-70");
+  PoTimeAxis* axis = addAxis("1-01-70", "10-02-70");
   traverse();
   const std::vector<std::string> t = labels(axis);
   ASSERT_GE(t.size(), 3u);
@@ -71,9 +71,9 @@ TEST_F(TimeAxisTest, SecondsBecomeMinutesBeyondTheirBound)
 {
   PbDateFormatMapping mapping;
   ASSERT_EQ(mapping.setFormat("dmyh'\""), 0);
-  PoTimeAxis *longer = addAxis("1-1-70 0 0 0", "1-1-70 0 7 31");
-  PoTimeAxis *shorter = addAxis("1-1-70 0 0 0", "1-1-70 0 7 29");
-  for (PoTimeAxis *a : {longer, shorter}) {
+  PoTimeAxis* longer = addAxis("1-1-70 0 0 0", "1-1-70 0 7 31");
+  PoTimeAxis* shorter = addAxis("1-1-70 0 0 0", "1-1-70 0 7 29");
+  for (PoTimeAxis* a : {longer, shorter}) {
     a->setDateFormatMapping(&mapping);
     a->gradRep = "SEC s";
   }
@@ -89,7 +89,7 @@ TEST_F(TimeAxisTest, SpanOfAFewSeconds)
 {
   PbDateFormatMapping mapping;
   ASSERT_EQ(mapping.setFormat("dmyh'\""), 0);
-  PoTimeAxis *axis = addAxis("1-1-70 0 0 0", "1-1-70 0 0 3");
+  PoTimeAxis* axis = addAxis("1-1-70 0 0 0", "1-1-70 0 0 3");
   axis->setDateFormatMapping(&mapping);
   traverse();
   const std::vector<std::string> t = labels(axis);
@@ -102,7 +102,7 @@ TEST_F(TimeAxisTest, SpanOfAFewSeconds)
 
 TEST_F(TimeAxisTest, GivenRepresentations)
 {
-  PoTimeAxis *axis = addAxis("1-01-70", "10-01-70");
+  PoTimeAxis* axis = addAxis("1-01-70", "10-01-70");
   axis->gradRep = "DAY 2D";
   traverse();
   EXPECT_EQ(labels(axis)[0], "TH"); // 1 January 1970 was a Thursday
@@ -117,7 +117,7 @@ TEST_F(TimeAxisTest, GivenRepresentations)
   EXPECT_EQ(labels(axis)[0], "TH");
   EXPECT_TRUE(contains("has step -2; must be 0 or more"));
   // Months after 31 January start on 1 February.
-  PoTimeAxis *months = addAxis("31-01-70", "31-05-70");
+  PoTimeAxis* months = addAxis("31-01-70", "31-05-70");
   months->gradRep = "MON M";
   traverse();
   EXPECT_EQ(labels(months), strs({"2", "3", "4", "5"}));
@@ -125,9 +125,9 @@ TEST_F(TimeAxisTest, GivenRepresentations)
 
 TEST_F(TimeAxisTest, ThresholdsChooseTheRepresentation)
 {
-  PoTimeAxis *shortSpan = addAxis("1-01-70", "10-02-70"); // 40 days
-  PoTimeAxis *longSpan = addAxis("1-01-70", "11-04-70");  // 100 days
-  for (PoTimeAxis *a : {shortSpan, longSpan}) {
+  PoTimeAxis* shortSpan = addAxis("1-01-70", "10-02-70"); // 40 days
+  PoTimeAxis* longSpan = addAxis("1-01-70", "11-04-70");  // 100 days
+  for (PoTimeAxis* a : {shortSpan, longSpan}) {
     a->gradRep.set1Value(0, "DAY 'd' D");
     a->gradRep.set1Value(1, "MON 'm' M");
     a->timesPeriod = "2 MON";
@@ -146,7 +146,7 @@ TEST_F(TimeAxisTest, ThresholdsCompareTotalSeconds)
 {
   PbDateFormatMapping mapping;
   ASSERT_EQ(mapping.setFormat("dmyh'\""), 0);
-  PoTimeAxis *axis = addAxis("1-1-70 0 0 0", "1-1-70 1 10 0");
+  PoTimeAxis* axis = addAxis("1-1-70 0 0 0", "1-1-70 1 10 0");
   axis->setDateFormatMapping(&mapping);
   axis->gradRep.set1Value(0, "MIN 'a' m");
   axis->gradRep.set1Value(1, "HOU 'b' H");
@@ -159,9 +159,9 @@ TEST_F(TimeAxisTest, ThresholdsCompareTotalSeconds)
 // Steps that would never end or never stop counting: bounded.
 TEST_F(TimeAxisTest, HostileStepsEnd)
 {
-  PoTimeAxis *half = addAxis("1-01-70", "10-01-70");
+  PoTimeAxis* half = addAxis("1-01-70", "10-01-70");
   half->gradRep = "0.5 DAY D";
-  PoTimeAxis *century = addAxis("1-01-1970", "1-01-2070");
+  PoTimeAxis* century = addAxis("1-01-1970", "1-01-2070");
   PbDateFormatMapping years;
   ASSERT_EQ(years.setFormat("dmY"), 0);
   century->setDateFormatMapping(&years);
@@ -178,7 +178,7 @@ TEST_F(TimeAxisTest, LongSpansUseWideArithmetic)
 {
   PbDateFormatMapping years;
   ASSERT_EQ(years.setFormat("dmY"), 0);
-  PoTimeAxis *axis = addAxis("1-01-1970", "1-01-2070");
+  PoTimeAxis* axis = addAxis("1-01-1970", "1-01-2070");
   axis->setDateFormatMapping(&years);
   traverse();
   const std::vector<std::string> t = labels(axis);
@@ -196,7 +196,7 @@ TEST_F(TimeAxisTest, LongLevelsAreKeptWhole)
   std::string rep = "'x'";
   for (int i = 0; i < 150; ++i)
     rep += " D','";
-  PoTimeAxis *axis = addAxis("1-01-70", "10-01-70");
+  PoTimeAxis* axis = addAxis("1-01-70", "10-01-70");
   axis->gradRep.set1Value(0, rep.c_str());
   axis->gradRep.set1Value(1, "MON M");
   axis->timesPeriod = "2 MON";
@@ -209,15 +209,15 @@ TEST_F(TimeAxisTest, LongLevelsAreKeptWhole)
 
 TEST_F(TimeAxisTest, VerticalAxisPlacement)
 {
-  auto *domain = new PoDomain;
+  auto* domain = new PoDomain;
   domain->min.setValue(0, 0, 0);
   domain->max.setValue(10, 2, 1);
   root->addChild(domain);
-  PoTimeAxis *axis = addAxis("1-01-70", "2-01-70");
+  PoTimeAxis* axis = addAxis("1-01-70", "2-01-70");
   axis->type = PoTimeAxis::Y;
   axis->coord = 3;
   traverse();
-  auto *t = dynamic_cast<SoMatrixTransform *>(axis->getPart("transform", FALSE));
+  auto* t = dynamic_cast<SoMatrixTransform*>(axis->getPart("transform", FALSE));
   ASSERT_NE(t, nullptr);
   SbVec3f p;
   t->matrix.getValue().multVecMatrix(SbVec3f(1, 0, 0), p);
@@ -230,9 +230,9 @@ TEST_F(TimeAxisTest, VerticalAxisPlacement)
 
 TEST_F(TimeAxisTest, DatesThatDoNotParseKeepTheParts)
 {
-  PoTimeAxis *axis = addAxis("1-01-70", "2-01-70");
+  PoTimeAxis* axis = addAxis("1-01-70", "2-01-70");
   traverse();
-  SoNode *body = axis->getPart("body", FALSE);
+  SoNode* body = axis->getPart("body", FALSE);
   axis->endDate = "not a date";
   traverse();
   EXPECT_EQ(axis->getPart("body", FALSE), body);

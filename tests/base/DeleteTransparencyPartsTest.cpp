@@ -42,7 +42,8 @@ SoQuadMesh* quadMesh(int rows, int columns, int start = 0)
   return mesh;
 }
 
-template <class Shape> SoNode* indexed(const Ints& coords, const Ints& materials = {}, const Ints& normals = {})
+template <class Shape>
+SoNode* indexed(const Ints& coords, const Ints& materials = {}, const Ints& normals = {})
 {
   auto* shape = new Shape;
   setIndices(shape->coordIndex, coords);
@@ -62,73 +63,215 @@ struct PruneCase {
   Floats transparencies;
   float threshold;
   Result result;
-  Ints coords;      // of the new shape
-  Ints materials;   // of the new shape; empty: none written
+  Ints coords;    // of the new shape
+  Ints materials; // of the new shape; empty: none written
   SoMaterialBinding::Binding bindingAfter;
   Ints normals = {};
 };
 
-std::ostream& operator<<(std::ostream& os, const PruneCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const PruneCase& c)
+{
+  return os << c.name;
+}
 
-const float H = 1.f; // hidden at the default threshold 0.95
+const float H = 1.f;  // hidden at the default threshold 0.95
 const float T = 0.5f; // half transparent, visible
 
 // Grid of 4 x 4 nodes (9 quads), row after row: node index = row * 4 + column.
 const PruneCase kCases[] = {
-  {"quad mesh per vertex, one hidden node", [] { return quadMesh(4, 4); }, SoMaterialBinding::PER_VERTEX,
-   {0, 0, 0, 0, 0, H, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0.95f, Result::STRIPS,
-   {0, 4, 1, -1,  // quad (0,0): corner d hidden, triangle a b c
-    1, 6, 2, -1,  // quad (0,1): b hidden, a d c
-    2, 6, 3, 7, -1,
-    4, 8, 9, -1,  // quad (1,0): c hidden, a b d
-    6, 9, 10, -1, // quad (1,1): a hidden, c b d
-    6, 10, 7, 11, -1,
-    8, 12, 9, 13, -1, 9, 13, 10, 14, -1, 10, 14, 11, 15, -1},
-   {}, SoMaterialBinding::PER_VERTEX_INDEXED},
-  {"quad mesh per face, all visible", [] { return quadMesh(3, 3); }, SoMaterialBinding::PER_FACE,
-   {0, T, 0, T}, 0.95f, Result::STRIPS,
-   {0, 3, 1, 4, -1, 1, 4, 2, 5, -1, 3, 6, 4, 7, -1, 4, 7, 5, 8, -1}, {0, 1, 2, 3},
+  {"quad mesh per vertex, one hidden node",
+   [] { return quadMesh(4, 4); },
+   SoMaterialBinding::PER_VERTEX,
+   {0, 0, 0, 0, 0, H, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+   0.95f,
+   Result::STRIPS,
+   {0, 4,  1,  -1,                   // quad (0,0): corner d hidden, triangle a b c
+    1, 6,  2,  -1,                   // quad (0,1): b hidden, a d c
+    2, 6,  3,  7,  -1, 4, 8,  9, -1, // quad (1,0): c hidden, a b d
+    6, 9,  10, -1,                   // quad (1,1): a hidden, c b d
+    6, 10, 7,  11, -1, 8, 12, 9, 13, -1, 9, 13, 10, 14, -1, 10, 14, 11, 15, -1},
+   {},
+   SoMaterialBinding::PER_VERTEX_INDEXED},
+  {"quad mesh per face, all visible",
+   [] { return quadMesh(3, 3); },
+   SoMaterialBinding::PER_FACE,
+   {0, T, 0, T},
+   0.95f,
+   Result::STRIPS,
+   {0, 3, 1, 4, -1, 1, 4, 2, 5, -1, 3, 6, 4, 7, -1, 4, 7, 5, 8, -1},
+   {0, 1, 2, 3},
    SoMaterialBinding::PER_PART_INDEXED},
-  {"quad mesh per face from a start index", [] { return quadMesh(2, 3, 5); }, SoMaterialBinding::PER_FACE_INDEXED,
-   {H, 0, 0, 0, 0, 0, 0}, 0.95f, Result::STRIPS, {6, 9, 7, 10, -1}, {1}, SoMaterialBinding::PER_PART_INDEXED},
-  {"quad mesh with one material", [] { return quadMesh(3, 3); }, SoMaterialBinding::OVERALL,
-   {H}, 0.95f, Result::UNCHANGED, {}, {}, SoMaterialBinding::OVERALL},
-  {"strip cut at a hidden vertex", [] { return indexed<SoIndexedTriangleStripSet>({0, 1, 2, 3, 4, 5, -1, 6, 7, 8}); },
-   SoMaterialBinding::PER_VERTEX, {0, 0, 0, H, 0, 0, 0, 0, 0}, 0.95f, Result::STRIPS,
-   {0, 1, 2, -1, 6, 7, 8, -1}, {}, SoMaterialBinding::PER_VERTEX},
+  {"quad mesh per face from a start index",
+   [] { return quadMesh(2, 3, 5); },
+   SoMaterialBinding::PER_FACE_INDEXED,
+   {H, 0, 0, 0, 0, 0, 0},
+   0.95f,
+   Result::STRIPS,
+   {6, 9, 7, 10, -1},
+   {1},
+   SoMaterialBinding::PER_PART_INDEXED},
+  {"quad mesh with one material",
+   [] { return quadMesh(3, 3); },
+   SoMaterialBinding::OVERALL,
+   {H},
+   0.95f,
+   Result::UNCHANGED,
+   {},
+   {},
+   SoMaterialBinding::OVERALL},
+  {"strip cut at a hidden vertex",
+   [] {
+     return indexed<SoIndexedTriangleStripSet>({0, 1, 2, 3, 4, 5, -1, 6, 7, 8});
+   },
+   SoMaterialBinding::PER_VERTEX,
+   {0, 0, 0, H, 0, 0, 0, 0, 0},
+   0.95f,
+   Result::STRIPS,
+   {0, 1, 2, -1, 6, 7, 8, -1},
+   {},
+   SoMaterialBinding::PER_VERTEX},
   {"strip with explicit material and normal indices",
-   [] { return indexed<SoIndexedTriangleStripSet>({0, 1, 2, 3, -1}, {3, 2, 1, 0, -1}, {9, 8, 7, 6, -1}); },
-   SoMaterialBinding::PER_VERTEX_INDEXED, {H, 0, 0, 0}, 0.95f, Result::STRIPS,
-   {0, 1, 2, -1}, {3, 2, 1, -1}, SoMaterialBinding::PER_VERTEX_INDEXED, {9, 8, 7, -1}},
-  {"strip per face is left", [] { return indexed<SoIndexedTriangleStripSet>({0, 1, 2, -1}); },
-   SoMaterialBinding::PER_FACE, {H}, 0.95f, Result::UNCHANGED, {}, {}, SoMaterialBinding::PER_FACE},
-  {"face set per face", [] { return indexed<SoIndexedFaceSet>({0, 1, 2, -1, 1, 2, 3, -1, 2, 3, 4}); },
-   SoMaterialBinding::PER_FACE, {0, H, T}, 0.95f, Result::FACES,
-   {0, 1, 2, -1, 2, 3, 4, -1}, {0, 2}, SoMaterialBinding::PER_FACE_INDEXED},
-  {"face set per part, indexed materials", [] { return indexed<SoIndexedFaceSet>({0, 1, 2, -1, 1, 2, 3, -1}, {2, 0}); },
-   SoMaterialBinding::PER_PART_INDEXED, {0, 0, H}, 0.95f, Result::FACES,
-   {1, 2, 3, -1}, {0}, SoMaterialBinding::PER_FACE_INDEXED},
-  {"face set per vertex", [] { return indexed<SoIndexedFaceSet>({0, 1, 2, 3, -1, 4, 5, 6, -1}); },
-   SoMaterialBinding::PER_VERTEX_INDEXED, {0, 0, 0, 0, 0, H, 0}, 0.95f, Result::FACES,
-   {0, 1, 2, 3, -1}, {}, SoMaterialBinding::PER_VERTEX_INDEXED},
-  {"face set with one material", [] { return indexed<SoIndexedFaceSet>({0, 1, 2, -1}); },
-   SoMaterialBinding::OVERALL, {H}, 0.95f, Result::UNCHANGED, {}, {}, SoMaterialBinding::OVERALL},
-  {"threshold 1 prunes full transparency", [] { return indexed<SoIndexedFaceSet>({0, 1, 2, -1, 1, 2, 3, -1}); },
-   SoMaterialBinding::PER_FACE, {0.99f, 1}, 1.f, Result::FACES, {0, 1, 2, -1}, {0}, SoMaterialBinding::PER_FACE_INDEXED},
-  {"threshold above 1 prunes nothing", [] { return indexed<SoIndexedFaceSet>({0, 1, 2, -1}); },
-   SoMaterialBinding::PER_FACE, {1}, 1.01f, Result::UNCHANGED, {}, {}, SoMaterialBinding::PER_FACE},
-  {"polyline per vertex, lone visible vertex", [] { return indexed<SoIndexedLineSet>({0, 1, 2, -1, 3, 4, 5, 6}); },
-   SoMaterialBinding::PER_VERTEX, {H, 0, H, 0, 0, H, 0}, 0.95f, Result::LINES,
-   {3, 4, -1}, {}, SoMaterialBinding::PER_VERTEX},
-  {"polyline per part", [] { return indexed<SoIndexedLineSet>({10, 11, 12, 13, -1, 14, 15, -1, 16, 17, 18}); },
-   SoMaterialBinding::PER_PART, {0, 0, H, 0, 0, 0, H, 0, 0}, 0.95f, Result::LINES,
-   {10, 11, 12, -1, 14, 15, -1, 17, 18, -1}, {0, 1, 4, 5, 7, 8}, SoMaterialBinding::PER_PART_INDEXED},
-  {"polyline per part, fewer values than vertices", [] { return indexed<SoIndexedLineSet>({0, 1, 2, -1}); },
-   SoMaterialBinding::PER_PART, {H}, 0.95f, Result::LINES, {1, 2, -1}, {1, 2}, SoMaterialBinding::PER_PART_INDEXED},
-  {"polyline per face is left", [] { return indexed<SoIndexedLineSet>({0, 1, -1}); },
-   SoMaterialBinding::PER_FACE, {H}, 0.95f, Result::UNCHANGED, {}, {}, SoMaterialBinding::PER_FACE},
-  {"line set is left", [] { return new SoLineSet; },
-   SoMaterialBinding::PER_VERTEX, {H, H}, 0.95f, Result::UNCHANGED, {}, {}, SoMaterialBinding::PER_VERTEX},
+   [] {
+     return indexed<SoIndexedTriangleStripSet>({0, 1, 2, 3, -1}, {3, 2, 1, 0, -1}, {9, 8, 7, 6, -1});
+   },
+   SoMaterialBinding::PER_VERTEX_INDEXED,
+   {H, 0, 0, 0},
+   0.95f,
+   Result::STRIPS,
+   {0, 1, 2, -1},
+   {3, 2, 1, -1},
+   SoMaterialBinding::PER_VERTEX_INDEXED,
+   {9, 8, 7, -1}},
+  {"strip per face is left",
+   [] {
+     return indexed<SoIndexedTriangleStripSet>({0, 1, 2, -1});
+   },
+   SoMaterialBinding::PER_FACE,
+   {H},
+   0.95f,
+   Result::UNCHANGED,
+   {},
+   {},
+   SoMaterialBinding::PER_FACE},
+  {"face set per face",
+   [] {
+     return indexed<SoIndexedFaceSet>({0, 1, 2, -1, 1, 2, 3, -1, 2, 3, 4});
+   },
+   SoMaterialBinding::PER_FACE,
+   {0, H, T},
+   0.95f,
+   Result::FACES,
+   {0, 1, 2, -1, 2, 3, 4, -1},
+   {0, 2},
+   SoMaterialBinding::PER_FACE_INDEXED},
+  {"face set per part, indexed materials",
+   [] {
+     return indexed<SoIndexedFaceSet>({0, 1, 2, -1, 1, 2, 3, -1}, {2, 0});
+   },
+   SoMaterialBinding::PER_PART_INDEXED,
+   {0, 0, H},
+   0.95f,
+   Result::FACES,
+   {1, 2, 3, -1},
+   {0},
+   SoMaterialBinding::PER_FACE_INDEXED},
+  {"face set per vertex",
+   [] {
+     return indexed<SoIndexedFaceSet>({0, 1, 2, 3, -1, 4, 5, 6, -1});
+   },
+   SoMaterialBinding::PER_VERTEX_INDEXED,
+   {0, 0, 0, 0, 0, H, 0},
+   0.95f,
+   Result::FACES,
+   {0, 1, 2, 3, -1},
+   {},
+   SoMaterialBinding::PER_VERTEX_INDEXED},
+  {"face set with one material",
+   [] {
+     return indexed<SoIndexedFaceSet>({0, 1, 2, -1});
+   },
+   SoMaterialBinding::OVERALL,
+   {H},
+   0.95f,
+   Result::UNCHANGED,
+   {},
+   {},
+   SoMaterialBinding::OVERALL},
+  {"threshold 1 prunes full transparency",
+   [] {
+     return indexed<SoIndexedFaceSet>({0, 1, 2, -1, 1, 2, 3, -1});
+   },
+   SoMaterialBinding::PER_FACE,
+   {0.99f, 1},
+   1.f,
+   Result::FACES,
+   {0, 1, 2, -1},
+   {0},
+   SoMaterialBinding::PER_FACE_INDEXED},
+  {"threshold above 1 prunes nothing",
+   [] {
+     return indexed<SoIndexedFaceSet>({0, 1, 2, -1});
+   },
+   SoMaterialBinding::PER_FACE,
+   {1},
+   1.01f,
+   Result::UNCHANGED,
+   {},
+   {},
+   SoMaterialBinding::PER_FACE},
+  {"polyline per vertex, lone visible vertex",
+   [] {
+     return indexed<SoIndexedLineSet>({0, 1, 2, -1, 3, 4, 5, 6});
+   },
+   SoMaterialBinding::PER_VERTEX,
+   {H, 0, H, 0, 0, H, 0},
+   0.95f,
+   Result::LINES,
+   {3, 4, -1},
+   {},
+   SoMaterialBinding::PER_VERTEX},
+  {"polyline per part",
+   [] {
+     return indexed<SoIndexedLineSet>({10, 11, 12, 13, -1, 14, 15, -1, 16, 17, 18});
+   },
+   SoMaterialBinding::PER_PART,
+   {0, 0, H, 0, 0, 0, H, 0, 0},
+   0.95f,
+   Result::LINES,
+   {10, 11, 12, -1, 14, 15, -1, 17, 18, -1},
+   {0, 1, 4, 5, 7, 8},
+   SoMaterialBinding::PER_PART_INDEXED},
+  {"polyline per part, fewer values than vertices",
+   [] {
+     return indexed<SoIndexedLineSet>({0, 1, 2, -1});
+   },
+   SoMaterialBinding::PER_PART,
+   {H},
+   0.95f,
+   Result::LINES,
+   {1, 2, -1},
+   {1, 2},
+   SoMaterialBinding::PER_PART_INDEXED},
+  {"polyline per face is left",
+   [] {
+     return indexed<SoIndexedLineSet>({0, 1, -1});
+   },
+   SoMaterialBinding::PER_FACE,
+   {H},
+   0.95f,
+   Result::UNCHANGED,
+   {},
+   {},
+   SoMaterialBinding::PER_FACE},
+  {"line set is left",
+   [] { return new SoLineSet; },
+   SoMaterialBinding::PER_VERTEX,
+   {H, H},
+   0.95f,
+   Result::UNCHANGED,
+   {},
+   {},
+   SoMaterialBinding::PER_VERTEX},
 };
 
 class Pruning : public ::testing::TestWithParam<PruneCase> {
@@ -166,9 +309,7 @@ TEST_P(Pruning, KeepsExactlyTheVisibleParts)
   SoNode* now = holder->getChild(0);
   EXPECT_EQ(binding->value.getValue(), int(c.bindingAfter));
   switch (c.result) {
-  case Result::UNCHANGED:
-    EXPECT_EQ(now, old);
-    break;
+  case Result::UNCHANGED: EXPECT_EQ(now, old); break;
   case Result::STRIPS:
   case Result::FACES:
   case Result::LINES: {

@@ -19,7 +19,10 @@ std::vector<int> contents(const PbArrayOfInt& a)
     v.push_back(a[i]);
   return v;
 }
-std::vector<int> contents(PbArrayOfLong& a) { return std::vector<int>(a.get(), a.get() + a.getNum()); }
+std::vector<int> contents(PbArrayOfLong& a)
+{
+  return std::vector<int>(a.get(), a.get() + a.getNum());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Storage rules shared by the three arrays

@@ -82,7 +82,6 @@ SoMatrixTransform* domainTransformOf(PoRebuildKit* kit)
   return static_cast<SoMatrixTransform*>(kit->anyPart("domainTransform"));
 }
 
-
 class PoBaseTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite()
@@ -422,8 +421,7 @@ TEST_F(PoBaseTest, BinaryFileInPartsFormatReadsBack)
     // A file holding one separator reads back as that separator.
     SoSeparator* scene = back;
     ASSERT_EQ(scene->getNumChildren(), 2);
-    EXPECT_EQ(scene->getChild(0)->isOfType(PoTestProperty::getClassTypeId()),
-              format == PoBase::FIELDS_WRITE_FORMAT);
+    EXPECT_EQ(scene->getChild(0)->isOfType(PoTestProperty::getClassTypeId()), format == PoBase::FIELDS_WRITE_FORMAT);
     EXPECT_TRUE(scene->getChild(1)->isOfType(PoRebuildKit::getClassTypeId()));
     back->unref();
   }
@@ -544,9 +542,11 @@ TEST_F(PoBaseTest, RebuildCallbacksFrameEveryRebuild)
   } log;
   root->addChild(kit);
   kit->addPreRebuildCallback([](void* data, PoBase*) { static_cast<Log*>(data)->entries.push_back("pre"); }, &log);
-  kit->addPostRebuildCallback([](void* data, PoBase* k) {
-    static_cast<Log*>(data)->entries.push_back(k->isBuilt() && !k->isModified() ? "post built" : "post");
-  }, &log);
+  kit->addPostRebuildCallback(
+    [](void* data, PoBase* k) {
+      static_cast<Log*>(data)->entries.push_back(k->isBuilt() && !k->isModified() ? "post built" : "post");
+    },
+    &log);
   kit->onRebuild = [&log](PoRebuildKit*) { log.entries.push_back("build"); };
   traverse(root);
   EXPECT_EQ(log.entries, (std::vector<std::string>{"pre", "build", "post built"}));

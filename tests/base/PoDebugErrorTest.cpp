@@ -20,12 +20,12 @@ struct PrefixCase {
 TEST_F(PoDebugErrorTest, EachSeverityHasItsPrefix)
 {
   const PrefixCase cases[] = {
-    {"error", [](const char* m, const char* f, int v) { PoDebugError::post(m, f, v); },
-     PoDebugError::SEVERITY_ERROR, "Kelvane error in PoThing::update(): count 42 too large"},
+    {"error", [](const char* m, const char* f, int v) { PoDebugError::post(m, f, v); }, PoDebugError::SEVERITY_ERROR,
+     "Kelvane error in PoThing::update(): count 42 too large"},
     {"warning", [](const char* m, const char* f, int v) { PoDebugError::postWarning(m, f, v); },
      PoDebugError::SEVERITY_WARNING, "Kelvane warning in PoThing::update(): count 42 too large"},
-    {"info", [](const char* m, const char* f, int v) { PoDebugError::postInfo(m, f, v); },
-     PoDebugError::SEVERITY_INFO, "Kelvane: in PoThing::update(): count 42 too large"},
+    {"info", [](const char* m, const char* f, int v) { PoDebugError::postInfo(m, f, v); }, PoDebugError::SEVERITY_INFO,
+     "Kelvane: in PoThing::update(): count 42 too large"},
   };
   for (const PrefixCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -12,8 +12,7 @@
 namespace {
 
 // An application exception that counts how often it is freed.
-class CountedError : public PoException
-{
+class CountedError : public PoException {
 public:
   static int freed;
   ~CountedError() override { ++freed; }
@@ -25,8 +24,7 @@ public:
 int CountedError::freed = 0;
 
 // Says on stderr when it is freed; death tests read that back from the ended process.
-class LoudError : public PoException
-{
+class LoudError : public PoException {
 public:
   explicit LoudError(const char* name) : m_name(name) {}
   ~LoudError() override { std::fprintf(stderr, "freed %s;", m_name); }
@@ -35,8 +33,7 @@ private:
   const char* m_name;
 };
 
-class TryThrow : public ::testing::Test
-{
+class TryThrow : public ::testing::Test {
 protected:
   void SetUp() override
   {
@@ -71,14 +68,9 @@ TEST_F(TryThrow, ThrowJumpsBackToTheTryBlockWithItsException)
     PoExceptionHandler::handle();
     PoExceptionHandler* const record = PoExceptionHandler::_first;
     switch (setjmp(PoExceptionHandler::getContext())) {
-    case 0:
-      throwFromBelow(thrown);
-    case 1:
-      setjmpResult = 1;
-      break;
-    default:
-      setjmpResult = -1;
-      break;
+    case 0: throwFromBelow(thrown);
+    case 1: setjmpResult = 1; break;
+    default: setjmpResult = -1; break;
     }
     recordStillOnTop = PoExceptionHandler::_first == record;
     caught = PoExceptionHandler::exception;
@@ -196,16 +188,13 @@ TEST_F(TryThrow, CatchPopsInReverseOrderAndIgnoresAnEmptyStack)
   EXPECT_NE(static_cast<void*>(&spare), nullptr);
 }
 
-struct TryStateCase
-{
+struct TryStateCase {
   int tryState;
   bool popsRecord;
   bool freesException;
 };
 
-class TryStartScopeEnd : public TryThrow, public ::testing::WithParamInterface<TryStateCase>
-{
-};
+class TryStartScopeEnd : public TryThrow, public ::testing::WithParamInterface<TryStateCase> {};
 
 TEST_P(TryStartScopeEnd, ActsByTryState)
 {
@@ -234,15 +223,14 @@ INSTANTIATE_TEST_SUITE_P(States, TryStartScopeEnd,
 
 TEST(PoException, IsFromClassAnswersOnlyItsOwnNameExactly)
 {
-  struct Row
-  {
+  struct Row {
     const char* name;
     SbBool base;
     SbBool derived;
   };
   const Row rows[] = {
-    {"PoException", TRUE, TRUE}, {"CountedError", FALSE, TRUE}, {"poexception", FALSE, FALSE},
-    {"PoException ", FALSE, FALSE}, {"PoExceptio", FALSE, FALSE}, {"", FALSE, FALSE},
+    {"PoException", TRUE, TRUE},    {"CountedError", FALSE, TRUE}, {"poexception", FALSE, FALSE},
+    {"PoException ", FALSE, FALSE}, {"PoExceptio", FALSE, FALSE},  {"", FALSE, FALSE},
   };
   PoException base;
   CountedError derived;
@@ -256,8 +244,7 @@ TEST(PoException, IsFromClassAnswersOnlyItsOwnNameExactly)
 // output is the freed exceptions announcing themselves.
 TEST(TryThrowDeathTest, UncaughtThrowFreesAndEndsWithStatusMinusOne)
 {
-  struct Row
-  {
+  struct Row {
     const char* name;
     void (*run)();
     const char* stderrPattern;

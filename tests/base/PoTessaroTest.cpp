@@ -70,8 +70,8 @@ const std::vector<Registration>& registrations()
     {"PoNumericDisplayFormatElement", &PoNumericDisplayFormatElement::getClassTypeId,
      &SoReplacedElement::getClassTypeId, true},
     {"PoIsovaluesListElement", &PoIsovaluesListElement::getClassTypeId, &SoReplacedElement::getClassTypeId, true},
-    {"PoDateFormatMappingElement", &PoDateFormatMappingElement::getClassTypeId,
-     &SoReplacedElement::getClassTypeId, true},
+    {"PoDateFormatMappingElement", &PoDateFormatMappingElement::getClassTypeId, &SoReplacedElement::getClassTypeId,
+     true},
     {"PoMiscTextAttrElement", &PoMiscTextAttrElement::getClassTypeId, &SoReplacedElement::getClassTypeId, true},
     {"PoDataMappingElement", &PoDataMappingElement::getClassTypeId, &SoReplacedElement::getClassTypeId, true},
     {"PoCellFilterElement", &PoCellFilterElement::getClassTypeId, &SoReplacedElement::getClassTypeId, true},
@@ -157,12 +157,9 @@ struct SceneCase {
 TEST_F(PoTessaroStartup, SceneFilesNameLibraryClasses)
 {
   const SceneCase cases[] = {
-    {"PoBaseAxis {}", "PoBaseAxis"},
-    {"PoPloxan {}", "PoPloxan"},
-    {"PoBase {}", "PoBase"},
-    {"SoAnnoText3 { string \"x\" justification RIGHT }", "SoAnnoText3"},
-    {"PoVolmira {}", nullptr},
-    {"PoNode {}", nullptr},
+    {"PoBaseAxis {}", "PoBaseAxis"}, {"PoPloxan {}", "PoPloxan"},
+    {"PoBase {}", "PoBase"},         {"SoAnnoText3 { string \"x\" justification RIGHT }", "SoAnnoText3"},
+    {"PoVolmira {}", nullptr},       {"PoNode {}", nullptr},
   };
   for (const SceneCase& c : cases) {
     SCOPED_TRACE(c.text);

@@ -36,10 +36,10 @@ public:
   void setObject(PbBase* object);
   PbBase* getObject() const { return m_object; }
 
-  using PoBase::setDomainUsedForRebuild;
-  using PoBase::watchFields;
   using PoBase::getWatchedFields;
+  using PoBase::setDomainUsedForRebuild;
   using PoBase::setUpConnections;
+  using PoBase::watchFields;
   /// Any part, generated or not; null when it does not exist.
   SoNode* anyPart(const char* name) { return getAnyPart(name, FALSE, FALSE, FALSE); }
 

@@ -84,34 +84,29 @@ TEST_P(EveryFieldIsWatched, AChangeOfAnyOwnFieldMarksTheKitModified)
   kit->unref();
 }
 
-INSTANTIATE_TEST_SUITE_P(Kits, EveryFieldIsWatched,
-                         ::testing::Values(KitRow{"PoLinearAxis", [] { return new PoLinearAxis; }},
-                                           KitRow{"PoCurveLine", [] { return new PoCurveLine; }},
-                                           KitRow{"PoCurve", [] { return new PoCurve; }},
-                                           KitRow{"PoCurve3", [] { return new PoCurve3; }},
-                                           KitRow{"PoErrorCurve", [] { return new PoErrorCurve; }},
-                                           KitRow{"PoHighLowClose", [] { return new PoHighLowClose; }},
-                                           KitRow{"PoErrorPointField", [] { return new PoErrorPointField; }},
-                                           KitRow{"PoBiErrorPointField", [] { return new PoBiErrorPointField; }},
-                                           KitRow{"PoConicBar", [] { return new PoConicBar; }},
-                                           KitRow{"PoGeneralizedBar", [] { return new PoGeneralizedBar; }},
-                                           KitRow{"PoCurveFilling", [] { return new PoCurveFilling; }},
-                                           KitRow{"PoRibbon", [] { return new PoRibbon; }},
-                                           KitRow{"PoScatter", [] { return new PoScatter; }},
-                                           KitRow{"PoGeneralizedScatter", [] { return new PoGeneralizedScatter; }},
-                                           KitRow{"PoLabel", [] { return new PoLabel; }},
-                                           KitRow{"PoMeshFilled", [] { return new PoMeshFilled; }},
-                                           KitRow{"PoMeshSkin", [] { return new PoMeshSkin; }},
-                                           KitRow{"PoMeshLevelSurf", [] { return new PoMeshLevelSurf; }},
-                                           KitRow{"PoMeshCrossSection", [] { return new PoMeshCrossSection; }},
-                                           KitRow{"PoMeshCrossContour", [] { return new PoMeshCrossContour; }},
-                                           KitRow{"PoMeshSkeleton", [] { return new PoMeshSkeleton; }},
-                                           KitRow{"PoMesh2DVec", [] { return new PoMesh2DVec; }},
-                                           KitRow{"PoMesh3DVec", [] { return new PoMesh3DVec; }},
-                                           KitRow{"PoMesh3DVecCrossSection", [] { return new PoMesh3DVecCrossSection; }},
-                                           KitRow{"PoMesh3DVecGridCrossSection",
-                                                  [] { return new PoMesh3DVecGridCrossSection; }}),
-                         [](const ::testing::TestParamInfo<KitRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+  Kits, EveryFieldIsWatched,
+  ::testing::Values(
+    KitRow{"PoLinearAxis", [] { return new PoLinearAxis; }}, KitRow{"PoCurveLine", [] { return new PoCurveLine; }},
+    KitRow{"PoCurve", [] { return new PoCurve; }}, KitRow{"PoCurve3", [] { return new PoCurve3; }},
+    KitRow{"PoErrorCurve", [] { return new PoErrorCurve; }},
+    KitRow{"PoHighLowClose", [] { return new PoHighLowClose; }},
+    KitRow{"PoErrorPointField", [] { return new PoErrorPointField; }},
+    KitRow{"PoBiErrorPointField", [] { return new PoBiErrorPointField; }},
+    KitRow{"PoConicBar", [] { return new PoConicBar; }},
+    KitRow{"PoGeneralizedBar", [] { return new PoGeneralizedBar; }},
+    KitRow{"PoCurveFilling", [] { return new PoCurveFilling; }}, KitRow{"PoRibbon", [] { return new PoRibbon; }},
+    KitRow{"PoScatter", [] { return new PoScatter; }},
+    KitRow{"PoGeneralizedScatter", [] { return new PoGeneralizedScatter; }},
+    KitRow{"PoLabel", [] { return new PoLabel; }}, KitRow{"PoMeshFilled", [] { return new PoMeshFilled; }},
+    KitRow{"PoMeshSkin", [] { return new PoMeshSkin; }}, KitRow{"PoMeshLevelSurf", [] { return new PoMeshLevelSurf; }},
+    KitRow{"PoMeshCrossSection", [] { return new PoMeshCrossSection; }},
+    KitRow{"PoMeshCrossContour", [] { return new PoMeshCrossContour; }},
+    KitRow{"PoMeshSkeleton", [] { return new PoMeshSkeleton; }}, KitRow{"PoMesh2DVec", [] { return new PoMesh2DVec; }},
+    KitRow{"PoMesh3DVec", [] { return new PoMesh3DVec; }},
+    KitRow{"PoMesh3DVecCrossSection", [] { return new PoMesh3DVecCrossSection; }},
+    KitRow{"PoMesh3DVecGridCrossSection", [] { return new PoMesh3DVecGridCrossSection; }}),
+  [](const ::testing::TestParamInfo<KitRow>& info) { return std::string(info.param.name); });
 
 TEST_F(WatchedFieldsTest, AFieldOfAnotherNodeIsRefusedAloudAndNeverWatched)
 {

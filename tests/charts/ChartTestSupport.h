@@ -84,10 +84,16 @@ inline const std::vector<InterpretationCase>& interpretationCases()
     {"StairsXRepeatedNode", PoMesh1DHints::STAIRS_X, {{0, 0}, {0, 0}, {1, 1}}, {{0, 0}, {1, 0}, {1, 1}}, {0, 0, 2}},
     {"Stairs2X", PoMesh1DHints::STAIRS_2X, {{0, 0}, {2, 2}}, {{0, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2}}, {0, 4}},
     {"Stairs2Y", PoMesh1DHints::STAIRS_2Y, {{0, 0}, {2, 2}}, {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}}, {0, 4}},
-    {"HistoX", PoMesh1DHints::HISTO_X, {{0, 0}, {1, 2}, {2, 4}},
-     {{0, 0}, {0, 1}, {1, 1}, {1, 3}, {2, 3}, {2, 4}}, {2, 4, 5}},
-    {"HistoY", PoMesh1DHints::HISTO_Y, {{0, 0}, {1, 2}, {2, 4}},
-     {{0, 0}, {0.5f, 0}, {0.5f, 2}, {1.5f, 2}, {1.5f, 4}, {2, 4}}, {2, 4, 5}},
+    {"HistoX",
+     PoMesh1DHints::HISTO_X,
+     {{0, 0}, {1, 2}, {2, 4}},
+     {{0, 0}, {0, 1}, {1, 1}, {1, 3}, {2, 3}, {2, 4}},
+     {2, 4, 5}},
+    {"HistoY",
+     PoMesh1DHints::HISTO_Y,
+     {{0, 0}, {1, 2}, {2, 4}},
+     {{0, 0}, {0.5f, 0}, {0.5f, 2}, {1.5f, 2}, {1.5f, 4}, {2, 4}},
+     {2, 4, 5}},
     // A closed input with fewer than three distinct points is not splined: the nodes stay.
     {"SmoothDegenerate", PoMesh1DHints::SMOOTH, {{0, 0}, {1, 1}, {0, 0}}, {{0, 0}, {1, 1}, {0, 0}}, {0, 1, 2}},
   };
@@ -97,8 +103,8 @@ inline const std::vector<InterpretationCase>& interpretationCases()
 inline const std::vector<Interpretation>& allInterpretations()
 {
   static const std::vector<Interpretation> all = {
-    PoMesh1DHints::AS_IS,    PoMesh1DHints::SMOOTH,  PoMesh1DHints::STAIRS_X,  PoMesh1DHints::STAIRS_Y,
-    PoMesh1DHints::HISTO_X,  PoMesh1DHints::HISTO_Y, PoMesh1DHints::STAIRS_2X, PoMesh1DHints::STAIRS_2Y,
+    PoMesh1DHints::AS_IS,   PoMesh1DHints::SMOOTH,  PoMesh1DHints::STAIRS_X,  PoMesh1DHints::STAIRS_Y,
+    PoMesh1DHints::HISTO_X, PoMesh1DHints::HISTO_Y, PoMesh1DHints::STAIRS_2X, PoMesh1DHints::STAIRS_2Y,
   };
   return all;
 }

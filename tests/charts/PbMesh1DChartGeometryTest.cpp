@@ -193,8 +193,8 @@ void expectPoints(const Points& expected, const Points& actual, const std::strin
 
 void expectColor(const SbColor& expected, const SbColor& actual, const std::string& what)
 {
-  EXPECT_TRUE(actual.equals(expected, 1e-5f)) << what << ": expected " << toString(expected) << " got "
-                                              << toString(actual);
+  EXPECT_TRUE(actual.equals(expected, 1e-5f))
+    << what << ": expected " << toString(expected) << " got " << toString(actual);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -376,7 +376,9 @@ TEST_F(ChartGeometryTest, NoChartColoursWhenASourceIsMissing)
   };
   const std::vector<Row> rows = {
     {"values without a mapping",
-     [](ChartGeometryTest& t, StateSetUp&) { t.colorByValues(t.mesh, {0, 1, 0}, PoChart::PER_VERTEX); }},
+     [](ChartGeometryTest& t, StateSetUp&) {
+       t.colorByValues(t.mesh, {0, 1, 0}, PoChart::PER_VERTEX);
+     }},
     {"values without the colour set",
      [](ChartGeometryTest& t, StateSetUp& s) {
        t.chart->colorBinding = PoChart::PER_VERTEX;
@@ -616,13 +618,33 @@ TEST_F(ChartGeometryTest, MeaninglessPeriodsSelectNothingAndSayWhy)
     const char* message;
   };
   const std::vector<Row> rows = {
-    {"index period 0", [] { auto* f = new PoPeriodIndexFilter; f->period = 0; return static_cast<PoMesh1DFilter*>(f); },
+    {"index period 0",
+     [] {
+       auto* f = new PoPeriodIndexFilter;
+       f->period = 0;
+       return static_cast<PoMesh1DFilter*>(f);
+     },
      "period 0"},
     {"index period -3",
-     [] { auto* f = new PoPeriodIndexFilter; f->period = -3; return static_cast<PoMesh1DFilter*>(f); }, "period -3"},
-    {"period 0", [] { auto* f = new PoPeriodFilter; f->period = 0.0f; return static_cast<PoMesh1DFilter*>(f); },
+     [] {
+       auto* f = new PoPeriodIndexFilter;
+       f->period = -3;
+       return static_cast<PoMesh1DFilter*>(f);
+     },
+     "period -3"},
+    {"period 0",
+     [] {
+       auto* f = new PoPeriodFilter;
+       f->period = 0.0f;
+       return static_cast<PoMesh1DFilter*>(f);
+     },
      "period 0"},
-    {"period -1", [] { auto* f = new PoPeriodFilter; f->period = -1.0f; return static_cast<PoMesh1DFilter*>(f); },
+    {"period -1",
+     [] {
+       auto* f = new PoPeriodFilter;
+       f->period = -1.0f;
+       return static_cast<PoMesh1DFilter*>(f);
+     },
      "period -1"},
     {"period NaN",
      [] {

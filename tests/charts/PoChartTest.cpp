@@ -53,7 +53,7 @@ TEST_F(ChartTest, RegisteredUnderPoPloxanWithItsFieldsInOrder)
   std::vector<std::string> names;
   for (int i = 0; i < fields->getNumFields(); ++i)
     names.push_back(fields->getFieldName(i).getString());
-  const std::vector<std::string> expected = {"colorBinding", "yValuesIndex", "colorValuesIndex", "material",
+  const std::vector<std::string> expected = {"colorBinding",   "yValuesIndex",     "colorValuesIndex", "material",
                                              "thicknessIndex", "thicknessBinding", "thicknessFactor"};
   const auto first = std::find(names.begin(), names.end(), expected[0]);
   ASSERT_LE(expected.size(), size_t(names.end() - first));

@@ -55,10 +55,11 @@ TEST_F(CurveFillingTest, DefaultSlabOverTheCutCurve)
   EXPECT_EQ(vecText(SbVec3f(1, 0, 0.5f)), v[8]);
   EXPECT_EQ(vecText(SbVec3f(1, -1, 0.5f)), v[11]);
   // First +E face and the two caps.
-  EXPECT_EQ("0 4 7 3 -1 ", listText(std::vector<int>(faces()->coordIndex.getValues(0), faces()->coordIndex.getValues(0) + 5)));
+  EXPECT_EQ("0 4 7 3 -1 ",
+            listText(std::vector<int>(faces()->coordIndex.getValues(0), faces()->coordIndex.getValues(0) + 5)));
   const int num = faces()->coordIndex.getNum();
-  EXPECT_EQ("0 3 2 1 -1 16 17 18 19 -1 ",
-            listText(std::vector<int>(faces()->coordIndex.getValues(0) + num - 10, faces()->coordIndex.getValues(0) + num)));
+  EXPECT_EQ("0 3 2 1 -1 16 17 18 19 -1 ", listText(std::vector<int>(faces()->coordIndex.getValues(0) + num - 10,
+                                                                    faces()->coordIndex.getValues(0) + num)));
   EXPECT_EQ(1, postRebuilds);
 }
 

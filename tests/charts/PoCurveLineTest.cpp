@@ -83,10 +83,7 @@ public:
   void meshChanged() { meshNode->value = meshNode->value.getValue() + 1; }
 
   SoGroup* curvePart() { return static_cast<SoGroup*>(curve->getPart("curve", FALSE)); }
-  SoMaterial* materialPart()
-  {
-    return static_cast<SoMaterial*>(curve->getPart("appearance.material", FALSE));
-  }
+  SoMaterial* materialPart() { return static_cast<SoMaterial*>(curve->getPart("appearance.material", FALSE)); }
 
   // The coordinates of the curve part's SoCoordinate3, in the xy plane (z must be 0).
   Points curvePoints()
@@ -118,8 +115,8 @@ public:
   T* child(int index)
   {
     SoNode* node = curvePart()->getChild(index);
-    EXPECT_TRUE(node->isOfType(T::getClassTypeId())) << "child " << index << " is "
-                                                     << node->getTypeId().getName().getString();
+    EXPECT_TRUE(node->isOfType(T::getClassTypeId()))
+      << "child " << index << " is " << node->getTypeId().getName().getString();
     return static_cast<T*>(node);
   }
 

@@ -101,11 +101,13 @@ TEST_F(PoErrorCurveTest, FilledDrawsTwoBandsAndThreeCurves)
   kit->highY.setValues(0, 3, std::vector<float>{2, 2, 2}.data());
   kit->errorCurveRep = PoErrorCurve::FILLED;
   traverse();
-  EXPECT_EQ(toString(xy({{0, 10}, {1, 12}, {2, 11}, {2, 10}, {1, 11}, {0, 9}})), toString(coordsOf(part("errorCurve1"))));
+  EXPECT_EQ(toString(xy({{0, 10}, {1, 12}, {2, 11}, {2, 10}, {1, 11}, {0, 9}})),
+            toString(coordsOf(part("errorCurve1"))));
   EXPECT_EQ(intsText({6}), intsText(countsOf(part("errorCurve1"))));
   ASSERT_NE(nullptr, childOf<SoShapeHints>(part("errorCurve1")));
   EXPECT_EQ(SoShapeHints::UNKNOWN_FACE_TYPE, childOf<SoShapeHints>(part("errorCurve1"))->faceType.getValue());
-  EXPECT_EQ(toString(xy({{0, 10}, {1, 12}, {2, 11}, {2, 13}, {1, 14}, {0, 12}})), toString(coordsOf(part("errorCurve2"))));
+  EXPECT_EQ(toString(xy({{0, 10}, {1, 12}, {2, 11}, {2, 13}, {1, 14}, {0, 12}})),
+            toString(coordsOf(part("errorCurve2"))));
   EXPECT_EQ(toString(xy({{2, 10}, {1, 11}, {0, 9}})), toString(coordsOf(part("errorCurve3"))));
   EXPECT_EQ(toString(xy({{0, 10}, {1, 12}, {2, 11}})), toString(coordsOf(part("errorCurve4"))));
   EXPECT_EQ(toString(xy({{2, 13}, {1, 14}, {0, 12}})), toString(coordsOf(part("errorCurve5"))));

@@ -42,13 +42,12 @@ TEST_P(ErrorShapes, OneFaceOfFourVerticesPerPoint)
   EXPECT_EQ(intsText({4}), intsText(countsOf(part("shape"))));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-  Shapes, ErrorShapes,
-  ::testing::Values(ShapeCase{"Rectangle", PoErrorPointField::RECTANGLE_SHAPE,
-                              xy({{8, 21}, {12, 21}, {12, 19}, {8, 19}})},
-                    ShapeCase{"Quadrangle", PoErrorPointField::QUADRANGLE_SHAPE,
-                              xy({{10, 21}, {12, 20}, {10, 19}, {8, 20}})}),
-  [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, ErrorShapes,
+                         ::testing::Values(ShapeCase{"Rectangle", PoErrorPointField::RECTANGLE_SHAPE,
+                                                     xy({{8, 21}, {12, 21}, {12, 19}, {8, 19}})},
+                                           ShapeCase{"Quadrangle", PoErrorPointField::QUADRANGLE_SHAPE,
+                                                     xy({{10, 21}, {12, 20}, {10, 19}, {8, 20}})}),
+                         [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 struct SkeletonCase {
   const char* name;
@@ -74,22 +73,22 @@ TEST_P(ErrorSkeletons, SegmentsPerPoint)
 const float kA = 1.41421356f, kB = 0.70710678f;
 INSTANTIATE_TEST_SUITE_P(
   Skeletons, ErrorSkeletons,
-  ::testing::Values(
-    SkeletonCase{"Cross1Rectangle", PoErrorPointField::RECTANGLE_SHAPE, PoErrorPointField::CROSS1_SKELETON, 2, 1,
-                 xy({{2, 1}, {-2, -1}, {-2, 1}, {2, -1}})},
-    // On the ellipse, on the diagonals of its box.
-    SkeletonCase{"Cross1Ellipse", PoErrorPointField::ELLIPSE_SHAPE, PoErrorPointField::CROSS1_SKELETON, 2, 1,
-                 xy({{kA, kB}, {-kA, -kB}, {-kA, kB}, {kA, -kB}})},
-    SkeletonCase{"Cross1FlatEllipse", PoErrorPointField::ELLIPSE_SHAPE, PoErrorPointField::CROSS1_SKELETON, 0, 1,
-                 xy({{0, 1}, {0, -1}, {0, 1}, {0, -1}})},
-    SkeletonCase{"Cross1Quadrangle", PoErrorPointField::QUADRANGLE_SHAPE, PoErrorPointField::CROSS1_SKELETON, 2, 1,
-                 xy({{1, 0.5f}, {-1, -0.5f}, {-1, 0.5f}, {1, -0.5f}})},
-    SkeletonCase{"Cross2", PoErrorPointField::RECTANGLE_SHAPE, PoErrorPointField::CROSS2_SKELETON, 2, 1,
-                 xy({{0, 1}, {0, -1}, {-2, 0}, {2, 0}})},
-    SkeletonCase{"Cross3", PoErrorPointField::RECTANGLE_SHAPE, PoErrorPointField::CROSS3_SKELETON, 2, 1,
-                 xy({{0, 1}, {0, -1}, {-2, 0}, {2, 0}, {-2, 1}, {2, -1}, {2, 1}, {-2, -1}})},
-    SkeletonCase{"Bar", PoErrorPointField::RECTANGLE_SHAPE, PoErrorPointField::BAR_SKELETON, 2, 1,
-                 xy({{0, 0}, {0, 1}})}),
+  ::testing::Values(SkeletonCase{"Cross1Rectangle", PoErrorPointField::RECTANGLE_SHAPE,
+                                 PoErrorPointField::CROSS1_SKELETON, 2, 1, xy({{2, 1}, {-2, -1}, {-2, 1}, {2, -1}})},
+                    // On the ellipse, on the diagonals of its box.
+                    SkeletonCase{"Cross1Ellipse", PoErrorPointField::ELLIPSE_SHAPE, PoErrorPointField::CROSS1_SKELETON,
+                                 2, 1, xy({{kA, kB}, {-kA, -kB}, {-kA, kB}, {kA, -kB}})},
+                    SkeletonCase{"Cross1FlatEllipse", PoErrorPointField::ELLIPSE_SHAPE,
+                                 PoErrorPointField::CROSS1_SKELETON, 0, 1, xy({{0, 1}, {0, -1}, {0, 1}, {0, -1}})},
+                    SkeletonCase{"Cross1Quadrangle", PoErrorPointField::QUADRANGLE_SHAPE,
+                                 PoErrorPointField::CROSS1_SKELETON, 2, 1,
+                                 xy({{1, 0.5f}, {-1, -0.5f}, {-1, 0.5f}, {1, -0.5f}})},
+                    SkeletonCase{"Cross2", PoErrorPointField::RECTANGLE_SHAPE, PoErrorPointField::CROSS2_SKELETON, 2, 1,
+                                 xy({{0, 1}, {0, -1}, {-2, 0}, {2, 0}})},
+                    SkeletonCase{"Cross3", PoErrorPointField::RECTANGLE_SHAPE, PoErrorPointField::CROSS3_SKELETON, 2, 1,
+                                 xy({{0, 1}, {0, -1}, {-2, 0}, {2, 0}, {-2, 1}, {2, -1}, {2, 1}, {-2, -1}})},
+                    SkeletonCase{"Bar", PoErrorPointField::RECTANGLE_SHAPE, PoErrorPointField::BAR_SKELETON, 2, 1,
+                                 xy({{0, 0}, {0, 1}})}),
   [](const ::testing::TestParamInfo<SkeletonCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PoErrorPointFieldTest, EllipsesAreOnePolygonEach)

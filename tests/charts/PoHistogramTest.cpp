@@ -76,7 +76,6 @@ protected:
 
   static SoNode* part(PoBase* kit, const char* name) { return kit->getPart(name, FALSE); }
 
-
   // The four corners of every bar, in face order (x, y of the bar frame).
   static std::vector<Points> bars(PoBase* kit)
   {
@@ -115,7 +114,6 @@ protected:
     return out;
   }
 
-
   static std::vector<std::string> strs(std::initializer_list<const char*> list)
   {
     return std::vector<std::string>(list.begin(), list.end());
@@ -136,11 +134,11 @@ TEST_F(HistogramTest, TextAnchorsAroundABox)
 {
   const SbVec2f corners[4] = {{0, 0}, {2, 0}, {2, 4}, {0, 4}};
   const AnchorCase cases[] = {
-    {PoHistogram::POS_TOP_OUT, {1, 4.325f}},   {PoHistogram::POS_TOP_IN, {1, 3.675f}},
+    {PoHistogram::POS_TOP_OUT, {1, 4.325f}},     {PoHistogram::POS_TOP_IN, {1, 3.675f}},
     {PoHistogram::POS_BOTTOM_OUT, {1, -0.325f}}, {PoHistogram::POS_BOTTOM_IN, {1, 0.325f}},
-    {PoHistogram::POS_RIGHT_OUT, {2.325f, 2}}, {PoHistogram::POS_RIGHT_IN, {1.675f, 2}},
-    {PoHistogram::POS_LEFT_OUT, {-0.325f, 2}}, {PoHistogram::POS_LEFT_IN, {0.325f, 2}},
-    {PoHistogram::POS_CENTER, {1, 2}},         {PoHistogram::POS_DEPEND, {7, 7}},
+    {PoHistogram::POS_RIGHT_OUT, {2.325f, 2}},   {PoHistogram::POS_RIGHT_IN, {1.675f, 2}},
+    {PoHistogram::POS_LEFT_OUT, {-0.325f, 2}},   {PoHistogram::POS_LEFT_IN, {0.325f, 2}},
+    {PoHistogram::POS_CENTER, {1, 2}},           {PoHistogram::POS_DEPEND, {7, 7}},
   };
   for (const AnchorCase& c : cases) {
     SbVec2f anchor(7, 7);
@@ -196,8 +194,10 @@ TEST_P(SingleLayout, BarsFillTheirSlots)
 INSTANTIATE_TEST_SUITE_P(
   Cases, SingleLayout,
   ::testing::Values(
-    SingleCase{"FixedSpace", {1, 2, 3}, 3, PoHistogram::FIXED_SPACE, 0.5f, "[0.25 0.75 0 1][1.25 1.75 0 2][2.25 2.75 0 3]"},
-    SingleCase{"FixedSpaceWiderThanTheSlot", {1, 2}, 1, PoHistogram::FIXED_SPACE, 2.0f, "[0.25 0.25 0 1][0.75 0.75 0 2]"},
+    SingleCase{
+      "FixedSpace", {1, 2, 3}, 3, PoHistogram::FIXED_SPACE, 0.5f, "[0.25 0.75 0 1][1.25 1.75 0 2][2.25 2.75 0 3]"},
+    SingleCase{
+      "FixedSpaceWiderThanTheSlot", {1, 2}, 1, PoHistogram::FIXED_SPACE, 2.0f, "[0.25 0.25 0 1][0.75 0.75 0 2]"},
     SingleCase{"NoSpaceFillsTheSlots", {1, 2}, 2, PoHistogram::FIXED_SPACE, 0.0f, "[0 1 0 1][1 2 0 2]"},
     // The axis runs backwards: bar 0 stands next to the axis start.
     SingleCase{"EndBeforeStart", {1, 2}, -2, PoHistogram::REL_SPACE, 0.5f, "[-0.75 -0.25 0 1][-1.75 -1.25 0 2]"},
@@ -394,19 +394,50 @@ TEST_P(MultipleLayout, OneGroup)
 INSTANTIATE_TEST_SUITE_P(
   Cases, MultipleLayout,
   ::testing::Values(
-    MultipleCase{"Juxtaposed", PoMultipleHistogram::JUXTAPOSED, {0, 0}, 2, {1, 2}, "[0.5 1 0 1][1 1.5 0 2]", {"1", "2"}, {"3"}},
-    MultipleCase{"Accumulated", PoMultipleHistogram::ACCUMULATED, {0, 0}, 1, {1, 2, 3}, "[0.25 0.75 0 1][0.25 0.75 1 3][0.25 0.75 3 6]",
-                 {"1", "2", "3"}, {"6"}},
+    MultipleCase{
+      "Juxtaposed", PoMultipleHistogram::JUXTAPOSED, {0, 0}, 2, {1, 2}, "[0.5 1 0 1][1 1.5 0 2]", {"1", "2"}, {"3"}},
+    MultipleCase{"Accumulated",
+                 PoMultipleHistogram::ACCUMULATED,
+                 {0, 0},
+                 1,
+                 {1, 2, 3},
+                 "[0.25 0.75 0 1][0.25 0.75 1 3][0.25 0.75 3 6]",
+                 {"1", "2", "3"},
+                 {"6"}},
     // In the bar frame the base line is y 0: the first segment goes down from 5 to 1, the next
     // starts at the running sum 1.
-    MultipleCase{"AccumulatedAboveZero", PoMultipleHistogram::ACCUMULATED, {0, 5}, 1, {1, 2}, "[0.25 0.75 -4 0][0.25 0.75 -4 -2]",
-                 {"1", "2"}, {"3"}},
-    MultipleCase{"AccumulatedFromAnOffsetAxis", PoMultipleHistogram::ACCUMULATED, {2, 0}, 3, {1, 2}, "[2.25 2.75 0 1][2.25 2.75 1 3]",
-                 {"1", "2"}, {"3"}},
-    MultipleCase{"Percentage", PoMultipleHistogram::PERCENTAGE, {0, 0}, 1, {1, 3}, "[0.25 0.75 0 0.25][0.25 0.75 0.25 1]",
-                 {"25%", "75%"}, {"4"}},
-    MultipleCase{"PercentageOfNothing", PoMultipleHistogram::PERCENTAGE, {0, 0}, 1, {0, 0}, "[0.25 0.75 0 0][0.25 0.75 0 0]",
-                 {"", ""}, {"0"}}),
+    MultipleCase{"AccumulatedAboveZero",
+                 PoMultipleHistogram::ACCUMULATED,
+                 {0, 5},
+                 1,
+                 {1, 2},
+                 "[0.25 0.75 -4 0][0.25 0.75 -4 -2]",
+                 {"1", "2"},
+                 {"3"}},
+    MultipleCase{"AccumulatedFromAnOffsetAxis",
+                 PoMultipleHistogram::ACCUMULATED,
+                 {2, 0},
+                 3,
+                 {1, 2},
+                 "[2.25 2.75 0 1][2.25 2.75 1 3]",
+                 {"1", "2"},
+                 {"3"}},
+    MultipleCase{"Percentage",
+                 PoMultipleHistogram::PERCENTAGE,
+                 {0, 0},
+                 1,
+                 {1, 3},
+                 "[0.25 0.75 0 0.25][0.25 0.75 0.25 1]",
+                 {"25%", "75%"},
+                 {"4"}},
+    MultipleCase{"PercentageOfNothing",
+                 PoMultipleHistogram::PERCENTAGE,
+                 {0, 0},
+                 1,
+                 {0, 0},
+                 "[0.25 0.75 0 0][0.25 0.75 0 0]",
+                 {"", ""},
+                 {"0"}}),
   [](const ::testing::TestParamInfo<MultipleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HistogramTest, GroupsWithoutANameGetNoText)

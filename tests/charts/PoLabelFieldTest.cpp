@@ -108,17 +108,23 @@ TEST_P(Compose, JoinsStringAndNumber)
 INSTANTIATE_TEST_SUITE_P(
   Cases, Compose,
   ::testing::Values(
-    ComposeCase{"TwoStringsForThreePoints", {"a", "b"}, {1, 2, 3}, PoLabelField::STRING_BEFORE_VALUE,
-                {"1.0", "2.0", "3.0"}},
+    ComposeCase{
+      "TwoStringsForThreePoints", {"a", "b"}, {1, 2, 3}, PoLabelField::STRING_BEFORE_VALUE, {"1.0", "2.0", "3.0"}},
     ComposeCase{"StringsWithoutValues", {"a", "", "c"}, {}, PoLabelField::STRING_BEFORE_VALUE, {"a", "", "c"}},
-    ComposeCase{"StringBeforeValue", {"a", "", "c"}, {1, 2, 3}, PoLabelField::STRING_BEFORE_VALUE,
-                {"a 1.0", "2.0", "c 3.0"}},
-    ComposeCase{"StringAboveValue", {"a", "b", "c"}, {2.5f, 2.5f, 2.5f}, PoLabelField::STRING_ABOVE_VALUE,
+    ComposeCase{
+      "StringBeforeValue", {"a", "", "c"}, {1, 2, 3}, PoLabelField::STRING_BEFORE_VALUE, {"a 1.0", "2.0", "c 3.0"}},
+    ComposeCase{"StringAboveValue",
+                {"a", "b", "c"},
+                {2.5f, 2.5f, 2.5f},
+                PoLabelField::STRING_ABOVE_VALUE,
                 {"a\n2.5", "b\n2.5", "c\n2.5"}},
-    ComposeCase{"ValueBeforeString", {"a", "", "c"}, {2.5f, 2.5f, 2.5f}, PoLabelField::VALUE_BEFORE_STRING,
+    ComposeCase{"ValueBeforeString",
+                {"a", "", "c"},
+                {2.5f, 2.5f, 2.5f},
+                PoLabelField::VALUE_BEFORE_STRING,
                 {"2.5 a", "2.5", "2.5 c"}},
-    ComposeCase{"ValueAboveStringWithoutValues", {"a", "b", "c"}, {}, PoLabelField::VALUE_ABOVE_STRING,
-                {"a", "b", "c"}}),
+    ComposeCase{
+      "ValueAboveStringWithoutValues", {"a", "b", "c"}, {}, PoLabelField::VALUE_ABOVE_STRING, {"a", "b", "c"}}),
   [](const ::testing::TestParamInfo<ComposeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LabelFieldTest, TenPowerFollowsEveryNumber)

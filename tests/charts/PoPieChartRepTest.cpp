@@ -559,10 +559,10 @@ TEST_F(PieChartRepTest, AnnotationTextIsRaisedByItsPartCount)
     PoBase::TextType type;
     float z;
   } cases[] = {
-    {false, true, false, PoBase::ANNO_TEXT3, 0.35f}, // one part: not raised
-    {true, true, true, PoBase::ANNO_TEXT3, 0.55f},   // three parts: by 0.2
+    {false, true, false, PoBase::ANNO_TEXT3, 0.35f},  // one part: not raised
+    {true, true, true, PoBase::ANNO_TEXT3, 0.55f},    // three parts: by 0.2
     {false, false, false, PoBase::ANNO_TEXT3, 0.25f}, // none: lowered by 0.1
-    {true, true, true, PoBase::TEXT3, 0.35f},        // 3D text stays at the anchor
+    {true, true, true, PoBase::TEXT3, 0.35f},         // 3D text stays at the anchor
   };
   const PoBase::TextType before = PoBase::getTextType();
   for (const auto& c : cases) {

@@ -38,7 +38,6 @@ protected:
     action.apply(node);
   }
 
-
   // Names of the slice faces, in drawing order.
   static std::string sliceNames(PoPieChart* chart)
   {
@@ -83,11 +82,12 @@ TEST_P(Grouping, SmallSlicesGoLastAsOne)
 
 INSTANTIATE_TEST_SUITE_P(
   Cases, Grouping,
-  ::testing::Values(GroupCase{"TwoSmallShares", {40, 30, 3, 2, 25}, PoPieChart::PERCENTAGE, 5, "Slice0 Slice1 Slice4 Slice-1 "},
-                    GroupCase{"OneSmallShareStays", {40, 30, 3, 27}, PoPieChart::PERCENTAGE, 5, "Slice0 Slice1 Slice2 Slice3 "},
-                    GroupCase{"EqualToTheThresholdIsNotSmall", {90, 5, 5}, PoPieChart::PERCENTAGE, 5, "Slice0 Slice1 Slice2 "},
-                    GroupCase{"AbsoluteThreshold", {1000, 4, 3, 6}, PoPieChart::ABSOLUTE, 5, "Slice0 Slice3 Slice-1 "},
-                    GroupCase{"NonPositiveValuesAreNotDrawn", {10, 0, -5, 10}, PoPieChart::PERCENTAGE, 5, "Slice0 Slice3 "}),
+  ::testing::Values(
+    GroupCase{"TwoSmallShares", {40, 30, 3, 2, 25}, PoPieChart::PERCENTAGE, 5, "Slice0 Slice1 Slice4 Slice-1 "},
+    GroupCase{"OneSmallShareStays", {40, 30, 3, 27}, PoPieChart::PERCENTAGE, 5, "Slice0 Slice1 Slice2 Slice3 "},
+    GroupCase{"EqualToTheThresholdIsNotSmall", {90, 5, 5}, PoPieChart::PERCENTAGE, 5, "Slice0 Slice1 Slice2 "},
+    GroupCase{"AbsoluteThreshold", {1000, 4, 3, 6}, PoPieChart::ABSOLUTE, 5, "Slice0 Slice3 Slice-1 "},
+    GroupCase{"NonPositiveValuesAreNotDrawn", {10, 0, -5, 10}, PoPieChart::PERCENTAGE, 5, "Slice0 Slice3 "}),
   [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PieChartTest, SlicesTurnCounterClockwiseWithCyclicColours)

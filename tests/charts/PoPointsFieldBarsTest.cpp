@@ -203,14 +203,13 @@ TEST_P(MarkerSizes, SizesMapOntoTheRangeOfTheMarkerKind)
   EXPECT_EQ(sizes(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-  Cases, MarkerSizes,
-  ::testing::Values(SizeCase{"Dots", ".", {1, 2, 3}, {5, 17.5f, 30}},
-                    SizeCase{"Texts", "x", {1, 2, 3}, {10, 35, 60}},
-                    SizeCase{"EqualDots", ".", {2, 2, 2}, {5, 5, 5}},
-                    SizeCase{"EqualTexts", "x", {2, 2, 2}, {10, 10, 10}},
-                    SizeCase{"TwoSizesForThreePoints", ".", {1, 2}, {}}),
-  [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MarkerSizes,
+                         ::testing::Values(SizeCase{"Dots", ".", {1, 2, 3}, {5, 17.5f, 30}},
+                                           SizeCase{"Texts", "x", {1, 2, 3}, {10, 35, 60}},
+                                           SizeCase{"EqualDots", ".", {2, 2, 2}, {5, 5, 5}},
+                                           SizeCase{"EqualTexts", "x", {2, 2, 2}, {10, 10, 10}},
+                                           SizeCase{"TwoSizesForThreePoints", ".", {1, 2}, {}}),
+                         [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ValuedMarkerFieldTest, DotsAndTexts)
 {

@@ -43,9 +43,9 @@ TEST_F(ScatterTest, OneMarkerPerNodeWhateverTheHints)
   addProperty(hints);
   add(new PoScatter)->markerIndex.setValues(0, 2, std::vector<int32_t>{5, 7}.data());
   traverse();
-  EXPECT_EQ(listText(std::vector<std::string>{vecText(SbVec3f(0, 1, 0)), vecText(SbVec3f(1, 3, 0)),
-                                              vecText(SbVec3f(2, 2, 0))}),
-            places());
+  EXPECT_EQ(
+    listText(std::vector<std::string>{vecText(SbVec3f(0, 1, 0)), vecText(SbVec3f(1, 3, 0)), vecText(SbVec3f(2, 2, 0))}),
+    places());
   EXPECT_EQ("5 7 ", fieldText(childOf<SoMarkerSet>(part("scatter"))->markerIndex));
   EXPECT_EQ(nullptr, childOf<SoMaterialBinding>(part("scatter")));
   EXPECT_EQ(1, postRebuilds);
@@ -65,9 +65,9 @@ TEST_F(ScatterTest, ZFromAValuesSetFollowsTheFilter)
             places());
   scatter()->zValuesIndex = 9;
   traverse();
-  EXPECT_EQ(listText(std::vector<std::string>{vecText(SbVec3f(0, 0, 0)), vecText(SbVec3f(2, 2, 0)),
-                                              vecText(SbVec3f(4, 4, 0))}),
-            places());
+  EXPECT_EQ(
+    listText(std::vector<std::string>{vecText(SbVec3f(0, 0, 0)), vecText(SbVec3f(2, 2, 0)), vecText(SbVec3f(4, 4, 0))}),
+    places());
 }
 
 TEST_F(ScatterTest, OneColourPerMarkerForEitherBinding)

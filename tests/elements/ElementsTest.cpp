@@ -74,9 +74,18 @@ struct Objects {
     if (!p)
       return "null";
     const std::map<const void*, std::string> known = {
-      {&domainA, "A"}, {&domainB, "B"}, {&formatA, "A"}, {&formatB, "B"}, {&datesA, "A"}, {&datesB, "B"},
-      {&textA, "A"}, {&textB, "B"}, {static_cast<const PbMesh*>(&meshA), "A"},
-      {static_cast<const PbMesh*>(&meshB), "B"}, {standIns[0], "A"}, {standIns[1], "B"},
+      {&domainA, "A"},
+      {&domainB, "B"},
+      {&formatA, "A"},
+      {&formatB, "B"},
+      {&datesA, "A"},
+      {&datesB, "B"},
+      {&textA, "A"},
+      {&textB, "B"},
+      {static_cast<const PbMesh*>(&meshA), "A"},
+      {static_cast<const PbMesh*>(&meshB), "B"},
+      {standIns[0], "A"},
+      {standIns[1], "B"},
       {PoDomainElement::m_defaultDomain, "default"},
       {PoNumericDisplayFormatElement::m_defaultNumericDisplayFormat, "default"},
       {PoDateFormatMappingElement::m_defaultDateFormatMapping, "default"},
@@ -118,8 +127,7 @@ const std::vector<ElementRow>& rows()
      [](const Objects& o, SoState* s, PoTestProperty* n, int v) {
        PoNumericDisplayFormatElement::set(s, n, v == 1 ? &o.formatA : &o.formatB);
      },
-     [](const Objects& o, SoState* s) { return o.name(PoNumericDisplayFormatElement::get(s)); }, "default", "A",
-     "B"},
+     [](const Objects& o, SoState* s) { return o.name(PoNumericDisplayFormatElement::get(s)); }, "default", "A", "B"},
     {"PoIsovaluesListElement", &PoIsovaluesListElement::getClassStackIndex,
      [](const Objects& o, SoState* s, PoTestProperty* n, int v) {
        PoIsovaluesListElement::set(s, n, o.standIn<PbIsovaluesList>(v));
@@ -183,8 +191,7 @@ const std::vector<ElementRow>& rows()
     {"PoLabelHintsElement", &PoLabelHintsElement::getClassStackIndex,
      [](const Objects&, SoState* s, PoTestProperty* n, int v) {
        PoLabelHintsElement::set(s, n, v == 1 ? PoLabelHints::PATH_UP : PoLabelHints::PATH_RIGHT,
-                                v == 1 ? PoLabelHints::CENTER : PoLabelHints::RIGHT, v == 1 ? "one" : "two", 0,
-                                v == 1);
+                                v == 1 ? PoLabelHints::CENTER : PoLabelHints::RIGHT, v == 1 ? "one" : "two", 0, v == 1);
      },
      [](const Objects&, SoState* s) {
        PoLabelHints::LabelPath path;
@@ -192,8 +199,8 @@ const std::vector<ElementRow>& rows()
        int visible;
        const char* text;
        PoLabelHintsElement::get(s, path, justification, text, visible);
-       return joined({std::to_string(path), std::to_string(justification), text ? text : "(none)",
-                      std::to_string(visible)});
+       return joined(
+         {std::to_string(path), std::to_string(justification), text ? text : "(none)", std::to_string(visible)});
      },
      "4 3 (none) 0", "2 1 one 1", "0 2 two 0"},
   };
@@ -272,10 +279,19 @@ TEST_P(ElementTest, PropertyNodeSetsItInEveryAction)
     std::function<void(SoNode*)> apply;
   };
   const Apply actions[] = {
-    {"callback", [](SoNode* n) { SoCallbackAction a; a.apply(n); }},
-    {"bounding box", [&](SoNode* n) { SoGetBoundingBoxAction a(viewport); a.apply(n); }},
+    {"callback",
+     [](SoNode* n) {
+       SoCallbackAction a;
+       a.apply(n);
+     }},
+    {"bounding box",
+     [&](SoNode* n) {
+       SoGetBoundingBoxAction a(viewport);
+       a.apply(n);
+     }},
     // The matrix action follows a path; it traverses what lies before the path's tail.
-    {"get matrix", [&](SoNode* n) {
+    {"get matrix",
+     [&](SoNode* n) {
        SoPath* path = new SoPath(n);
        path->ref();
        path->append(static_cast<SoGroup*>(n)->getNumChildren() - 1);
@@ -283,10 +299,29 @@ TEST_P(ElementTest, PropertyNodeSetsItInEveryAction)
        a.apply(path);
        path->unref();
      }},
-    {"search", [](SoNode* n) { SoSearchAction a; a.setName("nothing"); a.apply(n); }},
-    {"ray pick", [&](SoNode* n) { SoRayPickAction a(viewport); a.setPoint(SbVec2s(50, 50)); a.apply(n); }},
-    {"primitive count", [](SoNode* n) { SoGetPrimitiveCountAction a; a.apply(n); }},
-    {"handle event", [&](SoNode* n) { SoHandleEventAction a(viewport); a.setEvent(&event); a.apply(n); }},
+    {"search",
+     [](SoNode* n) {
+       SoSearchAction a;
+       a.setName("nothing");
+       a.apply(n);
+     }},
+    {"ray pick",
+     [&](SoNode* n) {
+       SoRayPickAction a(viewport);
+       a.setPoint(SbVec2s(50, 50));
+       a.apply(n);
+     }},
+    {"primitive count",
+     [](SoNode* n) {
+       SoGetPrimitiveCountAction a;
+       a.apply(n);
+     }},
+    {"handle event",
+     [&](SoNode* n) {
+       SoHandleEventAction a(viewport);
+       a.setEvent(&event);
+       a.apply(n);
+     }},
     {"write", [](SoNode* n) { writtenText(n); }},
   };
   for (const Apply& a : actions) {

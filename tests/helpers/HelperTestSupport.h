@@ -29,8 +29,8 @@ inline ::testing::AssertionResult vec3Near(const char* actualText, const char* e
 {
   for (int i = 0; i < 3; i++)
     if (!(std::fabs(actual[i] - expected[i]) <= tol))
-      return ::testing::AssertionFailure() << actualText << " = " << actual << ", expected " << expectedText
-                                           << " = " << expected << " within " << tol;
+      return ::testing::AssertionFailure() << actualText << " = " << actual << ", expected " << expectedText << " = "
+                                           << expected << " within " << tol;
   return ::testing::AssertionSuccess();
 }
 

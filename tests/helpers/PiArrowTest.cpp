@@ -82,15 +82,26 @@ TEST_F(Arrow, FlatPatterns)
     bool face;
     SbVec3f bodyEnd;
   } rows[] = {
-    {"triangle", PiArrow::TRIANGLE, {SbVec3f(0.95f, -0.03f, 0), SbVec3f(1, 0, 0), SbVec3f(0.95f, 0.03f, 0)}, true,
+    {"triangle",
+     PiArrow::TRIANGLE,
+     {SbVec3f(0.95f, -0.03f, 0), SbVec3f(1, 0, 0), SbVec3f(0.95f, 0.03f, 0)},
+     true,
      SbVec3f(0.95f, 0, 0)},
-    {"indirect triangle", PiArrow::INDIRECT_TRIANGLE,
-     {SbVec3f(1.05f, 0.03f, 0), SbVec3f(1, 0, 0), SbVec3f(1.05f, -0.03f, 0)}, true, SbVec3f(1, 0, 0)},
-    {"indirect chevron", PiArrow::INDIRECT_CHEVRON,
-     {SbVec3f(1.05f, 0.03f, 0), SbVec3f(1, 0, 0), SbVec3f(1.05f, -0.03f, 0)}, false, SbVec3f(1, 0, 0)},
-    {"rectangle", PiArrow::RECTANGLE,
+    {"indirect triangle",
+     PiArrow::INDIRECT_TRIANGLE,
+     {SbVec3f(1.05f, 0.03f, 0), SbVec3f(1, 0, 0), SbVec3f(1.05f, -0.03f, 0)},
+     true,
+     SbVec3f(1, 0, 0)},
+    {"indirect chevron",
+     PiArrow::INDIRECT_CHEVRON,
+     {SbVec3f(1.05f, 0.03f, 0), SbVec3f(1, 0, 0), SbVec3f(1.05f, -0.03f, 0)},
+     false,
+     SbVec3f(1, 0, 0)},
+    {"rectangle",
+     PiArrow::RECTANGLE,
      {SbVec3f(0.975f, -0.03f, 0), SbVec3f(1.025f, -0.03f, 0), SbVec3f(1.025f, 0.03f, 0), SbVec3f(0.975f, 0.03f, 0)},
-     true, SbVec3f(1, 0, 0)},
+     true,
+     SbVec3f(1, 0, 0)},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -239,8 +250,8 @@ TEST_F(Arrow, CylinderBodyDropsSegmentsShorterThanTheHead)
 TEST_F(Arrow, CoincidentPointsBuildNoDirectedPattern)
 {
   setPoints({SbVec3f(1, 1, 1), SbVec3f(1, 1, 1)});
-  for (PiArrow::PatternType type : {PiArrow::CHEVRON, PiArrow::TRIANGLE, PiArrow::RECTANGLE, PiArrow::CONE,
-                                    PiArrow::INDIRECT_CONE, PiArrow::BOX}) {
+  for (PiArrow::PatternType type :
+       {PiArrow::CHEVRON, PiArrow::TRIANGLE, PiArrow::RECTANGLE, PiArrow::CONE, PiArrow::INDIRECT_CONE, PiArrow::BOX}) {
     SCOPED_TRACE(type);
     group->removeAllChildren();
     arrow.setEndPattern(type);

@@ -29,8 +29,7 @@ const std::vector<SbVec2f> c_unitSquare = {SbVec2f(0, 0), SbVec2f(1, 0), SbVec2f
 std::vector<SbVec2f> spikeTriangle()
 {
   const float a = 0.15f;
-  return {SbVec2f(10 * std::cos(a), 10 * std::sin(a)), SbVec2f(10 * std::cos(a), -10 * std::sin(a)),
-          SbVec2f(0, 0)};
+  return {SbVec2f(10 * std::cos(a), 10 * std::sin(a)), SbVec2f(10 * std::cos(a), -10 * std::sin(a)), SbVec2f(0, 0)};
 }
 
 std::vector<SbVec3f> to3D(const std::vector<SbVec2f>& v, float z)
@@ -160,8 +159,8 @@ TEST(PiBevelLine, ValuesAreInterpolatedOntoTheNewPoints)
   bevel.setComplexity(1);
   unsigned int n = 4;
   SbVec3f* p = newPoints(to3D(c_unitSquare, 0));
-  SbVec3f* values = newPoints(std::vector<SbVec3f>{SbVec3f(0, 0, 0), SbVec3f(1, 0, 0), SbVec3f(1, 1, 0),
-                                                   SbVec3f(0, 1, 1)});
+  SbVec3f* values =
+    newPoints(std::vector<SbVec3f>{SbVec3f(0, 0, 0), SbVec3f(1, 0, 0), SbVec3f(1, 1, 0), SbVec3f(0, 1, 1)});
   bevel.bevel(n, p, values);
   ASSERT_EQ(n, 12u);
   // First corner C = (0,1) (value c = (0,1,1)), A = (1,1) (a = (1,1,0)), B = (0,0) (b = 0).

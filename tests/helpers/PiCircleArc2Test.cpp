@@ -42,13 +42,29 @@ TEST(PiCircleArc2, SetValuesForms)
     int expectedCount;
     SbVec3f expectedLast;
   } rows[] = {
-    {"angles, one degree", [](PiCircleArc2& a) { a.setValues(SbVec2f(0, 0), 1, 0, 0.0174533f); return 1; },
+    {"angles, one degree",
+     [](PiCircleArc2& a) {
+       a.setValues(SbVec2f(0, 0), 1, 0, 0.0174533f);
+       return 1;
+     },
      1, 2, SbVec3f(std::cos(0.0174533f), std::sin(0.0174533f), 0)},
-    {"angles past a full turn", [](PiCircleArc2& a) { a.setValues(SbVec2f(0, 0), 1, 0, 7); return 1; },
+    {"angles past a full turn",
+     [](PiCircleArc2& a) {
+       a.setValues(SbVec2f(0, 0), 1, 0, 7);
+       return 1;
+     },
      1, 181, SbVec3f(1, 0, 0)},
-    {"angles, clockwise quarter", [](PiCircleArc2& a) { a.setValues(SbVec2f(1, 1), 2, 0, -c_pi / 2); return 1; },
+    {"angles, clockwise quarter",
+     [](PiCircleArc2& a) {
+       a.setValues(SbVec2f(1, 1), 2, 0, -c_pi / 2);
+       return 1;
+     },
      1, 46, SbVec3f(1, -1, 0)},
-    {"start and angle", [](PiCircleArc2& a) { a.setValues(SbVec2f(0, 0), SbVec2f(0, 2), c_pi / 2); return 1; },
+    {"start and angle",
+     [](PiCircleArc2& a) {
+       a.setValues(SbVec2f(0, 0), SbVec2f(0, 2), c_pi / 2);
+       return 1;
+     },
      1, 46, SbVec3f(-2, 0, 0)},
     {"direction on the same ray: full turn",
      [](PiCircleArc2& a) { return a.setValues(SbVec2f(0, 0), SbVec2f(1, 0), SbVec2f(2, 0)); }, 1, 181,
@@ -126,8 +142,8 @@ TEST_F(PiCircleArc2Build, CircleArcBuildsItsArcType)
     PiCircleArc::ArcType type;
     int coords;
     bool line;
-  } rows[] = {{PiCircleArc::OPENED, 46, true}, {PiCircleArc::END_CLOSE, 46, false},
-              {PiCircleArc::CENTER_CLOSE, 47, false}};
+  } rows[] = {
+    {PiCircleArc::OPENED, 46, true}, {PiCircleArc::END_CLOSE, 46, false}, {PiCircleArc::CENTER_CLOSE, 47, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.type);
     group->removeAllChildren();

@@ -103,7 +103,8 @@ TEST(PiCircleArc3, ThroughThreePoints)
 TEST(PiCircleArc3, CircleCentre)
 {
   SbVec3f centre, normal;
-  ASSERT_EQ(PiCircleArc3::computeCircleCenter(SbVec3f(1, 0, 0), SbVec3f(0, 0, 1), SbVec3f(-1, 0, 0), centre, normal), 1);
+  ASSERT_EQ(PiCircleArc3::computeCircleCenter(SbVec3f(1, 0, 0), SbVec3f(0, 0, 1), SbVec3f(-1, 0, 0), centre, normal),
+            1);
   EXPECT_VEC3_NEAR(centre, SbVec3f(0, 0, 0), 1e-6f);
   EXPECT_VEC3_NEAR(normal, SbVec3f(0, -1, 0), 1e-6f);
 

@@ -90,8 +90,14 @@ TEST(PiNumericFormat, DefaultAndIntegerFormats)
 TEST(PiNumericFormat, NoValueOverflowsTheBuffer)
 {
   PiNumericFormat format;
-  const float extremes[] = {FLT_MAX, -FLT_MAX, 3e9f, -3e9f, FLT_MIN, std::numeric_limits<float>::infinity(),
-                            -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+  const float extremes[] = {FLT_MAX,
+                            -FLT_MAX,
+                            3e9f,
+                            -3e9f,
+                            FLT_MIN,
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
   for (int tenPower : {0, -30, 30}) {
     format.setFormatInteger(tenPower);
     for (float v : extremes) {
@@ -117,10 +123,19 @@ TEST(PiNumericFormat, RoundingFunctions)
     float x;
     int lower, upper, nearest;
   } rows[] = {
-    {1.5f, 1, 2, 1},     {-1.5f, -2, -1, -1},  {2.0f, 2, 2, 2},   {-2.0f, -2, -2, -2},
-    {-0.7f, -1, 0, -1},  {0.5f, 0, 1, 0},      {1.51f, 1, 2, 2},  {2.5f, 2, 3, 2},
-    {-2.5f, -3, -2, -2}, {0.0f, 0, 0, 0},      {-0.2f, -1, 0, 0},
-    {3e9f, INT_MAX, INT_MAX, INT_MAX},         {-3e9f, INT_MIN, INT_MIN, INT_MIN},
+    {1.5f, 1, 2, 1},
+    {-1.5f, -2, -1, -1},
+    {2.0f, 2, 2, 2},
+    {-2.0f, -2, -2, -2},
+    {-0.7f, -1, 0, -1},
+    {0.5f, 0, 1, 0},
+    {1.51f, 1, 2, 2},
+    {2.5f, 2, 3, 2},
+    {-2.5f, -3, -2, -2},
+    {0.0f, 0, 0, 0},
+    {-0.2f, -1, 0, 0},
+    {3e9f, INT_MAX, INT_MAX, INT_MAX},
+    {-3e9f, INT_MIN, INT_MIN, INT_MIN},
     {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0},
   };
   for (const Row& row : rows) {
@@ -133,8 +148,9 @@ TEST(PiNumericFormat, RoundingFunctions)
 
 TEST(PiNumericFormat, UpperPowerOf2)
 {
-  const int rows[][2] = {{1, 0}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {16, 4}, {17, 5}, {0, 0}, {-5, 0},
-                         {INT_MIN, 0}, {1 << 30, 30}, {(1 << 30) + 1, 31}, {INT_MAX, 31}};
+  const int rows[][2] = {{1, 0},       {2, 1}, {3, 2},  {4, 2},       {5, 3},        {16, 4},
+                         {17, 5},      {0, 0}, {-5, 0}, {INT_MIN, 0}, {1 << 30, 30}, {(1 << 30) + 1, 31},
+                         {INT_MAX, 31}};
   for (const auto& row : rows)
     EXPECT_EQ(pupperPowerOf2(row[0]), row[1]) << "n = " << row[0];
 }

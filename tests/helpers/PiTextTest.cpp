@@ -38,10 +38,7 @@ protected:
     SoTransformSeparator* sep = built(i);
     return sep ? sep->getChild(sep->getNumChildren() - 1) : nullptr;
   }
-  SbMatrix matrix(int i) const
-  {
-    return static_cast<SoMatrixTransform*>(built(i)->getChild(0))->matrix.getValue();
-  }
+  SbMatrix matrix(int i) const { return static_cast<SoMatrixTransform*>(built(i)->getChild(0))->matrix.getValue(); }
   static std::vector<std::string> lines(SoNode* node)
   {
     const SoMFString* field = static_cast<const SoMFString*>(node->getField("string"));
@@ -120,10 +117,10 @@ TEST_F(Text, VerticalAlignmentShiftsByTheFontSize)
     float fontSize;
     float shift;
   } rows[] = {
-    {PiText::TOP, "a", 2, -1.46f},         {PiText::CAP, "a", 1, -0.65f},
-    {PiText::HALF, "a b c", 1, 0.68f},     {PiText::BASE, "a b c", 1, 2.0f},
-    {PiText::BASE, "a", 1, 0.0f},          {PiText::BOTTOM, "a", 1, 0.28f},
-    {PiText::BOTTOM, "a b", 2, 2.56f},     {(PiText::VertAlignment)9, "a b", 1, 0.0f},
+    {PiText::TOP, "a", 2, -1.46f},     {PiText::CAP, "a", 1, -0.65f},
+    {PiText::HALF, "a b c", 1, 0.68f}, {PiText::BASE, "a b c", 1, 2.0f},
+    {PiText::BASE, "a", 1, 0.0f},      {PiText::BOTTOM, "a", 1, 0.28f},
+    {PiText::BOTTOM, "a b", 2, 2.56f}, {(PiText::VertAlignment)9, "a b", 1, 0.0f},
   };
   text.setMultiLines(' ', 1);
   text.setOrigin(1, 2, 3);
@@ -349,7 +346,7 @@ TEST_F(Text, OutlinedTextKeepsTheBevelOfItsOwnSize)
   EXPECT_EQ(child<SoLinearProfile>(2)->index.getNum(), 4);
 
   text.setString("A");
-  for (float size : {1.0f, 2.0f})  {
+  for (float size : {1.0f, 2.0f}) {
     text.setFontSize(size);
     text.build();
   }

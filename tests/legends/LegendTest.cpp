@@ -33,8 +33,8 @@ namespace {
 // Reaches the layout steps of the legend base.
 struct LegendProbe : PoItemLegend {
   using PoLegend::computeMarginA;
-  using PoLegend::gridSize;
   using PoLegend::entryIndex;
+  using PoLegend::gridSize;
 };
 
 class LegendTest : public MessageCapture {
@@ -50,8 +50,6 @@ protected:
     SoGetBoundingBoxAction action{SbViewportRegion()};
     action.apply(node);
   }
-
-
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -266,8 +264,9 @@ TEST_F(LegendTest, OneBoxSubBoxesFollowTheValueDifferences)
   ScaleFixture scale({0, 10, 20, 40});
   for (bool proportional : {true, false}) {
     SCOPED_TRACE(proportional ? "linear" : "equal");
-    PoAutoValueLegend* legend = proportional ? static_cast<PoAutoValueLegend*>(new PoLinearValueLegend(SbVec2f(0, 0), SbVec2f(10, 1)))
-                                             : new PoNonLinearValueLegend3(SbVec2f(0, 0), SbVec2f(10, 1));
+    PoAutoValueLegend* legend =
+      proportional ? static_cast<PoAutoValueLegend*>(new PoLinearValueLegend(SbVec2f(0, 0), SbVec2f(10, 1)))
+                   : new PoNonLinearValueLegend3(SbVec2f(0, 0), SbVec2f(10, 1));
     legend->ref();
     legend->setDataMapping(&scale.mapping);
     if (proportional)

@@ -46,7 +46,7 @@ inline SbVec3f affine(const SbVec3f& p)
 }
 inline SbVec3f wobble(int k)
 {
-  const float d[8][3] = {{0.05f, -0.04f, 0.03f}, {-0.06f, 0.02f, 0.05f}, {0.04f, 0.07f, -0.05f},
+  const float d[8][3] = {{0.05f, -0.04f, 0.03f},  {-0.06f, 0.02f, 0.05f}, {0.04f, 0.07f, -0.05f},
                          {-0.03f, -0.05f, 0.04f}, {0.06f, 0.03f, -0.02f}, {-0.04f, 0.05f, 0.06f},
                          {0.02f, -0.06f, -0.04f}, {0.05f, 0.04f, 0.02f}};
   return SbVec3f(d[k][0], d[k][1], d[k][2]);
@@ -54,7 +54,7 @@ inline SbVec3f wobble(int k)
 // Lifts a point of the (u, v) plane into a tilted plane of 3D space.
 inline SbVec3f lift(float u, float v)
 {
-  const SbVec3f a(0.8f, 0.36f, 0.48f), b(-0.36f, 0.928f, -0.096f);  // orthonormal pair
+  const SbVec3f a(0.8f, 0.36f, 0.48f), b(-0.36f, 0.928f, -0.096f); // orthonormal pair
   return SbVec3f(1.0f, 2.0f, -1.0f) + a * u + b * v;
 }
 

@@ -101,8 +101,7 @@ inline std::unique_ptr<PbParalCartesianGrid3D> makeParal3D(int numX, int numY, i
 }
 
 // Unit steps from the origin.
-inline std::unique_ptr<PbRegularCartesianGrid3D> makeRegular3D(int numX, int numY, int numZ,
-                                                               int isDataDuplicate = TRUE)
+inline std::unique_ptr<PbRegularCartesianGrid3D> makeRegular3D(int numX, int numY, int numZ, int isDataDuplicate = TRUE)
 {
   return std::make_unique<PbRegularCartesianGrid3D>(numX, numY, numZ, 0.0f, 0.0f, 0.0f, float(numX - 1),
                                                     float(numY - 1), float(numZ - 1), isDataDuplicate);

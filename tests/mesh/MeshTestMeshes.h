@@ -89,14 +89,11 @@ public:
     notifyChange();
   }
 
-  using PbMesh2D::setZCoord;
   using PbMesh2D::removeStaleSets;
+  using PbMesh2D::setZCoord;
   std::vector<int> refused;
 
-  SbVec3f getNodeCoord(int n) const override
-  {
-    return SbVec3f(m_x[n], m_y[n], m_zCoord ? m_zCoord[n] : 0.0f);
-  }
+  SbVec3f getNodeCoord(int n) const override { return SbVec3f(m_x[n], m_y[n], m_zCoord ? m_zCoord[n] : 0.0f); }
   void getNodeOwnerCellsInd(int node, PbArrayOfInt& cells) const override { ownerCells(m_cells, node, cells); }
   const PbCell* getCell(int i) const override
   {

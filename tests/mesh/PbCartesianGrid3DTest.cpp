@@ -149,7 +149,9 @@ TEST(PbCartesianGrid3DTest, PrintListsTheRows)
 TEST(PbCartesianGrid3DTest, NodelessGridIgnoresItsOtherCounts)
 {
   const float none[1] = {0.0f};
-  const struct { int x, y, z; } rows[] = {{65283, 196608, 0}, {16320, 16320, 0}, {0, 50000, 50000}};
+  const struct {
+    int x, y, z;
+  } rows[] = {{65283, 196608, 0}, {16320, 16320, 0}, {0, 50000, 50000}};
   for (const auto& r : rows) {
     SCOPED_TRACE(testing::Message() << r.x << " x " << r.y << " x " << r.z);
     PbCartesianGrid3D grid(r.x, r.y, r.z, none, none, none, TRUE);

@@ -82,11 +82,8 @@ TEST(PbCellIterator, CellsTheMeshRefusesAreSteppedOver)
     std::vector<int> refused;
     std::vector<int> visited;
   } rows[] = {
-    {"first", {0}, {1, 2, 3, 4}},
-    {"middle", {2}, {0, 1, 3, 4}},
-    {"last", {4}, {0, 1, 2, 3}},
-    {"two in a row", {1, 2}, {0, 3, 4}},
-    {"all", {0, 1, 2, 3, 4}, {}},
+    {"first", {0}, {1, 2, 3, 4}},        {"middle", {2}, {0, 1, 3, 4}}, {"last", {4}, {0, 1, 2, 3}},
+    {"two in a row", {1, 2}, {0, 3, 4}}, {"all", {0, 1, 2, 3, 4}, {}},
   };
   for (const Row& row : rows) {
     TestTriangleMesh mesh = strip(5);

@@ -20,25 +20,35 @@ using namespace cell_shapes;
 namespace {
 
 template <class Shape>
-class CellProperties : public testing::Test {};
+class CellProperties : public testing::Test {
+};
 
-using Shapes =
-  testing::Types<TriangleXY, Triangle3D, QuadrangleXY, Quadrangle3D, Pixel, Tetrahedron, Pyramid, Wedge, Hexahedron, Voxel>;
+using Shapes = testing::Types<TriangleXY, Triangle3D, QuadrangleXY, Quadrangle3D, Pixel, Tetrahedron, Pyramid, Wedge,
+                              Hexahedron, Voxel>;
 
 class ShapeNames {
 public:
   template <class T>
   static std::string GetName(int)
   {
-    if (std::is_same<T, TriangleXY>()) return "TriangleXY";
-    if (std::is_same<T, Triangle3D>()) return "Triangle3D";
-    if (std::is_same<T, QuadrangleXY>()) return "QuadrangleXY";
-    if (std::is_same<T, Quadrangle3D>()) return "Quadrangle3D";
-    if (std::is_same<T, Pixel>()) return "Pixel";
-    if (std::is_same<T, Tetrahedron>()) return "Tetrahedron";
-    if (std::is_same<T, Pyramid>()) return "Pyramid";
-    if (std::is_same<T, Wedge>()) return "Wedge";
-    if (std::is_same<T, Hexahedron>()) return "Hexahedron";
+    if (std::is_same<T, TriangleXY>())
+      return "TriangleXY";
+    if (std::is_same<T, Triangle3D>())
+      return "Triangle3D";
+    if (std::is_same<T, QuadrangleXY>())
+      return "QuadrangleXY";
+    if (std::is_same<T, Quadrangle3D>())
+      return "Quadrangle3D";
+    if (std::is_same<T, Pixel>())
+      return "Pixel";
+    if (std::is_same<T, Tetrahedron>())
+      return "Tetrahedron";
+    if (std::is_same<T, Pyramid>())
+      return "Pyramid";
+    if (std::is_same<T, Wedge>())
+      return "Wedge";
+    if (std::is_same<T, Hexahedron>())
+      return "Hexahedron";
     return "Voxel";
   }
 };
@@ -110,7 +120,7 @@ TYPED_TEST(CellProperties, DerivativesMatchDifferencesOfTheWeights)
   for (const SbVec3f& p : TypeParam::inside()) {
     float d[24];
     if (!TypeParam::derivs(cell, p, d))
-      return;  // this cell type has no derivatives
+      return; // this cell type has no derivatives
     for (int axis = 0; axis < TypeParam::dim; ++axis) {
       SbVec3f lo = p, hi = p;
       lo[axis] -= h;
@@ -119,8 +129,8 @@ TYPED_TEST(CellProperties, DerivativesMatchDifferencesOfTheWeights)
       cell.getWeight(lo, wl);
       cell.getWeight(hi, wh);
       for (int i = 0; i < n; ++i)
-        EXPECT_NEAR(d[axis * n + i], (wh[i] - wl[i]) / (2 * h), 1e-3) << "d w" << i << "/d axis " << axis << " at "
-                                                                       << str(p);
+        EXPECT_NEAR(d[axis * n + i], (wh[i] - wl[i]) / (2 * h), 1e-3)
+          << "d w" << i << "/d axis " << axis << " at " << str(p);
     }
   }
 }

@@ -21,12 +21,12 @@ namespace {
 // Opens the protected tests of the fault line.
 class FaultLineProbe : public PbFaultLine {
 public:
-  using PbFaultLine::PbFaultLine;
   using PbFaultLine::checkEdgeInters;
   using PbFaultLine::checkEdgeLineInters;
   using PbFaultLine::getDistanceToEdge;
   using PbFaultLine::getMeshNodeIndex;
   using PbFaultLine::intersSegmentRectangle;
+  using PbFaultLine::PbFaultLine;
   using PbFaultLine::pintersSegmentLine;
   using PbFaultLine::pintersSegmentSegment;
   using PbFaultLine::pscanLine2D;
@@ -148,35 +148,47 @@ const SbVec2f A0(2, 5), A1(8, 5);
 const float tolerance = 0.0035355f;
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, FaultLineCandidates,
-    ::testing::Values(
-        CandidateRow{"shorter than the tolerance", 2, {{{5, 5}, {5.002f, 5}}}, {}, 0},
-        CandidateRow{"end snapped onto a held end", 2,
-                     {{A0, A1}, {{2.002f, 5.001f}, {2, 8}}}, {{A0, A1}, {A0, {2, 8}}}, 3},
-        CandidateRow{"duplicate in reverse", 2, {{A0, A1}, {{8.001f, 5}, {2.002f, 5.001f}}}, {{A0, A1}}, 2},
-        CandidateRow{"running along a longer one from a shared end", 2,
-                     {{A0, {5, 5.002f}}, {A0, A1}}, {{A0, A1}}, 2},
-        CandidateRow{"shallow end inside the band is cut back", 2,
-                     {{A0, A1}, {{5, 5.002f}, {3, 5.102f}}}, {{A0, A1}, {{4.96929f, 5 + tolerance}, {3, 5.102f}}}, 4},
-        CandidateRow{"end on the segment leaving at a clear angle stays", 2,
-                     {{A0, A1}, {{5, 5.002f}, {5, 8}}}, {{A0, A1}, {{5, 5.002f}, {5, 8}}}, 4},
-        CandidateRow{"cut back to less than the tolerance is dropped", 2,
-                     {{A0, A1}, {{5, 5.0034f}, {5.004f, 5.0037f}}}, {{A0, A1}}, 2},
-        CandidateRow{"crossing segments are both kept", 2,
-                     {{A0, A1}, {{5, 3}, {5, 6}}}, {{A0, A1}, {{5, 3}, {5, 6}}}, 4},
-        // The bottom limit edge is 10 long here: the shorter candidate is cut back from it.
-        CandidateRow{"shorter candidate cut by a limit edge", 2,
-                     {{{0.5f, 0.002f}, {4.5f, 0.202f}}}, {{{0.53071f, tolerance}, {4.5f, 0.202f}}}, 2},
-        // The bottom limit edges are 1 long here: the longer candidate is never moved.
-        CandidateRow{"longer candidate not moved by limit edges", 11,
-                     {{{0.5f, 0.002f}, {4.5f, 0.202f}}}, {{{0.5f, 0.002f}, {4.5f, 0.202f}}}, 2}),
-    [](const ::testing::TestParamInfo<CandidateRow>& info) {
-      std::string name = info.param.name;
-      for (char& c : name)
-        if (!isalnum(static_cast<unsigned char>(c)))
-          c = '_';
-      return name;
-    });
+  Rows, FaultLineCandidates,
+  ::testing::Values(
+    CandidateRow{"shorter than the tolerance", 2, {{{5, 5}, {5.002f, 5}}}, {}, 0},
+    CandidateRow{"end snapped onto a held end", 2, {{A0, A1}, {{2.002f, 5.001f}, {2, 8}}}, {{A0, A1}, {A0, {2, 8}}}, 3},
+    CandidateRow{"duplicate in reverse", 2, {{A0, A1}, {{8.001f, 5}, {2.002f, 5.001f}}}, {{A0, A1}}, 2},
+    CandidateRow{"running along a longer one from a shared end", 2, {{A0, {5, 5.002f}}, {A0, A1}}, {{A0, A1}}, 2},
+    CandidateRow{"shallow end inside the band is cut back",
+                 2,
+                 {{A0, A1}, {{5, 5.002f}, {3, 5.102f}}},
+                 {{A0, A1}, {{4.96929f, 5 + tolerance}, {3, 5.102f}}},
+                 4},
+    CandidateRow{"end on the segment leaving at a clear angle stays",
+                 2,
+                 {{A0, A1}, {{5, 5.002f}, {5, 8}}},
+                 {{A0, A1}, {{5, 5.002f}, {5, 8}}},
+                 4},
+    CandidateRow{"cut back to less than the tolerance is dropped",
+                 2,
+                 {{A0, A1}, {{5, 5.0034f}, {5.004f, 5.0037f}}},
+                 {{A0, A1}},
+                 2},
+    CandidateRow{"crossing segments are both kept", 2, {{A0, A1}, {{5, 3}, {5, 6}}}, {{A0, A1}, {{5, 3}, {5, 6}}}, 4},
+    // The bottom limit edge is 10 long here: the shorter candidate is cut back from it.
+    CandidateRow{"shorter candidate cut by a limit edge",
+                 2,
+                 {{{0.5f, 0.002f}, {4.5f, 0.202f}}},
+                 {{{0.53071f, tolerance}, {4.5f, 0.202f}}},
+                 2},
+    // The bottom limit edges are 1 long here: the longer candidate is never moved.
+    CandidateRow{"longer candidate not moved by limit edges",
+                 11,
+                 {{{0.5f, 0.002f}, {4.5f, 0.202f}}},
+                 {{{0.5f, 0.002f}, {4.5f, 0.202f}}},
+                 2}),
+  [](const ::testing::TestParamInfo<CandidateRow>& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+      if (!isalnum(static_cast<unsigned char>(c)))
+        c = '_';
+    return name;
+  });
 
 // On a 3 x 3 grid of unit cells (node clearance 0.02 x 1.414), a fault passes 0.01 from the
 // interior node 4 and ends 0.011 from the boundary node 3: both are removed, the limit edges of
@@ -201,8 +213,8 @@ TEST(PbFaultLine, NodesCloseToAFaultAreRemoved)
 
   EXPECT_EQ(line.getNumMeshPoints(), 7);
   ASSERT_EQ(line.getNumPoints(), 9);
-  const std::vector<SbVec2f> points = {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 0}, {2, 1}, {2, 2}, {1.01f, 0.005f},
-                                       {1.01f, 1.5f}};
+  const std::vector<SbVec2f> points = {{0, 0}, {0, 1}, {0, 2},          {1, 2},       {2, 0},
+                                       {2, 1}, {2, 2}, {1.01f, 0.005f}, {1.01f, 1.5f}};
   for (int i = 0; i < 9; ++i)
     EXPECT_EQ(line.getPoints()[i], points[i]) << "point " << i;
 

@@ -61,7 +61,8 @@ struct PolarTraits : AxesArrays {
 };
 
 template <typename Traits>
-class Grid2DTest : public MessageCapture {};
+class Grid2DTest : public MessageCapture {
+};
 
 using GridKinds = ::testing::Types<CartesianTraits, ParalTraits, RegularTraits, PolarTraits>;
 TYPED_TEST_SUITE(Grid2DTest, GridKinds);
@@ -124,12 +125,11 @@ TYPED_TEST(Grid2DTest, OwnerCellsOfNodes)
     std::vector<int> cells;
   };
   const Row rows[] = {
-    {0, {0}},           // corner
-    {11, {5}},          // far corner (2, 3): cell (1, 2)
-    {1, {1, 0}},        // first column
-    {5, {4, 1, 0, 3}},  // inner (1, 1): (i, j), (i-1, j), (i-1, j-1), (i, j-1)
-    {-1, {}},
-    {12, {}},
+    {0, {0}},          // corner
+    {11, {5}},         // far corner (2, 3): cell (1, 2)
+    {1, {1, 0}},       // first column
+    {5, {4, 1, 0, 3}}, // inner (1, 1): (i, j), (i-1, j), (i-1, j-1), (i, j-1)
+    {-1, {}},          {12, {}},
   };
   PbArrayOfInt cells;
   for (const Row& row : rows) {

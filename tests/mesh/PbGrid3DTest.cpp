@@ -63,7 +63,8 @@ struct RegularTraits : AxesArrays {
 };
 
 template <typename Traits>
-class Grid3DTest : public MessageCapture {};
+class Grid3DTest : public MessageCapture {
+};
 
 using GridKinds = ::testing::Types<CartesianTraits, ParalTraits, RegularTraits>;
 TYPED_TEST_SUITE(Grid3DTest, GridKinds);

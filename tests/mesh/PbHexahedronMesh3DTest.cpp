@@ -164,8 +164,8 @@ TEST_F(HexahedronMeshMessages, RefusesNodeIndicesOutOfRange)
     const char* message;
   };
   const Row rows[] = {
-      {"past the nodes", 15, 12, "cell 1 has node index 12; must be in 0..11"},
-      {"negative", 2, -3, "cell 0 has node index -3; must be in 0..11"},
+    {"past the nodes", 15, 12, "cell 1 has node index 12; must be in 0..11"},
+    {"negative", 2, -3, "cell 0 has node index -3; must be in 0..11"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

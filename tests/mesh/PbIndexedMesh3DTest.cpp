@@ -99,10 +99,12 @@ TEST(PbIndexedMesh3D, SharedFacesCancelInTheSkin)
     std::vector<std::vector<int>> triangles, quadrangles;
   };
   const Row rows[] = {
-    {"cube cut into two wedges", twoWedges(),
+    {"cube cut into two wedges",
+     twoWedges(),
      {{0, 1, 2}, {0, 2, 3}, {4, 5, 6}, {4, 6, 7}},
      {{0, 1, 4, 5}, {0, 3, 4, 7}, {1, 2, 5, 6}, {2, 3, 6, 7}}},
-    {"hexahedron with a pyramid on top", hexahedronAndPyramid(),
+    {"hexahedron with a pyramid on top",
+     hexahedronAndPyramid(),
      {{4, 5, 8}, {4, 7, 8}, {5, 6, 8}, {6, 7, 8}},
      {{0, 1, 2, 3}, {0, 1, 4, 5}, {0, 3, 4, 7}, {1, 2, 5, 6}, {2, 3, 6, 7}}},
   };
@@ -317,7 +319,12 @@ INSTANTIATE_TEST_SUITE_P(
     BadGeometry{"CellOfSevenNodes", 8, true, 1, {0, 1, 2, 3, 4, 5, 6}, {7}, "cell 0 has 7 nodes; must be 4, 5, 6 or 8"},
     BadGeometry{"CellOfThreeNodes", 4, true, 2, {0, 1, 2, 3, 0, 1, 2}, {4, 3}, "cell 1 has 3 nodes"},
     BadGeometry{"CellOfNoNode", 4, true, 1, {0}, {0}, "cell 0 has 0 nodes"},
-    BadGeometry{"NodeIndexPastTheNodes", 4, true, 2, {0, 1, 2, 3, 0, 1, 2, 4}, {4, 4},
+    BadGeometry{"NodeIndexPastTheNodes",
+                4,
+                true,
+                2,
+                {0, 1, 2, 3, 0, 1, 2, 4},
+                {4, 4},
                 "cell 1 has node index 4; must be in 0..3"},
     BadGeometry{"NegativeNodeIndex", 4, true, 1, {0, -7, 2, 3}, {4}, "cell 0 has node index -7"}),
   [](const ::testing::TestParamInfo<BadGeometry>& info) { return std::string(info.param.name); });

@@ -194,20 +194,21 @@ TEST_P(FaultShapes, FaultNodesAreSplitOncePerFurtherSide)
   auto result = faultMesh(*mesh, row.lines, PbMesh2D::INVERSE_DISTANCE, defined);
   ASSERT_NE(result, nullptr);
   EXPECT_NEAR(area(*result), 16.0, 1e-4);
-  EXPECT_EQ(result->getNumNodes(), mesh->getNumNodes() + [&] {
-    int sum = 0;
-    for (const auto& c : faultNodeCounts(*mesh, *result))
-      sum += c.second;
-    return sum;
-  }());
+  EXPECT_EQ(
+    result->getNumNodes(), mesh->getNumNodes() + [&] {
+      int sum = 0;
+      for (const auto& c : faultNodeCounts(*mesh, *result))
+        sum += c.second;
+      return sum;
+    }());
   for (const auto& c : faultNodeCounts(*mesh, *result)) {
     const auto expected = row.counts.find(c.first);
     EXPECT_EQ(c.second, expected == row.counts.end() ? 2 : expected->second)
-        << "nodes at (" << c.first.first << ", " << c.first.second << ")";
+      << "nodes at (" << c.first.first << ", " << c.first.second << ")";
   }
   for (const auto& c : row.counts)
     EXPECT_TRUE(faultNodeCounts(*mesh, *result).count(c.first))
-        << "no node at (" << c.first.first << ", " << c.first.second << ")";
+      << "no node at (" << c.first.first << ", " << c.first.second << ")";
   const float* values = result->getValuesSet(0);
   ASSERT_NE(values, nullptr);
   for (int n = 0; n < result->getNumNodes(); ++n)
@@ -219,24 +220,24 @@ TEST_P(FaultShapes, FaultNodesAreSplitOncePerFurtherSide)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, FaultShapes,
-    ::testing::Values(
-        ShapeRow{"across the mesh", {{{1.5f, 0, 0}, {1.5f, 2.2f, 0}, {1.5f, 4, 0}}}, {}},
-        ShapeRow{"ending inside", {{{1.5f, 0, 0}, {1.5f, 2.5f, 0}}}, {{{1.5f, 2.5f}, 1}}},
-        ShapeRow{"three meeting inside",
-                 {{{2.5f, 2.5f, 0}, {2.5f, 4, 0}}, {{2.5f, 2.5f, 0}, {0, 1.25f, 0}}, {{2.5f, 2.5f, 0}, {4, 1.25f, 0}}},
-                 {{{2.5f, 2.5f}, 3}}},
-        ShapeRow{"inside the mesh", {{{1.5f, 1.5f, 0}, {1.5f, 2.5f, 0}}}, {{{1.5f, 1.5f}, 1}, {{1.5f, 2.5f}, 1}}},
-        // Points outside the mesh are left in no triangle.
-        ShapeRow{"outside the mesh", {{{5, 1, 0}, {5, 3, 0}}}, {{{5, 1}, 1}, {{5, 3}, 1}}},
-        ShapeRow{"beyond both sides", {{{1.5f, -1, 0}, {1.5f, 5, 0}}}, {{{1.5f, -1}, 1}, {{1.5f, 5}, 1}}}),
-    [](const ::testing::TestParamInfo<ShapeRow>& info) {
-      std::string name = info.param.name;
-      for (char& c : name)
-        if (c == ' ')
-          c = '_';
-      return name;
-    });
+  Rows, FaultShapes,
+  ::testing::Values(
+    ShapeRow{"across the mesh", {{{1.5f, 0, 0}, {1.5f, 2.2f, 0}, {1.5f, 4, 0}}}, {}},
+    ShapeRow{"ending inside", {{{1.5f, 0, 0}, {1.5f, 2.5f, 0}}}, {{{1.5f, 2.5f}, 1}}},
+    ShapeRow{"three meeting inside",
+             {{{2.5f, 2.5f, 0}, {2.5f, 4, 0}}, {{2.5f, 2.5f, 0}, {0, 1.25f, 0}}, {{2.5f, 2.5f, 0}, {4, 1.25f, 0}}},
+             {{{2.5f, 2.5f}, 3}}},
+    ShapeRow{"inside the mesh", {{{1.5f, 1.5f, 0}, {1.5f, 2.5f, 0}}}, {{{1.5f, 1.5f}, 1}, {{1.5f, 2.5f}, 1}}},
+    // Points outside the mesh are left in no triangle.
+    ShapeRow{"outside the mesh", {{{5, 1, 0}, {5, 3, 0}}}, {{{5, 1}, 1}, {{5, 3}, 1}}},
+    ShapeRow{"beyond both sides", {{{1.5f, -1, 0}, {1.5f, 5, 0}}}, {{{1.5f, -1}, 1}, {{1.5f, 5}, 1}}}),
+  [](const ::testing::TestParamInfo<ShapeRow>& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+      if (c == ' ')
+        c = '_';
+    return name;
+  });
 
 // A fault from side to side cuts the mesh in two that share no node; each side's fault nodes
 // take their values from that side only.
@@ -259,7 +260,7 @@ TEST(PbMesh2DFault, SidesOfAFaultShareNoNode)
       if (method == PbMesh2D::INVERSE_DISTANCE) {
         // Averages of the nodes at x <= 1 or x >= 2.
         EXPECT_TRUE(left.count(n) ? values[n] <= 1.0f : values[n] >= 2.0f)
-            << "node " << n << " (" << at(*result, n)[1] << ") = " << values[n];
+          << "node " << n << " (" << at(*result, n)[1] << ") = " << values[n];
       } else if (at(*result, n)[1] == 2.2f) {
         // Linear data are extrapolated exactly where every probe falls into known triangles.
         EXPECT_NEAR(values[n], 1.5f, 1e-4) << "node " << n;
@@ -311,9 +312,9 @@ TEST(PbMesh2DFault, HolesStayHoles)
                           square.quadrangles.data(), TRUE);
   mesh.addValuesSet(0, square.x.data(), "x");
   const std::vector<std::pair<const char*, std::vector<Polyline>>> rows = {
-      {"no fault", {}},
-      {"fault beside the hole", {{{0.5f, 0, 0}, {0.5f, 3, 0}}}},
-      {"fault through the hole", {{{1.5f, 0, 0}, {1.5f, 3, 0}}}},
+    {"no fault", {}},
+    {"fault beside the hole", {{{0.5f, 0, 0}, {0.5f, 3, 0}}}},
+    {"fault through the hole", {{{1.5f, 0, 0}, {1.5f, 3, 0}}}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.first);
@@ -350,21 +351,21 @@ TEST_F(PbMesh2DFaultFailure, FailuresGiveNoMeshAndLaterCallsWork)
     const char* message;
   };
   const std::vector<Row> rows = {
-      {"no node", &empty, {}, {}, "Triangle status"},
-      {"two nodes", &twoNodes, {}, {}, "Triangle status"},
-      {"two nodes and a one-point fault", &twoNodes, {1}, {{0.5f, 1, 0}}, "Triangle status"},
-      {"a fault point not a number", square.get(), {2}, {{0.5f, 0, 0}, {nan, 1, 0}}, "Triangle status"},
-      {"a line without points", square.get(), {2, 0}, {{0.5f, 0, 0}, {0.5f, 2, 0}}, "fault line 1 has 0 points"},
-      {"a negative count", square.get(), {-3}, {{0.5f, 0, 0}}, "fault line 0 has -3 points"},
-      {"counts without points", square.get(), {2}, {}, "no point counts or points"},
+    {"no node", &empty, {}, {}, "Triangle status"},
+    {"two nodes", &twoNodes, {}, {}, "Triangle status"},
+    {"two nodes and a one-point fault", &twoNodes, {1}, {{0.5f, 1, 0}}, "Triangle status"},
+    {"a fault point not a number", square.get(), {2}, {{0.5f, 0, 0}, {nan, 1, 0}}, "Triangle status"},
+    {"a line without points", square.get(), {2, 0}, {{0.5f, 0, 0}, {0.5f, 2, 0}}, "fault line 1 has 0 points"},
+    {"a negative count", square.get(), {-3}, {{0.5f, 0, 0}}, "fault line 0 has -3 points"},
+    {"counts without points", square.get(), {2}, {}, "no point counts or points"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     messages.clear();
     DefinedValues defined(true);
-    PbMesh2D* result = row.mesh->getFaultMesh(int(row.counts.size()), row.counts.data(),
-                                               row.points.empty() ? nullptr : row.points.data(),
-                                               PbMesh2D::INVERSE_DISTANCE, defined);
+    PbMesh2D* result =
+      row.mesh->getFaultMesh(int(row.counts.size()), row.counts.data(),
+                             row.points.empty() ? nullptr : row.points.data(), PbMesh2D::INVERSE_DISTANCE, defined);
     EXPECT_EQ(result, nullptr);
     delete result;
     EXPECT_TRUE(contains(row.message)) << (messages.empty() ? "no message" : messages.front().text);
@@ -434,22 +435,22 @@ TEST_P(FaultNodeEvaluation, WeighsTheNeighbours)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, FaultNodeEvaluation,
-    ::testing::Values(
-        // Weights 1 and 1/2 on the values 4 and 1.
-        EvaluationRow{"inverse distance", false, {-1, 1}, {3, 0}, 9, false, 3.0f},
-        EvaluationRow{"inverse distance with a neighbour on the node", false, {0, 0}, {3, 0}, 9, false, 1.0f},
-        // The probe (0.5, 1) lies in known triangles: the linear data are extrapolated exactly.
-        EvaluationRow{"extrapolated", true, {-1, 1}, {3}, 9, false, 2.0f},
-        EvaluationRow{"probe triangle with an unknown node", true, {-1, 1}, {3}, 4, false, 4.0f},
-        EvaluationRow{"probe of no extent", true, {-1, 1}, {3}, 9, true, 4.0f},
-        EvaluationRow{"extrapolated with a neighbour on the node", true, {0, 1}, {3, 0}, 9, false, 4.0f}),
-    [](const ::testing::TestParamInfo<EvaluationRow>& info) {
-      std::string name = info.param.name;
-      for (char& c : name)
-        if (c == ' ')
-          c = '_';
-      return name;
-    });
+  Rows, FaultNodeEvaluation,
+  ::testing::Values(
+    // Weights 1 and 1/2 on the values 4 and 1.
+    EvaluationRow{"inverse distance", false, {-1, 1}, {3, 0}, 9, false, 3.0f},
+    EvaluationRow{"inverse distance with a neighbour on the node", false, {0, 0}, {3, 0}, 9, false, 1.0f},
+    // The probe (0.5, 1) lies in known triangles: the linear data are extrapolated exactly.
+    EvaluationRow{"extrapolated", true, {-1, 1}, {3}, 9, false, 2.0f},
+    EvaluationRow{"probe triangle with an unknown node", true, {-1, 1}, {3}, 4, false, 4.0f},
+    EvaluationRow{"probe of no extent", true, {-1, 1}, {3}, 9, true, 4.0f},
+    EvaluationRow{"extrapolated with a neighbour on the node", true, {0, 1}, {3, 0}, 9, false, 4.0f}),
+  [](const ::testing::TestParamInfo<EvaluationRow>& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+      if (c == ' ')
+        c = '_';
+    return name;
+  });
 
 } // namespace

@@ -25,12 +25,9 @@ TEST(PbMesh3D, LocatesPointsThroughTheOctree)
     int cell; // -1: none
   };
   const Row rows[] = {
-    {"centre, inner cell", SbVec3f(0.5f, 0.5f, 0.5f), 4},
-    {"near corner 0", SbVec3f(0.05f, 0.05f, 0.05f), 0},
-    {"near corner 2", SbVec3f(0.95f, 0.95f, 0.05f), 1},
-    {"near corner 5", SbVec3f(0.95f, 0.05f, 0.95f), 2},
-    {"near corner 7", SbVec3f(0.05f, 0.95f, 0.95f), 3},
-    {"outside the box", SbVec3f(2, 2, 2), -1},
+    {"centre, inner cell", SbVec3f(0.5f, 0.5f, 0.5f), 4}, {"near corner 0", SbVec3f(0.05f, 0.05f, 0.05f), 0},
+    {"near corner 2", SbVec3f(0.95f, 0.95f, 0.05f), 1},   {"near corner 5", SbVec3f(0.95f, 0.05f, 0.95f), 2},
+    {"near corner 7", SbVec3f(0.05f, 0.95f, 0.95f), 3},   {"outside the box", SbVec3f(2, 2, 2), -1},
   };
   for (const Row& row : rows) {
     SbVec3f pcoord;
@@ -86,8 +83,8 @@ TEST(PbMesh3D, AdjacentCellsByFacetAndByNode)
 // a node, and both hold the probe point; a search in index order would meet cell 1 first.
 TEST(PbMesh3D, SearchAroundACellTriesFacetNeighboursFirstAndNeverReturnsTheHint)
 {
-  const std::vector<SbVec3f> nodes = {{0, 0, 0},       {1, 0, 0},       {0, 1, 0},       {0, 0, 1},
-                                      {1, 1, 1},       {0.3f, 0.5f, 0.2f}, {0.3f, 0.2f, 0.5f}, {0.5f, 0.5f, 0.5f}};
+  const std::vector<SbVec3f> nodes = {{0, 0, 0}, {1, 0, 0},          {0, 1, 0},          {0, 0, 1},
+                                      {1, 1, 1}, {0.3f, 0.5f, 0.2f}, {0.3f, 0.2f, 0.5f}, {0.5f, 0.5f, 0.5f}};
   TestTetraMesh mesh(nodes, {{0, 1, 2, 3}, {1, 5, 6, 7}, {1, 2, 3, 4}});
   const SbVec3f probe(0.6f, 0.3f, 0.3f);
   SbVec3f pcoord;

@@ -12,8 +12,13 @@
 
 namespace {
 
-enum { VALUES = PbBase::VALUES_SET_CHANGED, STRINGS = PbBase::STRINGS_SET_CHANGED, VECS = PbBase::VECS_SET_CHANGED,
-       GEOMETRY = PbBase::MESH_GEOMETRY_CHANGED, ATTRIBUTE = PbBase::ATTRIBUTE_CHANGED };
+enum {
+  VALUES = PbBase::VALUES_SET_CHANGED,
+  STRINGS = PbBase::STRINGS_SET_CHANGED,
+  VECS = PbBase::VECS_SET_CHANGED,
+  GEOMETRY = PbBase::MESH_GEOMETRY_CHANGED,
+  ATTRIBUTE = PbBase::ATTRIBUTE_CHANGED
+};
 
 const float values4[4] = {1, 2, 3, 4};
 const float values2[2] = {5, 6};
@@ -52,18 +57,39 @@ TEST(PbMeshNotification, EachChangeTellsItsKind)
     {"add 2D vectors", [](TestTriangleMesh& m) { m.addVecsSet(3, flat4, "x"); }, {VECS}},
     {"remove a present set", [](TestTriangleMesh& m) { m.removeStringsSet(0); }, {STRINGS}},
     {"remove an absent set", [](TestTriangleMesh& m) { m.removeVecsSet(9); }, {}},
-    {"remove all of an empty list", [](TestTriangleMesh& m) { m.removeAllVecsSet(); m.removeAllVecsSet(); },
+    {"remove all of an empty list",
+     [](TestTriangleMesh& m) {
+       m.removeAllVecsSet();
+       m.removeAllVecsSet();
+     },
      {VECS, VECS}},
-    {"same counts keep every set", [](TestTriangleMesh& m) { m.setGeometry({0, 2, 2, 0}, {0, 0, 2, 2}, {{0, 1, 2}, {0, 2, 3}}); },
+    {"same counts keep every set",
+     [](TestTriangleMesh& m) {
+       m.setGeometry({0, 2, 2, 0}, {0, 0, 2, 2}, {{0, 1, 2}, {0, 2, 3}});
+     },
      {GEOMETRY}},
     {"a new cell count drops the per-cell set",
-     [](TestTriangleMesh& m) { m.setGeometry({0, 1, 1, 0}, {0, 0, 1, 1}, {{0, 1, 2}}); }, {VALUES, GEOMETRY}},
+     [](TestTriangleMesh& m) {
+       m.setGeometry({0, 1, 1, 0}, {0, 0, 1, 1}, {{0, 1, 2}});
+     },
+     {VALUES, GEOMETRY}},
     {"a new node count drops every set",
-     [](TestTriangleMesh& m) { m.setGeometry({0, 1, 0}, {0, 0, 1}, {{0, 1, 2}}); }, {VALUES, STRINGS, VECS, GEOMETRY}},
+     [](TestTriangleMesh& m) {
+       m.setGeometry({0, 1, 0}, {0, 0, 1}, {{0, 1, 2}});
+     },
+     {VALUES, STRINGS, VECS, GEOMETRY}},
     {"assignment empties the lists, then notifies as an attribute",
-     [](TestTriangleMesh& m) { m = square(); }, {VALUES, STRINGS, VECS, ATTRIBUTE}},
-    {"pushing and popping z is silent", [](TestTriangleMesh& m) { m.pushZCoord(0); m.popZCoord(); }, {}},
-    {"setting z is silent until the geometry setter notifies", [](TestTriangleMesh& m) { m.setZCoord(4, values4); }, {}},
+     [](TestTriangleMesh& m) { m = square(); },
+     {VALUES, STRINGS, VECS, ATTRIBUTE}},
+    {"pushing and popping z is silent",
+     [](TestTriangleMesh& m) {
+       m.pushZCoord(0);
+       m.popZCoord();
+     },
+     {}},
+    {"setting z is silent until the geometry setter notifies",
+     [](TestTriangleMesh& m) { m.setZCoord(4, values4); },
+     {}},
   };
   for (const Row& row : rows) {
     TestTriangleMesh mesh = square();
@@ -107,10 +133,7 @@ TEST(PbMeshNotification, KitsSeeTheNewSetWhenTold)
 {
   TestTriangleMesh mesh = square();
   struct Reader : PoBase {
-    void basicObjectChange(PbBase* object) override
-    {
-      seen = static_cast<PbMesh*>(object)->getValuesSet(2) != nullptr;
-    }
+    void basicObjectChange(PbBase* object) override { seen = static_cast<PbMesh*>(object)->getValuesSet(2) != nullptr; }
     bool seen = false;
   };
   tessaroTestInit();

@@ -14,8 +14,7 @@ namespace {
 std::unique_ptr<TestTriangleMesh> squareMesh(int isDataDuplicate = TRUE)
 {
   return std::make_unique<TestTriangleMesh>(std::vector<float>{0, 1, 1, 0}, std::vector<float>{0, 0, 1, 1},
-                                            std::vector<std::array<int, 3>>{{0, 1, 2}, {0, 2, 3}},
-                                            isDataDuplicate);
+                                            std::vector<std::array<int, 3>>{{0, 1, 2}, {0, 2, 3}}, isDataDuplicate);
 }
 
 // The three set lists behave alike: one row per kind, driven through the same steps.
@@ -43,9 +42,8 @@ const SetKind kinds[] = {
      m.addValuesSet(i, g_floats.back().data(), n);
    },
    [](const PbMesh& m, int i) -> const void* { return m.getValuesSet(i); },
-   [](const PbMesh& m, int i) { return m.getValuesSetName(i); },
-   [](PbMesh& m, int i) { return m.removeValuesSet(i); }, [](PbMesh& m) { m.removeAllValuesSet(); },
-   [](const PbMesh& m) { return m.getNumValuesSet(); },
+   [](const PbMesh& m, int i) { return m.getValuesSetName(i); }, [](PbMesh& m, int i) { return m.removeValuesSet(i); },
+   [](PbMesh& m) { m.removeAllValuesSet(); }, [](const PbMesh& m) { return m.getNumValuesSet(); },
    [](const PbMesh& m, PbArrayOfInt& a) { m.getValuesSetIndices(a); }},
   {"strings", PbBase::STRINGS_SET_CHANGED,
    [](PbMesh& m, int i, float seed, const char* n) {
@@ -63,9 +61,8 @@ const SetKind kinds[] = {
      m.addVecsSet(i, g_vectors.back().data(), n);
    },
    [](const PbMesh& m, int i) -> const void* { return m.getVecsSet(i); },
-   [](const PbMesh& m, int i) { return m.getVecsSetName(i); },
-   [](PbMesh& m, int i) { return m.removeVecsSet(i); }, [](PbMesh& m) { m.removeAllVecsSet(); },
-   [](const PbMesh& m) { return m.getNumVecsSet(); },
+   [](const PbMesh& m, int i) { return m.getVecsSetName(i); }, [](PbMesh& m, int i) { return m.removeVecsSet(i); },
+   [](PbMesh& m) { m.removeAllVecsSet(); }, [](const PbMesh& m) { return m.getNumVecsSet(); },
    [](const PbMesh& m, PbArrayOfInt& a) { m.getVecsSetIndices(a); }},
 };
 

@@ -110,7 +110,11 @@ TEST(PbParalCartesianGrid2DTest, SideNormalsPointOutwards)
     {"descending x", {2, 1, 0}, {0, 1, 2}, {8}, {right, right, up, up, left, left, down, down}},
     {"descending y", {0, 1, 2}, {2, 1, 0}, {8}, {left, left, down, down, right, right, up, up}},
     {"fewer asked than the loop has", {0, 1, 2}, {0, 1, 2}, {3}, {left, left, up}},
-    {"more asked than the loop has", {0, 1, 2}, {0, 1, 2}, {10}, {left, left, up, up, right, right, down, down, none, none}},
+    {"more asked than the loop has",
+     {0, 1, 2},
+     {0, 1, 2},
+     {10},
+     {left, left, up, up, right, right, down, down, none, none}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

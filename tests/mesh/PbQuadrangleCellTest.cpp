@@ -67,7 +67,7 @@ TEST(PbQuadrangleCell, AreaIsThatOfTheTwoTrianglesOnTheDiagonal)
   PbQuadrangleCell cell(nullptr);
   ASSERT_EQ(cell.set(0, x, y, 0, 1, 2, 3), 1);
   EXPECT_FLOAT_EQ(cell.getArea(), 6.0f + 2.0f);
-  EXPECT_FLOAT_EQ(cell.getLongestEdgeLength(), std::sqrt(20.0f));  // from (4, 3) to (0, 1)
+  EXPECT_FLOAT_EQ(cell.getLongestEdgeLength(), std::sqrt(20.0f)); // from (4, 3) to (0, 1)
 }
 
 } // namespace

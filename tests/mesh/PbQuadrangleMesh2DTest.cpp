@@ -13,8 +13,8 @@ namespace {
 std::unique_ptr<PbQuadrangleMesh2D> makeSquareWithHole(int copyMode)
 {
   static const SquareWithHole s; // outlives the meshes that keep its arrays
-  return std::make_unique<PbQuadrangleMesh2D>(s.numNodes(), s.x.data(), s.y.data(), s.numCells(),
-                                              s.quadrangles.data(), copyMode);
+  return std::make_unique<PbQuadrangleMesh2D>(s.numNodes(), s.x.data(), s.y.data(), s.numCells(), s.quadrangles.data(),
+                                              copyMode);
 }
 
 TEST(PbQuadrangleMesh2D, AHoleGivesASecondLimit)

@@ -56,8 +56,11 @@ TEST(PbRegularCartesianGrid2DTest, NodesLandOnTheEnds)
     const char* name;
     float min, max;
   };
-  const Row rows[] = {{"unit", 0.0f, 1.0f},     {"about the origin", -2.5f, 2.5f}, {"odd ends", 0.1f, 0.7f},
-                      {"rounding", 0.3f, 1.9f}, {"rounding below 0", -1.3f, 0.7f}};
+  const Row rows[] = {{"unit", 0.0f, 1.0f},
+                      {"about the origin", -2.5f, 2.5f},
+                      {"odd ends", 0.1f, 0.7f},
+                      {"rounding", 0.3f, 1.9f},
+                      {"rounding below 0", -1.3f, 0.7f}};
   for (const Row& row : rows) {
     PbRegularCartesianGrid2D grid(2000, 3, row.min, -row.max, row.max, -row.min, TRUE);
     EXPECT_EQ(grid.getNodeCoord(1999, 0)[0], row.max) << row.name;
@@ -207,8 +210,7 @@ TEST(PbRegularCartesianGrid2DTest, ResamplingKeepsEverySetByItsIndex)
   source.addValuesSet(5, ramp.data(), SbString("ramp"));
   source.addValuesSet(2, perCell, PbMesh::PER_CELL, SbString("cells"));
   source.addVecsSet(7, vectors.data(), SbString("arrows"));
-  source.PbGrid2D::setGeometry(3, 3, std::vector<float>{0, 1, 2}.data(), std::vector<float>{0, 1, 2}.data(),
-                               z.data());
+  source.PbGrid2D::setGeometry(3, 3, std::vector<float>{0, 1, 2}.data(), std::vector<float>{0, 1, 2}.data(), z.data());
 
   PbRegularCartesianGrid2D grid(5, 5, source);
   EXPECT_EQ(grid.getNumNodes(), 25);
@@ -252,8 +254,7 @@ TEST(PbRegularCartesianGrid2DTest, PrintGivesTheExtents)
   PbRegularCartesianGrid2D grid(2, 2, 0, 10, 1, 20, TRUE);
   const std::string text = printedText(grid);
   EXPECT_NE(text.find("PbRegularCartesianGrid2D:: m_xmin 0.000000, m_xmax 1.000000\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("PbRegularCartesianGrid2D:: m_ymin 10.000000, m_ymax 20.000000\n"), std::string::npos)
-    << text;
+  EXPECT_NE(text.find("PbRegularCartesianGrid2D:: m_ymin 10.000000, m_ymax 20.000000\n"), std::string::npos) << text;
 }
 
 } // namespace

@@ -129,8 +129,8 @@ TEST(PbTetrahedronMesh3D, PointsAtASharedFaceAreNeverLost)
 TEST(PbTetrahedronMesh3D, LinearSearchFromACellGoesOutwardAndSkipsIt)
 {
   auto mesh = FiveTetrahedra().make(TRUE);
-  const SbVec3f centre(0.5f, 0.5f, 0.5f);   // in cell 4 only
-  const SbVec3f corner0(0.1f, 0.1f, 0.1f);  // in cell 0 only
+  const SbVec3f centre(0.5f, 0.5f, 0.5f);  // in cell 4 only
+  const SbVec3f corner0(0.1f, 0.1f, 0.1f); // in cell 0 only
   struct Row {
     const char* name;
     SbVec3f point;

@@ -59,7 +59,7 @@ TEST(PbTriangleCell, BoundsIncludeTheTolerance)
   const float x[3] = {0, 1, 0}, y[3] = {0, 0, 1};
   PbTriangleCell cell(nullptr);
   ASSERT_EQ(cell.set(0, x, y, 0, 1, 2), 1);
-  const float tolerance = 0.125f;  // exact in binary, so the bounds are met exactly
+  const float tolerance = 0.125f; // exact in binary, so the bounds are met exactly
   SbVec3f pcoord(0, 0, 42);
   EXPECT_EQ(cell.locatePoint(SbVec3f(0.5f, 0.5f + tolerance, 0), tolerance, pcoord), 1);
   EXPECT_EQ(pcoord, SbVec3f(0.5f, 0.5f + tolerance, 42));

@@ -86,11 +86,8 @@ TEST(PbTriangleMesh2D, CellsAndPointLocation)
     int cell;
   };
   const Row rows[] = {
-    {"bottom", SbVec3f(0.5f, 0.1f, 0), 0},
-    {"right", SbVec3f(0.9f, 0.5f, 0), 1},
-    {"top", SbVec3f(0.5f, 0.9f, 0), 2},
-    {"left", SbVec3f(0.1f, 0.5f, 0), 3},
-    {"outside", SbVec3f(2, 2, 0), -1},
+    {"bottom", SbVec3f(0.5f, 0.1f, 0), 0}, {"right", SbVec3f(0.9f, 0.5f, 0), 1}, {"top", SbVec3f(0.5f, 0.9f, 0), 2},
+    {"left", SbVec3f(0.1f, 0.5f, 0), 3},   {"outside", SbVec3f(2, 2, 0), -1},
   };
   for (const Row& row : rows) {
     SbVec3f pcoord;
@@ -342,8 +339,8 @@ TEST_F(TriangleMeshMessages, RefusesNodeIndicesOutOfRange)
     const char* message;
   };
   const Row rows[] = {
-      {"past the nodes", {0, 1, 4, 1, 2, 5}, "cell 1 has node index 5; must be in 0..4"},
-      {"negative", {0, -1, 4}, "cell 0 has node index -1; must be in 0..4"},
+    {"past the nodes", {0, 1, 4, 1, 2, 5}, "cell 1 has node index 5; must be in 0..4"},
+    {"negative", {0, -1, 4}, "cell 0 has node index -1; must be in 0..4"},
   };
   const Fan f;
   for (int copyMode : {TRUE, FALSE})

@@ -60,18 +60,18 @@ INSTANTIATE_TEST_SUITE_P(
   ::testing::Values(
     // Starts at the smallest node, towards its smaller neighbour, whatever the insertion order.
     OrderCase{"square", {{3, 0}, {2, 3}, {1, 2}, {0, 1}}, {0, 1, 2, 3}, {4}},
-    OrderCase{"square whose smallest node has the larger neighbour first", {{0, 5}, {5, 2}, {2, 7}, {7, 0}},
-              {0, 5, 2, 7}, {4}},
+    OrderCase{
+      "square whose smallest node has the larger neighbour first", {{0, 5}, {5, 2}, {2, 7}, {7, 0}}, {0, 5, 2, 7}, {4}},
     OrderCase{"two loops", {{10, 11}, {11, 12}, {12, 10}, {0, 1}, {1, 2}, {2, 0}}, {0, 1, 2, 10, 11, 12}, {3, 3}},
     // Two triangles touching at node 3: the walk through node 3 goes on along the first edge
     // there, (1, 3), into the other triangle before it comes back.
-    OrderCase{"corner shared by two loops", {{0, 3}, {3, 5}, {5, 0}, {1, 3}, {3, 4}, {4, 1}},
-              {0, 3, 1, 4, 3, 5}, {6}},
-    OrderCase{"corner where the first edge closes the loop", {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 4}, {4, 2}},
-              {0, 1, 2, 2, 3, 4}, {3, 3}},
+    OrderCase{"corner shared by two loops", {{0, 3}, {3, 5}, {5, 0}, {1, 3}, {3, 4}, {4, 1}}, {0, 3, 1, 4, 3, 5}, {6}},
+    OrderCase{"corner where the first edge closes the loop",
+              {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 4}, {4, 2}},
+              {0, 1, 2, 2, 3, 4},
+              {3, 3}},
     OrderCase{"open chain", {{0, 1}, {1, 2}}, {0, 1, 2}, {3}},
-    OrderCase{"a lone node's edge to itself", {{4, 4}}, {4, 4}, {2}},
-    OrderCase{"no edge", {}, {}, {}}),
+    OrderCase{"a lone node's edge to itself", {{4, 4}}, {4, 4}, {2}}, OrderCase{"no edge", {}, {}, {}}),
   [](const ::testing::TestParamInfo<OrderCase>& info) {
     std::string name = info.param.name;
     for (char& ch : name)

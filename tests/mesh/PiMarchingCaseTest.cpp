@@ -40,14 +40,17 @@ struct Shape {
   const char* name;
   int size;
   PiMarchingCase* (*get)(unsigned char);
-  std::shared_ptr<PbCell> reference;  // reference node coordinates and facets
-  std::vector<std::pair<int, const char*>> quadBases;  // base ids with optional quadrangles, and their turns
+  std::shared_ptr<PbCell> reference;                  // reference node coordinates and facets
+  std::vector<std::pair<int, const char*>> quadBases; // base ids with optional quadrangles, and their turns
 };
 
 std::vector<Shape> shapes()
 {
   return {
-    {"hexahedron", 256, &PbHexahedronCell::getMCcase, std::make_shared<PbHexahedronCell>(nullptr),
+    {"hexahedron",
+     256,
+     &PbHexahedronCell::getMCcase,
+     std::make_shared<PbHexahedronCell>(nullptr),
      {{5, "- X XX XXX Z ZX ZXX ZXXX Y YX YYY YYYX"},
       {73, "- X XX XXX Z ZY ZYY ZYYY ZZ ZZX ZZXX ZZXXX ZZZ ZZZY ZZZYY ZZZYYY Y YZ YZZ YZZZ YYY YYYZ YYYZZ YYYZZZ"},
       {74, "- Y YY YYY X XY XYY XYYY"},
@@ -55,7 +58,10 @@ std::vector<Shape> shapes()
       {154, "- Y YY YYY Z ZX ZXX ZXXX X XZ XZZ XZZZ"},
       {165, "-"}}},
     {"pyramid", 32, &PbPyramidCell::getMCcase, std::make_shared<PbPyramidCell>(nullptr), {{5, "- X"}}},
-    {"wedge", 64, &PbWedgeCell::getMCcase, std::make_shared<PbWedgeCell>(nullptr),
+    {"wedge",
+     64,
+     &PbWedgeCell::getMCcase,
+     std::make_shared<PbWedgeCell>(nullptr),
      {{33, "- Z ZZ"}, {12, "- Z ZZ"}, {35, "- Z ZZ"}}},
     {"tetrahedron", 16, &PbTetrahedronCell::getMCcase, std::make_shared<PbTetrahedronCell>(nullptr), {}},
   };
@@ -124,8 +130,9 @@ protected:
   Shape shape = shapes()[GetParam()];
 };
 
-INSTANTIATE_TEST_SUITE_P(Shapes, MarchingTables, testing::Range(0, 4),
-                         [](const testing::TestParamInfo<int>& info) { return std::string(shapes()[info.param].name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, MarchingTables, testing::Range(0, 4), [](const testing::TestParamInfo<int>& info) {
+  return std::string(shapes()[info.param].name);
+});
 
 TEST_P(MarchingTables, EveryIdHasItsEntry)
 {
@@ -237,7 +244,7 @@ TEST_P(MarchingTables, OptionalQuadranglesCloseAmbiguousFacets)
     const bool outwards = turned.count(id) > 0;
     EXPECT_TRUE(outwards || turned.count(c.getId() ^ ((1 << cell.getNumNodes()) - 1))) << "id " << id;
 
-    std::vector<int> points;  // strip order, separators skipped
+    std::vector<int> points; // strip order, separators skipped
     for (int e : toVector(c.getStripEdges()))
       if (e != -1)
         points.push_back(e);
@@ -262,7 +269,8 @@ TEST_P(MarchingTables, OptionalQuadranglesCloseAmbiguousFacets)
         for (int i = 0; i < 4; ++i)
           for (int e = 0; e < cell.getNumEdges(); ++e) {
             const int a = nodes[i], b = nodes[(i + 1) % 4];
-            if ((c.getEdgeNode0(e) == a && c.getEdgeNode1(e) == b) || (c.getEdgeNode0(e) == b && c.getEdgeNode1(e) == a))
+            if ((c.getEdgeNode0(e) == a && c.getEdgeNode1(e) == b) ||
+                (c.getEdgeNode0(e) == b && c.getEdgeNode1(e) == a))
               sides.insert(e);
           }
         if (sides == edges) {
@@ -274,7 +282,8 @@ TEST_P(MarchingTables, OptionalQuadranglesCloseAmbiguousFacets)
           for (int i = 0; i < 4; ++i)
             middle += cell.getNodeCoord(nodes[i]) * 0.25f;
           const float out = newell(corners).dot(middle - cell.getCenter());
-          EXPECT_TRUE(outwards ? out > 0 : out < 0) << "id " << id << " facet " << f << (outwards ? " turned" : " complement");
+          EXPECT_TRUE(outwards ? out > 0 : out < 0)
+            << "id " << id << " facet " << f << (outwards ? " turned" : " complement");
         }
       }
       EXPECT_GE(found, 0) << "id " << id << ": quadrangle on no facet";

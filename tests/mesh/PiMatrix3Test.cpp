@@ -21,7 +21,7 @@ TEST(PiMatrix3, Inverse)
   struct Row {
     const char* name;
     float m[3][3];
-    int inverted;  // 0: left unchanged
+    int inverted; // 0: left unchanged
   };
   const Row rows[] = {
     {"identity", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 1},
@@ -60,7 +60,7 @@ TEST(PiMatrix3, RowVectorTimesMatrixAndDeterminants)
   EXPECT_EQ(SbVec3f(1, 0, 0) * a, SbVec3f(1, 2, 3));
   EXPECT_EQ(SbVec3f(1, 1, 1) * a, SbVec3f(12, 15, 19));
   SbVec3f v(0, 1, 0);
-  a.multVecMatrix(v, v);  // in place
+  a.multVecMatrix(v, v); // in place
   EXPECT_EQ(v, SbVec3f(4, 5, 6));
   EXPECT_FLOAT_EQ(a.det(), -3.0f);
   EXPECT_FLOAT_EQ(Determinant3x3(1, 2, 3, 4, 5, 6, 7, 8, 10), -3.0f);

@@ -174,8 +174,8 @@ TEST_F(ContouringOutputTest, EveryMeshKindGivesTheSameOutputAsBefore)
         for (const PrintRow& row : rows)
           if (row.mesh == std::string(kind.name) && row.levels == std::string(l.name) && row.heights == heights) {
             EXPECT_EQ(lines, row.lines) << kind.name << ", " << l.name << " levels, heights " << heights << ": lines";
-            EXPECT_EQ(filled, row.filled) << kind.name << ", " << l.name << " levels, heights " << heights
-                                          << ": filled";
+            EXPECT_EQ(filled, row.filled)
+              << kind.name << ", " << l.name << " levels, heights " << heights << ": filled";
           }
       }
   }

@@ -120,7 +120,8 @@ inline std::vector<MeshKind> meshKinds()
   std::vector<MeshKind> kinds;
   for (const GridKind& g : gridKinds()) {
     auto make = g.make;
-    kinds.push_back({g.name, g.kind, [make](int nx, int ny) { return std::unique_ptr<PbMesh2D>(make(nx, ny).release()); }});
+    kinds.push_back(
+      {g.name, g.kind, [make](int nx, int ny) { return std::unique_ptr<PbMesh2D>(make(nx, ny).release()); }});
   }
   auto lattice = [](int nx, int ny, std::vector<float>& x, std::vector<float>& y) {
     for (int i = 0; i < nx; ++i)
@@ -175,8 +176,8 @@ inline std::vector<MeshKind> meshKinds()
                          }
                          ++j;
                        }
-                     return std::unique_ptr<PbMesh2D>(new PbIndexedMesh2D(nx * ny, x.data(), y.data(), int(sizes.size()),
-                                                                          nodes.data(), sizes.data(), TRUE));
+                     return std::unique_ptr<PbMesh2D>(new PbIndexedMesh2D(
+                       nx * ny, x.data(), y.data(), int(sizes.size()), nodes.data(), sizes.data(), TRUE));
                    }});
   return kinds;
 }

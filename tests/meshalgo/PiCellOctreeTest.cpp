@@ -50,7 +50,6 @@ std::vector<int> range(int first, int end, int step)
   return v;
 }
 
-
 // The octree's insertion rules written out plainly, one record per node and one cell at a time:
 // the smallest node that holds the cell's integer box is its target, leaves above the target
 // give their cells down to the target's level, a leaf above the deepest level splits when it
@@ -373,8 +372,8 @@ TEST(PiCellOctree, FlatMeshesGiveNoCellAndNoNaN)
   for (int i = 0; i < 2; ++i)
     for (int j = 0; j < 2; ++j) {
       tetrahedra.push_back({n(i, j), n(i + 1, j), n(i, j + 1), n(i + 1, j + 1)});
-      hexahedra.push_back({n(i, j), n(i + 1, j), n(i + 1, j + 1), n(i, j + 1), n(i, j), n(i + 1, j),
-                           n(i + 1, j + 1), n(i, j + 1)});
+      hexahedra.push_back(
+        {n(i, j), n(i + 1, j), n(i + 1, j + 1), n(i, j + 1), n(i, j), n(i + 1, j), n(i + 1, j + 1), n(i, j + 1)});
     }
 
   const std::unique_ptr<PbTetrahedronMesh3D> flatTetrahedra = makeVolumeMesh<PbTetrahedronMesh3D>(nodes, tetrahedra);
@@ -385,7 +384,7 @@ TEST(PiCellOctree, FlatMeshesGiveNoCellAndNoNaN)
 
   EXPECT_FALSE(hasCandidates(tetrahedronTree, onPlane));
   const std::vector<int> listed = candidates(hexahedronTree, onPlane);
-  EXPECT_EQ(std::count(listed.begin(), listed.end(), 1), 1);  // the cell over (0..1, 1..2)
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), 1), 1); // the cell over (0..1, 1..2)
   EXPECT_FALSE(hasCandidates(hexahedronTree, offPlane));
   const PbMesh3D* flatMeshes[] = {flatTetrahedra.get(), flatHexahedra.get()};
   for (const PbMesh3D* mesh : flatMeshes)
@@ -456,33 +455,33 @@ TEST(PiCellOctree, ListsAreThoseOfTheInsertionRules)
     const char* name;
     std::function<void(std::vector<SbVec3f>&, std::vector<std::vector<int>>&)> make;
   };
-  const Row rows[] = {
-    {"jittered block",
-     [](std::vector<SbVec3f>& nodes, std::vector<std::vector<int>>& cells) {
-       makeTetrahedronBlock(19, 1.0f, SbVec3f(-3, 2, 0.5f), 0.2f, nodes, cells);
-     }},
-    {"many sizes",
-     [&](std::vector<SbVec3f>& nodes, std::vector<std::vector<int>>& cells) {
-       addSoup(6000, 1e-3f, 1.0f, unit, 5, nodes, cells);
-     }},
-    {"large cells, then small ones in a corner",
-     [&](std::vector<SbVec3f>& nodes, std::vector<std::vector<int>>& cells) {
-       addSoup(30, 0.3f, 1.0f, unit, 6, nodes, cells);
-       addSoup(3000, 1e-3f, 0.02f, corner, 7, nodes, cells);
-       addSoup(200, 0.02f, 0.2f, unit, 8, nodes, cells);
-     }},
-    {"small cells in a corner, then large ones",
-     [&](std::vector<SbVec3f>& nodes, std::vector<std::vector<int>>& cells) {
-       addSoup(3000, 1e-3f, 0.02f, corner, 9, nodes, cells);
-       addSoup(60, 0.3f, 1.0f, unit, 10, nodes, cells);
-     }},
-    // Coordinates so tiny that a tetrahedron's inverse decides whether it is refused.
-    {"tiny cells at the origin among others",
-     [&](std::vector<SbVec3f>& nodes, std::vector<std::vector<int>>& cells) {
-       addSoup(2000, 0.01f, 0.5f, unit, 11, nodes, cells);
-       addSoup(300, 1e-27f, 1e-24f, SbBox3f(0, 0, 0, 1e-24f, 1e-24f, 1e-24f), 12, nodes, cells);
-     }},
-  };
+  const Row rows[] =
+    {
+      {"jittered block",
+       [](std::vector<SbVec3f>& nodes, std::vector<std::vector<int>>& cells) {
+         makeTetrahedronBlock(19, 1.0f, SbVec3f(-3, 2, 0.5f), 0.2f, nodes, cells);
+       }},
+      {"many sizes", [&](std::vector<SbVec3f>& nodes,
+                         std::vector<std::vector<int>>& cells) { addSoup(6000, 1e-3f, 1.0f, unit, 5, nodes, cells); }},
+      {"large cells, then small ones in a corner",
+       [&](std::vector<SbVec3f>& nodes, std::vector<std::vector<int>>& cells) {
+         addSoup(30, 0.3f, 1.0f, unit, 6, nodes, cells);
+         addSoup(3000, 1e-3f, 0.02f, corner, 7, nodes, cells);
+         addSoup(200, 0.02f, 0.2f, unit, 8, nodes, cells);
+       }},
+      {"small cells in a corner, then large ones",
+       [&](std::vector<SbVec3f>& nodes, std::vector<std::vector<int>>& cells) {
+         addSoup(3000, 1e-3f, 0.02f, corner, 9, nodes, cells);
+         addSoup(60, 0.3f, 1.0f, unit, 10, nodes, cells);
+       }},
+      // Coordinates so tiny that a tetrahedron's inverse decides whether it is refused.
+      {
+        "tiny cells at the origin among others",
+        [&](std::vector<SbVec3f>& nodes, std::vector<std::vector<int>>& cells) {
+          addSoup(2000, 0.01f, 0.5f, unit, 11, nodes, cells);
+          addSoup(300, 1e-27f, 1e-24f, SbBox3f(0, 0, 0, 1e-24f, 1e-24f, 1e-24f), 12, nodes, cells);
+        }},
+    };
   for (const Row& row : rows) {
     std::vector<SbVec3f> nodes;
     std::vector<std::vector<int>> cells;
@@ -497,8 +496,15 @@ TEST(PiCellOctree, ListsAreThoseOfTheInsertionRules)
       for (int j = -1; j <= 64; ++j)
         for (int i = -1; i <= 64; ++i) {
           // Beyond the deepest cells: points in the one-percent margin.
-          const SbVec3f at(i < 0 ? -0.004f : i > 63 ? 64.004f : i + 0.5f, j < 0 ? -0.004f : j > 63 ? 64.004f : j + 0.5f,
-                           k < 0 ? -0.004f : k > 63 ? 64.004f : k + 0.5f);
+          const SbVec3f at(i < 0    ? -0.004f
+                           : i > 63 ? 64.004f
+                                    : i + 0.5f,
+                           j < 0    ? -0.004f
+                           : j > 63 ? 64.004f
+                                    : j + 0.5f,
+                           k < 0    ? -0.004f
+                           : k > 63 ? 64.004f
+                                    : k + 0.5f);
           const SbVec3f point(low[0] + at[0] * step[0], low[1] + at[1] * step[1], low[2] + at[2] * step[2]);
           const std::vector<int> expected = reference.candidates(point);
           listed += !expected.empty();
@@ -526,7 +532,7 @@ TEST(PiCellOctree, LeafSplitsAtFortyCells)
   struct Row {
     int cells;
     std::vector<int> atX, atY, atCentre;
-    bool emptyCorner;  // no cell in the child (1, 1, 0)
+    bool emptyCorner; // no cell in the child (1, 1, 0)
   };
   const Row rows[] = {
     {39, range(0, 39, 1), range(0, 39, 1), range(0, 39, 1), false},
@@ -538,7 +544,7 @@ TEST(PiCellOctree, LeafSplitsAtFortyCells)
     std::vector<std::vector<int>> cells;
     for (int i = 0; i < row.cells; ++i) {
       const int first = int(nodes.size());
-      const float d = 0.001f * i;  // not all the same cell
+      const float d = 0.001f * i; // not all the same cell
       if (i % 2 == 0) {
         nodes.insert(nodes.end(), {SbVec3f(0.5f, 0.2f + d, 0.2f), SbVec3f(1.5f, 0.2f + d, 0.2f),
                                    SbVec3f(0.5f, 0.8f, 0.2f), SbVec3f(0.5f, 0.2f, 0.8f)});
@@ -562,10 +568,16 @@ TEST(PiCellOctree, LeafSplitsAtFortyCells)
 // cells down, so that the small cell's leaf lists both.
 TEST(PiCellOctree, LeafAboveANewSmallCellGivesItsCellsDown)
 {
-  const std::vector<SbVec3f> nodes = {SbVec3f(0, 0, 0),       SbVec3f(64, 64, 64),     SbVec3f(5, 5, 5),
-                                      SbVec3f(60, 5, 5),      SbVec3f(5, 60, 5),       SbVec3f(5, 5, 60),
-                                      SbVec3f(10.2f, 10.2f, 10.2f), SbVec3f(10.8f, 10.2f, 10.2f),
-                                      SbVec3f(10.2f, 10.8f, 10.2f), SbVec3f(10.2f, 10.2f, 10.8f)};
+  const std::vector<SbVec3f> nodes = {SbVec3f(0, 0, 0),
+                                      SbVec3f(64, 64, 64),
+                                      SbVec3f(5, 5, 5),
+                                      SbVec3f(60, 5, 5),
+                                      SbVec3f(5, 60, 5),
+                                      SbVec3f(5, 5, 60),
+                                      SbVec3f(10.2f, 10.2f, 10.2f),
+                                      SbVec3f(10.8f, 10.2f, 10.2f),
+                                      SbVec3f(10.2f, 10.8f, 10.2f),
+                                      SbVec3f(10.2f, 10.2f, 10.8f)};
   const auto mesh = makeVolumeMesh<PbTetrahedronMesh3D>(nodes, {{2, 3, 4, 5}, {6, 7, 8, 9}});
   PiCellOctree octree(mesh.get());
   EXPECT_EQ(candidates(octree, SbVec3f(10.3f, 10.3f, 10.3f)), (std::vector<int>{0, 1}));

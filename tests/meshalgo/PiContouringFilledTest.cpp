@@ -258,7 +258,8 @@ TEST_F(PiContouringFilledTest, BandsTileEveryMeshKind)
   std::vector<float> many;
   for (int k = -10; k <= 14; ++k)
     many.push_back(float(k) * 0.9f);
-  const Field fields[] = {{"hills and saddles", wavy, many}, {"checkerboard of tied saddles", checker, {2.5f, 5.0f, 7.5f}}};
+  const Field fields[] = {{"hills and saddles", wavy, many},
+                          {"checkerboard of tied saddles", checker, {2.5f, 5.0f, 7.5f}}};
   const PbLinearDataMapping mapping = blueToRed();
   for (const Field& field : fields) {
     const PbIsovaluesList list = isoList(field.iso);
@@ -380,15 +381,14 @@ TEST_F(PiContouringFilledTest, OuterBandsTakeTheColourOfTheirExtremeValue)
       for (int p : faces[f])
         x += out.coords()->point[p][0];
       x /= float(faces[f].size());
-      const bool inLow = x < 1.5f, inHigh = x > 4.5f; // borders at x = 1.5 and 4.5
+      const bool inLow = x<1.5f, inHigh = x> 4.5f; // borders at x = 1.5 and 4.5
       if (!inLow && !inHigh)
         continue;
       numLow += inLow;
       numHigh += inHigh;
       expectColor(out.material->diffuseColor[int(f)], inLow ? &low : &high, "face " + std::to_string(f));
       if (transparency) {
-        EXPECT_FLOAT_EQ(out.material->transparency[int(f)], inLow ? lowTransparency : highTransparency)
-          << "face " << f;
+        EXPECT_FLOAT_EQ(out.material->transparency[int(f)], inLow ? lowTransparency : highTransparency) << "face " << f;
         EXPECT_LT(out.material->transparency[int(f)], 1.0f) << "face " << f << " vanishes";
       }
     }

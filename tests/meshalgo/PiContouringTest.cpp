@@ -197,7 +197,8 @@ TEST_F(PiContouringTest, TiedIsovaluesMoveAsWhenMovedOneByOne)
     std::vector<float> isovalues;
   };
   const Row rows[] = {
-    {"integers, neighbouring levels both tied", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+    {"integers, neighbouring levels both tied",
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
      {-1, 0, 1, 2, 2.5f, 3, 7, 8, 10, 12}},
     {"equal isovalues", {1, 2, 2, 3, 5}, {2, 2, 3, 3, 5}},
     {"levels at the extremes, none beyond", {1, 1, 4, 9, 9}, {1, 9}},
@@ -252,9 +253,8 @@ TEST_F(PiContouringTest, TiedIsovaluesMoveAsWhenMovedOneByOne)
             if (other < 0)
               continue;
             const float a = values[std::size_t(i * 9 + j)], b = values[std::size_t(other)];
-            crossedSides += std::any_of(e.adjusted().begin(), e.adjusted().end(), [&](float v) {
-              return std::min(a, b) <= v && v < std::max(a, b);
-            });
+            crossedSides += std::any_of(e.adjusted().begin(), e.adjusted().end(),
+                                        [&](float v) { return std::min(a, b) <= v && v < std::max(a, b); });
           }
       EXPECT_EQ(int(e.edges().size()) - 1, crossedSides) << "sides with crossings";
     }
@@ -332,7 +332,8 @@ TEST_F(PiContouringTest, SaddleCellsPairTheShortestCornerCuts)
     float isovalue;
     float cutValue; // value of the corners the two segments cut off
   };
-  const Row rows[] = {{"isovalue 2 cuts the corners of 0", 2.0f, 0.0f}, {"isovalue 8 cuts the corners of 10", 8.0f, 10.0f}};
+  const Row rows[] = {{"isovalue 2 cuts the corners of 0", 2.0f, 0.0f},
+                      {"isovalue 8 cuts the corners of 10", 8.0f, 10.0f}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     auto grid = gridKinds()[0].make(2, 2);
@@ -510,12 +511,9 @@ TEST_F(PiContouringTest, UnstructuredCellsAreTurnedRoundWhenTheyRunClockwise)
     std::vector<std::vector<int>> elements;
   };
   const Row rows[] = {
-    {"triangle", false, {{0, 1, 2}, {0, 3, 2}}},
-    {"triangle", true, {{0, 1, 2}, {0, 2, 3}}},
-    {"quadrangle", false, {{0, 1, 2, 3}, {1, 2, 5, 4}}},
-    {"quadrangle", true, {{0, 1, 2, 3}, {1, 4, 5, 2}}},
-    {"indexed", false, {{0, 1, 2, 3}, {1, 2, 5, 4}}},
-    {"indexed", true, {{0, 1, 2, 3}, {4, 5, 2, 1}}},
+    {"triangle", false, {{0, 1, 2}, {0, 3, 2}}},         {"triangle", true, {{0, 1, 2}, {0, 2, 3}}},
+    {"quadrangle", false, {{0, 1, 2, 3}, {1, 2, 5, 4}}}, {"quadrangle", true, {{0, 1, 2, 3}, {1, 4, 5, 2}}},
+    {"indexed", false, {{0, 1, 2, 3}, {1, 2, 5, 4}}},    {"indexed", true, {{0, 1, 2, 3}, {4, 5, 2, 1}}},
   };
   const PbIsovaluesList list = isoList({0.5f, 1.5f});
   const std::vector<float> values = {0, 1, 1, 0, 2, 2}; // a ramp along x

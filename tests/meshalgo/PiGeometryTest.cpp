@@ -10,43 +10,53 @@
 
 namespace {
 
-SoMFVec2f unitSquareField() {
+SoMFVec2f unitSquareField()
+{
   SoMFVec2f polygon;
   const SbVec2f square[5] = {SbVec2f(0, 0), SbVec2f(1, 0), SbVec2f(1, 1), SbVec2f(0, 1), SbVec2f(0, 0)};
   polygon.setValues(0, 5, square);
   return polygon;
 }
 
-std::vector<Ppoint3> unitSquare() { return {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}; }
+std::vector<Ppoint3> unitSquare()
+{
+  return {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}};
+}
 
-Ppoint_list3 listOf(std::vector<Ppoint3>& points) { return {static_cast<int>(points.size()), points.data()}; }
+Ppoint_list3 listOf(std::vector<Ppoint3>& points)
+{
+  return {static_cast<int>(points.size()), points.data()};
+}
 
-void freePieces(Ppoint_list_list3& pieces) {
+void freePieces(Ppoint_list_list3& pieces)
+{
   for (int i = 0; i < pieces.num_point_lists; ++i)
     std::free(pieces.point_lists[i].points);
   std::free(pieces.point_lists);
 }
 
-TEST(PiGeometry, ScanLineCountsCrossings) {
+TEST(PiGeometry, ScanLineCountsCrossings)
+{
   struct Row {
     const char* name;
     Ppoint p;
     int crossings;
   };
   const Row rows[] = {
-      {"centre", {.5f, .5f}, 1},
-      {"right of the square", {2, .5f}, 0},
-      {"left of the square", {-1, .5f}, 2},
-      {"on the bottom side, counted as below", {.5f, 0}, 1},
-      {"on the top side, counted as below", {.5f, 1}, 0},
-      {"above", {.5f, 2}, 0},
+    {"centre", {.5f, .5f}, 1},
+    {"right of the square", {2, .5f}, 0},
+    {"left of the square", {-1, .5f}, 2},
+    {"on the bottom side, counted as below", {.5f, 0}, 1},
+    {"on the top side, counted as below", {.5f, 1}, 0},
+    {"above", {.5f, 2}, 0},
   };
   const SoMFVec2f polygon = unitSquareField();
   for (const Row& row : rows)
     EXPECT_EQ(pscanLine2D(&row.p, &polygon), row.crossings) << row.name;
 }
 
-TEST(PiGeometry, BoxOverlap) {
+TEST(PiGeometry, BoxOverlap)
+{
   struct Row {
     const char* name;
     Plimit b;
@@ -54,9 +64,8 @@ TEST(PiGeometry, BoxOverlap) {
   };
   const Plimit a = {0, 1, 0, 1};
   const Row rows[] = {
-      {"overlapping", {.5f, 2, .5f, 2}, 1},   {"sharing an edge", {1, 2, 0, 1}, 1},
-      {"sharing a corner", {1, 2, 1, 2}, 1},  {"containing", {-1, 2, -1, 2}, 1},
-      {"apart in x", {1.01f, 2, 0, 1}, 0},   {"apart in y", {0, 1, -2, -.01f}, 0},
+    {"overlapping", {.5f, 2, .5f, 2}, 1}, {"sharing an edge", {1, 2, 0, 1}, 1}, {"sharing a corner", {1, 2, 1, 2}, 1},
+    {"containing", {-1, 2, -1, 2}, 1},    {"apart in x", {1.01f, 2, 0, 1}, 0},  {"apart in y", {0, 1, -2, -.01f}, 0},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(pintersBBox2D(&a, &row.b), row.overlap) << row.name;
@@ -64,7 +73,8 @@ TEST(PiGeometry, BoxOverlap) {
   }
 }
 
-TEST(PiGeometry, RotatesAboutCentreKeepingZ) {
+TEST(PiGeometry, RotatesAboutCentreKeepingZ)
+{
   SbVec3f points[2] = {SbVec3f(2, 1, 5), SbVec3f(1, 1, -3)};
   protatePointsAroundPoint2D(SbVec2f(1, 1), 0, 1, 2, points);
   EXPECT_FLOAT_EQ(points[0][0], 1);
@@ -80,18 +90,21 @@ struct Intersections {
   Ppoint_list3 points{0, static_cast<Ppoint3*>(std::malloc(sizeof(Ppoint3)))};
   int* segA = static_cast<int*>(std::malloc(sizeof(int)));
   int* segB = static_cast<int*>(std::malloc(sizeof(int)));
-  ~Intersections() {
+  ~Intersections()
+  {
     std::free(points.points);
     std::free(segA);
     std::free(segB);
   }
-  void compute(std::vector<Ppoint3> a, std::vector<Ppoint3> b) {
+  void compute(std::vector<Ppoint3> a, std::vector<Ppoint3> b)
+  {
     const Ppoint_list3 la = listOf(a), lb = listOf(b);
     pintersPolygons2D(&la, &lb, &capacity, &points, &segA, &segB);
   }
 };
 
-TEST(PiGeometry, SegmentIntersections) {
+TEST(PiGeometry, SegmentIntersections)
+{
   Intersections crossing;
   crossing.compute({{0, 0, 0}, {2, 2, 0}}, {{5, 5, 0}, {0, 2, 0}, {2, 0, 0}});
   ASSERT_EQ(crossing.points.num_points, 1);
@@ -131,7 +144,8 @@ TEST(PiGeometry, SegmentIntersections) {
   EXPECT_EQ(tooShort.points.num_points, 0);
 }
 
-TEST(PiGeometry, PolylineMinusPolygon) {
+TEST(PiGeometry, PolylineMinusPolygon)
+{
   struct Row {
     const char* name;
     std::vector<Ppoint3> line;
@@ -139,20 +153,22 @@ TEST(PiGeometry, PolylineMinusPolygon) {
     std::vector<std::vector<Ppoint3>> pieces; // x and y compared
   };
   const std::vector<Row> rows = {
-      {"across the square",
-       {{-1, .5f, 0}, {2, .5f, 0}},
-       unitSquare(),
-       {{{-1, .5f, 0}, {0, .5f, 0}}, {{1, .5f, 0}, {2, .5f, 0}}}},
-      {"leaving the square", {{.5f, .5f, 0}, {.5f, 2, 0}}, unitSquare(), {{{.5f, 1, 0}, {.5f, 2, 0}}}},
-      {"outside", {{2, 0, 0}, {3, 1, 0}, {4, 0, 0}}, unitSquare(), {{{2, 0, 0}, {3, 1, 0}, {4, 0, 0}}}},
-      {"in and out twice",
-       {{-1, .25f, 0}, {2, .25f, 0}, {2, .75f, 0}, {-1, .75f, 0}},
-       unitSquare(),
-       {{{-1, .25f, 0}, {0, .25f, 0}}, {{1, .25f, 0}, {2, .25f, 0}, {2, .75f, 0}, {1, .75f, 0}}, {{0, .75f, 0}, {-1, .75f, 0}}}},
-      {"open polygon: first point taken as outside",
-       {{.5f, .5f, 0}, {.5f, 2, 0}},
-       {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
-       {{{.5f, .5f, 0}, {.5f, 1, 0}}}},
+    {"across the square",
+     {{-1, .5f, 0}, {2, .5f, 0}},
+     unitSquare(),
+     {{{-1, .5f, 0}, {0, .5f, 0}}, {{1, .5f, 0}, {2, .5f, 0}}}},
+    {"leaving the square", {{.5f, .5f, 0}, {.5f, 2, 0}}, unitSquare(), {{{.5f, 1, 0}, {.5f, 2, 0}}}},
+    {"outside", {{2, 0, 0}, {3, 1, 0}, {4, 0, 0}}, unitSquare(), {{{2, 0, 0}, {3, 1, 0}, {4, 0, 0}}}},
+    {"in and out twice",
+     {{-1, .25f, 0}, {2, .25f, 0}, {2, .75f, 0}, {-1, .75f, 0}},
+     unitSquare(),
+     {{{-1, .25f, 0}, {0, .25f, 0}},
+      {{1, .25f, 0}, {2, .25f, 0}, {2, .75f, 0}, {1, .75f, 0}},
+      {{0, .75f, 0}, {-1, .75f, 0}}}},
+    {"open polygon: first point taken as outside",
+     {{.5f, .5f, 0}, {.5f, 2, 0}},
+     {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+     {{{.5f, .5f, 0}, {.5f, 1, 0}}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -173,7 +189,8 @@ TEST(PiGeometry, PolylineMinusPolygon) {
   }
 }
 
-TEST(PiGeometry, QuadrilateralAgainstPolyline) {
+TEST(PiGeometry, QuadrilateralAgainstPolyline)
+{
   struct Row {
     const char* name;
     std::vector<Ppoint3> polyline;
@@ -181,23 +198,24 @@ TEST(PiGeometry, QuadrilateralAgainstPolyline) {
   };
   const Ppoint corners[4] = {{0, 0}, {2, 0}, {2, 1}, {0, 1}};
   const std::vector<Row> rows = {
-      {"crossing a side", {{1, -1, 0}, {1, .5f, 0}}, 1},
-      {"crossing two sides", {{-1, .5f, 0}, {3, .5f, 0}}, 1},
-      {"second segment crossing", {{3, 3, 0}, {3, .5f, 0}, {1, .5f, 0}}, 1},
-      {"inside", {{.5f, .25f, 0}, {1.5f, .75f, 0}}, 0},
-      {"outside, boxes overlapping", {{2.5f, -1, 0}, {2.5f, 2, 0}}, 0},
-      {"far away", {{10, 10, 0}, {11, 12, 0}}, 0},
-      {"overlapping a side", {{-1, 0, 0}, {1, 0, 0}}, 1},
-      {"on the line of a side, apart", {{3, 0, 0}, {4, 0, 0}}, 0},
-      {"ending on a side", {{1, -1, 0}, {1, 0, 0}}, 1},
-      {"single point", {{1, 0, 0}}, 0},
+    {"crossing a side", {{1, -1, 0}, {1, .5f, 0}}, 1},
+    {"crossing two sides", {{-1, .5f, 0}, {3, .5f, 0}}, 1},
+    {"second segment crossing", {{3, 3, 0}, {3, .5f, 0}, {1, .5f, 0}}, 1},
+    {"inside", {{.5f, .25f, 0}, {1.5f, .75f, 0}}, 0},
+    {"outside, boxes overlapping", {{2.5f, -1, 0}, {2.5f, 2, 0}}, 0},
+    {"far away", {{10, 10, 0}, {11, 12, 0}}, 0},
+    {"overlapping a side", {{-1, 0, 0}, {1, 0, 0}}, 1},
+    {"on the line of a side, apart", {{3, 0, 0}, {4, 0, 0}}, 0},
+    {"ending on a side", {{1, -1, 0}, {1, 0, 0}}, 1},
+    {"single point", {{1, 0, 0}}, 0},
   };
   for (const Row& row : rows)
     EXPECT_EQ(pintersParaPolyline2D(corners, row.polyline.data(), static_cast<int>(row.polyline.size())), row.meets)
-        << row.name;
+      << row.name;
 }
 
-TEST(PiGeometry, BoundingBoxesOfAllForms) {
+TEST(PiGeometry, BoundingBoxesOfAllForms)
+{
   std::vector<Ppoint3> points3 = {{1, -2, 0}, {-3, 4, 0}, {2, 0, 9}};
   const Ppoint points[3] = {{1, -2}, {-3, 4}, {2, 0}};
   SoMFVec2f field;
@@ -221,16 +239,17 @@ TEST(PiGeometry, BoundingBoxesOfAllForms) {
   EXPECT_EQ(untouched.ymax, 10);
 }
 
-TEST(PiGeometry, TriangleCentroid) {
+TEST(PiGeometry, TriangleCentroid)
+{
   struct Row {
     const char* name;
     SbVec2f a, b, c;
   };
   const Row rows[] = {
-      {"general", SbVec2f(0, 0), SbVec2f(4, 1), SbVec2f(1, 5)},
-      {"median from A vertical", SbVec2f(0, 0), SbVec2f(-1, 3), SbVec2f(1, 3)},
-      {"median from B vertical", SbVec2f(-1, 3), SbVec2f(0, 0), SbVec2f(1, 3)},
-      {"flat triangle", SbVec2f(0, 0), SbVec2f(1, 1), SbVec2f(2, 2)},
+    {"general", SbVec2f(0, 0), SbVec2f(4, 1), SbVec2f(1, 5)},
+    {"median from A vertical", SbVec2f(0, 0), SbVec2f(-1, 3), SbVec2f(1, 3)},
+    {"median from B vertical", SbVec2f(-1, 3), SbVec2f(0, 0), SbVec2f(1, 3)},
+    {"flat triangle", SbVec2f(0, 0), SbVec2f(1, 1), SbVec2f(2, 2)},
   };
   for (const Row& row : rows) {
     const SbVec2f c = pcomputeTriangleCentroid2D(row.a, row.b, row.c);
@@ -240,21 +259,22 @@ TEST(PiGeometry, TriangleCentroid) {
   }
 }
 
-TEST(PiGeometry, PolygonCentroid) {
+TEST(PiGeometry, PolygonCentroid)
+{
   struct Row {
     const char* name;
     std::vector<SbVec2f> points;
     SbVec2f centroid;
   };
   const std::vector<Row> rows = {
-      {"unit square", {SbVec2f(0, 0), SbVec2f(1, 0), SbVec2f(1, 1), SbVec2f(0, 1)}, SbVec2f(.5f, .5f)},
-      {"clockwise square", {SbVec2f(0, 0), SbVec2f(0, 2), SbVec2f(2, 2), SbVec2f(2, 0)}, SbVec2f(1, 1)},
-      // Squares [0,2]x[0,1] and [0,1]x[1,2]: areas 2 and 1.
-      {"L shape",
-       {SbVec2f(0, 0), SbVec2f(2, 0), SbVec2f(2, 1), SbVec2f(1, 1), SbVec2f(1, 2), SbVec2f(0, 2)},
-       SbVec2f((2 * 1.f + 1 * .5f) / 3, (2 * .5f + 1 * 1.5f) / 3)},
-      {"two points", {SbVec2f(1, 1), SbVec2f(3, 3)}, SbVec2f(0, 0)},
-      {"no area", {SbVec2f(0, 0), SbVec2f(1, 1), SbVec2f(2, 2)}, SbVec2f(0, 0)},
+    {"unit square", {SbVec2f(0, 0), SbVec2f(1, 0), SbVec2f(1, 1), SbVec2f(0, 1)}, SbVec2f(.5f, .5f)},
+    {"clockwise square", {SbVec2f(0, 0), SbVec2f(0, 2), SbVec2f(2, 2), SbVec2f(2, 0)}, SbVec2f(1, 1)},
+    // Squares [0,2]x[0,1] and [0,1]x[1,2]: areas 2 and 1.
+    {"L shape",
+     {SbVec2f(0, 0), SbVec2f(2, 0), SbVec2f(2, 1), SbVec2f(1, 1), SbVec2f(1, 2), SbVec2f(0, 2)},
+     SbVec2f((2 * 1.f + 1 * .5f) / 3, (2 * .5f + 1 * 1.5f) / 3)},
+    {"two points", {SbVec2f(1, 1), SbVec2f(3, 3)}, SbVec2f(0, 0)},
+    {"no area", {SbVec2f(0, 0), SbVec2f(1, 1), SbVec2f(2, 2)}, SbVec2f(0, 0)},
   };
   for (const Row& row : rows) {
     SbVec2f c(-9, -9);
@@ -264,14 +284,16 @@ TEST(PiGeometry, PolygonCentroid) {
   }
 }
 
-TEST(PiGeometry, MinAndMax) {
+TEST(PiGeometry, MinAndMax)
+{
   EXPECT_EQ(pminValue(1, 2), 1);
   EXPECT_EQ(pminValue(2, 1), 1);
   EXPECT_EQ(pmaxValue(1, 2), 2);
   EXPECT_EQ(pmaxValue(2, 1), 2);
 }
 
-TEST(PiGeometry, PolylineLeavingSphere) {
+TEST(PiGeometry, PolylineLeavingSphere)
+{
   struct Row {
     const char* name;
     int a;
@@ -284,12 +306,12 @@ TEST(PiGeometry, PolylineLeavingSphere) {
   const Ppoint_list3 line = listOf(points);
   const Ppoint3 centre = {0, 0, 0};
   const Row rows[] = {
-      {"exits on later segments", 1, 4, 1, -2, 2},
-      {"first points already outside: exits on the way from the centre", 1, .25f, 1, -.5f, .5f},
-      {"stays inside backwards", 1, 10, 0, 0, 0},
-      {"last segment", 3, 4, 0, 0, 0},
-      {"beyond the line", 7, 4, 0, 0, 0},
-      {"negative index", -1, 4, 0, 0, 0},
+    {"exits on later segments", 1, 4, 1, -2, 2},
+    {"first points already outside: exits on the way from the centre", 1, .25f, 1, -.5f, .5f},
+    {"stays inside backwards", 1, 10, 0, 0, 0},
+    {"last segment", 3, 4, 0, 0, 0},
+    {"beyond the line", 7, 4, 0, 0, 0},
+    {"negative index", -1, 4, 0, 0, 0},
   };
   for (const Row& row : rows) {
     Ppoint3 before = {99, 99, 99}, after = {99, 99, 99};
@@ -304,7 +326,8 @@ TEST(PiGeometry, PolylineLeavingSphere) {
 }
 
 // Projects a point through m1, m2 and the projection with the homogeneous division.
-SbVec3d projectPoint(const SbVec3d& p, const SbMatrixd& m1, const SbMatrixd& m2, const SbMatrixd& projection) {
+SbVec3d projectPoint(const SbVec3d& p, const SbMatrixd& m1, const SbMatrixd& m2, const SbMatrixd& projection)
+{
   SbVec3d a, b, c;
   m1.multVecMatrix(p, a);
   m2.multVecMatrix(a, b);
@@ -312,10 +335,12 @@ SbVec3d projectPoint(const SbVec3d& p, const SbMatrixd& m1, const SbMatrixd& m2,
   return c;
 }
 
-TEST(PiGeometry, FaceNormalInProjectionCoordinates) {
+TEST(PiGeometry, FaceNormalInProjectionCoordinates)
+{
   const SbMatrixd identity = SbMatrixd::identity();
   // Identity transforms: the normal itself, up to length.
-  for (const SbVec3d& n : {SbVec3d(1, 0, 0), SbVec3d(0, 1, 0), SbVec3d(0, 0, 1), SbVec3d(0.6, 0, 0.8), SbVec3d(0.36, 0.48, 0.8)}) {
+  for (const SbVec3d& n :
+       {SbVec3d(1, 0, 0), SbVec3d(0, 1, 0), SbVec3d(0, 0, 1), SbVec3d(0.6, 0, 0.8), SbVec3d(0.36, 0.48, 0.8)}) {
     SbVec3d r;
     computeFaceNormalNPC(SbVec3d(1, 2, 3), n, identity, identity, identity, r);
     EXPECT_NEAR((r.cross(n)).length(), 0, 1e-12);

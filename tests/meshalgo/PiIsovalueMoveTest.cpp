@@ -71,35 +71,37 @@ TEST_P(PiIsovalueMoveTest, MovesOffTheDataValues)
 // then the cases where the two used to differ.
 INSTANTIATE_TEST_SUITE_P(
   Rows, PiIsovalueMoveTest,
-  ::testing::Values(
-    MoveRow{"AboveOnly_Up1PercentOfTheGap", 10.0f, {{10, 11}}, 10.01f, 10.01f, false},
-    MoveRow{"NoneAbove_Down", 10.0f, {{9, 10}}, 9.99f, 9.99f, false},
-    MoveRow{"EveryValueEqual_Kept", 10.0f, {{10, 10}}, 10.0f, 10.0f, true},
-    MoveRow{"EqualToNoValue_Kept", 10.5f, {{10, 11}}, 10.5f, 10.5f, true},
-    MoveRow{"ValuesOnBothSides_Up", 2.0f, {{1, 2, 2, 3}}, 2.01f, 2.01f, false},
-    MoveRow{"DownByTheGapToTheOnlyOtherValue", 5.0f, {{5, 5, 1}}, 4.96f, 4.96f, false},
-    MoveRow{"TwoEqualValues_Kept", 2.0f, {{2, 2}}, 2.0f, 2.0f, true},
-    MoveRow{"BetweenTwoValues_Kept", 2.0f, {{1, 3}}, 2.0f, 2.0f, true},
-    MoveRow{"NoValues_Kept", 2.0f, {{}}, 2.0f, 2.0f, true},
-    MoveRow{"NearestValueOnEitherSideSetsTheGap", 10.0f, {{10, 12, 9.5f}}, 10.005f, 10.005f, false},
-    // By design: the engines call the whole field equal when as many values as the first array
-    // holds equal the isovalue; the level-surface builders count all three arrays.
-    MoveRow{"FirstArrayAllEqual_AboveInTheSecond", 10.0f, {{10, 10}, {12}}, 10.0f, 10.02f, false},
-    MoveRow{"OtherArraysDecideSideAndGap", 10.0f, {{10, 10, 8}, {12}}, 10.02f, 10.02f, false},
-    MoveRow{"EqualOnlyInTheLaterArrays", 1.5f, {{1, 2}, {1.5f}}, 1.505f, 1.505f, false},
-    // Where the two used to differ: a non-finite isovalue or NaN data never move it ...
-    MoveRow{"NotFinite_Kept", kInf, {{kInf, 1}}, kInf, kInf, true},
-    MoveRow{"NaN_Kept", kNaN, {{kNaN, 1}}, kNaN, kNaN, true},
-    MoveRow{"EqualValuesBesideANaNOnly_Kept", 3.0f, {{3, kNaN, 3}}, 3.0f, 3.0f, true},
-    MoveRow{"InfiniteValueAboveGivesNoGap_Kept", 3.0f, {{3, kInf}}, 3.0f, 3.0f, true},
-    // ... and a gap of a few float steps moves by one step, the other way when that step is a
-    // data value, never onto one.
-    MoveRow{"GapOfTwoSteps_OneStepUp", kBig, {{kBig, kBig, kBig + 16.0f}}, kBigUp, kBigUp, true},
-    MoveRow{"NeighbourOneStepAbove_OneStepDown", kBig, {{kBig, kBigUp}}, kBigDown, kBigDown, true},
-    MoveRow{"SmallerGapBelowThanOneStepUp_OneStepUp", 1.0f,
-            {{1.0f, std::nextafter(1.0f, 0.0f), 1.0f + 2.0f * std::numeric_limits<float>::epsilon()}},
-            std::nextafter(1.0f, 2.0f), std::nextafter(1.0f, 2.0f), true},
-    MoveRow{"NeighboursOneStepEitherSide_Kept", kBig, {{kBig, kBigUp, kBigDown}}, kBig, kBig, true}),
+  ::testing::Values(MoveRow{"AboveOnly_Up1PercentOfTheGap", 10.0f, {{10, 11}}, 10.01f, 10.01f, false},
+                    MoveRow{"NoneAbove_Down", 10.0f, {{9, 10}}, 9.99f, 9.99f, false},
+                    MoveRow{"EveryValueEqual_Kept", 10.0f, {{10, 10}}, 10.0f, 10.0f, true},
+                    MoveRow{"EqualToNoValue_Kept", 10.5f, {{10, 11}}, 10.5f, 10.5f, true},
+                    MoveRow{"ValuesOnBothSides_Up", 2.0f, {{1, 2, 2, 3}}, 2.01f, 2.01f, false},
+                    MoveRow{"DownByTheGapToTheOnlyOtherValue", 5.0f, {{5, 5, 1}}, 4.96f, 4.96f, false},
+                    MoveRow{"TwoEqualValues_Kept", 2.0f, {{2, 2}}, 2.0f, 2.0f, true},
+                    MoveRow{"BetweenTwoValues_Kept", 2.0f, {{1, 3}}, 2.0f, 2.0f, true},
+                    MoveRow{"NoValues_Kept", 2.0f, {{}}, 2.0f, 2.0f, true},
+                    MoveRow{"NearestValueOnEitherSideSetsTheGap", 10.0f, {{10, 12, 9.5f}}, 10.005f, 10.005f, false},
+                    // By design: the engines call the whole field equal when as many values as the first array
+                    // holds equal the isovalue; the level-surface builders count all three arrays.
+                    MoveRow{"FirstArrayAllEqual_AboveInTheSecond", 10.0f, {{10, 10}, {12}}, 10.0f, 10.02f, false},
+                    MoveRow{"OtherArraysDecideSideAndGap", 10.0f, {{10, 10, 8}, {12}}, 10.02f, 10.02f, false},
+                    MoveRow{"EqualOnlyInTheLaterArrays", 1.5f, {{1, 2}, {1.5f}}, 1.505f, 1.505f, false},
+                    // Where the two used to differ: a non-finite isovalue or NaN data never move it ...
+                    MoveRow{"NotFinite_Kept", kInf, {{kInf, 1}}, kInf, kInf, true},
+                    MoveRow{"NaN_Kept", kNaN, {{kNaN, 1}}, kNaN, kNaN, true},
+                    MoveRow{"EqualValuesBesideANaNOnly_Kept", 3.0f, {{3, kNaN, 3}}, 3.0f, 3.0f, true},
+                    MoveRow{"InfiniteValueAboveGivesNoGap_Kept", 3.0f, {{3, kInf}}, 3.0f, 3.0f, true},
+                    // ... and a gap of a few float steps moves by one step, the other way when that step is a
+                    // data value, never onto one.
+                    MoveRow{"GapOfTwoSteps_OneStepUp", kBig, {{kBig, kBig, kBig + 16.0f}}, kBigUp, kBigUp, true},
+                    MoveRow{"NeighbourOneStepAbove_OneStepDown", kBig, {{kBig, kBigUp}}, kBigDown, kBigDown, true},
+                    MoveRow{"SmallerGapBelowThanOneStepUp_OneStepUp",
+                            1.0f,
+                            {{1.0f, std::nextafter(1.0f, 0.0f), 1.0f + 2.0f * std::numeric_limits<float>::epsilon()}},
+                            std::nextafter(1.0f, 2.0f),
+                            std::nextafter(1.0f, 2.0f),
+                            true},
+                    MoveRow{"NeighboursOneStepEitherSide_Kept", kBig, {{kBig, kBigUp, kBigDown}}, kBig, kBig, true}),
   [](const ::testing::TestParamInfo<MoveRow>& info) { return std::string(info.param.name); });
 
 // The neighbourhood is all the move reads: built by hand it gives what the pass over the data

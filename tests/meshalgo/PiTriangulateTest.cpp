@@ -8,7 +8,8 @@
 
 namespace {
 
-void expectEmpty(const PiTriangulateIO& out) {
+void expectEmpty(const PiTriangulateIO& out)
+{
   EXPECT_EQ(out.numPoints, 0);
   EXPECT_EQ(out.points, nullptr);
   EXPECT_EQ(out.numSegments, 0);
@@ -20,7 +21,8 @@ void expectEmpty(const PiTriangulateIO& out) {
 
 // The square (0,0)-(1,1) with its four sides as segments: first pass as the fault
 // re-triangulation makes it, then a second pass on the first result.
-void expectSquareTriangulates() {
+void expectSquareTriangulates()
+{
   std::vector<double> points = {0, 0, 1, 0, 1, 1, 0, 1};
   std::vector<int> segments = {0, 1, 1, 2, 2, 3, 3, 0};
   PiTriangulateIO in;
@@ -49,7 +51,8 @@ void expectSquareTriangulates() {
 
 // Failures come back as errors with nothing allocated, and the process goes on: the square
 // triangulates right after each of them.
-TEST(PiTriangulate, FailuresReturnErrorsAndLaterCallsWork) {
+TEST(PiTriangulate, FailuresReturnErrorsAndLaterCallsWork)
+{
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Row {
     const char* name;
@@ -57,11 +60,11 @@ TEST(PiTriangulate, FailuresReturnErrorsAndLaterCallsWork) {
     std::vector<double> points;
   };
   const std::vector<Row> rows = {
-      {"two vertices", "pzYQ", {0, 0, 1, 0}},
-      {"no vertex", "pzYQ", {}},
-      {"one point three times", "zQ", {2, 2, 2, 2, 2, 2}},
-      {"coordinate not a number", "pzYQ", {0, 0, 1, 0, 0, 1, nan, 0.5}},
-      {"infinite coordinate", "zQ", {0, 0, 1, 0, 0, 1, HUGE_VAL, 0.5}},
+    {"two vertices", "pzYQ", {0, 0, 1, 0}},
+    {"no vertex", "pzYQ", {}},
+    {"one point three times", "zQ", {2, 2, 2, 2, 2, 2}},
+    {"coordinate not a number", "pzYQ", {0, 0, 1, 0, 0, 1, nan, 0.5}},
+    {"infinite coordinate", "zQ", {0, 0, 1, 0, 0, 1, HUGE_VAL, 0.5}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -77,7 +80,8 @@ TEST(PiTriangulate, FailuresReturnErrorsAndLaterCallsWork) {
   }
 }
 
-TEST(PiTriangulate, CollinearPointsGiveNoTriangle) {
+TEST(PiTriangulate, CollinearPointsGiveNoTriangle)
+{
   std::vector<double> points = {0, 0, 1, 0, 2, 0, 3, 0};
   PiTriangulateIO in;
   in.numPoints = 4;
@@ -89,7 +93,8 @@ TEST(PiTriangulate, CollinearPointsGiveNoTriangle) {
 }
 
 // A hole point keeps the inside of an inner square empty.
-TEST(PiTriangulate, HolesStayEmpty) {
+TEST(PiTriangulate, HolesStayEmpty)
+{
   std::vector<double> points = {0, 0, 3, 0, 3, 3, 0, 3, 1, 1, 2, 1, 2, 2, 1, 2};
   std::vector<int> segments = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6, 6, 7, 7, 4};
   std::vector<double> holes = {1.5, 1.5};
@@ -114,6 +119,9 @@ TEST(PiTriangulate, HolesStayEmpty) {
   PiTriangulate::freeOutput(out);
 }
 
-TEST(PiTriangulate, OwnFailureExitWins) { EXPECT_TRUE(PiTriangulate::isFailureExitGuarded()); }
+TEST(PiTriangulate, OwnFailureExitWins)
+{
+  EXPECT_TRUE(PiTriangulate::isFailureExitGuarded());
+}
 
 } // namespace

@@ -20,14 +20,16 @@ using Triangles = std::vector<std::array<int, 3>>;
 
 struct Points {
   std::vector<float> x, y;
-  void add(float px, float py) {
+  void add(float px, float py)
+  {
     x.push_back(px);
     y.push_back(py);
   }
   int size() const { return static_cast<int>(x.size()); }
 };
 
-Triangles delaunay(const Points& p) {
+Triangles delaunay(const Points& p)
+{
   PiVoronoi2D voronoi;
   voronoi.setPointsFields(p.size(), p.x.data(), p.y.data());
   int n = -1;
@@ -45,7 +47,8 @@ Triangles delaunay(const Points& p) {
 }
 
 // Number of triangles Triangle makes of the same points (duplicates count once there too).
-int triangleCount(const Points& p) {
+int triangleCount(const Points& p)
+{
   std::vector<double> coords;
   for (int i = 0; i < p.size(); ++i) {
     coords.push_back(p.x[i]);
@@ -60,16 +63,19 @@ int triangleCount(const Points& p) {
   return n;
 }
 
-long double orientation(const Points& p, int a, int b, int c) {
+long double orientation(const Points& p, int a, int b, int c)
+{
   const long double ax = p.x[a], ay = p.y[a];
   return (p.x[b] - ax) * (p.y[c] - ay) - (p.y[b] - ay) * (p.x[c] - ax);
 }
 
-long double hullArea(const Points& p) {
+long double hullArea(const Points& p)
+{
   std::vector<int> idx(p.size());
   for (int i = 0; i < p.size(); ++i)
     idx[i] = i;
-  std::sort(idx.begin(), idx.end(), [&](int a, int b) { return p.x[a] < p.x[b] || (p.x[a] == p.x[b] && p.y[a] < p.y[b]); });
+  std::sort(idx.begin(), idx.end(),
+            [&](int a, int b) { return p.x[a] < p.x[b] || (p.x[a] == p.x[b] && p.y[a] < p.y[b]); });
   std::vector<int> hull(2 * idx.size() + 1);
   size_t k = 0;
   for (size_t i = 0; i < idx.size(); ++i) {
@@ -90,7 +96,8 @@ long double hullArea(const Points& p) {
 
 // Whether point d lies inside the circumcircle of the counter-clockwise triangle a, b, c by more
 // than rounding could explain.
-bool strictlyInCircle(const Points& p, int a, int b, int c, int d) {
+bool strictlyInCircle(const Points& p, int a, int b, int c, int d)
+{
   const long double dx = p.x[d], dy = p.y[d];
   const long double ax = p.x[a] - dx, ay = p.y[a] - dy, bx = p.x[b] - dx, by = p.y[b] - dy, cx = p.x[c] - dx,
                     cy = p.y[c] - dy;
@@ -106,7 +113,8 @@ bool strictlyInCircle(const Points& p, int a, int b, int c, int d) {
 // valid distinct indices, no flat triangle, no edge shared by more than two triangles, total
 // area equal to the hull's, and no point strictly inside a circumcircle. Returns the first
 // problem, or an empty string.
-std::string checkDelaunay(const Points& p, const Triangles& tris) {
+std::string checkDelaunay(const Points& p, const Triangles& tris)
+{
   std::ostringstream problem;
   const int n = p.size();
   std::map<std::pair<int, int>, int> edgeUse;
@@ -177,7 +185,8 @@ std::string checkDelaunay(const Points& p, const Triangles& tris) {
   return "";
 }
 
-Points randomPoints(int n, unsigned seed) {
+Points randomPoints(int n, unsigned seed)
+{
   std::mt19937 rng(seed);
   std::uniform_real_distribution<float> u(-100.f, 100.f);
   Points p;
@@ -186,7 +195,8 @@ Points randomPoints(int n, unsigned seed) {
   return p;
 }
 
-Points grid(int nx, int ny, float step) {
+Points grid(int nx, int ny, float step)
+{
   Points p;
   for (int j = 0; j < ny; ++j)
     for (int i = 0; i < nx; ++i)
@@ -194,7 +204,8 @@ Points grid(int nx, int ny, float step) {
   return p;
 }
 
-Points arc(int n, float curvature) {
+Points arc(int n, float curvature)
+{
   Points p;
   for (int i = 0; i < n; ++i) {
     const float x = -1.f + 2.f * i / (n - 1);
@@ -203,7 +214,8 @@ Points arc(int n, float curvature) {
   return p;
 }
 
-Points circle(int n, bool withCentre) {
+Points circle(int n, bool withCentre)
+{
   Points p;
   for (int i = 0; i < n; ++i) {
     const double a = 2 * M_PI * i / n;
@@ -215,9 +227,11 @@ Points circle(int n, bool withCentre) {
 }
 
 // Twelve points exactly on the circle of radius 5.
-Points integerCircle(bool withCentre) {
+Points integerCircle(bool withCentre)
+{
   Points p;
-  const int c[12][2] = {{5, 0}, {4, 3}, {3, 4}, {0, 5}, {-3, 4}, {-4, 3}, {-5, 0}, {-4, -3}, {-3, -4}, {0, -5}, {3, -4}, {4, -3}};
+  const int c[12][2] = {{5, 0},  {4, 3},   {3, 4},   {0, 5},  {-3, 4}, {-4, 3},
+                        {-5, 0}, {-4, -3}, {-3, -4}, {0, -5}, {3, -4}, {4, -3}};
   for (const auto& q : c)
     p.add(float(q[0]), float(q[1]));
   if (withCentre)
@@ -230,13 +244,14 @@ constexpr int kSameAsTriangle = -1;
 struct Case {
   const char* name;
   Points points;
-  int expected;            // triangle count, or kSameAsTriangle
-  int absent = -1;         // an index that must not appear
-  int inEveryTriangle = -1; // an index that every triangle must use
+  int expected;                               // triangle count, or kSameAsTriangle
+  int absent = -1;                            // an index that must not appear
+  int inEveryTriangle = -1;                   // an index that every triangle must use
   std::array<int, 3> contains = {-1, -1, -1}; // a triangle that must be there (sorted indices)
 };
 
-std::vector<Case> cases() {
+std::vector<Case> cases()
+{
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   Points square{{0, 1, 1, 0}, {0, 0, 1, 1}};
   std::vector<Case> c;
@@ -271,7 +286,8 @@ std::vector<Case> cases() {
   return c;
 }
 
-TEST(PiVoronoi2D, Cases) {
+TEST(PiVoronoi2D, Cases)
+{
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
     const Triangles tris = delaunay(c.points);
@@ -297,7 +313,8 @@ TEST(PiVoronoi2D, Cases) {
   }
 }
 
-TEST(PiVoronoi2D, NoPointsGiveNoTriangle) {
+TEST(PiVoronoi2D, NoPointsGiveNoTriangle)
+{
   PiVoronoi2D voronoi;
   int n = -1;
   int* indices = &n;
@@ -311,7 +328,8 @@ TEST(PiVoronoi2D, NoPointsGiveNoTriangle) {
 }
 
 // Random sets: Delaunay, covering the hull, and as many triangles as Triangle makes.
-TEST(PiVoronoi2D, RandomPointsMatchTriangle) {
+TEST(PiVoronoi2D, RandomPointsMatchTriangle)
+{
   struct Row {
     const char* name;
     Points points;
@@ -346,7 +364,8 @@ TEST(PiVoronoi2D, RandomPointsMatchTriangle) {
 }
 
 // The result depends only on the points: a second object and a second call agree.
-TEST(PiVoronoi2D, RepeatedCallsAgree) {
+TEST(PiVoronoi2D, RepeatedCallsAgree)
+{
   const Points p = randomPoints(2000, 5);
   EXPECT_EQ(delaunay(p), delaunay(p));
 }

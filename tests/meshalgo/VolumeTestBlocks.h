@@ -34,8 +34,7 @@ template <class Mesh>
 std::unique_ptr<Mesh> makeVolumeMesh(const std::vector<SbVec3f>& nodes, const std::vector<std::vector<int>>& cells)
 {
   const VolumeArrays a(nodes, cells);
-  return std::make_unique<Mesh>(a.numNodes(), a.x.data(), a.y.data(), a.z.data(), a.numCells, a.indices.data(),
-                                TRUE);
+  return std::make_unique<Mesh>(a.numNodes(), a.x.data(), a.y.data(), a.z.data(), a.numCells, a.indices.data(), TRUE);
 }
 
 // Deterministic numbers in [0, 1) for jitter and sample points.
@@ -55,8 +54,8 @@ private:
 // A block of n x n x n cubes of side `side` from `origin`, each split into six tetrahedra around
 // its diagonal from corner (0,0,0) to corner (1,1,1) (neighbouring cubes agree on their shared
 // faces), with the inner nodes moved by up to `jitter` of a side.
-inline void makeTetrahedronBlock(int n, float side, const SbVec3f& origin, float jitter,
-                                 std::vector<SbVec3f>& nodes, std::vector<std::vector<int>>& cells)
+inline void makeTetrahedronBlock(int n, float side, const SbVec3f& origin, float jitter, std::vector<SbVec3f>& nodes,
+                                 std::vector<std::vector<int>>& cells)
 {
   nodes.clear();
   cells.clear();

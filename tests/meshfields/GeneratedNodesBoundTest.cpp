@@ -108,14 +108,15 @@ TEST_F(GeneratedNodesBound, AppliesToEveryGridNotListingItsNodes)
       z += "0 ";
     return z;
   }();
-  const std::string listedPolar = "11 10 " + std::string("0 1 2 3 4 5 6 7 8 9 10 ") + "0 1 2 3 4 5 6 7 8 9 1 " + z110 +
-                                  c_emptyBlock;
+  const std::string listedPolar =
+    "11 10 " + std::string("0 1 2 3 4 5 6 7 8 9 10 ") + "0 1 2 3 4 5 6 7 8 9 1 " + z110 + c_emptyBlock;
   const BoundRow rows[] = {
-    {"regular 2D at the bound", &readUnderBound<RegularCartesianGrid2DKind>, std::string("10 10 0 0 1 1 0") + c_emptyBlock, nullptr},
+    {"regular 2D at the bound", &readUnderBound<RegularCartesianGrid2DKind>,
+     std::string("10 10 0 0 1 1 0") + c_emptyBlock, nullptr},
     {"regular 2D over it", &readUnderBound<RegularCartesianGrid2DKind>, "11 10 0 0 1 1 0",
      "num_x * num_y is 110 nodes that the file does not list; at most 100"},
-    {"polar by its axes", &readUnderBound<PolarGrid2DKind>,
-     "11 10 0 1 2 3 4 5 6 7 8 9 10 0 1 2 3 4 5 6 7 8 9 0", "num_r * num_t is 110 nodes"},
+    {"polar by its axes", &readUnderBound<PolarGrid2DKind>, "11 10 0 1 2 3 4 5 6 7 8 9 10 0 1 2 3 4 5 6 7 8 9 0",
+     "num_r * num_t is 110 nodes"},
     {"polar listing a z per node", &readUnderBound<PolarGrid2DKind>, listedPolar, nullptr},
     {"parallel 2D by its axes", &readUnderBound<ParalCartesianGrid2DKind>,
      "11 10 0 1 2 3 4 5 6 7 8 9 10 0 1 2 3 4 5 6 7 8 9 0", "num_x * num_y is 110 nodes"},
@@ -137,8 +138,7 @@ TEST_F(GeneratedNodesBound, EnvironmentSetsItUntilTheApplicationDoes)
   struct Row {
     const char* value;
     int bound;
-  } rows[] = {{"1000", 1000}, {"0", 0}, {"-5", 1 << 24}, {"lots", 1 << 24}, {"12x", 1 << 24},
-              {"99999999999", 1 << 28}};
+  } rows[] = {{"1000", 1000}, {"0", 0}, {"-5", 1 << 24}, {"lots", 1 << 24}, {"12x", 1 << 24}, {"99999999999", 1 << 28}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.value);
     setenv("TESSARO_MAX_GENERATED_NODES", row.value, 1);

@@ -219,9 +219,8 @@ struct RegularMesh1DKind {
 };
 
 #define TESSARO_MESH_FIELD_KINDS                                                                                       \
-  CartesianGrid3DKind, ParalCartesianGrid3DKind, RegularCartesianGrid3DKind, IndexedMesh3DKind, HexahedronMesh3DKind, \
-    TetrahedronMesh3DKind, CartesianGrid2DKind, ParalCartesianGrid2DKind, RegularCartesianGrid2DKind,                  \
-    PolarGrid2DKind, IndexedMesh2DKind, TriangleMesh2DKind, QuadrangleMesh2DKind, IrregularMesh1DKind,                 \
-    RegularMesh1DKind
+  CartesianGrid3DKind, ParalCartesianGrid3DKind, RegularCartesianGrid3DKind, IndexedMesh3DKind, HexahedronMesh3DKind,  \
+    TetrahedronMesh3DKind, CartesianGrid2DKind, ParalCartesianGrid2DKind, RegularCartesianGrid2DKind, PolarGrid2DKind, \
+    IndexedMesh2DKind, TriangleMesh2DKind, QuadrangleMesh2DKind, IrregularMesh1DKind, RegularMesh1DKind
 
 #endif

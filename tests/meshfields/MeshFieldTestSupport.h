@@ -95,9 +95,18 @@ struct BinaryItem {
   float f;
   std::string s;
 };
-inline BinaryItem binInt(int v) { return {BinaryItem::INT, v, 0.0f, ""}; }
-inline BinaryItem binFloat(float v) { return {BinaryItem::FLOAT, 0, v, ""}; }
-inline BinaryItem binString(const char* v) { return {BinaryItem::STRING, 0, 0.0f, v}; }
+inline BinaryItem binInt(int v)
+{
+  return {BinaryItem::INT, v, 0.0f, ""};
+}
+inline BinaryItem binFloat(float v)
+{
+  return {BinaryItem::FLOAT, 0, v, ""};
+}
+inline BinaryItem binString(const char* v)
+{
+  return {BinaryItem::STRING, 0, 0.0f, v};
+}
 
 /// A binary buffer (with its header) holding the items in order.
 inline std::string binaryBytes(std::initializer_list<BinaryItem> items)

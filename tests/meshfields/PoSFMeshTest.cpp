@@ -272,8 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
                         const float x[] = {0, 1}, y[] = {0, 0};
                         f.setGeometry(2, 1, x, y, nullptr);
                       }),
-                      {"2 1    # num_x, num_y", "# x coordinates of mesh nodes", "0 1 ", "# y coordinates of mesh nodes",
-                       "0 0 ", "0   # 2D mesh"}},
+                      {"2 1    # num_x, num_y", "# x coordinates of mesh nodes", "0 1 ",
+                       "# y coordinates of mesh nodes", "0 0 ", "0   # 2D mesh"}},
     GeometryLayoutRow{"ParalCartesianGrid2D",
                       writtenBy<PoSFParalCartesianGrid2D>([](PoSFParalCartesianGrid2D& f) {
                         const float x[] = {0, 1}, y[] = {0, 1, 2}, z[] = {1, 2, 3, 4, 5, 6};
@@ -286,11 +286,12 @@ INSTANTIATE_TEST_SUITE_P(
                         const float r[] = {1, 2}, t[] = {0, 1};
                         f.setGeometry(2, 2, r, t, nullptr);
                       }),
-                      {"2 2    # num_r, num_t", "# r coordinates of mesh nodes", "1 2 ", "# t coordinates of mesh nodes",
-                       "0 1 ", "0   # 2D mesh"}},
+                      {"2 2    # num_r, num_t", "# r coordinates of mesh nodes", "1 2 ",
+                       "# t coordinates of mesh nodes", "0 1 ", "0   # 2D mesh"}},
     GeometryLayoutRow{"RegularCartesianGrid2D",
-                      writtenBy<PoSFRegularCartesianGrid2D>(
-                        [](PoSFRegularCartesianGrid2D& f) { f.setGeometry(2, 2, 0, 0, 1, 3, nullptr); }),
+                      writtenBy<PoSFRegularCartesianGrid2D>([](PoSFRegularCartesianGrid2D& f) {
+                        f.setGeometry(2, 2, 0, 0, 1, 3, nullptr);
+                      }),
                       {"2 2    # num_x, num_y", "0 0    # x_min, y_min", "1 3    # x_max, y_max", "0   # 2D mesh"}},
     GeometryLayoutRow{"CartesianGrid3D",
                       writtenBy<PoSFCartesianGrid3D>([](PoSFCartesianGrid3D& f) {
@@ -306,43 +307,45 @@ INSTANTIATE_TEST_SUITE_P(
                       }),
                       {"2 2 2    # num_x, num_y, num_z", "# x coordinates of mesh", "0 1 ", "# y coordinates of mesh",
                        "0 2 ", "# z coordinates of mesh", "0 3 "}},
-    GeometryLayoutRow{"RegularCartesianGrid3D",
-                      writtenBy<PoSFRegularCartesianGrid3D>(
-                        [](PoSFRegularCartesianGrid3D& f) { f.setGeometry(2, 2, 2, 0, 0, 0, 1, 2, 3); }),
-                      {"2 2 2    # num_x, num_y, num_z", "0 0 0    # x_min, y_min, z_min",
-                       "1 2 3    # x_max, y_max, z_max"}},
+    GeometryLayoutRow{
+      "RegularCartesianGrid3D",
+      writtenBy<PoSFRegularCartesianGrid3D>([](PoSFRegularCartesianGrid3D& f) {
+        f.setGeometry(2, 2, 2, 0, 0, 0, 1, 2, 3);
+      }),
+      {"2 2 2    # num_x, num_y, num_z", "0 0 0    # x_min, y_min, z_min", "1 2 3    # x_max, y_max, z_max"}},
     GeometryLayoutRow{"IndexedMesh2D",
                       writtenBy<PoSFIndexedMesh2D>([](PoSFIndexedMesh2D& f) {
                         const int type[] = {3};
                         f.setGeometry(3, c_x3, c_y3, 1, c_cell3, type);
                       }),
                       {"3   # num nodes", "# x coordinates of mesh nodes", "0 1 0 ", "# y coordinates of mesh nodes",
-                       "0 0 1 ", "0   # 2D mesh", "1   # num cells", "# cell's type", "3 ", "# cell's indices", "0 1 2 "}},
-    GeometryLayoutRow{"TriangleMesh2D",
-                      writtenBy<PoSFTriangleMesh2D>(
-                        [](PoSFTriangleMesh2D& f) { f.setGeometry(3, c_x3, c_y3, c_z3, 1, c_cell3); }),
-                      {"3   # num nodes", "# x coordinates of mesh nodes", "0 1 0 ", "# y coordinates of mesh nodes",
-                       "0 0 1 ", "1   # 3D mesh", "# z coordinates of mesh nodes", "5 5 5 ", "1   # num cells",
-                       "# cell's indices", "0 1 2 "}},
-    GeometryLayoutRow{"QuadrangleMesh2D",
-                      writtenBy<PoSFQuadrangleMesh2D>(
-                        [](PoSFQuadrangleMesh2D& f) { f.setGeometry(4, c_x4, c_y4, 1, c_cell4); }),
-                      {"4   # num nodes", "# x coordinates of mesh nodes", "0 1 1 0 ", "# y coordinates of mesh nodes",
-                       "0 0 1 1 ", "0   # 2D mesh", "1   # num cells", "# cell's indices", "0 1 2 3 "}},
+                       "0 0 1 ", "0   # 2D mesh", "1   # num cells", "# cell's type", "3 ", "# cell's indices",
+                       "0 1 2 "}},
+    GeometryLayoutRow{
+      "TriangleMesh2D",
+      writtenBy<PoSFTriangleMesh2D>([](PoSFTriangleMesh2D& f) { f.setGeometry(3, c_x3, c_y3, c_z3, 1, c_cell3); }),
+      {"3   # num nodes", "# x coordinates of mesh nodes", "0 1 0 ", "# y coordinates of mesh nodes", "0 0 1 ",
+       "1   # 3D mesh", "# z coordinates of mesh nodes", "5 5 5 ", "1   # num cells", "# cell's indices", "0 1 2 "}},
+    GeometryLayoutRow{
+      "QuadrangleMesh2D",
+      writtenBy<PoSFQuadrangleMesh2D>([](PoSFQuadrangleMesh2D& f) { f.setGeometry(4, c_x4, c_y4, 1, c_cell4); }),
+      {"4   # num nodes", "# x coordinates of mesh nodes", "0 1 1 0 ", "# y coordinates of mesh nodes", "0 0 1 1 ",
+       "0   # 2D mesh", "1   # num cells", "# cell's indices", "0 1 2 3 "}},
     GeometryLayoutRow{"IndexedMesh3D",
-                      writtenBy<PoSFIndexedMesh3D>([](PoSFIndexedMesh3D& f) {
-                        const int type[] = {4};
-                        f.setGeometry(4, c_tx, c_ty, c_tz, 1, c_cell4, type);
-                      }),
+                      writtenBy<PoSFIndexedMesh3D>(
+                        [](PoSFIndexedMesh3D& f) {
+                          const int type[] = {4};
+                          f.setGeometry(4, c_tx, c_ty, c_tz, 1, c_cell4, type);
+                        }),
                       {"4   # num nodes", "# x coordinates of mesh nodes", "0 1 0 0 ", "# y coordinates of mesh nodes",
                        "0 0 1 0 ", "# z coordinates of mesh nodes", "0 0 0 1 ", "1   # num cells", "# cell's type",
                        "4 ", "# cell's indices", "0 1 2 3 "}},
-    GeometryLayoutRow{"HexahedronMesh3D",
-                      writtenBy<PoSFHexahedronMesh3D>(
-                        [](PoSFHexahedronMesh3D& f) { f.setGeometry(8, c_hx, c_hy, c_hz, 1, c_cell8); }),
-                      {"8   # num nodes", "# x coordinates of mesh nodes", "0 1 1 0 0 1 1 0 ",
-                       "# y coordinates of mesh nodes", "0 0 1 1 0 0 1 1 ", "# z coordinates of mesh nodes",
-                       "0 0 0 0 1 1 1 1 ", "1   # num cells", "# cell's indices", "0 1 2 3 4 5 6 7 "}},
+    GeometryLayoutRow{
+      "HexahedronMesh3D",
+      writtenBy<PoSFHexahedronMesh3D>([](PoSFHexahedronMesh3D& f) { f.setGeometry(8, c_hx, c_hy, c_hz, 1, c_cell8); }),
+      {"8   # num nodes", "# x coordinates of mesh nodes", "0 1 1 0 0 1 1 0 ", "# y coordinates of mesh nodes",
+       "0 0 1 1 0 0 1 1 ", "# z coordinates of mesh nodes", "0 0 0 0 1 1 1 1 ", "1   # num cells", "# cell's indices",
+       "0 1 2 3 4 5 6 7 "}},
     GeometryLayoutRow{"TetrahedronMesh3D",
                       writtenBy<PoSFTetrahedronMesh3D>(
                         [](PoSFTetrahedronMesh3D& f) { f.setGeometry(4, c_tx, c_ty, c_tz, 1, c_cell4); }),
@@ -350,10 +353,11 @@ INSTANTIATE_TEST_SUITE_P(
                        "0 0 1 0 ", "# z coordinates of mesh nodes", "0 0 0 1 ", "1   # num cells", "# cell's indices",
                        "0 1 2 3 "}},
     GeometryLayoutRow{"IrregularMesh1D",
-                      writtenBy<PoSFIrregularMesh1D>([](PoSFIrregularMesh1D& f) {
-                        const float x[] = {0, 0.5f};
-                        f.setGeometry(2, x);
-                      }),
+                      writtenBy<PoSFIrregularMesh1D>(
+                        [](PoSFIrregularMesh1D& f) {
+                          const float x[] = {0, 0.5f};
+                          f.setGeometry(2, x);
+                        }),
                       {"2    # size", "# x coordinates of mesh nodes", "0 0.5 "}},
     GeometryLayoutRow{"RegularMesh1D",
                       writtenBy<PoSFRegularMesh1D>([](PoSFRegularMesh1D& f) { f.setGeometry(4, -1, 1); }),

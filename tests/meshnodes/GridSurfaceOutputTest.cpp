@@ -41,8 +41,8 @@ void addTiedSets(PbMesh3D* mesh)
   for (int i = 0; i < NX; ++i)
     for (int j = 0; j < NY; ++j)
       for (int k = 0; k < NZ; ++k) {
-        level.push_back(0.5f * std::round(2.0f * (std::sin(0.8f * float(i)) + std::cos(0.6f * float(j)) +
-                                                  0.3f * float(k) - 1.0f)));
+        level.push_back(
+          0.5f * std::round(2.0f * (std::sin(0.8f * float(i)) + std::cos(0.6f * float(j)) + 0.3f * float(k) - 1.0f)));
         colour.push_back(0.1f * float(i) + 0.07f * float(j * k % 5));
       }
   mesh->addValuesSet(0, level.data(), "level");
@@ -209,8 +209,8 @@ std::map<std::string, std::string> levelSurfPrints(int* numPieces = nullptr)
             scene.kit->valuesIndexForLevel = 0;
             scene.kit->coloringType = c.coloring;
             scene.kit->levelValue = level;
-            scene.kit->surfOrientation = orientation ? PoMeshLevelSurf::ORIENTED_TO_MAX
-                                                     : PoMeshLevelSurf::ORIENTED_TO_MIN;
+            scene.kit->surfOrientation =
+              orientation ? PoMeshLevelSurf::ORIENTED_TO_MAX : PoMeshLevelSurf::ORIENTED_TO_MIN;
             std::ostringstream key;
             key << kind << " strips " << strips << ", " << c.name << ", level " << level << ", orientation "
                 << orientation;

@@ -93,8 +93,8 @@ inline PbMesh3D* makeHexahedra()
   cubeNodes(x, y, z);
   std::vector<int> cells;
   for (int i = 0; i < 2; ++i) {
-    const int c[8] = {cubeNode(i, 0, 0),     cubeNode(i + 1, 0, 0), cubeNode(i + 1, 1, 0), cubeNode(i, 1, 0),
-                      cubeNode(i, 0, 1),     cubeNode(i + 1, 0, 1), cubeNode(i + 1, 1, 1), cubeNode(i, 1, 1)};
+    const int c[8] = {cubeNode(i, 0, 0), cubeNode(i + 1, 0, 0), cubeNode(i + 1, 1, 0), cubeNode(i, 1, 0),
+                      cubeNode(i, 0, 1), cubeNode(i + 1, 0, 1), cubeNode(i + 1, 1, 1), cubeNode(i, 1, 1)};
     cells.insert(cells.end(), c, c + 8);
   }
   return new PbHexahedronMesh3D(12, x.data(), y.data(), z.data(), 2, cells.data(), TRUE);
@@ -155,7 +155,8 @@ inline PbMesh3D* makeIndexed3D()
     cells.push_back(node(p[0], p[1], p[2]));
   sizes.push_back(6);
   // pyramid, z in [4, 5]
-  for (const SbVec3f& p : {SbVec3f(0, 0, 4), SbVec3f(1, 0, 4), SbVec3f(1, 1, 4), SbVec3f(0, 1, 4), SbVec3f(0.4f, 0.5f, 5)})
+  for (const SbVec3f& p :
+       {SbVec3f(0, 0, 4), SbVec3f(1, 0, 4), SbVec3f(1, 1, 4), SbVec3f(0, 1, 4), SbVec3f(0.4f, 0.5f, 5)})
     cells.push_back(node(p[0], p[1], p[2]));
   sizes.push_back(5);
   // tetrahedron, z in [6, 7]
@@ -172,9 +173,9 @@ struct Mesh3DCase {
 
 inline std::vector<Mesh3DCase> allMesh3DCases()
 {
-  return {{"CartesianGrid3D", makeCartesian3D}, {"ParalCartesianGrid3D", makeParal3D},
+  return {{"CartesianGrid3D", makeCartesian3D},      {"ParalCartesianGrid3D", makeParal3D},
           {"RegularCartesianGrid3D", makeRegular3D}, {"HexahedronMesh3D", makeHexahedra},
-          {"IndexedMesh3D", makeIndexed3D}, {"TetrahedronMesh3D", makeTetrahedra}};
+          {"IndexedMesh3D", makeIndexed3D},          {"TetrahedronMesh3D", makeTetrahedra}};
 }
 
 // KitScene with a 3D mesh in the state.

@@ -76,8 +76,8 @@ std::vector<CellRow> cellRows()
     {"Pyramid", makeIndexed3D, 1, 5, 8, 5},
     {"Wedge", makeIndexed3D, 2, 6, 9, 5},
     {"Hexahedron", makeIndexed3D, 3, 8, 12, 6},
-    {"Voxel", [] { return static_cast<PbMesh*>(new PbRegularCartesianGrid3D(2, 3, 2, 0, 0, 0, 1, 2, 1, TRUE)); }, 1,
-     8, 12, 6},
+    {"Voxel", [] { return static_cast<PbMesh*>(new PbRegularCartesianGrid3D(2, 3, 2, 0, 0, 0, 1, 2, 1, TRUE)); }, 1, 8,
+     12, 6},
   };
 }
 

@@ -128,15 +128,14 @@ TEST_P(PoMeshContouringPeriod, MajorAndMinorByListPosition)
   EXPECT_EQ(part(scene.kit, "annotText"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-  Rows, PoMeshContouringPeriod,
-  ::testing::Values(PeriodRow{"Defaults", 3, 1, {0, 3, 6}, {1, 2, 4, 5}},
-                    PeriodRow{"SecondFirst", 3, 2, {1, 4}, {0, 2, 3, 5, 6}},
-                    PeriodRow{"FirstBeyondTheStart", 3, 5, {1, 4}, {0, 2, 3, 5, 6}},
-                    PeriodRow{"FirstZero", 3, 0, {2, 5}, {0, 1, 3, 4, 6}},
-                    PeriodRow{"EveryLine", 1, 1, {0, 1, 2, 3, 4, 5, 6}, {}},
-                    PeriodRow{"PeriodZeroIsOne", 0, 1, {0, 1, 2, 3, 4, 5, 6}, {}}),
-  [](const ::testing::TestParamInfo<PeriodRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, PoMeshContouringPeriod,
+                         ::testing::Values(PeriodRow{"Defaults", 3, 1, {0, 3, 6}, {1, 2, 4, 5}},
+                                           PeriodRow{"SecondFirst", 3, 2, {1, 4}, {0, 2, 3, 5, 6}},
+                                           PeriodRow{"FirstBeyondTheStart", 3, 5, {1, 4}, {0, 2, 3, 5, 6}},
+                                           PeriodRow{"FirstZero", 3, 0, {2, 5}, {0, 1, 3, 4, 6}},
+                                           PeriodRow{"EveryLine", 1, 1, {0, 1, 2, 3, 4, 5, 6}, {}},
+                                           PeriodRow{"PeriodZeroIsOne", 0, 1, {0, 1, 2, 3, 4, 5, 6}, {}}),
+                         [](const ::testing::TestParamInfo<PeriodRow>& info) { return std::string(info.param.name); });
 
 TEST(PoMeshContouring, NothingToContourGivesNullParts)
 {
@@ -145,7 +144,8 @@ TEST(PoMeshContouring, NothingToContourGivesNullParts)
     const char* name;
     int valuesIndex;
     bool withIsovalues;
-  } rows[] = {{"per-cell set", CELL_SET, true}, {"no set", 7, true}, {"none", -1, true}, {"no isovalues", NODE_SET, false}};
+  } rows[] = {
+    {"per-cell set", CELL_SET, true}, {"no set", 7, true}, {"none", -1, true}, {"no isovalues", NODE_SET, false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     ContourScene scene(mesh.get());

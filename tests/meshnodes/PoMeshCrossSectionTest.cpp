@@ -162,14 +162,15 @@ TEST(CrossSectionMethod, EnvironmentChoosesTheMethod)
     int regularMethod;
     int tetrahedraMethod;
   } rows[] = {
-    {nullptr, 1, 0},           {"INTERSECTION", 1, 1}, {"intersection", 1, 1}, {"IsoSurface", 0, 0},
-    {"ISOSURFACE ", 1, 0},     {"ISO", 1, 0},          {"", 1, 0},
+    {nullptr, 1, 0},      {"INTERSECTION", 1, 1}, {"intersection", 1, 1},
+    {"IsoSurface", 0, 0}, {"ISOSURFACE ", 1, 0},  {"ISO", 1, 0},
+    {"", 1, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.value ? std::string("\"") + row.value + "\"" : "unset");
     ScopedEnv env("OIV_QORVAL_CROSS_SECTION_METHOD", row.value);
-    for (auto pair : {std::make_pair(regular.get(), row.regularMethod),
-                      std::make_pair(tetrahedra.get(), row.tetrahedraMethod)}) {
+    for (auto pair :
+         {std::make_pair(regular.get(), row.regularMethod), std::make_pair(tetrahedra.get(), row.tetrahedraMethod)}) {
       Kit3DScene<PoMeshCrossSection> scene(pair.first);
       scene.kit->plane = SbPlane(SbVec3f(0, 0, 1), 0.5f);
       scene.traverse();
@@ -243,7 +244,8 @@ TEST(CrossSectionColouring, PerCellValuesColourEachPolygon)
   EXPECT_EQ(bindings[0]->value.getValue(), int(SoMaterialBinding::PER_FACE));
   auto* material = static_cast<SoMaterial*>(scene.kit->getPart("appearance.material", FALSE));
   ASSERT_NE(material, nullptr);
-  EXPECT_EQ(size_t(material->diffuseColor.getNum()), piecesOf(childrenOfType<SoIndexedFaceSet>(group)[0]->coordIndex).size());
+  EXPECT_EQ(size_t(material->diffuseColor.getNum()),
+            piecesOf(childrenOfType<SoIndexedFaceSet>(group)[0]->coordIndex).size());
 }
 
 TEST(CrossSectionPlane, DraggingKeepsNoChangedFieldsAndFollowsTheMesh)
@@ -299,10 +301,9 @@ TEST(Mesh3DSceneFiles, OutOfRangeValuesDrawNothingAndNeverCrash)
     SCOPED_TRACE(kit);
     for (const char* method : {"INTERSECTION", "ISOSURFACE"}) {
       ScopedEnv env("OIV_QORVAL_CROSS_SECTION_METHOD", method);
-      SoSeparator* root =
-        readSceneText(std::string("#Inventor V2.1 ascii\nSeparator { ") + mesh +
-                      " PoLinearDataMapping { value1 0 value2 1 } PoIsovaluesList { isovaluesList [ 0.5 ] } " + kit +
-                      " }");
+      SoSeparator* root = readSceneText(
+        std::string("#Inventor V2.1 ascii\nSeparator { ") + mesh +
+        " PoLinearDataMapping { value1 0 value2 1 } PoIsovaluesList { isovaluesList [ 0.5 ] } " + kit + " }");
       ASSERT_NE(root, nullptr);
       root->ref();
       SoGetBoundingBoxAction action{SbViewportRegion()};
@@ -333,8 +334,8 @@ TEST(Mesh3DInputs, NonFiniteLevelsAndPlanesDrawNothing)
     EXPECT_EQ(childTypes(static_cast<SoGroup*>(scene.kit->getPart("groupLevelSurf", FALSE))), "ShapeHints");
   }
   for (const char* method : {"INTERSECTION", "ISOSURFACE"})
-    for (const SbPlane& plane : {SbPlane(SbVec3f(nan, 0, 0), 0.5f), SbPlane(SbVec3f(1, 0, 0), nan),
-                                 SbPlane(SbVec3f(1, 0, 0), inf)}) {
+    for (const SbPlane& plane :
+         {SbPlane(SbVec3f(nan, 0, 0), 0.5f), SbPlane(SbVec3f(1, 0, 0), nan), SbPlane(SbVec3f(1, 0, 0), inf)}) {
       ScopedEnv env("OIV_QORVAL_CROSS_SECTION_METHOD", method);
       Kit3DScene<PoMeshCrossSection> scene(mesh.get());
       scene.kit->valuesIndex = X_SET;

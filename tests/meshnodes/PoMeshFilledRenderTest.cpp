@@ -116,9 +116,8 @@ TEST(PoMeshFilledRender, QuadMeshesAreLit)
   const std::vector<std::pair<const char*, std::function<PbMesh2D*()>>> grids = {
     {"polar", [&] { return static_cast<PbMesh2D*>(new PbPolarGrid2D(4, 6, r, t, TRUE)); }},
     {"cartesian", makeCartesian},
-    {"lifted", [&] {
-       return static_cast<PbMesh2D*>(new PbRegularCartesianGrid2D(31, 31, -1, -1, 1, 1, lift.data(), TRUE));
-     }},
+    {"lifted",
+     [&] { return static_cast<PbMesh2D*>(new PbRegularCartesianGrid2D(31, 31, -1, -1, 1, 1, lift.data(), TRUE)); }},
   };
   for (const auto& grid : grids) {
     SCOPED_TRACE(grid.first);

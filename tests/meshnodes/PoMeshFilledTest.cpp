@@ -293,7 +293,9 @@ INSTANTIATE_TEST_SUITE_P(
 // the maximum, and the quadrangles of a unit grid fill an area of 1.
 TEST(PoMeshFilled, RegularGridNodesLandOnTheEnds)
 {
-  auto make = [] { return static_cast<PbMesh2D*>(new PbRegularCartesianGrid2D(2000, 2, 0.0f, 0.0f, 1.0f, 1.0f, TRUE)); };
+  auto make = [] {
+    return static_cast<PbMesh2D*>(new PbRegularCartesianGrid2D(2000, 2, 0.0f, 0.0f, 1.0f, 1.0f, TRUE));
+  };
   Built b = build(make, PoMesh::COLOR_INHERITED);
   SoCoordinate3* coords = coordinatesOf(b.kit());
   ASSERT_EQ(coords->point.getNum(), 4000);
@@ -305,7 +307,9 @@ TEST(PoMeshFilled, RegularGridNodesLandOnTheEnds)
             (double(coords->point[2 * i + 1][1]) - coords->point[2 * i][1]);
   EXPECT_NEAR(area, 1.0, 1e-6);
 
-  auto odd = [] { return static_cast<PbMesh2D*>(new PbRegularCartesianGrid2D(2000, 2, -1.3f, 0.0f, 0.7f, 1.0f, TRUE)); };
+  auto odd = [] {
+    return static_cast<PbMesh2D*>(new PbRegularCartesianGrid2D(2000, 2, -1.3f, 0.0f, 0.7f, 1.0f, TRUE));
+  };
   Built c = build(odd, PoMesh::COLOR_INHERITED);
   EXPECT_EQ(coordinatesOf(c.kit())->point[2 * 1999][0], 0.7f);
 }
@@ -585,8 +589,10 @@ TEST(PoMeshFilled, FullyTransparentCellsArePruned)
   SoGroup* group = groupOf(scene.kit);
   ASSERT_TRUE(childrenOfType<SoQuadMesh>(group).empty());
   SoIndexedTriangleStripSet* strips = childrenOfType<SoIndexedTriangleStripSet>(group).at(0);
-  EXPECT_EQ(std::vector<int>(strips->coordIndex.getValues(0), strips->coordIndex.getValues(0) + strips->coordIndex.getNum()),
-            (std::vector<int>{0, 2, 1, 3, -1})) << "the first cell only";
+  EXPECT_EQ(
+    std::vector<int>(strips->coordIndex.getValues(0), strips->coordIndex.getValues(0) + strips->coordIndex.getNum()),
+    (std::vector<int>{0, 2, 1, 3, -1}))
+    << "the first cell only";
   ASSERT_EQ(strips->materialIndex.getNum(), 1);
   EXPECT_EQ(strips->materialIndex[0], 0);
   EXPECT_EQ(childrenOfType<SoMaterialBinding>(group).at(0)->value.getValue(), SoMaterialBinding::PER_PART_INDEXED);
@@ -958,7 +964,8 @@ TEST_P(PoMeshFilledNonFinite, CellIsLeftOutWithOneWarning)
     EXPECT_EQ(materialOf(scene.kit)->diffuseColor.getNum(), row.mesh.cells - 1);
   }
   if (row.coloring == PoMesh::COLOR_CONTOURING) {
-    EXPECT_EQ(materialOf(scene.kit)->diffuseColor.getNum(), countFaces(coordIndexOf(group))) << "one colour per band piece";
+    EXPECT_EQ(materialOf(scene.kit)->diffuseColor.getNum(), countFaces(coordIndexOf(group)))
+      << "one colour per band piece";
   }
   for (SoCoordinate3* coords : childrenOfType<SoCoordinate3>(group)) {
     for (int n = 0; n < coords->point.getNum(); ++n) {

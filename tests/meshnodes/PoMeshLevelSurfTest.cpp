@@ -249,8 +249,8 @@ TEST(LevelSurfEngine, ClosingQuadranglesReportedTwiceAreEmittedOnceAfterThePiece
     kit->initOptQuadrangleList();
     EngineProbe::clearIndices();
     EngineProbe::clearValues();
-    int twice[4] = {7, 3, 5, 9};    // rotated to 3 5 9 7
-    int again[4] = {5, 9, 7, 3};    // the same cyclic order
+    int twice[4] = {7, 3, 5, 9}; // rotated to 3 5 9 7
+    int again[4] = {5, 9, 7, 3}; // the same cyclic order
     int once[4] = {1, 2, 4, 6};
     int reversed[4] = {1, 6, 4, 2}; // the opposite cyclic order of `once`
     kit->addOptQuadrangle(1, twice, 10.0f);

@@ -130,8 +130,8 @@ TEST_P(PoMeshLinesLayout, IndicesAndColoursPerColouring)
       continue;
     }
     const bool coloured = coloring != PoMesh::COLOR_INHERITED;
-    EXPECT_EQ(childTypes(group), coloured ? "MaterialBinding Coordinate3 IndexedLineSet"
-                                          : "Coordinate3 IndexedLineSet");
+    EXPECT_EQ(childTypes(group),
+              coloured ? "MaterialBinding Coordinate3 IndexedLineSet" : "Coordinate3 IndexedLineSet");
     ASSERT_EQ(childrenOfType<SoCoordinate3>(group).size(), 1u);
     EXPECT_EQ(childrenOfType<SoCoordinate3>(group)[0]->point.getNum(), row.mesh.nodes);
     EXPECT_EQ(lineIndexOf(group), row.coordIndex);

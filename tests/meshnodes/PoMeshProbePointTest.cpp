@@ -211,6 +211,5 @@ TEST_F(PoMeshProbePointErrors, NonFinitePositionOrBadToleranceProbesNothing)
   scene.traverse();
   EXPECT_EQ(recorder.take(), "");
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_NE(messages[1].text.find("tolerance -1 must be finite and 0 or more"), std::string::npos)
-    << messages[1].text;
+  EXPECT_NE(messages[1].text.find("tolerance -1 must be finite and 0 or more"), std::string::npos) << messages[1].text;
 }

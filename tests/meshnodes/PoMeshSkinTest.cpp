@@ -90,8 +90,8 @@ TEST(SkinGrids, CurvedGridNormalsFaceTheSameSideAsTheFlatGrids)
   auto flatNormals = childrenOfType<SoNormal>(groupOf(flatScene.kit));
   ASSERT_EQ(curvedNormals.size(), 6u);
   ASSERT_EQ(flatNormals.size(), 6u);
-  const SbVec3f expected[6] = {SbVec3f(1, 0, 0), SbVec3f(-1, 0, 0), SbVec3f(0, 1, 0),
-                               SbVec3f(0, -1, 0), SbVec3f(0, 0, 1), SbVec3f(0, 0, -1)};
+  const SbVec3f expected[6] = {SbVec3f(1, 0, 0),  SbVec3f(-1, 0, 0), SbVec3f(0, 1, 0),
+                               SbVec3f(0, -1, 0), SbVec3f(0, 0, 1),  SbVec3f(0, 0, -1)};
   for (int f = 0; f < 6; ++f) {
     ASSERT_EQ(flatNormals[size_t(f)]->vector.getNum(), 1);
     EXPECT_TRUE(flatNormals[size_t(f)]->vector[0].equals(expected[f], 1e-5f)) << "side " << f;

@@ -87,8 +87,11 @@ TEST(VectorGlyphs, WhatDrawsNothing)
     const char* name;
     int vecsIndex;
     float factor;
-  } rows[] = {{"no set", -1, 1.0f}, {"absent set", 3, 1.0f}, {"beyond the set range", 65536, 1.0f},
-              {"factor 0", 0, 0.0f}, {"factor -1", 0, -1.0f}};
+  } rows[] = {{"no set", -1, 1.0f},
+              {"absent set", 3, 1.0f},
+              {"beyond the set range", 65536, 1.0f},
+              {"factor 0", 0, 0.0f},
+              {"factor -1", 0, -1.0f}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Kit3DScene<PoMesh3DVec> scene(mesh.get());
@@ -278,8 +281,9 @@ TEST(VectorCrossSection, EdgePointsBetweenLayersAndProjections)
     for (size_t k = 0; k < points.size(); k += 2) {
       EXPECT_FLOAT_EQ(points[k][2], 0.5f);
       const SbVec3f v = points[k + 1] - points[k];
-      const SbVec3f expected = projection == 0 ? SbVec3f(1, 0, 0.5f) : projection == 1 ? SbVec3f(1, 0, 0)
-                                                                                        : SbVec3f(0, 0, 0.5f);
+      const SbVec3f expected = projection == 0   ? SbVec3f(1, 0, 0.5f)
+                               : projection == 1 ? SbVec3f(1, 0, 0)
+                                                 : SbVec3f(0, 0, 0.5f);
       EXPECT_TRUE(v.equals(expected, 1e-5f));
     }
     // The colour of the value at the glyph's point, never a value past the set.

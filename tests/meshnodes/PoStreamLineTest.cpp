@@ -113,38 +113,37 @@ TEST_P(PoBaseStreamLineLimits, StopsWhereAsked)
 
 INSTANTIATE_TEST_SUITE_P(
   Rows, PoBaseStreamLineLimits,
-  ::testing::Values(
-    LimitRow{"OneStep", [](Integrator& k) { k.integrationMaxStepNumber = 1; },
-             [](const Trace& t) { EXPECT_EQ(t.points.size(), 1u); }},
-    LimitRow{"MaxLength",
-             [](Integrator& k) {
-               k.maxLength = 0.5f;
-               k.integrationStepLengthFactor = 0.1f;
-             },
-             [](const Trace& t) {
-               ASSERT_GT(t.points.size(), 1u);
-               for (const SbVec3f& p : t.points) {
-                 EXPECT_LT((p - t.points[0]).length(), 0.5f);
-               }
-               EXPECT_GE(t.length, 0.5f);
-             }},
-    LimitRow{"MaxLifetime", [](Integrator& k) { k.maxLifetime = 1.0f; },
-             [](const Trace& t) {
-               ASSERT_GT(t.points.size(), 1u);
-               EXPECT_LT(t.points.back()[0] - t.points[0][0], 1.0f + 1e-5f);
-               EXPECT_GE(t.time, 1.0f);
-             }},
-    LimitRow{"Backward", [](Integrator& k) { k.integrationDirection = PoBaseStreamLine::BACKWARD; },
-             [](const Trace& t) {
-               ASSERT_GT(t.points.size(), 1u);
-               EXPECT_LT(t.points.back()[0], t.points[0][0]);
-               EXPECT_GT(t.time, 0.0f);
-             }},
-    LimitRow{"MinSpeedAboveTheField", [](Integrator& k) { k.minSpeed = 1.0f; },
-             [](const Trace& t) { EXPECT_TRUE(t.points.empty()); }},
-    // A zero step cannot advance: the line ends after its first point, with no step limit.
-    LimitRow{"ZeroStepFactor", [](Integrator& k) { k.integrationStepLengthFactor = 0.0f; },
-             [](const Trace& t) { EXPECT_EQ(t.points.size(), 1u); }}),
+  ::testing::Values(LimitRow{"OneStep", [](Integrator& k) { k.integrationMaxStepNumber = 1; },
+                             [](const Trace& t) { EXPECT_EQ(t.points.size(), 1u); }},
+                    LimitRow{"MaxLength",
+                             [](Integrator& k) {
+                               k.maxLength = 0.5f;
+                               k.integrationStepLengthFactor = 0.1f;
+                             },
+                             [](const Trace& t) {
+                               ASSERT_GT(t.points.size(), 1u);
+                               for (const SbVec3f& p : t.points) {
+                                 EXPECT_LT((p - t.points[0]).length(), 0.5f);
+                               }
+                               EXPECT_GE(t.length, 0.5f);
+                             }},
+                    LimitRow{"MaxLifetime", [](Integrator& k) { k.maxLifetime = 1.0f; },
+                             [](const Trace& t) {
+                               ASSERT_GT(t.points.size(), 1u);
+                               EXPECT_LT(t.points.back()[0] - t.points[0][0], 1.0f + 1e-5f);
+                               EXPECT_GE(t.time, 1.0f);
+                             }},
+                    LimitRow{"Backward", [](Integrator& k) { k.integrationDirection = PoBaseStreamLine::BACKWARD; },
+                             [](const Trace& t) {
+                               ASSERT_GT(t.points.size(), 1u);
+                               EXPECT_LT(t.points.back()[0], t.points[0][0]);
+                               EXPECT_GT(t.time, 0.0f);
+                             }},
+                    LimitRow{"MinSpeedAboveTheField", [](Integrator& k) { k.minSpeed = 1.0f; },
+                             [](const Trace& t) { EXPECT_TRUE(t.points.empty()); }},
+                    // A zero step cannot advance: the line ends after its first point, with no step limit.
+                    LimitRow{"ZeroStepFactor", [](Integrator& k) { k.integrationStepLengthFactor = 0.0f; },
+                             [](const Trace& t) { EXPECT_EQ(t.points.size(), 1u); }}),
   [](const ::testing::TestParamInfo<LimitRow>& info) { return std::string(info.param.name); });
 
 TEST(PoBaseStreamLine, ZeroVelocityGivesNoPointWhateverMinSpeed)
@@ -169,8 +168,8 @@ TEST(PoBaseStreamLine, ClosedLineEnds)
     const float r = std::hypot(line.points[k][0], line.points[k][1]);
     EXPECT_NEAR(r, 1.0f, 0.05f) << "point " << k;
   }
-  const Trace capped = trace(mesh.get(), SbVec3f(1.0f, 0.0f, 0.5f),
-                             [](Integrator& k) { k.integrationStepLengthFactor = 0.01f; });
+  const Trace capped =
+    trace(mesh.get(), SbVec3f(1.0f, 0.0f, 0.5f), [](Integrator& k) { k.integrationStepLengthFactor = 0.01f; });
   EXPECT_EQ(int(capped.points.size()), PoBaseStreamLine::MAX_POINTS) << "short steps stay inside: the cap ends it";
 }
 

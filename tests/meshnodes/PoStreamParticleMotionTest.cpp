@@ -201,13 +201,12 @@ TEST_P(PoStreamParticleMotionEdges, End)
 
 INSTANTIATE_TEST_SUITE_P(
   Rows, PoStreamParticleMotionEdges,
-  ::testing::Values(
-    EdgeRow{"PulseZeroIsOne", [](PoStreamParticleMotion* k) { k->pulseFrequency = 0; }, 1, 10},
-    EdgeRow{"PulseNegativeIsOne", [](PoStreamParticleMotion* k) { k->pulseFrequency = -4; }, 1, 10},
-    EdgeRow{"TinyTimeStepIsCapped", [](PoStreamParticleMotion* k) { k->timeStep = 1e-9f; }, 5,
-            PoStreamParticleMotion::MAX_SAMPLES},
-    EdgeRow{"NoTimeStepNoFrames", [](PoStreamParticleMotion* k) { k->timeStep = 0.0f; }, 0, 0},
-    EdgeRow{"ShiftPastTheLine", [](PoStreamParticleMotion* k) { k->shiftStart = 100.0f; }, 0, 0}),
+  ::testing::Values(EdgeRow{"PulseZeroIsOne", [](PoStreamParticleMotion* k) { k->pulseFrequency = 0; }, 1, 10},
+                    EdgeRow{"PulseNegativeIsOne", [](PoStreamParticleMotion* k) { k->pulseFrequency = -4; }, 1, 10},
+                    EdgeRow{"TinyTimeStepIsCapped", [](PoStreamParticleMotion* k) { k->timeStep = 1e-9f; }, 5,
+                            PoStreamParticleMotion::MAX_SAMPLES},
+                    EdgeRow{"NoTimeStepNoFrames", [](PoStreamParticleMotion* k) { k->timeStep = 0.0f; }, 0, 0},
+                    EdgeRow{"ShiftPastTheLine", [](PoStreamParticleMotion* k) { k->shiftStart = 100.0f; }, 0, 0}),
   [](const ::testing::TestParamInfo<EdgeRow>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------

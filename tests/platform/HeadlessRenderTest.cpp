@@ -24,8 +24,7 @@
 
 namespace {
 
-class HeadlessRender : public ::testing::Test
-{
+class HeadlessRender : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { tessaroTestInit(); }
 
@@ -50,19 +49,19 @@ Coordinate3 { point [ -1 -1 0, 0 -1 0, 1 -1 0, -1 0 0, 0 0 0, 1 0 0, -1 1 0, 0 1
 IndexedFaceSet { coordIndex [ 0 1 4 3 -1, 1 2 5 4 -1, 3 4 7 6 -1, 4 5 8 7 -1 ] }
 )";
 
-struct SceneCase
-{
+struct SceneCase {
   const char* name;
   const char* scene;
   double minCovered; // share of the image that must be drawn
   double maxCovered;
 };
 
-std::ostream& operator<<(std::ostream& os, const SceneCase& c) { return os << c.name; }
-
-class HeadlessRenderScene : public HeadlessRender, public ::testing::WithParamInterface<SceneCase>
+std::ostream& operator<<(std::ostream& os, const SceneCase& c)
 {
-};
+  return os << c.name;
+}
+
+class HeadlessRenderScene : public HeadlessRender, public ::testing::WithParamInterface<SceneCase> {};
 
 TEST_P(HeadlessRenderScene, DrawsTheExpectedShareOfTheImage)
 {
@@ -126,8 +125,7 @@ TEST(HeadlessShim, CoinsGlxLookupReachesOsMesa)
       << name;
 }
 
-struct CapturedMessages
-{
+struct CapturedMessages {
   std::vector<std::string> texts;
   static void handler(const SoError* error, void* data)
   {
@@ -199,8 +197,7 @@ TEST(PngWriter, RoundTripKeepsRowsAndChannels)
 
 TEST(PngWriter, RefusesWhatItCannotWrite)
 {
-  struct Row
-  {
+  struct Row {
     const char* name;
     std::string path;
     int width, height;

@@ -24,9 +24,8 @@ namespace {
     return ::testing::AssertionFailure() << "no colour";
   for (int i = 0; i < 3; ++i)
     if (std::fabs((*got)[i] - want[i]) > 1e-5f)
-      return ::testing::AssertionFailure() << "got " << (*got)[0] << " " << (*got)[1] << " "
-                                           << (*got)[2] << ", want " << want[0] << " " << want[1]
-                                           << " " << want[2];
+      return ::testing::AssertionFailure() << "got " << (*got)[0] << " " << (*got)[1] << " " << (*got)[2] << ", want "
+                                           << want[0] << " " << want[1] << " " << want[2];
   return ::testing::AssertionSuccess();
 }
 
@@ -100,12 +99,29 @@ TEST_F(DataMappingNode, CopiesOnlyChangedGroupsLazily)
   const Row rows[] = {
     {"nothing", [](PoLinearDataMapping&) {}, 0},
     {"one point", [](PoLinearDataMapping& n) { n.color1.setValue(1, 0, 0); }, 1},
-    {"both points", [](PoLinearDataMapping& n) { n.value1 = -1; n.value2 = 3; }, 1},
+    {"both points",
+     [](PoLinearDataMapping& n) {
+       n.value1 = -1;
+       n.value2 = 3;
+     },
+     1},
     {"minimum, disabled", [](PoLinearDataMapping& n) { n.minThreshold = 0.2f; }, 1},
-    {"minimum, enabled", [](PoLinearDataMapping& n) { n.minThresholdEnabled = TRUE; n.minThreshold = 0.2f; }, 1},
+    {"minimum, enabled",
+     [](PoLinearDataMapping& n) {
+       n.minThresholdEnabled = TRUE;
+       n.minThreshold = 0.2f;
+     },
+     1},
     {"maximum", [](PoLinearDataMapping& n) { n.maxThresholdColor.setValue(0, 1, 0); }, 1},
     {"transparency", [](PoLinearDataMapping& n) { n.transparencyValueDeletedParts = 0.5f; }, 1},
-    {"every group", [](PoLinearDataMapping& n) { n.value1 = 2; n.minThreshold = 3; n.maxThreshold = 4; n.transparencyEnabled = TRUE; }, 4},
+    {"every group",
+     [](PoLinearDataMapping& n) {
+       n.value1 = 2;
+       n.minThreshold = 3;
+       n.maxThreshold = 4;
+       n.transparencyEnabled = TRUE;
+     },
+     4},
   };
   for (const Row& r : rows) {
     NodeRef<PoLinearDataMapping> node(new PoLinearDataMapping);
@@ -231,25 +247,29 @@ TEST_F(PerLevelNode, SurplusColoursAndTransparencies)
 
 TEST_F(PerLevelNode, ScenesFilesByFieldAndEnumerationNames)
 {
-  NodeRef<PoNonLinearDataMapping2> bands(readNode<PoNonLinearDataMapping2>(
-    "PoNonLinearDataMapping2 { type NON_LINEAR_PER_LEVEL value [] color [ 1 0 0 ] minThresholdEnabled TRUE minThreshold -5 }"));
+  NodeRef<PoNonLinearDataMapping2> bands(
+    readNode<PoNonLinearDataMapping2>("PoNonLinearDataMapping2 { type NON_LINEAR_PER_LEVEL value [] color [ 1 0 0 ] "
+                                      "minThresholdEnabled TRUE minThreshold -5 }"));
   ASSERT_TRUE(bands);
   EXPECT_TRUE(colorIs(bands->getColor(3), SbColor(1, 0, 0)));
   EXPECT_TRUE(colorIs(bands->getColor(-5), SbColor(0, 0, 0))); // the minimum threshold, black
   const std::string text = writtenText(bands.get());
   EXPECT_NE(text.find("type NON_LINEAR_PER_LEVEL"), std::string::npos) << text;
 
-  NodeRef<PoNonLinearDataMapping2> back(readNode<PoNonLinearDataMapping2>(text.substr(text.find("PoNonLinearDataMapping2"))));
+  NodeRef<PoNonLinearDataMapping2> back(
+    readNode<PoNonLinearDataMapping2>(text.substr(text.find("PoNonLinearDataMapping2"))));
   ASSERT_TRUE(back);
   EXPECT_EQ(back->type.getValue(), int(PoNonLinearDataMapping2::NON_LINEAR_PER_LEVEL));
   EXPECT_EQ(back->value.getNum(), 0);
 
   // An empty level list from a file gives no colour in per-level interpolation, never a stray read.
-  NodeRef<PoNonLinearDataMapping2> empty(readNode<PoNonLinearDataMapping2>("PoNonLinearDataMapping2 { value [] color [] transparency [] }"));
+  NodeRef<PoNonLinearDataMapping2> empty(
+    readNode<PoNonLinearDataMapping2>("PoNonLinearDataMapping2 { value [] color [] transparency [] }"));
   ASSERT_TRUE(empty);
   EXPECT_EQ(empty->getColor(0), nullptr);
 
-  NodeRef<PoLinearDataMapping> linear(readNode<PoLinearDataMapping>("PoLinearDataMapping { value1 2 color1 1 0 0 value2 4 }"));
+  NodeRef<PoLinearDataMapping> linear(
+    readNode<PoLinearDataMapping>("PoLinearDataMapping { value1 2 color1 1 0 0 value2 4 }"));
   ASSERT_TRUE(linear);
   EXPECT_TRUE(colorIs(linear->getColor(3), SbColor(1, 0.5f, 0.5f)));
 

@@ -23,16 +23,11 @@ TEST(PoIntervalCellFilter, AcceptsInsideOrOutside)
     float value;
     SbBool accepted;
   } rows[] = {
-    {"defaults, lower bound", 0, 1, TRUE, 0.0f, FALSE},
-    {"defaults, upper bound", 0, 1, TRUE, 1.0f, FALSE},
-    {"defaults, inside", 0, 1, TRUE, 0.5f, TRUE},
-    {"defaults, below", 0, 1, TRUE, -3.0f, FALSE},
-    {"outside, lower bound", 0, 1, FALSE, 0.0f, TRUE},
-    {"outside, upper bound", 0, 1, FALSE, 1.0f, TRUE},
-    {"outside, inside value", 0, 1, FALSE, 0.5f, FALSE},
-    {"empty interval, in", 2, 2, TRUE, 2.0f, FALSE},
-    {"empty interval, out", 2, 2, FALSE, 7.0f, TRUE},
-    {"reversed interval, in", 5, 1, TRUE, 3.0f, FALSE},
+    {"defaults, lower bound", 0, 1, TRUE, 0.0f, FALSE},  {"defaults, upper bound", 0, 1, TRUE, 1.0f, FALSE},
+    {"defaults, inside", 0, 1, TRUE, 0.5f, TRUE},        {"defaults, below", 0, 1, TRUE, -3.0f, FALSE},
+    {"outside, lower bound", 0, 1, FALSE, 0.0f, TRUE},   {"outside, upper bound", 0, 1, FALSE, 1.0f, TRUE},
+    {"outside, inside value", 0, 1, FALSE, 0.5f, FALSE}, {"empty interval, in", 2, 2, TRUE, 2.0f, FALSE},
+    {"empty interval, out", 2, 2, FALSE, 7.0f, TRUE},    {"reversed interval, in", 5, 1, TRUE, 3.0f, FALSE},
     {"reversed interval, out", 5, 1, FALSE, 3.0f, TRUE},
   };
   for (const Row& row : rows) {

@@ -62,9 +62,18 @@ TEST_F(PoNodeTest, EveryActionRunsDoActionOnce)
     std::function<void(SoSeparator*)> apply;
   };
   const Apply actions[] = {
-    {"callback", [](SoSeparator* r) { SoCallbackAction a; a.apply(r); }},
-    {"bounding box", [&](SoSeparator* r) { SoGetBoundingBoxAction a(viewport); a.apply(r); }},
-    {"get matrix", [&](SoSeparator* r) {
+    {"callback",
+     [](SoSeparator* r) {
+       SoCallbackAction a;
+       a.apply(r);
+     }},
+    {"bounding box",
+     [&](SoSeparator* r) {
+       SoGetBoundingBoxAction a(viewport);
+       a.apply(r);
+     }},
+    {"get matrix",
+     [&](SoSeparator* r) {
        SoPath* path = new SoPath(r);
        path->ref();
        path->append(1);
@@ -72,10 +81,29 @@ TEST_F(PoNodeTest, EveryActionRunsDoActionOnce)
        a.apply(path);
        path->unref();
      }},
-    {"handle event", [&](SoSeparator* r) { SoHandleEventAction a(viewport); a.setEvent(&event); a.apply(r); }},
-    {"pick", [&](SoSeparator* r) { SoRayPickAction a(viewport); a.setPoint(SbVec2s(32, 32)); a.apply(r); }},
-    {"search", [](SoSeparator* r) { SoSearchAction a; a.setName("nothing"); a.apply(r); }},
-    {"primitive count", [](SoSeparator* r) { SoGetPrimitiveCountAction a; a.apply(r); }},
+    {"handle event",
+     [&](SoSeparator* r) {
+       SoHandleEventAction a(viewport);
+       a.setEvent(&event);
+       a.apply(r);
+     }},
+    {"pick",
+     [&](SoSeparator* r) {
+       SoRayPickAction a(viewport);
+       a.setPoint(SbVec2s(32, 32));
+       a.apply(r);
+     }},
+    {"search",
+     [](SoSeparator* r) {
+       SoSearchAction a;
+       a.setName("nothing");
+       a.apply(r);
+     }},
+    {"primitive count",
+     [](SoSeparator* r) {
+       SoGetPrimitiveCountAction a;
+       a.apply(r);
+     }},
     {"write", [](SoSeparator* r) { writtenText(r, false); }},
   };
   for (const Apply& a : actions) {
@@ -133,8 +161,8 @@ TEST_F(PoNodeTest, BinaryFileWithoutPropertyNodesReadsBack)
 TEST(PoNodeRegistration, FortyOneClassesInOrderUnderTheirParents)
 {
   tessaroTestNodesInit();
-  const char* const abstracts[] = {"PoNode", "PoDataMapping", "PoMeshProperty", "PoMesh1DFilter", "PoProfile",
-                                   "PoCellFilter"};
+  const char* const abstracts[] = {"PoNode",         "PoDataMapping", "PoMeshProperty",
+                                   "PoMesh1DFilter", "PoProfile",     "PoCellFilter"};
   const struct {
     const char* name;
     const char* parent;

@@ -33,7 +33,8 @@ TEST_F(NumericFormatNode, FieldsReachTheObjectInItsOrder)
 
 TEST_F(NumericFormatNode, SceneFile)
 {
-  NodeRef<PoNumericDisplayFormat> node(readNode<PoNumericDisplayFormat>("PoNumericDisplayFormat { formatType INTEGER_FORMAT tenPower -3 }"));
+  NodeRef<PoNumericDisplayFormat> node(
+    readNode<PoNumericDisplayFormat>("PoNumericDisplayFormat { formatType INTEGER_FORMAT tenPower -3 }"));
   ASSERT_TRUE(node);
   const PbNumericDisplayFormat* f = formatInState(node.get());
   EXPECT_EQ(f->getFormatType(), PbNumericDisplayFormat::INTEGER_FORMAT);

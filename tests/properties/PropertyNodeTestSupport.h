@@ -44,9 +44,9 @@ inline const char* probeActionName(ProbeAction a)
   return "?";
 }
 
-const ProbeAction c_probeActions[] = {ProbeAction::CALLBACK, ProbeAction::BOUNDING_BOX, ProbeAction::GET_MATRIX,
-                                      ProbeAction::SEARCH, ProbeAction::PRIMITIVE_COUNT,
-                                      ProbeAction::HANDLE_EVENT, ProbeAction::RAY_PICK};
+const ProbeAction c_probeActions[] = {ProbeAction::CALLBACK, ProbeAction::BOUNDING_BOX,    ProbeAction::GET_MATRIX,
+                                      ProbeAction::SEARCH,   ProbeAction::PRIMITIVE_COUNT, ProbeAction::HANDLE_EVENT,
+                                      ProbeAction::RAY_PICK};
 
 /// Applies the action to a separator holding the nodes and then a callback node, which runs
 /// `read` with the state there. Returns whether `read` ran.

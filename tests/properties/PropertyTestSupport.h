@@ -39,7 +39,8 @@ inline void traverse(SoNode* node, const std::function<void(SoState*)>& read)
 }
 
 // Reads one node from scene-file text; null (with the read error swallowed) when it fails.
-template <class T> T* readNode(const std::string& text)
+template <class T>
+T* readNode(const std::string& text)
 {
   SoSeparator* root = readSceneText("#Inventor V2.1 ascii\n" + text);
   if (!root)
@@ -57,7 +58,8 @@ template <class T> T* readNode(const std::string& text)
 }
 
 // Holds a reference to a node for the length of a test.
-template <class T> class NodeRef {
+template <class T>
+class NodeRef {
 public:
   explicit NodeRef(T* node = nullptr) : m_node(node)
   {

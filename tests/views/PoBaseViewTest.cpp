@@ -63,8 +63,10 @@ TEST_F(PoBaseViewTest, EdgesOfTheRectangleCountAsInside)
   view->viewportOrigin.setValue(0.25f, 0.5f);
   view->viewportSize.setValue(0.5f, 0.25f);
   const PointCase cases[] = {
-    {"centre", 0.5f, 0.6f, true},        {"lower-left corner", 0.25f, 0.5f, true},
-    {"upper-right corner", 0.75f, 0.75f, true}, {"left of it", 0.2f, 0.6f, false},
+    {"centre", 0.5f, 0.6f, true},
+    {"lower-left corner", 0.25f, 0.5f, true},
+    {"upper-right corner", 0.75f, 0.75f, true},
+    {"left of it", 0.2f, 0.6f, false},
     {"above it", 0.5f, 0.8f, false},
   };
   for (const PointCase& c : cases) {
@@ -169,9 +171,21 @@ struct TileCase {
 TEST_F(PoViewTraversalTest, TiledPassClipsToTheViewWithinTheTile)
 {
   const TileCase cases[] = {
-    {"view outside the tile draws nothing", {0.5f, 0.0f}, {0.5f, 1.0f}, {-1, 0, 0, 1}, {0, 0, 0, 0}, {400, 0}, {400, 400}},
+    {"view outside the tile draws nothing",
+     {0.5f, 0.0f},
+     {0.5f, 1.0f},
+     {-1, 0, 0, 1},
+     {0, 0, 0, 0},
+     {400, 0},
+     {400, 400}},
     {"view filling the tile", {0.0f, 0.0f}, {0.5f, 1.0f}, {0, 0, 1, 1}, {0, 0, 200, 100}, {0, 0}, {400, 400}},
-    {"view across the tile edge", {0.25f, 0.5f}, {0.5f, 0.5f}, {-0.5f, -1, 0.5f, 1}, {100, 50, 100, 50}, {200, 200}, {400, 200}},
+    {"view across the tile edge",
+     {0.25f, 0.5f},
+     {0.5f, 0.5f},
+     {-0.5f, -1, 0.5f, 1},
+     {100, 50, 100, 50},
+     {200, 200},
+     {400, 200}},
   };
   for (const TileCase& c : cases) {
     SCOPED_TRACE(c.name);

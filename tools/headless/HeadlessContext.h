@@ -15,8 +15,7 @@ namespace headless {
 // one context are never reused in another. The executable must carry the glXGetProcAddress
 // shim of this library (linking TessaroHeadless arranges that); without it Coin draws nothing
 // that goes through vertex arrays.
-class HeadlessContext
-{
+class HeadlessContext {
 public:
   HeadlessContext(int width, int height);
   ~HeadlessContext();

@@ -30,8 +30,8 @@ bool render(HeadlessContext& context, SoNode* root, const SbColor& background)
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
 
-  SoGLRenderAction action(SbViewportRegion(static_cast<short>(context.getWidth()),
-                                           static_cast<short>(context.getHeight())));
+  SoGLRenderAction action(
+    SbViewportRegion(static_cast<short>(context.getWidth()), static_cast<short>(context.getHeight())));
   action.setCacheContext(context.getCacheContext());
   action.apply(root);
   glFinish();

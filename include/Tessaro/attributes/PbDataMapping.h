@@ -18,12 +18,7 @@
 /// PbNonLinearDataMapping2 and the property nodes derived from PoDataMapping.
 class PbDataMapping : public PbBase {
 public:
-  enum ClassType : int {
-    BASE_MAPPING = 0,
-    LINEAR_MAPPING = 1,
-    NON_LINEAR_MAPPING = 2,
-    NON_LINEAR_MAPPING2 = 3
-  };
+  enum ClassType : int { BASE_MAPPING = 0, LINEAR_MAPPING = 1, NON_LINEAR_MAPPING = 2, NON_LINEAR_MAPPING2 = 3 };
 
   ~PbDataMapping() override;
   /// Copies every member, then notifies this object's connections.
@@ -63,10 +58,7 @@ public:
 
   /// The colour of a value (thresholds, then the class's rule), or null.
   const SbColor* getRGBColor(float value) const { return computeColor(value); }
-  const SbColor* getRGBColor(float value, float& transparency) const
-  {
-    return computeColor(value, transparency);
-  }
+  const SbColor* getRGBColor(float value, float& transparency) const { return computeColor(value, transparency); }
   /// The same as HLS, or null.
   const float* getHLSColor(float value) const;
   const float* getHLSColor(float value, float& transparency) const;
@@ -81,12 +73,11 @@ protected:
   /// Linear interpolation from (color1, value1) to (color2, value2), extrapolating beyond them,
   /// each component clamped to 0..1. Equal values give color1 below them and color2 from them
   /// on; a NaN value gives color1.
-  static void colorInterpolation(const SbColor& color1, float value1, const SbColor& color2,
-                                 float value2, float value, SbColor* result);
+  static void colorInterpolation(const SbColor& color1, float value1, const SbColor& color2, float value2, float value,
+                                 SbColor* result);
   /// The same, with the transparency interpolated alike and clamped to 0..1.
-  static void colorInterpolation(const SbColor& color1, float transparency1, float value1,
-                                 const SbColor& color2, float transparency2, float value2,
-                                 float value, SbColor* result, float& transparency);
+  static void colorInterpolation(const SbColor& color1, float transparency1, float value1, const SbColor& color2,
+                                 float transparency2, float value2, float value, SbColor* result, float& transparency);
   /// Kept for derived classes; does nothing.
   static void transparencyInterpolation(float, float, float, float, float, float);
 

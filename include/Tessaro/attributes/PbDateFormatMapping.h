@@ -16,8 +16,7 @@ public:
   PbDateFormatMapping();
   /// Takes the format as setFormat does (null means "dmy"), then the mapping as setDateMapping
   /// does; what either refuses keeps the default.
-  PbDateFormatMapping(const char* date1, const char* date2, float coord1, float coord2,
-                      const char* format);
+  PbDateFormatMapping(const char* date1, const char* date2, float coord1, float coord2, const char* format);
   /// Copies every member, not the connections.
   PbDateFormatMapping(const PbDateFormatMapping& other);
   ~PbDateFormatMapping() override;

@@ -43,8 +43,7 @@ public:
   /// The other constructors set the box as setDomain does (a refused box leaves 0..1) and use
   /// SCALE_X_FIXED.
   PbDomain(float xmin, float ymin, float xmax, float ymax, BoundingBoxType type = BOX_AS_GIVEN);
-  PbDomain(float xmin, float ymin, float zmin, float xmax, float ymax, float zmax,
-           BoundingBoxType type = BOX_AS_GIVEN);
+  PbDomain(float xmin, float ymin, float zmin, float xmax, float ymax, float zmax, BoundingBoxType type = BOX_AS_GIVEN);
   PbDomain(const SbBox2f& box, BoundingBoxType type = BOX_AS_GIVEN);
   PbDomain(const SbBox3f& box, BoundingBoxType type = BOX_AS_GIVEN);
   /// Copies box and transform type, not the connections.
@@ -92,8 +91,7 @@ public:
   SoMatrixTransform* getMatrixTransform() const;
 
 private:
-  void setBox(float xmin, float ymin, float zmin, float xmax, float ymax, float zmax,
-              BoundingBoxType type, bool is3D);
+  void setBox(float xmin, float ymin, float zmin, float xmax, float ymax, float zmax, BoundingBoxType type, bool is3D);
   /// Scale factors of the transform type; false for an unknown type.
   bool getScale(SbVec3f& scale) const;
 

@@ -18,19 +18,19 @@ public:
 
   /// Each form notifies once after storing; the four-argument forms leave the transparencies.
   void setValues(float value1, const SbColor& color1, float value2, const SbColor& color2);
-  void setValues(float value1, const SbColor& color1, float transparency1,
-                 float value2, const SbColor& color2, float transparency2);
+  void setValues(float value1, const SbColor& color1, float transparency1, float value2, const SbColor& color2,
+                 float transparency2);
   /// HLS colours, converted to RGB.
   void setValues(float value1, const float hls1[3], float value2, const float hls2[3]);
-  void setValues(float value1, const float hls1[3], float transparency1,
-                 float value2, const float hls2[3], float transparency2);
+  void setValues(float value1, const float hls1[3], float transparency1, float value2, const float hls2[3],
+                 float transparency2);
 
   void getValues(float& value1, SbColor& color1, float& value2, SbColor& color2) const;
-  void getValues(float& value1, SbColor& color1, float& transparency1,
-                 float& value2, SbColor& color2, float& transparency2) const;
+  void getValues(float& value1, SbColor& color1, float& transparency1, float& value2, SbColor& color2,
+                 float& transparency2) const;
   void getValues(float& value1, float hls1[3], float& value2, float hls2[3]) const;
-  void getValues(float& value1, float hls1[3], float& transparency1,
-                 float& value2, float hls2[3], float& transparency2) const;
+  void getValues(float& value1, float hls1[3], float& transparency1, float& value2, float hls2[3],
+                 float& transparency2) const;
 
   ClassType getClassType() const override;
 

@@ -18,10 +18,7 @@
 /// See PoNonLinearDataMapping2.
 class PbNonLinearDataMapping2 : public PbDataMapping {
 public:
-  enum Type : int {
-    NON_LINEAR_PER_LEVEL = 0,
-    LINEAR_PER_LEVEL = 1
-  };
+  enum Type : int { NON_LINEAR_PER_LEVEL = 0, LINEAR_PER_LEVEL = 1 };
 
   PbNonLinearDataMapping2();
   PbNonLinearDataMapping2(const PbNonLinearDataMapping2& other);
@@ -32,8 +29,7 @@ public:
   /// lists are copied and sorted; without transparencies every transparency is 0. Notifies once.
   /// A negative n counts as 0; null values or colours with n > 0 leave the mapping as it is.
   void setValues(Type type, int numValues, const float* values, const SbColor* colors);
-  void setValues(Type type, int numValues, const float* values, const SbColor* colors,
-                 const float* transparencies);
+  void setValues(Type type, int numValues, const float* values, const SbColor* colors, const float* transparencies);
   /// The same with HLS colours.
   void setValues(Type type, int numValues, const float* values, const float (*hlsColors)[3]);
   void setValues(Type type, int numValues, const float* values, const float (*hlsColors)[3],
@@ -55,8 +51,7 @@ private:
   /// The colour index (type 0) or the lower index of the pair to interpolate (type 1), or -1
   /// when the lists give no colour; `single` tells type 1 that one colour stands alone.
   int findLevel(float value, bool& single) const;
-  void store(Type type, int numValues, const float* values, const SbColor* colors,
-             const float* transparencies);
+  void store(Type type, int numValues, const float* values, const SbColor* colors, const float* transparencies);
 
   std::vector<SbColor> m_colors;
   std::vector<float> m_values;

@@ -11,11 +11,7 @@
 class PbNumericDisplayFormat : public PbBase {
 public:
   /// What each type writes is the number formatter's rule.
-  enum FormatType : int {
-    AUTO_FORMAT = 0,
-    FLOAT_FORMAT = 1,
-    INTEGER_FORMAT = 2
-  };
+  enum FormatType : int { AUTO_FORMAT = 0, FLOAT_FORMAT = 1, INTEGER_FORMAT = 2 };
 
   PbNumericDisplayFormat(FormatType type, int tenPower, int numDecimals);
   /// Copies the three values, not the connections.

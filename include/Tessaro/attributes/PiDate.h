@@ -11,12 +11,7 @@
 class PiDate {
 public:
   /// Language of the day and month names.
-  enum Language : int {
-    ENGLISH = 0,
-    FRANCAIS = 1,
-    DEUTSCH = 2,
-    ESPANOL = 3
-  };
+  enum Language : int { ENGLISH = 0, FRANCAIS = 1, DEUTSCH = 2, ESPANOL = 3 };
 
   /// Unit of a step.
   enum StepType : int {

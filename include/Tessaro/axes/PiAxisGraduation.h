@@ -39,13 +39,12 @@ public:
   // GRAD_UNFIT: multiples of the step; GRAD_FIT: start, start + step, ... The step is taken with
   // the direction of the range whatever its sign. Empty, zero-step or non-finite input gives
   // first = start and count 0; the count is at most MAX_GRADS.
-  static void linearFirstGrad(int gradFit, float start, float end, float step, float &first,
-                              int &count);
+  static void linearFirstGrad(int gradFit, float start, float end, float step, float& first, int& count);
 
   // The graduated range inside the margins (always shrunk inward; crossing margins collapse the
   // range onto gradEnd).
-  static void gradLimit(int marginType, float marginStart, float marginEnd, float start,
-                        float end, float &gradStart, float &gradEnd);
+  static void gradLimit(int marginType, float marginStart, float marginEnd, float start, float end, float& gradStart,
+                        float& gradEnd);
 
   // Main and sub-graduations chosen among n candidates.
   struct Selection {
@@ -56,13 +55,12 @@ public:
   // `firstGrad` and `lastGrad` are 1-based (0 counts as 1); `numOrPeriod` is the number of
   // sub-graduations per interval (NUM_SUB_TICK) or the period of the main ones (PERIOD_MAIN_TICK,
   // 0 counts as 1). `step` serves only NUM_SUB_TICK with fewer than two main graduations.
-  static void selectGrads(int subDef, int numOrPeriod, int firstGrad, int lastGrad,
-                          float gradStart, float gradEnd, float step, int n,
-                          const float *values, Selection &result);
+  static void selectGrads(int subDef, int numOrPeriod, int firstGrad, int lastGrad, float gradStart, float gradEnd,
+                          float step, int n, const float* values, Selection& result);
 
   // Automatic tick lengths (fractions of the along scale) for n candidates: a length of 0 or less
   // is replaced, the sub length by half the main one.
-  static void tickLengths(int n, float &mainLength, float &subLength);
+  static void tickLengths(int n, float& mainLength, float& subLength);
 
   // Automatic graduation font size. c0 is the preferred size, `room` the free length between two
   // graduations. Texts written across the axis (acrossAxis) stack `maxLines` lines along it;
@@ -71,20 +69,19 @@ public:
 
   // Placement of a cartesian axis frame (v along, w across, d normal) into the scene, and the
   // along and across scales, from the start point and the domain extents.
-  static SbMatrix placement(int type, const SbVec3f &start, float dX, float dY, float dZ,
-                            float &along, float &across);
+  static SbMatrix placement(int type, const SbVec3f& start, float dX, float dY, float dZ, float& along, float& across);
   // The start coordinate along the axis direction of a cartesian type.
-  static float startAlong(int type, const SbVec3f &start);
+  static float startAlong(int type, const SbVec3f& start);
 
   // Bounded text writing into one pool buffer (TEXT_SIZE bytes): copies `src`, or appends to
   // what `dst` holds, cutting at 99 bytes without splitting a UTF-8 character.
-  static void copyText(char *dst, const char *src);
-  static void appendText(char *dst, const char *src);
+  static void copyText(char* dst, const char* src);
+  static void appendText(char* dst, const char* src);
 
   // The graduation text pool: at least `count` buffers of TEXT_SIZE bytes each. Asking for no
   // more than it holds returns the same pointers (earlier texts stay); growing keeps the contents
   // and at least doubles the capacity. Null when the memory cannot be had.
-  static char **allocTextPool(int count);
+  static char** allocTextPool(int count);
   static int textPoolCapacity();
 };
 

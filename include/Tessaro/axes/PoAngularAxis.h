@@ -61,21 +61,19 @@ protected:
 
   void saveAxisAttr() override;
   void setDefaultAttr(Plane plane) override;
-  void computeGradLimit(float start, float end, float &gradStart, float &gradEnd) override;
-  void buildArrow(float radiusValue, float end, SoGroup *group) override;
-  void buildTick(int count, const float *angles, float length, SoGroup *group) override;
-  void buildGridLines(int count, const float *angles, SoGroup *group) override;
-  void buildGrads(int count, const float *angles, const char **texts, SoGroup *group) override;
-  virtual void computeAngularTickLen(int count, float range, float &mainLength,
-                                     float &subLength);
+  void computeGradLimit(float start, float end, float& gradStart, float& gradEnd) override;
+  void buildArrow(float radiusValue, float end, SoGroup* group) override;
+  void buildTick(int count, const float* angles, float length, SoGroup* group) override;
+  void buildGridLines(int count, const float* angles, SoGroup* group) override;
+  void buildGrads(int count, const float* angles, const char** texts, SoGroup* group) override;
+  virtual void computeAngularTickLen(int count, float range, float& mainLength, float& subLength);
 
 private:
   float computeGradStep(float radiusValue, float range) const;
-  int computeGradListStr(float range, float g0, float first, float step, int count,
-                         std::vector<float> &angles, char **texts);
-  void drawAngularText(PiText &text, int path, int position, float rho, float angle,
-                       const char *string, SbBox2f &box);
-  void buildAngularTitleP(float start, float range, SoGroup *group);
+  int computeGradListStr(float range, float g0, float first, float step, int count, std::vector<float>& angles,
+                         char** texts);
+  void drawAngularText(PiText& text, int path, int position, float rho, float angle, const char* string, SbBox2f& box);
+  void buildAngularTitleP(float start, float range, SoGroup* group);
 
   float m_angleStep = 0.0f;
   float m_firstTextAngle = 0.0f;

@@ -118,11 +118,10 @@ public:
   static void initClass();
 
   PoAutoCubeAxis();
-  PoAutoCubeAxis(const SbVec3f &start, const SbVec3f &end, AxisType xType, AxisType yType,
-                 AxisType zType, const char *xTitle = nullptr, const char *yTitle = nullptr,
-                 const char *zTitle = nullptr);
+  PoAutoCubeAxis(const SbVec3f& start, const SbVec3f& end, AxisType xType, AxisType yType, AxisType zType,
+                 const char* xTitle = nullptr, const char* yTitle = nullptr, const char* zTitle = nullptr);
 
-  void GLRender(SoGLRenderAction *action) override;
+  void GLRender(SoGLRenderAction* action) override;
   void rebuild() override;
 
 protected:
@@ -140,21 +139,21 @@ private:
     int visible = 0;
   };
 
-  static void catchActionCB(void *kit, SoAction *action);
-  void init(const SbVec3f &start, const SbVec3f &end, AxisType xType, AxisType yType,
-            AxisType zType, const char *xTitle, const char *yTitle, const char *zTitle);
+  static void catchActionCB(void* kit, SoAction* action);
+  void init(const SbVec3f& start, const SbVec3f& end, AxisType xType, AxisType yType, AxisType zType,
+            const char* xTitle, const char* yTitle, const char* zTitle);
   void rebuildWithoutMatrix();
   void resetAllParts();
   void computeParalVertices();
-  void classifyEdges(std::vector<int> &visible);
-  PoCartesianAxis *takeAxis(int edge);
-  void buildAxis(int edge, PoCartesianAxis *axis);
-  void eliminateIntersectingGrads(const std::vector<int> &visible, PoCartesianAxis **axes);
-  void drawGridLines(PoCartesianAxis **axes);
+  void classifyEdges(std::vector<int>& visible);
+  PoCartesianAxis* takeAxis(int edge);
+  void buildAxis(int edge, PoCartesianAxis* axis);
+  void eliminateIntersectingGrads(const std::vector<int>& visible, PoCartesianAxis** axes);
+  void drawGridLines(PoCartesianAxis** axes);
   void drawBackgroundFaces();
   /// Copies the matrices of the traversal into the fields where they differ, without
   /// notification; whether any changed.
-  bool copyViewP(SoAction *action);
+  bool copyViewP(SoAction* action);
 
   SbVec3d m_corners[8];
   SbVec3d m_projectedNormals[6];
@@ -163,7 +162,7 @@ private:
   bool m_viewChanged = false;
   // The axes stand as laid out without a view (all twelve shown): the next view re-lays them.
   bool m_isLaidOutWithoutView = false;
-  PbDomain *m_givenDomain = nullptr;
+  PbDomain* m_givenDomain = nullptr;
   SbMatrix m_lastDomainMatrix;
 };
 

@@ -195,29 +195,27 @@ public:
   static void initClass();
 
   /// Text attributes of the texts; null returns to the traversal state's (or the default).
-  void setMiscTextAttr(PbMiscTextAttr *attr);
-  const PbMiscTextAttr *getMiscTextAttr() const;
+  void setMiscTextAttr(PbMiscTextAttr* attr);
+  const PbMiscTextAttr* getMiscTextAttr() const;
 
   /// Before the first rebuild these report the fields; afterwards the resolved values of the
   /// last rebuild. The add string, its visibility and the title text always come from the fields.
-  void getGrad(Visibility &visibility, GradPosition &position, TextPath &path, SbString &fontName,
-               float &fontSize, float &distAxis, int &addStringVisibility,
-               SbString &addString) const;
-  void getMargin(MarginType &type, float &start, float &end) const;
-  void getTitle(Visibility &visibility, TitlePosition &position, TextPath &path,
-                SbString &fontName, float &fontSize, float &distAxis, SbString &text) const;
-  void getGrid(Visibility &visibility, float &lengthGradSide, float &lengthOtherSide) const;
-  void getArrow(Visibility &visibility, float &height, float &length) const;
-  void getTick(Visibility &visibility, TickPosition &position, float &mainLength,
-               float &subLength, TickSubDef &subDef, unsigned short &numOrPeriod,
-               unsigned short &firstGrad, unsigned short &lastGrad) const;
+  void getGrad(Visibility& visibility, GradPosition& position, TextPath& path, SbString& fontName, float& fontSize,
+               float& distAxis, int& addStringVisibility, SbString& addString) const;
+  void getMargin(MarginType& type, float& start, float& end) const;
+  void getTitle(Visibility& visibility, TitlePosition& position, TextPath& path, SbString& fontName, float& fontSize,
+                float& distAxis, SbString& text) const;
+  void getGrid(Visibility& visibility, float& lengthGradSide, float& lengthOtherSide) const;
+  void getArrow(Visibility& visibility, float& height, float& length) const;
+  void getTick(Visibility& visibility, TickPosition& position, float& mainLength, float& subLength, TickSubDef& subDef,
+               unsigned short& numOrPeriod, unsigned short& firstGrad, unsigned short& lastGrad) const;
   AxisReverse getReverseFlag() const;
   /// Coordinates (along the axis) of the main and sub-graduations of the last rebuild; 0 and
   /// null before the first.
-  int getMainGradCoords(const float *&coords) const;
-  int getSubGradCoords(const float *&coords) const;
+  int getMainGradCoords(const float*& coords) const;
+  int getSubGradCoords(const float*& coords) const;
 
-  void basicObjectChange(PbBase *obj) override;
+  void basicObjectChange(PbBase* obj) override;
 
 protected:
   PoAxis();
@@ -230,32 +228,30 @@ protected:
   // Building steps, in the order a rebuild runs them.
   virtual void saveAxisAttr();
   virtual void setDefaultAttr(Plane plane);
-  virtual void computeGradLimit(float start, float end, float &gradStart, float &gradEnd);
-  virtual void computeTickLen(int numGrads, float &mainLength, float &subLength);
-  virtual void buildArrow(float start, float end, SoGroup *group);
-  virtual void buildTick(int count, const float *coords, float length, SoGroup *group);
-  virtual void buildGridLines(int count, const float *coords, SoGroup *group);
-  virtual void buildGrads(int count, const float *coords, const char **texts, SoGroup *group);
+  virtual void computeGradLimit(float start, float end, float& gradStart, float& gradEnd);
+  virtual void computeTickLen(int numGrads, float& mainLength, float& subLength);
+  virtual void buildArrow(float start, float end, SoGroup* group);
+  virtual void buildTick(int count, const float* coords, float length, SoGroup* group);
+  virtual void buildGridLines(int count, const float* coords, SoGroup* group);
+  virtual void buildGrads(int count, const float* coords, const char** texts, SoGroup* group);
 
   /// The shared graduation text pool with at least `count` buffers of 100 bytes.
-  static char **allocGradString(int count);
+  static char** allocGradString(int count);
   /// Selects main and sub-graduations among n candidates (values and texts); main texts are
   /// copied into `mainTexts`. `subCoords` has room for n + (n + 1) * tickNumOrPeriod values.
-  void computeGradList(float gradStart, float gradEnd, float step, int n, const char **texts,
-                       const float *values, int &numMain, int &numSub, char **mainTexts,
-                       float *mainCoords, float *subCoords);
+  void computeGradList(float gradStart, float gradEnd, float step, int n, const char** texts, const float* values,
+                       int& numMain, int& numSub, char** mainTexts, float* mainCoords, float* subCoords);
   /// Draws "x 10" and the exponent p beyond the extremity `at` (the other one is `other`);
   /// `distance` is read and, when automatic, written back.
-  void buildMultFactorAtExtr(int tenPower, float other, float at, float &distance,
-                             SoGroup *group);
-  void buildTitle(float start, float end, SoGroup *group);
+  void buildMultFactorAtExtr(int tenPower, float other, float at, float& distance, SoGroup* group);
+  void buildTitle(float start, float end, SoGroup* group);
 
   /// Steps shared by the concrete rebuilds: records the candidates and selects the main and
   /// sub-graduations (sizes the coordinate arrays), then builds line, arrow, ticks, grid lines,
   /// graduation texts and their font.
-  void selectGradsP(float gradStart, float gradEnd, float step, int n, const char **texts,
-                    const float *values, char **mainTexts);
-  void buildAxisElementsP(float start, float end, const char **mainTexts);
+  void selectGradsP(float gradStart, float gradEnd, float step, int n, const char** texts, const float* values,
+                    char** mainTexts);
+  void buildAxisElementsP(float start, float end, const char** mainTexts);
   /// The pieces of buildAxisElementsP: limit box reset, line and arrow; then the sub and main
   /// ticks and grid lines at the given lengths.
   void buildBodyAndArrowP(float start, float end);
@@ -263,90 +259,86 @@ protected:
   void settleArrowSizeP();
   void buildTicksAndGridsP(float mainLength, float subLength);
   /// A new graduation font, kept as the one getGradFontP reports.
-  SoFont *newGradFontP();
+  SoFont* newGradFontP();
   /// Gives `font` the resolved graduation font and size and makes it the graduation texts' font.
-  void setGradFontP(SoFont *font);
+  void setGradFontP(SoFont* font);
   /// The title's font from the resolved attributes, when the title is visible.
   void setTitleFontP();
   /// The font of the graduation texts made by buildAxisElementsP.
-  SoNode *getGradFontP() const { return m_gradFont; }
+  SoNode* getGradFontP() const { return m_gradFont; }
   /// Number of main graduations of the running rebuild.
   int getNumMainGradsP() const { return m_numMainGrads; }
   /// The node's name for messages, or its type when it has none.
-  const char *labelP() const;
+  const char* labelP() const;
   /// Records graduations computed by the axis itself instead of selected by computeGradList.
-  void setGradCoordsP(int numCandidates, const float *mainCoords, int numMain,
-                      const float *subCoords, int numSub);
+  void setGradCoordsP(int numCandidates, const float* mainCoords, int numMain, const float* subCoords, int numSub);
   /// Path and alignment of graduation texts standing on one side of the axis (the path after
   /// the exchange of up and down for reversed axes).
-  static void setGradTextPath(PiText &text, int path, bool above);
-  void setupTextP(PiText &text, const char *fontName, float size) const;
+  static void setGradTextPath(PiText& text, int path, bool above);
+  void setupTextP(PiText& text, const char* fontName, float size) const;
   void growLimitP(float x0, float x1, float y0, float y1);
   /// Title and its font, then postRebuild.
   void finishRebuildP(float start, float end);
 
   /// Sets an element's group part (kept for the parts of the subclasses too).
-  void setPartP(const char *name, SoNode *node);
+  void setPartP(const char* name, SoNode* node);
 
   AxisAttr m_axisAttr;
   /// Graduated range of the running rebuild (room for a single graduation's text).
   float m_gradStart = 0, m_gradEnd = 0;
 
 private:
-  void buildTitleP(int build, float start, float end, SoGroup *group, Plimit &box);
+  void buildTitleP(int build, float start, float end, SoGroup* group, Plimit& box);
   void freeGradCoordsP();
 
   PbMiscTextAttr m_embeddedTextAttr;
-  PbMiscTextAttr *m_textAttr;
+  PbMiscTextAttr* m_textAttr;
   int m_numGrads = 0;
   int m_numMainGrads = 0;
   int m_numSubGrads = 0;
-  float *m_mainGradCoords = nullptr;
-  float *m_subGradCoords = nullptr;
-  SoNode *m_gradFont = nullptr;
+  float* m_mainGradCoords = nullptr;
+  float* m_subGradCoords = nullptr;
+  SoNode* m_gradFont = nullptr;
 
 protected:
   /// Shared by the logarithmic axes during one rebuild: the text builder of their graduation
   /// texts and the text appended to them (null for none); scratch of each thread (see PoTessaro.h).
-  static thread_local PiText *PLogGradText;
-  static thread_local const char *PStringToConcat;
+  static thread_local PiText* PLogGradText;
+  static thread_local const char* PStringToConcat;
 
   // Logarithmic graduations (the logarithmic and polar logarithmic axes).
   /// Text of a graduation: the value in decimal, the multiplier alone, or "10" with an exponent.
   enum LogGradType { LOG_GRAD_DECIMAL = 0, LOG_GRAD_DIGIT = 1, LOG_GRAD_TEN_POWER = 2 };
   /// Automatic decade list for a number of decades; `*list` points to scratch of the thread,
   /// valid until its next call there.
-  static void computeDecadeGradList(int numDecades, int **list, int &count);
+  static void computeDecadeGradList(int numDecades, int** list, int& count);
   /// Text (and exponent, for LOG_GRAD_TEN_POWER) of a decade (10^power) or of a sub-graduation
   /// (mantissa x 10^power) into pool buffers; PStringToConcat follows decimal and digit texts.
-  static void convertLogGradToStr(int isDecade, LogGradType type, int mantissa, int power,
-                                  char *text, char *exponent);
+  static void convertLogGradToStr(int isDecade, LogGradType type, int mantissa, int power, char* text, char* exponent);
   /// Smallest gap between neighbouring positions of the two lists (1 when `b` is empty).
-  static void computeLogGradMinDist(int n, const float *a, int m, const float *b, float &dist);
+  static void computeLogGradMinDist(int n, const float* a, int m, const float* b, float& dist);
   /// Extent along the axis of one graduation text at `size` (PLogGradText measures), and the
   /// largest over a list with its index.
-  void computeLogGradWidth(const char *text, const char *exponent, float size, float &width);
-  void computeLogGradsMaxWidth(const char **texts, const char **exponents, int count, float size,
-                               float &width, int &index);
+  void computeLogGradWidth(const char* text, const char* exponent, float size, float& width);
+  void computeLogGradsMaxWidth(const char** texts, const char** exponents, int count, float size, float& width,
+                               int& index);
   /// Draws texts (with their exponents for LOG_GRAD_TEN_POWER) at the positions, at `above` or
   /// `below` across the axis by the graduation side, and grows the limit box.
-  void drawLogGrad(float above, float below, float size, LogGradType type, const float *positions,
-                   int count, const char **texts, const char **exponents, SoGroup *group);
+  void drawLogGrad(float above, float below, float size, LogGradType type, const float* positions, int count,
+                   const char** texts, const char** exponents, SoGroup* group);
   /// The decade list of `decadeList` in use with DECADE_LIST_NON_AUTO (multipliers 2 to 9, at
   /// most 8; others reported from `method` and ignored).
-  void resolveDecadeListP(LogGradAttr &l, const SoMFUShort &decadeList, const char *method);
+  void resolveDecadeListP(LogGradAttr& l, const SoMFUShort& decadeList, const char* method);
   /// A logarithmic axis from `start` to `end` (decimal exponents) after its line and arrow:
   /// graduations, ticks, grid lines, texts and their fonts, and the multiplication factor.
-  void buildLogAxisP(LogGradAttr &l, float start, float end);
-  void buildLogGrad(LogGradAttr &l, int numMain, const float *mainCoords, int numSub,
-                    const float *subCoords, const int *subMantissas, const int *subPowers,
-                    int firstPower, SoGroup *mainGroup, SoGroup *decadeGroup);
-  void computeLogGradFontSize(LogGradAttr &l, int numMain, const char **mainTexts,
-                              const char **mainExps, int numSub, const char **subTexts,
-                              const char **subExps, float minDist, bool tenPowerAuto,
-                              float &mainSize, float &decadeSize);
-  void buildLogMultFactorP(LogGradAttr &l, int numMain, int numSub, float lo, float startAlong,
-                           float endAlong);
+  void buildLogAxisP(LogGradAttr& l, float start, float end);
+  void buildLogGrad(LogGradAttr& l, int numMain, const float* mainCoords, int numSub, const float* subCoords,
+                    const int* subMantissas, const int* subPowers, int firstPower, SoGroup* mainGroup,
+                    SoGroup* decadeGroup);
+  void computeLogGradFontSize(LogGradAttr& l, int numMain, const char** mainTexts, const char** mainExps, int numSub,
+                              const char** subTexts, const char** subExps, float minDist, bool tenPowerAuto,
+                              float& mainSize, float& decadeSize);
+  void buildLogMultFactorP(LogGradAttr& l, int numMain, int numSub, float lo, float startAlong, float endAlong);
   /// The graduation path after the exchange of up and down for reversed axes.
   int effectiveGradPath() const;
 };

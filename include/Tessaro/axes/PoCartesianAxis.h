@@ -36,11 +36,9 @@ protected:
   PoCartesianAxis();
   ~PoCartesianAxis() override;
 
-
   /// Sets the transform's matrix (frame point (v, w, d) to the scene) from the start point and
   /// the domain, and returns the along and across scales.
-  void computeTransfo(const SbVec3f &startPoint, SoMatrixTransform *transfo, float &alongScale,
-                      float &acrossScale);
+  void computeTransfo(const SbVec3f& startPoint, SoMatrixTransform* transfo, float& alongScale, float& acrossScale);
   /// The start coordinate along the axis direction.
   float getStartAlong() const;
   /// The first steps of a rebuild (after preRebuild): checks the fields, resolves the
@@ -48,7 +46,7 @@ protected:
   /// False when there is nothing to graduate (the parts of the previous rebuild stay): a
   /// non-finite field, or a range that is empty or not finite (reported from `method` when
   /// `reportRange`).
-  bool beginRebuildP(const char *method, bool reportRange, float &startAlong, float &endAlong);
+  bool beginRebuildP(const char* method, bool reportRange, float& startAlong, float& endAlong);
 
 private:
 };

@@ -27,7 +27,7 @@ public:
 
   PoGenAxis();
   /// `strings` null or `num` 0 gives an empty list.
-  PoGenAxis(const SbVec3f &start, float end, Type type, const char **strings, int num);
+  PoGenAxis(const SbVec3f& start, float end, Type type, const char** strings, int num);
 
   void rebuild() override;
 

@@ -57,11 +57,11 @@ protected:
   void setDefaultOnNonWritingFields() override;
 
 private:
-  void init(const SbVec2f &start, const SbVec2f &end, AxisType xType, AxisType yType,
-            const char *xTitle, const char *yTitle);
-  void initAxis(PoCartesianAxis *x, PoCartesianAxis *y);
+  void init(const SbVec2f& start, const SbVec2f& end, AxisType xType, AxisType yType, const char* xTitle,
+            const char* yTitle);
+  void initAxis(PoCartesianAxis* x, PoCartesianAxis* y);
 
-  PbDomain *m_givenDomain = nullptr;
+  PbDomain* m_givenDomain = nullptr;
 };
 
 #endif

@@ -59,12 +59,11 @@ protected:
   void setDefaultOnNonWritingFields() override;
 
 private:
-  void init(const SbVec3f &start, const SbVec3f &end, AxisType xType, AxisType yType,
-            AxisType zType, AxisName verticalAxis, const char *xTitle, const char *yTitle,
-            const char *zTitle);
-  void initAxis(PoCartesianAxis *x, PoCartesianAxis *y, PoCartesianAxis *z, AxisName vertical);
+  void init(const SbVec3f& start, const SbVec3f& end, AxisType xType, AxisType yType, AxisType zType,
+            AxisName verticalAxis, const char* xTitle, const char* yTitle, const char* zTitle);
+  void initAxis(PoCartesianAxis* x, PoCartesianAxis* y, PoCartesianAxis* z, AxisName vertical);
 
-  PbDomain *m_givenDomain = nullptr;
+  PbDomain* m_givenDomain = nullptr;
 };
 
 #endif

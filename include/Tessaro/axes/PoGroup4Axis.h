@@ -53,14 +53,13 @@ protected:
   void setDefaultOnNonWritingFields() override;
 
 private:
-  void init(const SbVec2f &start, const SbVec2f &end, AxisType xType, AxisType yType,
-            const char *xTitle, const char *yTitle);
-  void initAxis(PoCartesianAxis *xUp, PoCartesianAxis *xDown, PoCartesianAxis *yLeft,
-                PoCartesianAxis *yRight);
+  void init(const SbVec2f& start, const SbVec2f& end, AxisType xType, AxisType yType, const char* xTitle,
+            const char* yTitle);
+  void initAxis(PoCartesianAxis* xUp, PoCartesianAxis* xDown, PoCartesianAxis* yLeft, PoCartesianAxis* yRight);
 
   AxisType m_xType = LINEAR;
   AxisType m_yType = LINEAR;
-  PbDomain *m_givenDomain = nullptr;
+  PbDomain* m_givenDomain = nullptr;
 };
 
 #endif

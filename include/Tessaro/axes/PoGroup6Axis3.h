@@ -60,12 +60,12 @@ protected:
   void setDefaultOnNonWritingFields() override;
 
 private:
-  void init(const SbVec3f &start, const SbVec3f &end, AxisType xType, AxisType yType,
-            AxisType zType, const char *xTitle, const char *yTitle, const char *zTitle);
-  void initAxis(PoCartesianAxis *xUp, PoCartesianAxis *xDown, PoCartesianAxis *yLeft,
-                PoCartesianAxis *yRight, PoCartesianAxis *zUp, PoCartesianAxis *zDown);
+  void init(const SbVec3f& start, const SbVec3f& end, AxisType xType, AxisType yType, AxisType zType,
+            const char* xTitle, const char* yTitle, const char* zTitle);
+  void initAxis(PoCartesianAxis* xUp, PoCartesianAxis* xDown, PoCartesianAxis* yLeft, PoCartesianAxis* yRight,
+                PoCartesianAxis* zUp, PoCartesianAxis* zDown);
 
-  PbDomain *m_givenDomain = nullptr;
+  PbDomain* m_givenDomain = nullptr;
 };
 
 #endif

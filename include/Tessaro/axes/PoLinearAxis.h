@@ -29,12 +29,7 @@ class PoLinearAxis : public PoCartesianAxis {
 
 public:
   enum GradFit { GRAD_FIT = 0, GRAD_UNFIT = 1 };
-  enum MultFactorPosition {
-    MULT_FACTOR_START = 0,
-    MULT_FACTOR_END = 1,
-    MULT_FACTOR_EXTR = 2,
-    MULT_FACTOR_GRAD = 3
-  };
+  enum MultFactorPosition { MULT_FACTOR_START = 0, MULT_FACTOR_END = 1, MULT_FACTOR_EXTR = 2, MULT_FACTOR_GRAD = 3 };
 
   /// Distance between graduations; 0 (default): automatic.
   SoSFFloat step;
@@ -50,27 +45,25 @@ public:
   static void initClass();
 
   PoLinearAxis();
-  PoLinearAxis(const SbVec3f &start, float end, Type type, float step = 0.0f);
+  PoLinearAxis(const SbVec3f& start, float end, Type type, float step = 0.0f);
 
   /// Number format of the texts; null returns to the traversal state's (or the default).
-  void setFormat(PbNumericDisplayFormat *format);
-  const PbNumericDisplayFormat *getFormat() const;
+  void setFormat(PbNumericDisplayFormat* format);
+  const PbNumericDisplayFormat* getFormat() const;
 
   /// The step of the last rebuild (the computed one when automatic); the field before.
   float getStep() const;
-  void getMultFactor(MultFactorPosition &position, float &distance) const;
+  void getMultFactor(MultFactorPosition& position, float& distance) const;
 
   /// Automatic step for a range (kept when `step` is not 0), with the sign of the range.
-  static void getLinGradStep(float range, float &step);
+  static void getLinGradStep(float range, float& step);
   /// First graduation and number of graduations from start to end (end included).
-  static void getLinGradFirstGrad(GradFit gradFit, float start, float end, float step,
-                                  float &first, int &count);
+  static void getLinGradFirstGrad(GradFit gradFit, float start, float end, float step, float& first, int& count);
   /// getLinGradStep over end - start, then getLinGradFirstGrad.
-  static void getLinGrads(GradFit gradFit, float start, float end, float &step, float &first,
-                          int &count);
+  static void getLinGrads(GradFit gradFit, float start, float end, float& step, float& first, int& count);
 
   void rebuild() override;
-  void basicObjectChange(PbBase *obj) override;
+  void basicObjectChange(PbBase* obj) override;
 
   /// Resolved linear attributes of the last rebuild.
   struct LinAxisAttr {
@@ -96,7 +89,7 @@ private:
   void buildMultFactorP(int tenPower, float startAlong, float endAlong);
 
   PbNumericDisplayFormat m_embeddedFormat;
-  PbNumericDisplayFormat *m_format;
+  PbNumericDisplayFormat* m_format;
 };
 
 #endif

@@ -37,19 +37,8 @@ class PoLogAxis : public PoCartesianAxis {
 public:
   enum DecadeListDef { DECADE_LIST_AUTO = 0, DECADE_LIST_NON_AUTO = 1 };
   enum TenPowGradRep { TEN_POWER_POW10 = 0, TEN_POWER_DECIMAL = 1, TEN_POWER_AUTO = 2 };
-  enum DecadeRep {
-    DECADE_NONE = 0,
-    DECADE_AS_TEN_POWER = 1,
-    DECADE_DECIMAL = 2,
-    DECADE_DIGIT = 3,
-    DECADE_AUTO = 4
-  };
-  enum MultFactorPosition {
-    MULT_FACTOR_START = 0,
-    MULT_FACTOR_END = 1,
-    MULT_FACTOR_EXTR = 2,
-    MULT_FACTOR_GRAD = 3
-  };
+  enum DecadeRep { DECADE_NONE = 0, DECADE_AS_TEN_POWER = 1, DECADE_DECIMAL = 2, DECADE_DIGIT = 3, DECADE_AUTO = 4 };
+  enum MultFactorPosition { MULT_FACTOR_START = 0, MULT_FACTOR_END = 1, MULT_FACTOR_EXTR = 2, MULT_FACTOR_GRAD = 3 };
 
   /// Multipliers of a decade for the sub-graduations, used with DECADE_LIST_NON_AUTO. Default
   /// [2].
@@ -78,14 +67,13 @@ public:
   static void initClass();
 
   PoLogAxis();
-  PoLogAxis(const SbVec3f &start, float end, Type type, DecadeListDef listDef,
-            const unsigned short *list, int num);
+  PoLogAxis(const SbVec3f& start, float end, Type type, DecadeListDef listDef, const unsigned short* list, int num);
 
   /// Before the first rebuild the fields (at most the first 8 multipliers); afterwards the
   /// decade list in use and the representations and decade font chosen. `list` holds 8 entries.
-  void getLogGrad(unsigned short &num, unsigned short *list, TenPowGradRep &tenPower,
-                  DecadeRep &decade, SbString &fontName, float &fontSize) const;
-  void getMultFactor(MultFactorPosition &position, float &distance) const;
+  void getLogGrad(unsigned short& num, unsigned short* list, TenPowGradRep& tenPower, DecadeRep& decade,
+                  SbString& fontName, float& fontSize) const;
+  void getMultFactor(MultFactorPosition& position, float& distance) const;
 
   void rebuild() override;
 

@@ -29,12 +29,7 @@ class PoPolarAxis : public PoAxis {
   PO_KIT_CATALOG_ENTRY_HEADER(multFactor);
 
 public:
-  enum MultFactorPosition {
-    MULT_FACTOR_START = 0,
-    MULT_FACTOR_END = 1,
-    MULT_FACTOR_EXTR = 2,
-    MULT_FACTOR_GRAD = 3
-  };
+  enum MultFactorPosition { MULT_FACTOR_START = 0, MULT_FACTOR_END = 1, MULT_FACTOR_EXTR = 2, MULT_FACTOR_GRAD = 3 };
 
   /// Distance from the pole to the point of radius 0 of the axis. Default 0.
   SoSFFloat offset;
@@ -51,23 +46,22 @@ public:
 
   static void initClass();
 
-  void getMultFactor(MultFactorPosition &position, float &distance) const;
+  void getMultFactor(MultFactorPosition& position, float& distance) const;
 
 protected:
-  explicit PoPolarAxis(float offset = 0.0f, float startRadius = 0.0f, float endRadius = 1.0f,
-                       float theta = 0.0f);
+  explicit PoPolarAxis(float offset = 0.0f, float startRadius = 0.0f, float endRadius = 1.0f, float theta = 0.0f);
   ~PoPolarAxis() override;
 
   void saveAxisAttr() override;
   void setDefaultOnNonWritingFields() override;
-  void buildGridLines(int count, const float *coords, SoGroup *group) override;
+  void buildGridLines(int count, const float* coords, SoGroup* group) override;
 
   /// The first steps of a rebuild (after preRebuild): checks the fields, resolves the attributes,
   /// and tells whether the rebuild can go on: radii and angle finite (reported otherwise), the
   /// start radius at least -offset and below the end radius. Also sets part `transform`.
-  bool startRebuildP(const char *method);
+  bool startRebuildP(const char* method);
   /// Draws the multiplication factor into a new part `multFactor` (font `font`).
-  void buildPolarMultFactorP(int tenPower, SoNode *font);
+  void buildPolarMultFactorP(int tenPower, SoNode* font);
   /// Forgets the graduation coordinates once the parts are built.
   void dropGradCoordsP();
 

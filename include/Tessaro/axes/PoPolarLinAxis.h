@@ -34,17 +34,16 @@ public:
   static void initClass();
 
   PoPolarLinAxis();
-  PoPolarLinAxis(float offset, float startRadius, float endRadius, float theta,
-                 float step = 0.0f);
+  PoPolarLinAxis(float offset, float startRadius, float endRadius, float theta, float step = 0.0f);
 
   /// Number format of the texts; null returns to the traversal state's (or the default).
-  void setFormat(PbNumericDisplayFormat *format);
-  const PbNumericDisplayFormat *getFormat() const;
+  void setFormat(PbNumericDisplayFormat* format);
+  const PbNumericDisplayFormat* getFormat() const;
   /// The step of the last rebuild; the field before the first.
   float getStep() const;
 
   void rebuild() override;
-  void basicObjectChange(PbBase *obj) override;
+  void basicObjectChange(PbBase* obj) override;
 
 protected:
   ~PoPolarLinAxis() override;
@@ -59,7 +58,7 @@ private:
   void constructP();
 
   PbNumericDisplayFormat m_embeddedFormat;
-  PbNumericDisplayFormat *m_format;
+  PbNumericDisplayFormat* m_format;
 };
 
 #endif

@@ -24,13 +24,7 @@ class PoPolarLogAxis : public PoPolarAxis {
 public:
   enum DecadeListDef { DECADE_LIST_AUTO = 0, DECADE_LIST_NON_AUTO = 1 };
   enum TenPowGradRep { TEN_POWER_POW10 = 0, TEN_POWER_DECIMAL = 1, TEN_POWER_AUTO = 2 };
-  enum DecadeRep {
-    DECADE_NONE = 0,
-    DECADE_AS_TEN_POWER = 1,
-    DECADE_DECIMAL = 2,
-    DECADE_DIGIT = 3,
-    DECADE_AUTO = 4
-  };
+  enum DecadeRep { DECADE_NONE = 0, DECADE_AS_TEN_POWER = 1, DECADE_DECIMAL = 2, DECADE_DIGIT = 3, DECADE_AUTO = 4 };
 
   /// As the fields of PoLogAxis.
   SoMFUShort decadeList;
@@ -46,12 +40,12 @@ public:
   static void initClass();
 
   PoPolarLogAxis();
-  PoPolarLogAxis(float offset, float startRadius, float endRadius, float theta,
-                 DecadeListDef listDef, const unsigned short *list, int num);
+  PoPolarLogAxis(float offset, float startRadius, float endRadius, float theta, DecadeListDef listDef,
+                 const unsigned short* list, int num);
 
   /// As PoLogAxis::getLogGrad.
-  void getLogGrad(unsigned short &num, unsigned short *list, TenPowGradRep &tenPower,
-                  DecadeRep &decade, SbString &fontName, float &fontSize) const;
+  void getLogGrad(unsigned short& num, unsigned short* list, TenPowGradRep& tenPower, DecadeRep& decade,
+                  SbString& fontName, float& fontSize) const;
 
   void rebuild() override;
 

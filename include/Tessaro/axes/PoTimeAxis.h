@@ -61,18 +61,18 @@ public:
   struct Tdate_axis_elem {
     int width;
     int form;
-    char *text; // after the element; null for none
+    char* text; // after the element; null for none
   };
   struct Tdate_axis_level_rep {
     int unit;
     float step;
-    char *prefix;
+    char* prefix;
     int numElems;
-    Tdate_axis_elem *elems;
+    Tdate_axis_elem* elems;
   };
   struct Tdate_axis_rep {
     int numLevels;
-    Tdate_axis_level_rep *levels;
+    Tdate_axis_level_rep* levels;
   };
   struct Tdate_duration {
     float value;
@@ -80,7 +80,7 @@ public:
   };
   struct Tdate_list {
     int num;
-    Tdate_duration *dates;
+    Tdate_duration* dates;
   };
 
   /// Date at the start and at the end of the axis. Defaults "1-01-70" and "2-01-70".
@@ -104,28 +104,28 @@ public:
   PoTimeAxis();
 
   /// Date format mapping of the axis; null returns to the traversal state's (or the default).
-  void setDateFormatMapping(PbDateFormatMapping *mapping);
-  const PbDateFormatMapping *getDateFormatMapping() const;
+  void setDateFormatMapping(PbDateFormatMapping* mapping);
+  const PbDateFormatMapping* getDateFormatMapping() const;
 
   void rebuild() override;
-  void basicObjectChange(PbBase *obj) override;
+  void basicObjectChange(PbBase* obj) override;
 
   // The two languages. Each parse fills the record given (the caller frees it, also after an
   // error) and returns 0 when the text was accepted, else the number of characters read from
   // the text when it failed (at least 1).
-  static int parseAxisRep(const char *text, char separator, Tdate_axis_rep *rep);
-  static int parseDateList(const char *text, Tdate_list *list);
-  static void freeDateAxisRep(Tdate_axis_rep *rep);
-  static void freeDateList(Tdate_list *list);
+  static int parseAxisRep(const char* text, char separator, Tdate_axis_rep* rep);
+  static int parseDateList(const char* text, Tdate_list* list);
+  static void freeDateAxisRep(Tdate_axis_rep* rep);
+  static void freeDateList(Tdate_list* list);
 
   // Actions of the parsers, on the records being filled.
-  static void parseAxisRepNewLevel(double step, int unit, const char *text);
-  static void parseAxisRepAddToLevel(int width, int form, const char *text);
+  static void parseAxisRepNewLevel(double step, int unit, const char* text);
+  static void parseAxisRepAddToLevel(int width, int form, const char* text);
   static void parseDateListNewDate(double value, int unit);
 
   /// Resolved attributes of the last rebuild.
   struct TimeAxisAttr {
-    const PbDateFormatMapping *mapping;
+    const PbDateFormatMapping* mapping;
     PiDate startDate, endDate;
     PiNumericFormat secondsFormat;
   };
@@ -138,35 +138,33 @@ protected:
   void saveAxisAttr() override;
 
 private:
-  static Tdate_axis_rep *date_axis_rep;
-  static Tdate_list *date_list;
+  static Tdate_axis_rep* date_axis_rep;
+  static Tdate_list* date_list;
 
-  void computeTransfo(const SbVec2f &position, SoMatrixTransform *transfo, float &along,
-                      float &across);
+  void computeTransfo(const SbVec2f& position, SoMatrixTransform* transfo, float& along, float& across);
   void setDateAxisRep();
-  void getDateAxisRep(const PiDate &first, const PiDate &last, Tdate_axis_rep &rep);
-  void chooseBestDateRep(const PiDate &span, Tdate_axis_rep &rep);
-  void initAutoRep(const PiDate &span, Tdate_axis_rep &rep);
-  void completeRep(const PiDate &span, Tdate_axis_rep &rep);
-  void initDateStepOfLevel0(Tdate_axis_level_rep &level, const PiDate &span);
-  void initDateNumStep(Tdate_axis_level_rep &level, const PiDate &span);
-  void initDateElem(Tdate_axis_level_rep &level);
-  PiDate getFirstDateGrad(const PiDate &start, const PiDate &end, int unit, float step);
-  int getGradList(const PiDate &start, const PiDate &end, const Tdate_axis_level_rep &level,
-                  std::vector<float> &coords, std::vector<std::string> &texts);
-  void getStringDate(const PiDate &date, int width, int form, std::string &out);
-  void buildDateGrads(const PiDate &first, const PiDate &last, const Tdate_axis_rep &rep,
-                      SoGroup *group);
-  static void copyDateRep(Tdate_axis_rep &to, const Tdate_axis_rep &from);
-  static void freeDateAxisRepList(int count, Tdate_axis_rep *reps);
+  void getDateAxisRep(const PiDate& first, const PiDate& last, Tdate_axis_rep& rep);
+  void chooseBestDateRep(const PiDate& span, Tdate_axis_rep& rep);
+  void initAutoRep(const PiDate& span, Tdate_axis_rep& rep);
+  void completeRep(const PiDate& span, Tdate_axis_rep& rep);
+  void initDateStepOfLevel0(Tdate_axis_level_rep& level, const PiDate& span);
+  void initDateNumStep(Tdate_axis_level_rep& level, const PiDate& span);
+  void initDateElem(Tdate_axis_level_rep& level);
+  PiDate getFirstDateGrad(const PiDate& start, const PiDate& end, int unit, float step);
+  int getGradList(const PiDate& start, const PiDate& end, const Tdate_axis_level_rep& level, std::vector<float>& coords,
+                  std::vector<std::string>& texts);
+  void getStringDate(const PiDate& date, int width, int form, std::string& out);
+  void buildDateGrads(const PiDate& first, const PiDate& last, const Tdate_axis_rep& rep, SoGroup* group);
+  static void copyDateRep(Tdate_axis_rep& to, const Tdate_axis_rep& from);
+  static void freeDateAxisRepList(int count, Tdate_axis_rep* reps);
 
   TimeAxisAttr m_timeAttr;
   PbDateFormatMapping m_embeddedMapping;
-  PbDateFormatMapping *m_mapping;
+  PbDateFormatMapping* m_mapping;
   int m_numReps = 0;
-  Tdate_axis_rep *m_reps = nullptr;
+  Tdate_axis_rep* m_reps = nullptr;
   int m_numThresholds = 0;
-  PiDate *m_thresholds = nullptr;
+  PiDate* m_thresholds = nullptr;
   bool m_repsRead = false;
 };
 

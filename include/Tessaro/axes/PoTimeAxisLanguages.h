@@ -37,8 +37,8 @@ void tpaxunput(int c);
 void tpdlunput(int c);
 /// 1 when `rule` is in the zero-terminated list, else 0 (right-context check; unused by
 /// these languages).
-int tpaxback(int *list, int rule);
-int tpdlback(int *list, int rule);
+int tpaxback(int* list, int rule);
+int tpdlback(int* list, int rule);
 /// Writes a character to standard output (kept for callers of the scanner interface; the
 /// scanners themselves never call it).
 void tpaxoutput(int c);

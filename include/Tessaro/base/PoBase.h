@@ -112,20 +112,16 @@ public:
   /// kinds stay of their kind; a line set is left as it is. Coordinates are shared with the old
   /// shape; normal and texture indices running parallel to the coordinate indices go along.
   static void deleteTransparencyParts(const PbDataMapping* mapping, const SoMaterial* material,
-                                      SoMaterialBinding* binding, SoQuadMesh* shape,
-                                      SoGroup* parent, int index);
+                                      SoMaterialBinding* binding, SoQuadMesh* shape, SoGroup* parent, int index);
   static void deleteTransparencyParts(const PbDataMapping* mapping, const SoMaterial* material,
-                                      SoMaterialBinding* binding, SoIndexedTriangleStripSet* shape,
-                                      SoGroup* parent, int index);
+                                      SoMaterialBinding* binding, SoIndexedTriangleStripSet* shape, SoGroup* parent,
+                                      int index);
   static void deleteTransparencyParts(const PbDataMapping* mapping, const SoMaterial* material,
-                                      SoMaterialBinding* binding, SoIndexedFaceSet* shape,
-                                      SoGroup* parent, int index);
+                                      SoMaterialBinding* binding, SoIndexedFaceSet* shape, SoGroup* parent, int index);
   static void deleteTransparencyParts(const PbDataMapping* mapping, const SoMaterial* material,
-                                      SoMaterialBinding* binding, SoIndexedLineSet* shape,
-                                      SoGroup* parent, int index);
+                                      SoMaterialBinding* binding, SoIndexedLineSet* shape, SoGroup* parent, int index);
   static void deleteTransparencyParts(const PbDataMapping* mapping, const SoMaterial* material,
-                                      SoMaterialBinding* binding, SoLineSet* shape,
-                                      SoGroup* parent, int index);
+                                      SoMaterialBinding* binding, SoLineSet* shape, SoGroup* parent, int index);
 
   // Update control.
   void setUpdateMethod(UpdateMethodType method) { m_updateMethod = method; }

@@ -28,12 +28,9 @@ public:
   static SoErrorCB* getHandlerCallback();
   static void* getHandlerData();
 
-  static void post(const char* methodName, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
-  static void postWarning(const char* methodName, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
-  static void postInfo(const char* methodName, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+  static void post(const char* methodName, const char* format, ...) __attribute__((format(printf, 2, 3)));
+  static void postWarning(const char* methodName, const char* format, ...) __attribute__((format(printf, 2, 3)));
+  static void postInfo(const char* methodName, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   /// Severity of the message being handled (read by handlers).
   Severity getSeverity() const { return m_severity; }

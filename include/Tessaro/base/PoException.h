@@ -9,8 +9,7 @@
 // Applications derive their own exceptions from it and answer isFromClass for their class
 // names and, through the base, for "PoException". A thrown exception belongs to the
 // mechanism from soThrow on and is freed by it, so create it with new.
-class PoException
-{
+class PoException {
 public:
   virtual ~PoException();
 

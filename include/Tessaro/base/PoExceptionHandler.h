@@ -38,8 +38,7 @@ class PoException;
 // process with exit status -1 (255 to the parent), without a message.
 //
 // The stack and the pending exception are process-wide and unlocked: one thread only.
-class PoExceptionHandler
-{
+class PoExceptionHandler {
 public:
   // Pushes a new record for a try block.
   static void handle();

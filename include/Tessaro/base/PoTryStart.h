@@ -6,8 +6,7 @@
 // On leaving its scope: with tryState 0 (nothing caught) it pops the try block's record; with
 // tryState 1 (an exception was caught and handled) it frees the pending exception and leaves
 // the stack alone; with any other value it does nothing. A longjmp out of the scope skips it.
-class PoTryStart
-{
+class PoTryStart {
 public:
   PoTryStart();
   ~PoTryStart();

@@ -35,12 +35,7 @@ class PoBiErrorPointField : public PoPloxan {
   PO_KIT_CATALOG_ENTRY_HEADER(skeleton);
 
 public:
-  enum VariationType {
-    FIXED_VARIATION = 0,
-    REL_VARIATION = 1,
-    PERCENT_FIXED_VARIATION = 2,
-    PERCENT_REL_VARIATION = 3
-  };
+  enum VariationType { FIXED_VARIATION = 0, REL_VARIATION = 1, PERCENT_FIXED_VARIATION = 2, PERCENT_REL_VARIATION = 3 };
 
   /// The points (default one point (0, 0)).
   SoMFVec2f point;

@@ -60,17 +60,16 @@ protected:
   /// next entry of `partStart`, read from index 1 on. With the `nodeVertex` array of the chart
   /// geometry a part is the stretch between two consecutive nodes; `partStart` must end with an
   /// entry of at least numPoints - 1, as that array does.
-  void computeCurveDistances(const float* x, const float* y, int numPoints, const int* partStart,
-                             float*& segmentLength, float*& partLength);
+  void computeCurveDistances(const float* x, const float* y, int numPoints, const int* partStart, float*& segmentLength,
+                             float*& partLength);
 
   void preRebuild() override;
   void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:
-  SoGroup* buildCurve(int numPoints, const float* x, const float* y, const SoMaterial* material,
-                      const float* thickness, const int* nodeVertex, int numNodes) const;
-
+  SoGroup* buildCurve(int numPoints, const float* x, const float* y, const SoMaterial* material, const float* thickness,
+                      const int* nodeVertex, int numNodes) const;
 };
 
 #endif

@@ -47,12 +47,7 @@ class PoErrorCurve : public PoPloxan {
   PO_KIT_CATALOG_ENTRY_HEADER(errorCurve5);
 
 public:
-  enum VariationType {
-    FIXED_VARIATION = 0,
-    REL_VARIATION = 1,
-    PERCENT_FIXED_VARIATION = 2,
-    PERCENT_REL_VARIATION = 3
-  };
+  enum VariationType { FIXED_VARIATION = 0, REL_VARIATION = 1, PERCENT_FIXED_VARIATION = 2, PERCENT_REL_VARIATION = 3 };
   enum ErrorCurveRep { HIGH_LOW_CLOSE = 0, LINE_BAR = 1, FILLED = 2 };
 
   /// The curve's points (default one point (0, 0)).

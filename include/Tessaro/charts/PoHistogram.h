@@ -183,8 +183,8 @@ protected:
   /// `valueAddString` when `valueAddStringVisibility` is on.
   std::vector<SbString> numberTexts(const std::vector<float>& numbers) const;
   /// The snapshot of one kind of text from its fields.
-  void textAttrFrom(TextAttr& attr, const SoSFEnum& position, const SoSFEnum& path,
-                    const SoSFFloat& fontSize, const SoSFString& fontName) const;
+  void textAttrFrom(TextAttr& attr, const SoSFEnum& position, const SoSFEnum& path, const SoSFFloat& fontSize,
+                    const SoSFString& fontName) const;
   /// True when the axis fields, the spacing and `values` are all finite; otherwise posts one
   /// error from `method` naming the kit and the first value that is not, and draws nothing.
   bool isDrawable(const char* method, const float* values, int count, const float* extra = nullptr) const;

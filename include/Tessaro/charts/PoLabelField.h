@@ -39,12 +39,7 @@ class PoLabelField : public PoPloxan {
 public:
   enum Justification { LEFT = 0, RIGHT = 1, CENTER = 2 };
   enum VerticalJustification { TOP = 0, CAP = 1, HALF = 2, BASE = 3, BOTTOM = 4 };
-  enum ConcatType {
-    STRING_BEFORE_VALUE = 0,
-    VALUE_BEFORE_STRING = 1,
-    STRING_ABOVE_VALUE = 2,
-    VALUE_ABOVE_STRING = 3
-  };
+  enum ConcatType { STRING_BEFORE_VALUE = 0, VALUE_BEFORE_STRING = 1, STRING_ABOVE_VALUE = 2, VALUE_ABOVE_STRING = 3 };
   enum CoordinateType { COORDINATE_IN_DOMAIN = 0, COORDINATE_IN_CURRENT_UNIT = 1 };
 
   /// Text positions; their number is the number of texts (default one point (0, 0)).

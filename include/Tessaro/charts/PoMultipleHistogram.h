@@ -61,8 +61,8 @@ public:
   PoMultipleHistogram();
   /// `numRows` row arrays of `numColumns` values each (null for none), the row names and the
   /// column names (each null for none).
-  PoMultipleHistogram(const SbVec2f& start, float end, Type type, int numRows, int numColumns,
-                      const float** values, const char** rowNames, const char** columnNames);
+  PoMultipleHistogram(const SbVec2f& start, float end, Type type, int numRows, int numColumns, const float** values,
+                      const char** rowNames, const char** columnNames);
 
   void rebuild() override;
 
@@ -73,8 +73,8 @@ protected:
   void setDefaultOnNonWritingFields() override;
 
 private:
-  void init(int isDefault, const SbVec2f& start, float end, Type type, int numRows, int numColumns,
-            const float* values, const char** rowNames, const char** columnNames);
+  void init(int isDefault, const SbVec2f& start, float end, Type type, int numRows, int numColumns, const float* values,
+            const char** rowNames, const char** columnNames);
 
   /// Groups and slots of the table by `histogPath`.
   int numGroups() const;

@@ -99,16 +99,16 @@ public:
   /// The side of the pie an annotation box lies on.
   enum AnnotPosPieChart { RIGHT_SIDE = 0, LEFT_SIDE = 1, ABOVE_SIDE = 2, BELOW_SIDE = 3 };
 
-  SoSFFloat radius;  ///< default 1
+  SoSFFloat radius; ///< default 1
   SoMFString sliceText;
   SoMFFloat sliceValue;
   /// Colours of the slices, reused cyclically; the grouped slice takes the last one.
   SoMFColor sliceColor;
-  SoSFEnum intAnnotPosition;     ///< default HOR_INT_POS
-  SoSFEnum intAnnotAlignment;    ///< default CENTER_ALIGN
-  SoSFBool intAnnotTextVisibility;     ///< default FALSE
-  SoSFBool intAnnotValueVisibility;    ///< default TRUE
-  SoSFBool intAnnotPercentVisibility;  ///< default FALSE
+  SoSFEnum intAnnotPosition;          ///< default HOR_INT_POS
+  SoSFEnum intAnnotAlignment;         ///< default CENTER_ALIGN
+  SoSFBool intAnnotTextVisibility;    ///< default FALSE
+  SoSFBool intAnnotValueVisibility;   ///< default TRUE
+  SoSFBool intAnnotPercentVisibility; ///< default FALSE
   SoSFBool intAnnotAddStringVisibility;
   /// Font names (empty: the text attributes' font) and sizes (fractions of the domain's x size;
   /// 0 or less: 0.025) of the internal annotation lines.
@@ -121,11 +121,11 @@ public:
   SoSFString intAnnotAddString;
   /// Distance of the internal annotations from the centre; 0 or less: 0.6667 radius.
   SoSFFloat intAnnotDistance;
-  SoSFEnum extAnnotPosition;     ///< default HOR_EXT_POS
-  SoSFEnum extAnnotAlignment;    ///< default INWARDS_ALIGN
-  SoSFBool extAnnotTextVisibility;     ///< default TRUE
-  SoSFBool extAnnotValueVisibility;    ///< default FALSE
-  SoSFBool extAnnotPercentVisibility;  ///< default FALSE
+  SoSFEnum extAnnotPosition;          ///< default HOR_EXT_POS
+  SoSFEnum extAnnotAlignment;         ///< default INWARDS_ALIGN
+  SoSFBool extAnnotTextVisibility;    ///< default TRUE
+  SoSFBool extAnnotValueVisibility;   ///< default FALSE
+  SoSFBool extAnnotPercentVisibility; ///< default FALSE
   SoSFBool extAnnotAddStringVisibility;
   SoSFString extAnnotTextFontName;
   SoSFFloat extAnnotTextFontSize;
@@ -138,13 +138,13 @@ public:
   SoSFFloat extAnnotDistance1;
   SoSFFloat extAnnotDistance2;
   SoSFFloat extAnnotDistance3;
-  SoSFBool arrowVisibility;  ///< default TRUE
+  SoSFBool arrowVisibility; ///< default TRUE
   /// Width of the leader's head; 0 or less: 0.015 (domain-relative, as the arrow builder's).
   SoSFFloat arrowHeight;
   /// Length of the leader's head; 0 or less: 0.015.
   SoSFFloat arrowWidth;
   SoSFBool sliceGroupActive;    ///< default TRUE
-  SoSFFloat sliceGroupMinValue;  ///< default 5
+  SoSFFloat sliceGroupMinValue; ///< default 5
   SoSFEnum sliceGroupFlagMin;   ///< default PERCENTAGE
   SoSFString sliceGroupString;  ///< default "Others"
   /// Slices pulled out of the pie (negative: the grouped slice) and by how much.
@@ -202,8 +202,8 @@ public:
 protected:
   /// The defaults (an instance made by type name draws nothing).
   PoPieChart();
-  PoPieChart(int isDefault, float radius, short numSlices, const char** texts, const float* values,
-             int numColors, const SbColor* colors);
+  PoPieChart(int isDefault, float radius, short numSlices, const char** texts, const float* values, int numColors,
+             const SbColor* colors);
   virtual ~PoPieChart();
 
   void preRebuild() override;

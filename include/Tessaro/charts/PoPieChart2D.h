@@ -12,7 +12,7 @@ class PoPieChart2D : public PoPieChart {
   PO_KIT_HEADER(PoPieChart2D);
 
 public:
-  SoSFVec2f center;  ///< default (0, 0)
+  SoSFVec2f center; ///< default (0, 0)
 
   static void initClass();
   PoPieChart2D();

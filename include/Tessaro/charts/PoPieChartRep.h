@@ -116,13 +116,13 @@ private:
     SbString name;
     SbString percentText;
     SbString valueText;
-    SoMaterial* material = nullptr;     ///< referenced while the rebuild runs; may be null
+    SoMaterial* material = nullptr;       ///< referenced while the rebuild runs; may be null
     SoTranslation* translation = nullptr; ///< referenced while the rebuild runs
   };
   struct Slices {
     std::vector<SliceAttr> records;
-    float maxHeight = 0.0f;        ///< H
-    bool heightsFromField = true;  ///< every slice takes the field `height`
+    float maxHeight = 0.0f;       ///< H
+    bool heightsFromField = true; ///< every slice takes the field `height`
     ~Slices();
   };
 

@@ -30,8 +30,7 @@ public:
   PoSingleHistogram();
   /// A histogram of `numValues` values (copied; null for none) and names (null for none) on
   /// the axis from `start` to `end`.
-  PoSingleHistogram(const SbVec2f& start, float end, Type type, int numValues, const float* values,
-                    const char** names);
+  PoSingleHistogram(const SbVec2f& start, float end, Type type, int numValues, const float* values, const char** names);
 
   void rebuild() override;
 

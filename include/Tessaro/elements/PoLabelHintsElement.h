@@ -23,11 +23,10 @@ public:
   /// Stores path, justification and visibility; stores the text only when `textIgnored` is 0,
   /// otherwise the text in effect above the node stays.
   static void set(SoState* state, SoNode* node, PoLabelHints::LabelPath labelPath,
-                  PoLabelHints::Justification justification, const char* text, int textIgnored,
-                  int isLabelLineVisible);
+                  PoLabelHints::Justification justification, const char* text, int textIgnored, int isLabelLineVisible);
   /// The hints of the top element; an open cache records the element.
-  static void get(SoState* state, PoLabelHints::LabelPath& labelPath,
-                  PoLabelHints::Justification& justification, const char*& text, int& isLabelLineVisible);
+  static void get(SoState* state, PoLabelHints::LabelPath& labelPath, PoLabelHints::Justification& justification,
+                  const char*& text, int& isLabelLineVisible);
   /// What a new state holds.
   static void getDefault(PoLabelHints::LabelPath& labelPath, PoLabelHints::Justification& justification,
                          const char*& text, int& isLabelLineVisible);

@@ -74,9 +74,8 @@ public:
   /// Corner points of a flat pattern at `tip` pointing away from `other`, in data space: 3 for
   /// the chevrons and triangles, 4 for RECTANGLE; nothing for other types or when the two points
   /// coincide. The domain's box (the unit box for null) gives the normalisation.
-  static void computeArrowShapePoint(const float* tip, const float* other, PatternType type,
-                                     float radius, float height, const PbDomain* domain,
-                                     SbVec3f* out);
+  static void computeArrowShapePoint(const float* tip, const float* other, PatternType type, float radius, float height,
+                                     const PbDomain* domain, SbVec3f* out);
 
 private:
   PiArrow(const PiArrow&) = delete;
@@ -89,15 +88,14 @@ private:
   // The polyline in normalised space, shortened for TRIANGLE and CONE heads.
   std::vector<SbVec3f> bodyPoints() const;
 
-  void buildPattern(const SbVec3f& reference, const SbVec3f& tip, PatternType type, float radius,
-                    float height, SoGroup* group, SoMaterial* material);
+  void buildPattern(const SbVec3f& reference, const SbVec3f& tip, PatternType type, float radius, float height,
+                    SoGroup* group, SoMaterial* material);
   void buildPointPattern(const SbVec3f& tip, float radius, SoGroup* group);
-  void buildPolygonPattern(const SbVec3f& reference, const SbVec3f& tip, PatternType type,
-                           float radius, float height, SoGroup* group);
-  void buildConePattern(const SbVec3f& reference, const SbVec3f& tip, PatternType type,
-                        float radius, float height, SoGroup* group);
-  void buildBoxPattern(const SbVec3f& reference, const SbVec3f& tip, float radius, float height,
-                       SoGroup* group);
+  void buildPolygonPattern(const SbVec3f& reference, const SbVec3f& tip, PatternType type, float radius, float height,
+                           SoGroup* group);
+  void buildConePattern(const SbVec3f& reference, const SbVec3f& tip, PatternType type, float radius, float height,
+                        SoGroup* group);
+  void buildBoxPattern(const SbVec3f& reference, const SbVec3f& tip, float radius, float height, SoGroup* group);
   void buildSpherePattern(const SbVec3f& tip, float radius, SoGroup* group);
   SoNode* buildBodyCylinder(const SbVec3f& from, const SbVec3f& to) const;
   // Solids: inverse normalisation, placing matrix, shape.

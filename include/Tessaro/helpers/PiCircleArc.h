@@ -8,9 +8,9 @@
 class PiCircleArc : public PiCircularPolygon {
 public:
   enum ArcType : int {
-    OPENED = 0,       ///< a polyline
-    END_CLOSE = 1,    ///< closed by the chord from end to start
-    CENTER_CLOSE = 2  ///< closed through the centre: a sector
+    OPENED = 0,      ///< a polyline
+    END_CLOSE = 1,   ///< closed by the chord from end to start
+    CENTER_CLOSE = 2 ///< closed through the centre: a sector
   };
 
   void setArcType(ArcType type);

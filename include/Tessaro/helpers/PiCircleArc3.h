@@ -23,8 +23,8 @@ public:
 
   /// Centre and unit normal of the circle through three points; 0 (centre = p0) when they are
   /// collinear.
-  static int computeCircleCenter(const SbVec3f& p0, const SbVec3f& p1, const SbVec3f& p2,
-                                 SbVec3f& center, SbVec3f& normal);
+  static int computeCircleCenter(const SbVec3f& p0, const SbVec3f& p1, const SbVec3f& p2, SbVec3f& center,
+                                 SbVec3f& normal);
 
   /// n points from the start point (exactly) round the arc, the centre after them in the
   /// buffer; null with count 0 when the arc is degenerate.

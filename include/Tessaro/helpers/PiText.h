@@ -83,8 +83,8 @@ public:
   void getStringSizes(const char* string, float& width, float& height);
   /// Largest width and height of n strings and the indices of the first widest and the first
   /// highest; each index is left as it was when no string has a positive size that way.
-  void getStringsSizes(const char** strings, int n, int& widestIndex, int& highestIndex,
-                       float& maxWidth, float& maxHeight);
+  void getStringsSizes(const char** strings, int n, int& widestIndex, int& highestIndex, float& maxWidth,
+                       float& maxHeight);
 
   /// Number of non-empty lines the string wraps into.
   int getSubStringNum(const char* string);

@@ -61,8 +61,7 @@ public:
 private:
   /// Appends one pattern with its tip at `tip`, pointing away from `next`; false (nothing
   /// appended) when the two points coincide or the domain has no extent.
-  bool arrowShape(RefererenType reference, PatternType type, const SbVec2f& tip, const SbVec2f& next,
-                  SoGroup* group);
+  bool arrowShape(RefererenType reference, PatternType type, const SbVec2f& tip, const SbVec2f& next, SoGroup* group);
 };
 
 #endif

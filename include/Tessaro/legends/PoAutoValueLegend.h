@@ -18,8 +18,8 @@ class PoAutoValueLegend : public PoValueLegend {
 public:
   enum ValDistrib { ALL_VALUES = 0, LINEAR_VALUES = 1, MIN_MAX_VALUES = 2 };
 
-  SoSFVec2f start;  ///< one corner; default (0, 0)
-  SoSFVec2f end;    ///< the opposite corner; default (1, 1)
+  SoSFVec2f start; ///< one corner; default (0, 0)
+  SoSFVec2f end;   ///< the opposite corner; default (1, 1)
 
   static void initClass();
 
@@ -29,8 +29,8 @@ protected:
   virtual ~PoAutoValueLegend();
 
   void computeGraphicSizeForValues(float& width, float& height, float& gap) override;
-  void drawBoxLegendBoxesA(SoGroup* borderGroup, SoGroup* boxGroup, const SbVec2f& topLeft, float width,
-                           float height, int entry) override;
+  void drawBoxLegendBoxesA(SoGroup* borderGroup, SoGroup* boxGroup, const SbVec2f& topLeft, float width, float height,
+                           int entry) override;
 
   /// The grid layout of a rebuild, for n boxes with their texts (from preRebuild to postRebuild).
   void drawBoxesLegend(int n, const SbString* texts);

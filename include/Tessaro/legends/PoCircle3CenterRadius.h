@@ -10,9 +10,9 @@ class PoCircle3CenterRadius : public PoCircle3 {
   PO_KIT_HEADER(PoCircle3CenterRadius);
 
 public:
-  SoSFVec3f center;  ///< default (0, 0, 0)
-  SoSFFloat radius;  ///< default 1
-  SoSFVec3f normal;  ///< axis of the circle, any length; default (0, 0, 1)
+  SoSFVec3f center; ///< default (0, 0, 0)
+  SoSFFloat radius; ///< default 1
+  SoSFVec3f normal; ///< axis of the circle, any length; default (0, 0, 1)
 
   static void initClass();
   PoCircle3CenterRadius();

@@ -10,9 +10,9 @@ class PoCircle3ThreePoints : public PoCircle3 {
   PO_KIT_HEADER(PoCircle3ThreePoints);
 
 public:
-  SoSFVec3f p;  ///< default (1, 0, 0)
-  SoSFVec3f q;  ///< default (0, 1, 0)
-  SoSFVec3f r;  ///< default (-1, 0, 0)
+  SoSFVec3f p; ///< default (1, 0, 0)
+  SoSFVec3f q; ///< default (0, 1, 0)
+  SoSFVec3f r; ///< default (-1, 0, 0)
 
   static void initClass();
   PoCircle3ThreePoints();

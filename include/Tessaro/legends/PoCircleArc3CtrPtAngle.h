@@ -10,10 +10,10 @@ class PoCircleArc3CtrPtAngle : public PoCircleArc3 {
   PO_KIT_HEADER(PoCircleArc3CtrPtAngle);
 
 public:
-  SoSFVec3f center;  ///< centre; default (0, 0, 0)
-  SoSFVec3f startPoint;  ///< start of the arc; default (1, 0, 0)
-  SoSFFloat angle;  ///< sweep in radians about the normal; default 2 pi
-  SoSFVec3f normal;  ///< axis, any length; default (0, 0, 1)
+  SoSFVec3f center;     ///< centre; default (0, 0, 0)
+  SoSFVec3f startPoint; ///< start of the arc; default (1, 0, 0)
+  SoSFFloat angle;      ///< sweep in radians about the normal; default 2 pi
+  SoSFVec3f normal;     ///< axis, any length; default (0, 0, 1)
 
   static void initClass();
   PoCircleArc3CtrPtAngle();
@@ -24,7 +24,8 @@ protected:
   virtual ~PoCircleArc3CtrPtAngle();
 
 private:
-  void init(int isDefault, const SbVec3f& centerValue, const SbVec3f& startPointValue, float angleValue, const SbVec3f& normalValue);
+  void init(int isDefault, const SbVec3f& centerValue, const SbVec3f& startPointValue, float angleValue,
+            const SbVec3f& normalValue);
 };
 
 #endif

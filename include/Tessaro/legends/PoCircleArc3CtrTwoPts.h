@@ -10,9 +10,9 @@ class PoCircleArc3CtrTwoPts : public PoCircleArc3 {
   PO_KIT_HEADER(PoCircleArc3CtrTwoPts);
 
 public:
-  SoSFVec3f center;  ///< centre; default (0, 0, 0)
-  SoSFVec3f startPoint;  ///< default (1, 0, 0)
-  SoSFVec3f endPoint;  ///< default (1, 0, 0)
+  SoSFVec3f center;     ///< centre; default (0, 0, 0)
+  SoSFVec3f startPoint; ///< default (1, 0, 0)
+  SoSFVec3f endPoint;   ///< default (1, 0, 0)
 
   static void initClass();
   PoCircleArc3CtrTwoPts();

@@ -11,8 +11,8 @@ class PoCircleArc3ThreePts : public PoCircleArc3 {
 
 public:
   SoSFVec3f startPoint;  ///< default (1, 0, 0)
-  SoSFVec3f middlePoint;  ///< default (-1, 0, 0)
-  SoSFVec3f endPoint;  ///< default (1, 0, 0)
+  SoSFVec3f middlePoint; ///< default (-1, 0, 0)
+  SoSFVec3f endPoint;    ///< default (1, 0, 0)
 
   static void initClass();
   PoCircleArc3ThreePts();
@@ -23,7 +23,8 @@ protected:
   virtual ~PoCircleArc3ThreePts();
 
 private:
-  void init(int isDefault, const SbVec3f& startPointValue, const SbVec3f& middlePointValue, const SbVec3f& endPointValue);
+  void init(int isDefault, const SbVec3f& startPointValue, const SbVec3f& middlePointValue,
+            const SbVec3f& endPointValue);
 };
 
 #endif

@@ -9,9 +9,9 @@ class PoCircleArcCtrPtAngle : public PoCircleArc {
   PO_KIT_HEADER(PoCircleArcCtrPtAngle);
 
 public:
-  SoSFVec2f center;  ///< centre; default (0, 0)
-  SoSFVec2f startPoint;  ///< start of the arc; default (1, 0)
-  SoSFFloat angle;  ///< sweep in radians, counter-clockwise when positive, limited to one turn; default 2 pi
+  SoSFVec2f center;     ///< centre; default (0, 0)
+  SoSFVec2f startPoint; ///< start of the arc; default (1, 0)
+  SoSFFloat angle;      ///< sweep in radians, counter-clockwise when positive, limited to one turn; default 2 pi
 
   static void initClass();
   PoCircleArcCtrPtAngle();

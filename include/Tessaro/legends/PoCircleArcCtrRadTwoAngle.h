@@ -9,10 +9,10 @@ class PoCircleArcCtrRadTwoAngle : public PoCircleArc {
   PO_KIT_HEADER(PoCircleArcCtrRadTwoAngle);
 
 public:
-  SoSFVec2f center;  ///< centre; default (0, 0)
-  SoSFFloat radius;  ///< default 1
-  SoSFFloat startAngle;  ///< radians from +x; default 0
-  SoSFFloat endAngle;  ///< radians from +x; default 2 pi (a sweep beyond one turn is one turn)
+  SoSFVec2f center;     ///< centre; default (0, 0)
+  SoSFFloat radius;     ///< default 1
+  SoSFFloat startAngle; ///< radians from +x; default 0
+  SoSFFloat endAngle;   ///< radians from +x; default 2 pi (a sweep beyond one turn is one turn)
 
   static void initClass();
   PoCircleArcCtrRadTwoAngle();

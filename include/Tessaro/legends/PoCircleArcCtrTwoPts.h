@@ -10,9 +10,9 @@ class PoCircleArcCtrTwoPts : public PoCircleArc {
   PO_KIT_HEADER(PoCircleArcCtrTwoPts);
 
 public:
-  SoSFVec2f center;  ///< centre; default (0, 0)
-  SoSFVec2f startPoint;  ///< start of the arc; default (1, 0)
-  SoSFVec2f endPoint;  ///< the arc ends in its direction from the centre; default (1, 0): a full turn
+  SoSFVec2f center;     ///< centre; default (0, 0)
+  SoSFVec2f startPoint; ///< start of the arc; default (1, 0)
+  SoSFVec2f endPoint;   ///< the arc ends in its direction from the centre; default (1, 0): a full turn
 
   static void initClass();
   PoCircleArcCtrTwoPts();

@@ -11,8 +11,8 @@ class PoCircleArcThreePts : public PoCircleArc {
 
 public:
   SoSFVec2f startPoint;  ///< default (1, 0)
-  SoSFVec2f middlePoint;  ///< a point the arc passes; default (-1, 0)
-  SoSFVec2f endPoint;  ///< default (1, 0): with the start, a full turn
+  SoSFVec2f middlePoint; ///< a point the arc passes; default (-1, 0)
+  SoSFVec2f endPoint;    ///< default (1, 0): with the start, a full turn
 
   static void initClass();
   PoCircleArcThreePts();

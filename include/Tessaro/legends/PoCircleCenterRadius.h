@@ -10,8 +10,8 @@ class PoCircleCenterRadius : public PoCircle {
   PO_KIT_HEADER(PoCircleCenterRadius);
 
 public:
-  SoSFVec2f center;  ///< default (0, 0)
-  SoSFFloat radius;  ///< default 1
+  SoSFVec2f center; ///< default (0, 0)
+  SoSFFloat radius; ///< default 1
 
   static void initClass();
   PoCircleCenterRadius();

@@ -10,9 +10,9 @@ class PoCircleThreePoints : public PoCircle {
   PO_KIT_HEADER(PoCircleThreePoints);
 
 public:
-  SoSFVec2f p;  ///< default (1, 0)
-  SoSFVec2f q;  ///< default (0, 1)
-  SoSFVec2f r;  ///< default (-1, 0)
+  SoSFVec2f p; ///< default (1, 0)
+  SoSFVec2f q; ///< default (0, 1)
+  SoSFVec2f r; ///< default (-1, 0)
 
   static void initClass();
   PoCircleThreePoints();

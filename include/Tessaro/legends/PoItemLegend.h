@@ -32,16 +32,16 @@ class PoItemLegend : public PoLegend {
   PO_KIT_CATALOG_ENTRY_HEADER(marker);
 
 public:
-  SoSFVec2f start;          ///< one corner; default (0, 0)
-  SoSFVec2f end;            ///< the opposite corner; default (1, 1)
-  SoMFString item;          ///< the entry texts; default one ""
-  SoSFBool boxVisibility;   ///< default TRUE
+  SoSFVec2f start;        ///< one corner; default (0, 0)
+  SoSFVec2f end;          ///< the opposite corner; default (1, 1)
+  SoMFString item;        ///< the entry texts; default one ""
+  SoSFBool boxVisibility; ///< default TRUE
   SoMFColor boxColor;
-  SoSFBool lineVisibility;  ///< default FALSE
+  SoSFBool lineVisibility; ///< default FALSE
   SoMFColor lineColor;
   SoMFFloat lineSize;
-  SoMFUShort linePattern;   ///< default 0xffff
-  SoSFBool markerVisibility;  ///< default FALSE
+  SoMFUShort linePattern;    ///< default 0xffff
+  SoSFBool markerVisibility; ///< default FALSE
   SoMFColor markerColor;
   SoMFFloat markerSize;
   /// "." a point, otherwise the first character drawn as text; default ".".
@@ -53,8 +53,8 @@ public:
 
 protected:
   virtual ~PoItemLegend();
-  void drawBoxLegendBoxesA(SoGroup* borderGroup, SoGroup* boxGroup, const SbVec2f& topLeft, float width,
-                           float height, int entry) override;
+  void drawBoxLegendBoxesA(SoGroup* borderGroup, SoGroup* boxGroup, const SbVec2f& topLeft, float width, float height,
+                           int entry) override;
   void computeGraphicSizeForValues(float& width, float& height, float& gap) override;
   void setRevertOrder(float startY, float endY) override;
 

@@ -58,26 +58,26 @@ public:
   enum MarginType { REL_MARGIN = 0, FIXED_MARGIN = 1 };
   enum IncrementType { VERTICAL_INCREMENT = 0, HORIZONTAL_INCREMENT = 1 };
 
-  SoSFEnum titleVisibility;  ///< default VISIBILITY_OFF
-  SoSFEnum titlePosition;    ///< side holding the title; default POS_BOTTOM
-  SoSFEnum titlePath;        ///< default PATH_RIGHT
+  SoSFEnum titleVisibility; ///< default VISIBILITY_OFF
+  SoSFEnum titlePosition;   ///< side holding the title; default POS_BOTTOM
+  SoSFEnum titlePath;       ///< default PATH_RIGHT
   /// Requested title size; the title shrinks to fit, never grows. Default 0 (no title drawn).
   SoSFFloat titleFontSize;
-  SoSFString titleFontName;  ///< empty (default): the text attributes' font
+  SoSFString titleFontName; ///< empty (default): the text attributes' font
   SoSFString titleString;
-  SoSFEnum valueVisibility;  ///< default VISIBILITY_ON
-  SoSFEnum valuePosition;    ///< text relative to its graphic; default POS_RIGHT
-  SoSFString valueFontName;  ///< empty (default): the text attributes' font
+  SoSFEnum valueVisibility; ///< default VISIBILITY_ON
+  SoSFEnum valuePosition;   ///< text relative to its graphic; default POS_RIGHT
+  SoSFString valueFontName; ///< empty (default): the text attributes' font
   SoSFBool valueAddStringVisibility;
   SoSFString valueAddString;
-  SoSFEnum marginType;       ///< REL_MARGIN (default): fractions of the size; FIXED_MARGIN: lengths
-  SoSFFloat marginLeft;      ///< default 0.05
-  SoSFFloat marginRight;     ///< default 0.05
-  SoSFFloat marginBottom;    ///< default 0.05
-  SoSFFloat marginTop;       ///< default 0.05
-  SoSFEnum incrementType;    ///< order in which entries fill the grid; default VERTICAL_INCREMENT
-  SoSFUShort numColumns;     ///< default 1 (0 counts as 1)
-  SoSFFloat boxRatio;        ///< width of an entry box over its height; default 1
+  SoSFEnum marginType;    ///< REL_MARGIN (default): fractions of the size; FIXED_MARGIN: lengths
+  SoSFFloat marginLeft;   ///< default 0.05
+  SoSFFloat marginRight;  ///< default 0.05
+  SoSFFloat marginBottom; ///< default 0.05
+  SoSFFloat marginTop;    ///< default 0.05
+  SoSFEnum incrementType; ///< order in which entries fill the grid; default VERTICAL_INCREMENT
+  SoSFUShort numColumns;  ///< default 1 (0 counts as 1)
+  SoSFFloat boxRatio;     ///< width of an entry box over its height; default 1
 
   static void initClass();
 
@@ -120,8 +120,8 @@ protected:
   void computeTitleSizeA(float availWidth, float availHeight, float& titleWidth, float& titleHeight);
   void drawTitleA(float titleHeight, float titleWidth, Plimit& limit);
   void drawBackgroundA(const SbVec2f& origin, float width, float height);
-  void drawBoxesLegendBoxesA(int boxVisible, float boxWidth, float boxHeight, int numRows, int numCols,
-                             int numEntries, const float* columnWidths, const SbVec2f& gaps, const Plimit& limit);
+  void drawBoxesLegendBoxesA(int boxVisible, float boxWidth, float boxHeight, int numRows, int numCols, int numEntries,
+                             const float* columnWidths, const SbVec2f& gaps, const Plimit& limit);
   void drawValuesLegendBoxesA(int numRows, int numCols, int numEntries, const SbString* texts,
                               const float* columnWidths, const SbVec2f& gaps, const Plimit& limit, PiText& text);
 
@@ -137,9 +137,8 @@ protected:
   int entryIndex(int row, int col, int numRows, int numCols) const;
   /// The top-left corner of each entry's graphic (`graphicWidth` by `graphicHeight`, in units
   /// of the value font size) in the grid, indexed by entry.
-  std::vector<SbVec2f> graphicCorners(float graphicWidth, float graphicHeight, int numRows, int numCols,
-                                      int numEntries, const float* columnWidths, const SbVec2f& gaps,
-                                      const Plimit& limit) const;
+  std::vector<SbVec2f> graphicCorners(float graphicWidth, float graphicHeight, int numRows, int numCols, int numEntries,
+                                      const float* columnWidths, const SbVec2f& gaps, const Plimit& limit) const;
   /// The widest entry text of each column, at font size 1 in the value font.
   std::vector<float> measureColumns(const SbString* texts, int n, int numRows, int numCols) const;
   /// The entry text with `valueAddString` when it is shown.

@@ -11,9 +11,9 @@ class PoNonLinearValueLegend1 : public PoAutoValueLegend {
   PO_KIT_HEADER(PoNonLinearValueLegend1);
 
 public:
-  SoSFString lessLevelString;       ///< default "<"
-  SoSFString greaterLevelString;    ///< default ">"
-  SoSFString valueSeparatorString;  ///< default " _ "
+  SoSFString lessLevelString;      ///< default "<"
+  SoSFString greaterLevelString;   ///< default ">"
+  SoSFString valueSeparatorString; ///< default " _ "
 
   static void initClass();
   PoNonLinearValueLegend1();

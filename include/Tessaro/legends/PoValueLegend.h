@@ -30,11 +30,11 @@ public:
   enum MultFactorPosition { MULT_FACTOR_ABOVE = 0, MULT_FACTOR_RIGHT = 1, MULT_FACTOR_BELOW = 2 };
   enum ValueSource { SOURCE_DATA_MAPPING = 0, SOURCE_ISOVALUES = 1, SOURCE_NONE = 2 };
 
-  SoSFString upperUndefString;  ///< default "UNDEF>"
-  SoSFString lowerUndefString;  ///< default "UNDEF<"
-  SoSFUShort periodValue;       ///< step between the values shown; default 1 (0 counts as 1)
-  SoSFUShort firstValue;        ///< 1-based first value shown; default 1
-  SoSFUShort lastValue;         ///< 1-based last value shown; default 32767
+  SoSFString upperUndefString; ///< default "UNDEF>"
+  SoSFString lowerUndefString; ///< default "UNDEF<"
+  SoSFUShort periodValue;      ///< step between the values shown; default 1 (0 counts as 1)
+  SoSFUShort firstValue;       ///< 1-based first value shown; default 1
+  SoSFUShort lastValue;        ///< 1-based last value shown; default 32767
 
   static void initClass();
 

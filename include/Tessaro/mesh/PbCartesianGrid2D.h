@@ -14,8 +14,7 @@ public:
   /// An empty grid (0 by 0 nodes).
   explicit PbCartesianGrid2D(int isDataDuplicate);
   PbCartesianGrid2D(int numX, int numY, const float* x, const float* y, int isDataDuplicate);
-  PbCartesianGrid2D(int numX, int numY, const float* x, const float* y, const float* z,
-                    int isDataDuplicate);
+  PbCartesianGrid2D(int numX, int numY, const float* x, const float* y, const float* z, int isDataDuplicate);
   PbCartesianGrid2D(const PbCartesianGrid2D& other);
   PbCartesianGrid2D& operator=(const PbCartesianGrid2D& other);
   ~PbCartesianGrid2D() override;

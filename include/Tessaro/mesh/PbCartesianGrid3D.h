@@ -15,8 +15,7 @@
 class PbCartesianGrid3D : public PbGrid3D {
 public:
   explicit PbCartesianGrid3D(int isDataDuplicate);
-  PbCartesianGrid3D(int numX, int numY, int numZ, const float* x, const float* y, const float* z,
-                    int isDataDuplicate);
+  PbCartesianGrid3D(int numX, int numY, int numZ, const float* x, const float* y, const float* z, int isDataDuplicate);
   PbCartesianGrid3D(const PbCartesianGrid3D& other);
   PbCartesianGrid3D& operator=(const PbCartesianGrid3D& other);
   ~PbCartesianGrid3D() override;
@@ -52,7 +51,7 @@ private:
   struct Coordinate {
     const float* values = nullptr;
     std::vector<float> owned;
-    std::vector<const float*> rows;   // numX*numY row pointers
+    std::vector<const float*> rows;    // numX*numY row pointers
     std::vector<const float**> planes; // numX plane pointers into rows
   };
   void copyCoordinates(const PbCartesianGrid3D& other);

@@ -49,8 +49,8 @@ bool operator>(const PairVec2f& a, const PairVec2f& b);
 /// The fault tolerance (0.00025 times the diagonal of the mesh's xy box) is per thread: each
 /// constructor sets it and every later test of any fault line of the thread reads it, so one
 /// fault line is prepared at a time per thread. Built for one re-triangulation
-/// (`PbMesh2D::getFaultMesh`) and then discarded. The values sets of the mesh that are bound per node are copied, in the order of
-/// their indices, and hold one value per point (zero at the fault points).
+/// (`PbMesh2D::getFaultMesh`) and then discarded. The values sets of the mesh that are bound per node are copied, in
+/// the order of their indices, and hold one value per point (zero at the fault points).
 class PbFaultLine {
 public:
   /// `numFaultLines` polylines with the given point counts (those below 1 count as none) only

@@ -92,8 +92,7 @@ protected:
   /// Outward normals of the sides, one per boundary node in the order of getLimitIndices, at
   /// most limitSizes[0] of them, for the axis-aligned grids; `xAscending`/`yAscending` give the
   /// direction of the axes.
-  void axisAlignedSidesNormals(SbVec3f*& normals, const PbArrayOfInt& limitSizes, int xAscending,
-                               int yAscending) const;
+  void axisAlignedSidesNormals(SbVec3f*& normals, const PbArrayOfInt& limitSizes, int xAscending, int yAscending) const;
 
   int m_numX;
   int m_numY;

@@ -70,8 +70,8 @@ protected:
   int checkGeometry(const char* method, int numX, int numY, int numZ, const float* x, const float* y,
                     const float* z) const;
   /// Installs a checked geometry (see PbGrid2D::installGeometry).
-  int installGeometry(const char* method, int numX, int numY, int numZ, const float* x, const float* y,
-                      const float* z, int notify);
+  int installGeometry(const char* method, int numX, int numY, int numZ, const float* x, const float* y, const float* z,
+                      int notify);
   /// With `notify`, the sets that no longer fit go; then counts, bounding box, every cache
   /// invalid; with `notify`, MESH_GEOMETRY_CHANGED.
   void finishGeometry(int numX, int numY, int numZ, int notify);

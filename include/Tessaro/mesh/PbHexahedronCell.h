@@ -24,8 +24,8 @@ class PbHexahedronCell : public PbCell {
 public:
   explicit PbHexahedronCell(const PbMesh* owner);
 
-  int set(int cellIndex, const float* x, const float* y, const float* z, int node0, int node1, int node2,
-          int node3, int node4, int node5, int node6, int node7);
+  int set(int cellIndex, const float* x, const float* y, const float* z, int node0, int node1, int node2, int node3,
+          int node4, int node5, int node6, int node7);
 
   float getLongestEdgeLength() const override;
   float getVolume() const override;

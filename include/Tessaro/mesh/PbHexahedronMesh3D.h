@@ -10,15 +10,14 @@
 class PbHexahedronMesh3D : public PbIndexedMesh3D {
 public:
   explicit PbHexahedronMesh3D(int isDataDuplicate);
-  PbHexahedronMesh3D(int numNodes, const float* x, const float* y, const float* z, int numCells,
-                     const int* elemIndex, int isDataDuplicate);
+  PbHexahedronMesh3D(int numNodes, const float* x, const float* y, const float* z, int numCells, const int* elemIndex,
+                     int isDataDuplicate);
   PbHexahedronMesh3D(const PbHexahedronMesh3D& other);
   PbHexahedronMesh3D& operator=(const PbHexahedronMesh3D& other);
   ~PbHexahedronMesh3D() override;
 
   /// New hexahedra (eight node indices each).
-  void setGeometry(int numNodes, const float* x, const float* y, const float* z, int numCells,
-                   const int* elemIndex);
+  void setGeometry(int numNodes, const float* x, const float* y, const float* z, int numCells, const int* elemIndex);
   using PbIndexedMesh3D::getGeometry;
   void getGeometry(int& numNodes, const float*& x, const float*& y, const float*& z, int& numCells,
                    const int*& elemIndex) const;

@@ -37,10 +37,10 @@ public:
 
   /// Empty mesh.
   explicit PbIndexedMesh2D(int isDataDuplicate);
-  PbIndexedMesh2D(int numNodes, const float* x, const float* y, int numCells, const int* elemIndex,
+  PbIndexedMesh2D(int numNodes, const float* x, const float* y, int numCells, const int* elemIndex, const int* elemType,
+                  int isDataDuplicate);
+  PbIndexedMesh2D(int numNodes, const float* x, const float* y, const float* z, int numCells, const int* elemIndex,
                   const int* elemType, int isDataDuplicate);
-  PbIndexedMesh2D(int numNodes, const float* x, const float* y, const float* z, int numCells,
-                  const int* elemIndex, const int* elemType, int isDataDuplicate);
   PbIndexedMesh2D(const PbIndexedMesh2D& other);
   PbIndexedMesh2D& operator=(const PbIndexedMesh2D& other);
   ~PbIndexedMesh2D() override;
@@ -49,8 +49,8 @@ public:
   void setGeometry(int numNodes, const float* x, const float* y, int numCells, const int* elemIndex,
                    const int* elemType);
   /// New geometry with one z per node (`z` null: flat).
-  void setGeometry(int numNodes, const float* x, const float* y, const float* z, int numCells,
-                   const int* elemIndex, const int* elemType);
+  void setGeometry(int numNodes, const float* x, const float* y, const float* z, int numCells, const int* elemIndex,
+                   const int* elemType);
 
   /// The stored counts and arrays (`elemType` is null for the triangle and quadrangle meshes).
   void getGeometry(int& numNodes, const float*& x, const float*& y, int& numCells, const int*& elemIndex,
@@ -149,16 +149,16 @@ private:
   template <class Grow>
   void takeNodes(int numNodes, const float* x, const float* y, Grow& growX, Grow& growY);
 
-  int m_cellSize = 0;                          ///< node count of every cell of a derived class
-  float* m_ownedX = nullptr;                   ///< the arrays the mesh allocated, or null
+  int m_cellSize = 0;        ///< node count of every cell of a derived class
+  float* m_ownedX = nullptr; ///< the arrays the mesh allocated, or null
   float* m_ownedY = nullptr;
   int* m_ownedIndex = nullptr;
   int* m_ownedType = nullptr;
   int m_numOrientFlags = 0;
-  const int** m_rows = nullptr;                ///< row table of the derived meshes, allocElem rows
-  mutable std::vector<int> m_cellStart;        ///< start of each cell in elemIndex, built on demand
+  const int** m_rows = nullptr;                           ///< row table of the derived meshes, allocElem rows
+  mutable std::vector<int> m_cellStart;                   ///< start of each cell in elemIndex, built on demand
   std::vector<int> m_ownerStart = std::vector<int>(1, 0); ///< owner lists: start of each node's list
-  std::vector<int> m_ownerCells;               ///< owner lists, node after node
+  std::vector<int> m_ownerCells;                          ///< owner lists, node after node
   mutable PbTriangleCell* m_triangleCell = nullptr;
   mutable PbQuadrangleCell* m_quadrangleCell = nullptr;
 };

@@ -37,16 +37,16 @@ class PbIndexedMesh3D : public PbMesh3D {
 public:
   /// Empty mesh.
   explicit PbIndexedMesh3D(int isDataDuplicate);
-  PbIndexedMesh3D(int numNodes, const float* x, const float* y, const float* z, int numCells,
-                  const int* elemIndex, const int* elemType, int isDataDuplicate);
+  PbIndexedMesh3D(int numNodes, const float* x, const float* y, const float* z, int numCells, const int* elemIndex,
+                  const int* elemType, int isDataDuplicate);
   PbIndexedMesh3D(const PbIndexedMesh3D& other);
   PbIndexedMesh3D& operator=(const PbIndexedMesh3D& other);
   ~PbIndexedMesh3D() override;
 
   /// New geometry; `elemType` gives each cell's node count (4, 5, 6 or 8). On a hexahedron or
   /// tetrahedron mesh every count must be that of its cells.
-  void setGeometry(int numNodes, const float* x, const float* y, const float* z, int numCells,
-                   const int* elemIndex, const int* elemType);
+  void setGeometry(int numNodes, const float* x, const float* y, const float* z, int numCells, const int* elemIndex,
+                   const int* elemType);
   /// The stored counts and arrays (`elemType` is null for the hexahedron and tetrahedron meshes).
   void getGeometry(int& numNodes, const float*& x, const float*& y, const float*& z, int& numCells,
                    const int*& elemIndex, const int*& elemType) const;
@@ -120,14 +120,14 @@ private:
   int nodeCountOf(int i) const { return m_cellSize ? m_cellSize : elemType[i]; }
 
   int m_cellSize = 0;
-  float* m_ownedX = nullptr;                   ///< the arrays the mesh allocated, or null
+  float* m_ownedX = nullptr; ///< the arrays the mesh allocated, or null
   float* m_ownedY = nullptr;
   float* m_ownedZ = nullptr;
   int* m_ownedIndex = nullptr;
   int* m_ownedType = nullptr;
-  mutable std::vector<int> m_elemStart;        ///< start of each cell in elemIndex, built on demand
-  mutable std::vector<int> m_ownerStart;       ///< owner lists: start of each node's list; empty: not built
-  mutable std::vector<int> m_ownerCells;       ///< owner lists, node after node
+  mutable std::vector<int> m_elemStart;  ///< start of each cell in elemIndex, built on demand
+  mutable std::vector<int> m_ownerStart; ///< owner lists: start of each node's list; empty: not built
+  mutable std::vector<int> m_ownerCells; ///< owner lists, node after node
   mutable PbHexahedronCell* m_hexahedronCell = nullptr;
   mutable PbTetrahedronCell* m_tetrahedronCell = nullptr;
   mutable PbWedgeCell* m_wedgeCell = nullptr;

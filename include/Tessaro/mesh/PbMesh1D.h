@@ -31,24 +31,23 @@ public:
 
   /// The polyline of the chart's values over the abscissas, shaped by the 1D-mesh hints; new
   /// x and y arrays, an optional new material, and with a non-zero int a new int array.
-  virtual void getXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x,
-                             float*& y, SoMaterial*& material, int withNodeVertices, int*& nodeVertex) const;
+  virtual void getXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x, float*& y,
+                             SoMaterial*& material, int withNodeVertices, int*& nodeVertex) const;
   /// The same polyline restricted by the current 1D-mesh filter. `z` and `w` are in-out: per-node
   /// arrays of the caller on entry (or null), new per-point arrays on return (null stays null).
-  virtual void getFilteredXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x,
-                                     float*& y, SoMaterial*& material, float*& z, float*& w) const;
-  virtual void getFilteredXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x,
-                                     float*& y, SoMaterial*& material, float*& z) const;
-  virtual void getFilteredXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x,
-                                     float*& y, SoMaterial*& material) const;
+  virtual void getFilteredXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x, float*& y,
+                                     SoMaterial*& material, float*& z, float*& w) const;
+  virtual void getFilteredXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x, float*& y,
+                                     SoMaterial*& material, float*& z) const;
+  virtual void getFilteredXYGeometry(const PoChart* chart, const SoState* state, int& numPoints, float*& x, float*& y,
+                                     SoMaterial*& material) const;
 
   /// The chart polyline with a vertex inserted wherever it crosses the line x = threshold
   /// (orientation 0) or y = threshold (any other orientation); the inserted vertices are listed
   /// in `crossingVertex` (new array, or null when the line misses the curve's box).
   void getGeometryInterThreshold(const PoChart* chart, const SoState* state, int orientation, float threshold,
-                                 int& numPoints, float*& x, float*& y, SoMaterial*& material,
-                                 int withNodeVertices, int*& nodeVertex, int& numCrossings,
-                                 int*& crossingVertex) const;
+                                 int& numPoints, float*& x, float*& y, SoMaterial*& material, int withNodeVertices,
+                                 int*& nodeVertex, int& numCrossings, int*& crossingVertex) const;
 
   void getNodeOwnerCellsInd(int nodeIndex, PbArrayOfInt& cells) const override;
   void getNodesOwnerCellsInd(const PbArrayOfInt& nodes, PbArrayOfInt& cells) const override;
@@ -84,8 +83,8 @@ protected:
 private:
   // Colour rules of the chart geometry, with the colour source, binding and data mapping that
   // the chart-geometry call read at its start.
-  static void setMaterialAtVertex(const PbChartColoring& coloring, const SoMaterial* source,
-                                  const float* colorValues, int node, int vertex, SoMaterial* result);
+  static void setMaterialAtVertex(const PbChartColoring& coloring, const SoMaterial* source, const float* colorValues,
+                                  int node, int vertex, SoMaterial* result);
   static void setMaterialInterVertex(const PbChartColoring& coloring, const float* x, const float* y, int start,
                                      int count, SoMaterial* material);
   static void interpolateMaterial(SoMaterial* source, int a, int b, float t, SoMaterial* result, int index);

@@ -21,8 +21,8 @@ class PbPyramidCell : public PbCell {
 public:
   explicit PbPyramidCell(const PbMesh* owner);
 
-  int set(int cellIndex, const float* x, const float* y, const float* z, int node0, int node1, int node2,
-          int node3, int node4);
+  int set(int cellIndex, const float* x, const float* y, const float* z, int node0, int node1, int node2, int node3,
+          int node4);
 
   float getLongestEdgeLength() const override;
   float getVolume() const override;

@@ -22,8 +22,7 @@ public:
   /// Nodes (x, y, 0).
   int set(int cellIndex, const float* x, const float* y, int node0, int node1, int node2, int node3);
   /// Nodes (x, y, z); a null `z` gives the flat form.
-  int set(int cellIndex, const float* x, const float* y, const float* z, int node0, int node1, int node2,
-          int node3);
+  int set(int cellIndex, const float* x, const float* y, const float* z, int node0, int node1, int node2, int node3);
   /// Cell (i, j) of a grid whose node (i, j) has index i*numY + j, spanning x0..x1 and y0..y1;
   /// z is read at the four node indices when given. `m_index` is i*(numY - 1) + j.
   int set(float x0, float y0, float x1, float y1, const float* z, int numX, int numY, int i, int j);

@@ -25,8 +25,7 @@ public:
 
   using PbIndexedMesh2D::getGeometry;
   /// The flat index array (null when there is no row table).
-  void getGeometry(int& numNodes, const float*& x, const float*& y, int& numCells,
-                   const int*& quadrangleIndex) const;
+  void getGeometry(int& numNodes, const float*& x, const float*& y, int& numCells, const int*& quadrangleIndex) const;
   /// The row table (null when there is none).
   void getGeometry(int& numNodes, const float*& x, const float*& y, int& numCells,
                    const int* const*& quadrangleIndex) const;

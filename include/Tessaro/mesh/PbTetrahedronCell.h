@@ -27,8 +27,7 @@ class PbTetrahedronCell : public PbCell {
 public:
   explicit PbTetrahedronCell(const PbMesh* owner);
 
-  int set(int cellIndex, const float* x, const float* y, const float* z, int node0, int node1, int node2,
-          int node3);
+  int set(int cellIndex, const float* x, const float* y, const float* z, int node0, int node1, int node2, int node3);
 
   float getLongestEdgeLength() const override;
   float getVolume() const override;

@@ -42,15 +42,15 @@ public:
   static const int c_edgeNodes[3][2];
 
 private:
-  int set(int cellIndex, const float* x, const float* y, const float* z, const float* u, const float* v,
-          int node0, int node1, int node2);
+  int set(int cellIndex, const float* x, const float* y, const float* z, const float* u, const float* v, int node0,
+          int node1, int node2);
 
-  float m_translatePcoord[2];      ///< x, y
-  float m_coordToPcoordMatrix[4];  ///< a, b, c, d: r = a*u + b*v - x, s = c*u + d*v - y
+  float m_translatePcoord[2];     ///< x, y
+  float m_coordToPcoordMatrix[4]; ///< a, b, c, d: r = a*u + b*v - x, s = c*u + d*v - y
   SbVec3f m_normal;
   int m_isXY;
   int m_isValid;
-  int m_projAxis;                  ///< coordinate dropped by the projection
+  int m_projAxis; ///< coordinate dropped by the projection
 };
 
 #endif

@@ -21,8 +21,8 @@ public:
   explicit PbTriangleMesh2D(int isDataDuplicate);
   PbTriangleMesh2D(int numNodes, const float* x, const float* y, int numCells, const int* triangleIndex,
                    int isDataDuplicate);
-  PbTriangleMesh2D(int numNodes, const float* x, const float* y, const float* z, int numCells,
-                   const int* triangleIndex, int isDataDuplicate);
+  PbTriangleMesh2D(int numNodes, const float* x, const float* y, const float* z, int numCells, const int* triangleIndex,
+                   int isDataDuplicate);
   PbTriangleMesh2D(const PbTriangleMesh2D& other);
   PbTriangleMesh2D& operator=(const PbTriangleMesh2D& other);
   ~PbTriangleMesh2D() override;
@@ -38,8 +38,7 @@ public:
 
   using PbIndexedMesh2D::getGeometry;
   /// The flat index array (null when there is no row table).
-  void getGeometry(int& numNodes, const float*& x, const float*& y, int& numCells,
-                   const int*& triangleIndex) const;
+  void getGeometry(int& numNodes, const float*& x, const float*& y, int& numCells, const int*& triangleIndex) const;
   /// The row table (null when there is none).
   void getGeometry(int& numNodes, const float*& x, const float*& y, int& numCells,
                    const int* const*& triangleIndex) const;

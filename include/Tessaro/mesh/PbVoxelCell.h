@@ -14,8 +14,8 @@ public:
   /// (i, j, k) has index (i*numY + j)*numZ + k; `m_index` is (i*(numY - 1) + j)*(numZ - 1) + k.
   int set(const float* x, const float* y, const float* z, int numX, int numY, int numZ, int i, int j, int k);
   /// The same with the extent given.
-  int set(float xmin, float ymin, float zmin, float xmax, float ymax, float zmax, int numX, int numY, int numZ,
-          int i, int j, int k);
+  int set(float xmin, float ymin, float zmin, float xmax, float ymax, float zmax, int numX, int numY, int numZ, int i,
+          int j, int k);
 
   SbBox3f getBoundingBox() const override;
   SbVec3f getCenter() const override;

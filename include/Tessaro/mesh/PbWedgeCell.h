@@ -22,8 +22,8 @@ class PbWedgeCell : public PbCell {
 public:
   explicit PbWedgeCell(const PbMesh* owner);
 
-  int set(int cellIndex, const float* x, const float* y, const float* z, int node0, int node1, int node2,
-          int node3, int node4, int node5);
+  int set(int cellIndex, const float* x, const float* y, const float* z, int node0, int node1, int node2, int node3,
+          int node4, int node5);
 
   float getLongestEdgeLength() const override;
   float getVolume() const override;

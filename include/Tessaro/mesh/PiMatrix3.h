@@ -11,8 +11,7 @@ public:
   /// Leaves the elements unset.
   PiMatrix3() {}
 
-  void setValue(float a00, float a01, float a02, float a10, float a11, float a12, float a20, float a21,
-                float a22);
+  void setValue(float a00, float a01, float a02, float a10, float a11, float a12, float a20, float a21, float a22);
   const float* operator[](int row) const { return m_m[row]; }
   void makeIdentity();
   /// Cofactor expansion along row 0.

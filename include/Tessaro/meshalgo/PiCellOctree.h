@@ -54,8 +54,8 @@ private:
 
   const PbMesh* m_mesh;
   int m_depth;
-  int m_threshold;                 ///< a leaf above the deepest level splits at this many cells
-  SbBox3f m_box;                   ///< mesh box enlarged by one percent; empty when no cells
+  int m_threshold; ///< a leaf above the deepest level splits at this many cells
+  SbBox3f m_box;   ///< mesh box enlarged by one percent; empty when no cells
   float m_scale[3];
   float m_offset[3];
   /// The cell lists of all nodes one after the other, in node index order: node n lists

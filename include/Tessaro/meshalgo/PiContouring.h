@@ -108,11 +108,11 @@ protected:
   };
   /// An element side that carries at least one crossing.
   struct CrossEdge {
-    int lo, hi;        ///< mesh nodes of the side, smaller first
-    int firstNode;     ///< its contour nodes are firstNode .. firstNode + numCrossings - 1
-    int numCrossings;  ///< isovalues crossing the side, ascending
-    int firstRank;     ///< rank (in ascending adjusted order) of the first crossing isovalue
-    int elems[2];      ///< first and second element, -1 when missing
+    int lo, hi;       ///< mesh nodes of the side, smaller first
+    int firstNode;    ///< its contour nodes are firstNode .. firstNode + numCrossings - 1
+    int numCrossings; ///< isovalues crossing the side, ascending
+    int firstRank;    ///< rank (in ascending adjusted order) of the first crossing isovalue
+    int elems[2];     ///< first and second element, -1 when missing
   };
   /// One crossing of a side by one isovalue.
   struct IsoNode {
@@ -133,10 +133,7 @@ protected:
   /// Elements: a grid's cells are implicit (cell i·(ny-1) + j has the nodes (i, j), (i+1, j),
   /// (i+1, j+1), (i, j+1)); the element forms keep a table of their nodes. Only the elements
   /// the last trace crossed have crossing records.
-  int numElements() const
-  {
-    return m_meshKind == INDEXED_ELEMENTS ? int(m_elementNodes.size()) : m_numCells;
-  }
+  int numElements() const { return m_meshKind == INDEXED_ELEMENTS ? int(m_elementNodes.size()) : m_numCells; }
   /// 0 removed, 3 triangle, 4 quadrangle.
   int elementState(int e) const { return m_meshKind == INDEXED_ELEMENTS ? m_elementNodes[e].state : 4; }
   /// The state, and the nodes written to `nodes` (four entries).
@@ -194,12 +191,12 @@ protected:
   std::vector<ElementCrossings> m_crossings; ///< one per crossed element, in the order met
   std::vector<int> m_crossingOf;             ///< per element: 1 + its record, 0 for none
   std::vector<int> m_crossedElements;        ///< the elements holding a record
-  std::vector<CrossEdge> m_edges; ///< entry 0 is the null entry
-  std::vector<IsoNode> m_nodes;   ///< entry 0 is the null entry
-  std::vector<SbVec3f> m_points;  ///< geometry points, then the contour points of the last trace
-  bool m_nodePointsReady = true;  ///< the geometry points are written in m_points (else see nodePoint)
-  int m_numGeometryPoints;        ///< points given by the geometry (setMesh / setPoints)
-  std::vector<int> m_boundary;    ///< contour nodes whose edge has one element only
+  std::vector<CrossEdge> m_edges;            ///< entry 0 is the null entry
+  std::vector<IsoNode> m_nodes;              ///< entry 0 is the null entry
+  std::vector<SbVec3f> m_points;             ///< geometry points, then the contour points of the last trace
+  bool m_nodePointsReady = true;             ///< the geometry points are written in m_points (else see nodePoint)
+  int m_numGeometryPoints;                   ///< points given by the geometry (setMesh / setPoints)
+  std::vector<int> m_boundary;               ///< contour nodes whose edge has one element only
   int m_nx, m_ny;
   int m_numCells; ///< cells of a grid (nx-1)·(ny-1), 0 for the element forms
 
@@ -259,7 +256,7 @@ private:
   void findPartner(int node, int slot, int elem);
   void link(int node, int slot, int partner, int elem);
 
-  std::vector<int> m_band;  ///< per point: number of adjusted isovalues below its value
+  std::vector<int> m_band;               ///< per point: number of adjusted isovalues below its value
   std::vector<std::uint8_t> m_smallBand; ///< the same as bytes, with fewer than 255 isovalues
   bool m_smallBands = true;
   /// Per band while tied isovalues move: the values equal to its upper isovalue, and the
@@ -275,9 +272,9 @@ private:
   };
   std::vector<BandContents> m_bandContents;
   PiIsovalueMove::Neighbourhood m_oneLevelAround; ///< of a single level, from its band pass
-  std::vector<int> m_tiedPoints; ///< points whose value equalled an isovalue
+  std::vector<int> m_tiedPoints;                  ///< points whose value equalled an isovalue
   std::vector<Nearest> m_nearestUp, m_nearestDown;
-  std::vector<int> m_strip; ///< outline scratch of addStripElems
+  std::vector<int> m_strip;                                      ///< outline scratch of addStripElems
   std::vector<int> m_crossedAlongJ, m_numCrossedAtJ, m_sidesByJ; ///< grid sides along j, reordered
   std::vector<float> m_polarR, m_polarT;
   /// Grid node places: x and y per axis (parallel and regular grids), cos and sin of the

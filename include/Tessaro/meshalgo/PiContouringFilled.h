@@ -43,14 +43,13 @@ public:
   /// `values`: one per point of the geometry (required); `z`: one per point or null. The mesh
   /// (or element geometry), a data mapping and an isovalues list should be set; without a
   /// mapping every face gets the default grey, without a list one band covers everything.
-  void fillSurf(const float* values, const float* z, SoGroup* group, SoMaterial* material,
-                SoMaterialBinding* binding);
+  void fillSurf(const float* values, const float* z, SoGroup* group, SoMaterial* material, SoMaterialBinding* binding);
 
 protected:
   /// One position on the outline of the element being split.
   struct Position {
-    int point;   ///< index in the point table
-    int link;    ///< position of the partner crossing, 0 for none
+    int point; ///< index in the point table
+    int link;  ///< position of the partner crossing, 0 for none
     int visited;
     int node;    ///< contour node, 0 for a mesh node
     float value; ///< node value or isovalue

@@ -63,7 +63,7 @@ private:
 
   const PbIsovaluesList* m_isovaluesList;
   const PbDataMapping* m_dataMapping;
-  float m_scale;      ///< span / range, for a regular list
+  float m_scale; ///< span / range, for a regular list
   int m_numIsovalues;
   float m_min, m_max, m_range;
   std::vector<float> m_isovalues; ///< copied, so a later change of the list cannot leave it dangling

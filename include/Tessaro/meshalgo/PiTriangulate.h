@@ -8,13 +8,13 @@
 /// releases them with PiTriangulate::freeOutput; holes are never set on output.
 struct PiTriangulateIO {
   int numPoints = 0;
-  double* points = nullptr;    ///< x, y per point
+  double* points = nullptr; ///< x, y per point
   int numSegments = 0;
-  int* segments = nullptr;     ///< two point indices per segment
+  int* segments = nullptr; ///< two point indices per segment
   int numHoles = 0;
-  double* holes = nullptr;     ///< input only: x, y of one point inside each hole
+  double* holes = nullptr; ///< input only: x, y of one point inside each hole
   int numTriangles = 0;
-  int* triangles = nullptr;    ///< three point indices per triangle, counter-clockwise
+  int* triangles = nullptr; ///< three point indices per triangle, counter-clockwise
 };
 
 /// Guarded calls of Triangle, the two-dimensional constrained Delaunay triangulator.

@@ -49,8 +49,7 @@ public:
   void addValuesSet(int index, const float* values, const SbString& name);
   /// Adds or replaces the values set `index` with the given binding (one value per cell or per
   /// node).
-  void addValuesSet(int index, const float* values, PoMeshProperty::DataBinding binding,
-                    const SbString& name);
+  void addValuesSet(int index, const float* values, PoMeshProperty::DataBinding binding, const SbString& name);
   /// Adds or replaces the strings set `index` (one string per node).
   void addStringsSet(int index, const SbString* strings, const SbString& name);
   /// Adds or replaces the vectors set `index` (one vector per node).
@@ -138,98 +137,116 @@ SbString readCommentString(SoInput* in);
 // The source macro builds the held mesh with the given constructor arguments and reads a value
 // into a fresh mesh built the same way, assigning it only when geometry and block both read.
 
-#define PO_SFMESH_HEADER(_class_, _meshclass_)                                                   \
-public:                                                                                          \
-  _class_();                                                                                     \
-  virtual ~_class_();                                                                            \
-  static void initClass();                                                                       \
-  static SoType getClassTypeId();                                                                \
-  virtual SoType getTypeId() const;                                                              \
-  static void* createInstance(SoType* type);                                                     \
-  /** The held mesh, after evaluating a connected field that is out of date. */                  \
-  const _meshclass_& getValue() const                                                            \
-  {                                                                                              \
-    this->evaluate();                                                                            \
-    return this->m_mesh;                                                                         \
-  }                                                                                              \
-  /** Assigns the mesh (taking its copy flag, sets and geometry) and notifies. */                \
-  void setValue(const _meshclass_& mesh);                                                        \
-  const _class_& operator=(const _class_& other);                                                \
-  virtual void copyFrom(const SoField& field);                                                   \
-  /** Always 0: meshes do not compare by value. */                                               \
-  int operator==(const _class_& other) const;                                                    \
-  int operator!=(const _class_& other) const { return !operator==(other); }                      \
-  /** FALSE for another field type, else the comparison above (also FALSE). */                   \
-  virtual SbBool isSame(const SoField& field) const;                                             \
-                                                                                                 \
-protected:                                                                                       \
-  virtual SbBool readValue(SoInput* in);                                                         \
-  virtual void writeValue(SoOutput* out) const;                                                  \
-  virtual PbMesh* getMesh() const;                                                               \
-                                                                                                 \
-private:                                                                                         \
-  static void* createInstanceNoArg();                                                            \
-  static SoType classTypeId;                                                                     \
-  _meshclass_ m_mesh;                                                                            \
+#define PO_SFMESH_HEADER(_class_, _meshclass_)                                                                         \
+public:                                                                                                                \
+  _class_();                                                                                                           \
+  virtual ~_class_();                                                                                                  \
+  static void initClass();                                                                                             \
+  static SoType getClassTypeId();                                                                                      \
+  virtual SoType getTypeId() const;                                                                                    \
+  static void* createInstance(SoType* type);                                                                           \
+  /** The held mesh, after evaluating a connected field that is out of date. */                                        \
+  const _meshclass_& getValue() const                                                                                  \
+  {                                                                                                                    \
+    this->evaluate();                                                                                                  \
+    return this->m_mesh;                                                                                               \
+  }                                                                                                                    \
+  /** Assigns the mesh (taking its copy flag, sets and geometry) and notifies. */                                      \
+  void setValue(const _meshclass_& mesh);                                                                              \
+  const _class_& operator=(const _class_& other);                                                                      \
+  virtual void copyFrom(const SoField& field);                                                                         \
+  /** Always 0: meshes do not compare by value. */                                                                     \
+  int operator==(const _class_& other) const;                                                                          \
+  int operator!=(const _class_& other) const                                                                           \
+  {                                                                                                                    \
+    return !operator==(other);                                                                                         \
+  }                                                                                                                    \
+  /** FALSE for another field type, else the comparison above (also FALSE). */                                         \
+  virtual SbBool isSame(const SoField& field) const;                                                                   \
+                                                                                                                       \
+protected:                                                                                                             \
+  virtual SbBool readValue(SoInput* in);                                                                               \
+  virtual void writeValue(SoOutput* out) const;                                                                        \
+  virtual PbMesh* getMesh() const;                                                                                     \
+                                                                                                                       \
+private:                                                                                                               \
+  static void* createInstanceNoArg();                                                                                  \
+  static SoType classTypeId;                                                                                           \
+  _meshclass_ m_mesh;                                                                                                  \
   typedef int poSFMeshDeclarationEnd_##_class_
 
-#define PO_SFMESH_SOURCE(_class_, _meshclass_, _meshargs_)                                       \
-  SoType _class_::classTypeId STATIC_SOTYPE_INIT;                                                \
-  _class_::_class_() : m_mesh _meshargs_ {}                                                      \
-  _class_::~_class_() {}                                                                         \
-  void _class_::initClass()                                                                      \
-  {                                                                                              \
-    if (_class_::classTypeId == SoType::badType())                                               \
-      _class_::classTypeId = SoType::createType(PoSFMesh::getClassTypeId(), SbName(#_class_),   \
-                                                &_class_::createInstanceNoArg);                  \
-  }                                                                                              \
-  SoType _class_::getClassTypeId() { return _class_::classTypeId; }                              \
-  SoType _class_::getTypeId() const { return _class_::classTypeId; }                             \
-  void* _class_::createInstance(SoType*) { return new _class_; }                                 \
-  void* _class_::createInstanceNoArg() { return _class_::createInstance(nullptr); }              \
-  void _class_::setValue(const _meshclass_& mesh)                                                \
-  {                                                                                              \
-    this->m_mesh = mesh;                                                                         \
-    this->valueChangedBasic(TRUE);                                                               \
-  }                                                                                              \
-  const _class_& _class_::operator=(const _class_& other)                                        \
-  {                                                                                              \
-    this->setValue(other.getValue());                                                            \
-    return *this;                                                                                \
-  }                                                                                              \
-  void _class_::copyFrom(const SoField& field)                                                   \
-  {                                                                                              \
-    if (field.isOfType(_class_::getClassTypeId()))                                               \
-      this->operator=(static_cast<const _class_&>(field));                                       \
-  }                                                                                              \
-  int _class_::operator==(const _class_& other) const                                            \
-  {                                                                                              \
-    return this->getValue() == other.getValue();                                                 \
-  }                                                                                              \
-  SbBool _class_::isSame(const SoField& field) const                                             \
-  {                                                                                              \
-    if (field.getTypeId() != this->getTypeId())                                                  \
-      return FALSE;                                                                              \
-    return this->operator==(static_cast<const _class_&>(field));                                 \
-  }                                                                                              \
-  SbBool _class_::readValue(SoInput* in)                                                         \
-  {                                                                                              \
-    _meshclass_ mesh _meshargs_;                                                                 \
-    if (!_class_::readGeometry(in, mesh))                                                        \
-      return FALSE;                                                                              \
-    if (!PoSFMesh::readDataSetBlock(in, mesh, #_class_))                                         \
-      return FALSE;                                                                              \
-    this->m_mesh = mesh;                                                                         \
-    return TRUE;                                                                                 \
-  }                                                                                              \
-  void _class_::writeValue(SoOutput* out) const                                                  \
-  {                                                                                              \
-    PoSFMesh::beginValue(out);                                                                   \
-    _class_::writeGeometry(out, this->m_mesh);                                                   \
-    PoSFMesh::writeDataSetBlock(out, this->m_mesh);                                              \
-    PoSFMesh::endValue(out);                                                                     \
-  }                                                                                              \
-  PbMesh* _class_::getMesh() const { return const_cast<_meshclass_*>(&this->m_mesh); }          \
+#define PO_SFMESH_SOURCE(_class_, _meshclass_, _meshargs_)                                                             \
+  SoType _class_::classTypeId STATIC_SOTYPE_INIT;                                                                      \
+  _class_::_class_() : m_mesh _meshargs_ {}                                                                            \
+  _class_::~_class_() {}                                                                                               \
+  void _class_::initClass()                                                                                            \
+  {                                                                                                                    \
+    if (_class_::classTypeId == SoType::badType())                                                                     \
+      _class_::classTypeId =                                                                                           \
+        SoType::createType(PoSFMesh::getClassTypeId(), SbName(#_class_), &_class_::createInstanceNoArg);               \
+  }                                                                                                                    \
+  SoType _class_::getClassTypeId()                                                                                     \
+  {                                                                                                                    \
+    return _class_::classTypeId;                                                                                       \
+  }                                                                                                                    \
+  SoType _class_::getTypeId() const                                                                                    \
+  {                                                                                                                    \
+    return _class_::classTypeId;                                                                                       \
+  }                                                                                                                    \
+  void* _class_::createInstance(SoType*)                                                                               \
+  {                                                                                                                    \
+    return new _class_;                                                                                                \
+  }                                                                                                                    \
+  void* _class_::createInstanceNoArg()                                                                                 \
+  {                                                                                                                    \
+    return _class_::createInstance(nullptr);                                                                           \
+  }                                                                                                                    \
+  void _class_::setValue(const _meshclass_& mesh)                                                                      \
+  {                                                                                                                    \
+    this->m_mesh = mesh;                                                                                               \
+    this->valueChangedBasic(TRUE);                                                                                     \
+  }                                                                                                                    \
+  const _class_& _class_::operator=(const _class_& other)                                                              \
+  {                                                                                                                    \
+    this->setValue(other.getValue());                                                                                  \
+    return *this;                                                                                                      \
+  }                                                                                                                    \
+  void _class_::copyFrom(const SoField& field)                                                                         \
+  {                                                                                                                    \
+    if (field.isOfType(_class_::getClassTypeId()))                                                                     \
+      this->operator=(static_cast<const _class_&>(field));                                                             \
+  }                                                                                                                    \
+  int _class_::operator==(const _class_& other) const                                                                  \
+  {                                                                                                                    \
+    return this->getValue() == other.getValue();                                                                       \
+  }                                                                                                                    \
+  SbBool _class_::isSame(const SoField& field) const                                                                   \
+  {                                                                                                                    \
+    if (field.getTypeId() != this->getTypeId())                                                                        \
+      return FALSE;                                                                                                    \
+    return this->operator==(static_cast<const _class_&>(field));                                                       \
+  }                                                                                                                    \
+  SbBool _class_::readValue(SoInput* in)                                                                               \
+  {                                                                                                                    \
+    _meshclass_ mesh _meshargs_;                                                                                       \
+    if (!_class_::readGeometry(in, mesh))                                                                              \
+      return FALSE;                                                                                                    \
+    if (!PoSFMesh::readDataSetBlock(in, mesh, #_class_))                                                               \
+      return FALSE;                                                                                                    \
+    this->m_mesh = mesh;                                                                                               \
+    return TRUE;                                                                                                       \
+  }                                                                                                                    \
+  void _class_::writeValue(SoOutput* out) const                                                                        \
+  {                                                                                                                    \
+    PoSFMesh::beginValue(out);                                                                                         \
+    _class_::writeGeometry(out, this->m_mesh);                                                                         \
+    PoSFMesh::writeDataSetBlock(out, this->m_mesh);                                                                    \
+    PoSFMesh::endValue(out);                                                                                           \
+  }                                                                                                                    \
+  PbMesh* _class_::getMesh() const                                                                                     \
+  {                                                                                                                    \
+    return const_cast<_meshclass_*>(&this->m_mesh);                                                                    \
+  }                                                                                                                    \
   typedef int poSFMeshSourceEnd_##_class_
 
 #endif

@@ -27,7 +27,7 @@ class SoTextureCoordinateBinding;
 namespace vector_glyphs {
 class Glyphs;
 struct Style;
-}
+} // namespace vector_glyphs
 
 /// Abstract base of every representation that draws a mesh and its data sets.
 ///
@@ -149,8 +149,7 @@ protected:
   /// Moves `iso` off the values equal to it (see the level-surface builders); m_isIsovalueAdjusted
   /// tells whether it moved.
   void adjustIsoval(int n, const float* values, float& iso);
-  void adjustIsovalMultiple(int n1, const float* v1, int n2, const float* v2, int n3, const float* v3,
-                            float& iso);
+  void adjustIsovalMultiple(int n1, const float* v1, int n2, const float* v2, int n3, const float* v3, float& iso);
   /// Copies the resolved isovalues into m_adjustedIsovalues and adjusts each copy.
   void adjustIsovalList(int n1, const float* v1, int n2, const float* v2, int n3, const float* v3);
 

@@ -68,11 +68,9 @@ public:
   // own type. `cellValues`, when not null, is a per-cell set whose value goes with every piece
   // a cell makes (into m_pointValues, one per -1 of m_coordIndexArray).
   void grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation, const float* cellValues);
-  void hexahedronMeshLevelSurfShapeIndices(const PbHexahedronMesh3D* mesh, int orientation,
-                                           const float* cellValues);
+  void hexahedronMeshLevelSurfShapeIndices(const PbHexahedronMesh3D* mesh, int orientation, const float* cellValues);
   void indexedMeshLevelSurfShapeIndices(const PbIndexedMesh3D* mesh, int orientation, const float* cellValues);
-  void tetrahedronMeshLevelSurfShapeIndices(const PbTetrahedronMesh3D* mesh, int orientation,
-                                            const float* cellValues);
+  void tetrahedronMeshLevelSurfShapeIndices(const PbTetrahedronMesh3D* mesh, int orientation, const float* cellValues);
 
 protected:
   PoMesh3D();
@@ -126,8 +124,7 @@ protected:
   virtual void buildMeshLevelSurfContColr(const float* levelValues, const float* colorValues, SbVec3f* normal);
   /// The assembly of the effective colouring, as the level surface and the cross section choose
   /// it: by the binding of the `valuesIndex` set (`colorValues`), then the colouring.
-  void buildMeshLevelSurf(const float* levelValues, const float* colorValues, int colorsPerCell,
-                          SbVec3f* normal);
+  void buildMeshLevelSurf(const float* levelValues, const float* colorValues, int colorsPerCell, SbVec3f* normal);
   /// The same with the levels of getIsosurfDataSet and the colours of `mesh`'s `valuesIndex` set.
   void buildMeshLevelSurf(const PbMesh3D* mesh, SbVec3f* normal);
   /// Starts the filled-contouring engine (made on first need) on the faces of m_coordIndexArray,
@@ -139,12 +136,12 @@ protected:
 
   // Coordinates (and colours, texture coordinates or values) of the surface points.
   void computeLevelSurfPointCoord(const PbMesh3D* mesh, const float* levelValues, float level, SoMFVec3f* points);
-  void computeLevelSurfPointCoordAndMaterial(const PbMesh3D* mesh, const float* levelValues,
-                                             const float* colorValues, float level, SoMFVec3f* points);
-  void computeLevelSurfPointCoordAndTexture(const PbMesh3D* mesh, const float* levelValues,
-                                            const float* colorValues, float level, SoMFVec3f* points);
-  void computeLevelSurfPointCoordAndValues(const PbMesh3D* mesh, const float* levelValues,
-                                           const float* colorValues, float level, SoMFVec3f* points);
+  void computeLevelSurfPointCoordAndMaterial(const PbMesh3D* mesh, const float* levelValues, const float* colorValues,
+                                             float level, SoMFVec3f* points);
+  void computeLevelSurfPointCoordAndTexture(const PbMesh3D* mesh, const float* levelValues, const float* colorValues,
+                                            float level, SoMFVec3f* points);
+  void computeLevelSurfPointCoordAndValues(const PbMesh3D* mesh, const float* levelValues, const float* colorValues,
+                                           float level, SoMFVec3f* points);
   void computeLevelSurfPerCellMaterial();
 
   // Plane cuts of the mesh boundary, shared by the cross contour and the skeleton. (a, b, c) is

@@ -112,14 +112,13 @@ private:
   /// plane. `axes`, when not null, are the node positions along each axis of a grid whose node
   /// (i, j, k) lies at (axes[0][i], axes[1][j], axes[2][k]), as `corner` places it.
   template <class Corner, class KRange>
-  SectionGrid gridSection(int numX, int numY, int numZ, Corner corner, KRange kRange, const float* values,
-                          int perNode, const float* const* axes);
+  SectionGrid gridSection(int numX, int numY, int numZ, Corner corner, KRange kRange, const float* values, int perNode,
+                          const float* const* axes);
   /// The axis path of the parallel and regular grids for an axis-aligned plane; `axisAt(axis,
   /// n)` is the coordinate of node layer n along the axis. False when the plane is not
   /// perpendicular to an axis.
   template <class AxisAt>
-  bool axisSection(const int* counts, AxisAt axisAt, const float* values, int perNode, int regular,
-                   SectionGrid& grid);
+  bool axisSection(const int* counts, AxisAt axisAt, const float* values, int perNode, int regular, SectionGrid& grid);
 
   enum CellShape { TETRAHEDRON_CELL = 0, PYRAMID_CELL, PENTAHEDRON_CELL, HEXAHEDRON_CELL };
   /// Starts an intersection build: plane read, scratch arrays and found faces emptied.
@@ -134,12 +133,12 @@ private:
   /// receives its point count (0 for none). x, y, z and values (per node) are indexed by
   /// `coordNodes`, surface points keyed by `pointNodes`; per cell, values[cellIndex] goes with
   /// the polygon.
-  void crossPlaneAndCell(int shape, int cellIndex, const float* x, const float* y, const float* z,
-                         const float* values, const int* pointNodes, const int* coordNodes, int& numPoints,
-                         PbArrayOfLong* indices, int perNode);
+  void crossPlaneAndCell(int shape, int cellIndex, const float* x, const float* y, const float* z, const float* values,
+                         const int* pointNodes, const int* coordNodes, int& numPoints, PbArrayOfLong* indices,
+                         int perNode);
   /// crossPlaneAndCell for the hexahedron of grid cell (i, j, k) between the layers of
-  /// nextGridCutLayer, `dist` the signed distances of its corners: corners (I+1,J,K), (I+1,J+1,K), (I+1,J+1,K+1), (I+1,J,K+1), (I,J,K+1),
-  /// (I,J+1,K+1), (I,J+1,K), (I,J,K), points found in the slot tables rather than by hashing.
+  /// nextGridCutLayer, `dist` the signed distances of its corners: corners (I+1,J,K), (I+1,J+1,K), (I+1,J+1,K+1),
+  /// (I+1,J,K+1), (I,J,K+1), (I,J+1,K+1), (I,J+1,K), (I,J,K), points found in the slot tables rather than by hashing.
   void crossPlaneAndGridCell(int j, int k, int cellIndex, const float* x, const float* y, const float* z,
                              const float* dist, const float* values, const int* nodes, int& numPoints, int perNode);
   /// Starts the slot tables of a grid of numY x numZ nodes per layer.

@@ -62,8 +62,7 @@ public:
                              float* zs);
   void hexahedronMeshSkeleton(const PbHexahedronMesh3D* mesh, const float* values, float* xs, float* ys, float* zs);
   void indexedMeshSkeleton(const PbIndexedMesh3D* mesh, const float* values, float* xs, float* ys, float* zs);
-  void tetrahedronMeshSkeleton(const PbTetrahedronMesh3D* mesh, const float* values, float* xs, float* ys,
-                               float* zs);
+  void tetrahedronMeshSkeleton(const PbTetrahedronMesh3D* mesh, const float* values, float* xs, float* ys, float* zs);
 
 protected:
   ~PoMeshSkeleton() override;

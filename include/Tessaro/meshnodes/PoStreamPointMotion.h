@@ -3,7 +3,6 @@
 
 #include <Tessaro/meshnodes/PoStreamParticleMotion.h>
 
-
 class SoMaterial;
 
 /// Particles as points of `pointSize`, coloured per particle through the mapping, by their

@@ -3,7 +3,6 @@
 
 #include <Tessaro/meshnodes/PoStreamParticleMotion.h>
 
-
 class SoMaterial;
 class SoSphere;
 

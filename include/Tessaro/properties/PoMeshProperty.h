@@ -29,8 +29,7 @@ public:
   virtual const PbMesh* getMesh() const = 0;
 
   /// Adds or replaces the values set `index` (copied), with the given binding.
-  virtual void addValuesSet(int index, const float* values, PoMeshProperty::DataBinding binding,
-                            const SbString& name);
+  virtual void addValuesSet(int index, const float* values, PoMeshProperty::DataBinding binding, const SbString& name);
   /// Adds or replaces the values set `index` (copied), one value per node.
   virtual void addValuesSet(int index, const float* values, const SbString& name);
   /// Adds or replaces the strings set `index` (copied, one string per node).

@@ -1,0 +1,64 @@
+#include "internal/Parallel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <thread>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
+namespace tessaro::parallel {
+namespace {
+
+std::atomic<int> g_override{0};
+
+int machineCores()
+{
+#ifdef _OPENMP
+  return std::max(1, omp_get_num_procs());
+#else
+  return 1; // built without OpenMP: every loop runs on the calling thread
+#endif
+}
+
+// A positive count from TESSARO_THREADS, or 0 when unset or not a count.
+int environmentCount()
+{
+  const char* text = std::getenv("TESSARO_THREADS");
+  if (!text || !*text)
+    return 0;
+  char* end = nullptr;
+  errno = 0;
+  long value = std::strtol(text, &end, 10);
+  if (errno != 0 || *end != '\0' || value < 1)
+    return 0;
+  return int(std::min<long>(value, 1024));
+}
+
+} // namespace
+
+int threadCount()
+{
+  if (int forced = g_override.load(std::memory_order_relaxed); forced > 0)
+    return forced;
+  if (int fromEnvironment = environmentCount(); fromEnvironment > 0)
+    return fromEnvironment;
+  return machineCores();
+}
+
+int threadsFor(std::size_t work, std::size_t minPerThread)
+{
+  const std::size_t limit = std::size_t(threadCount());
+  const std::size_t useful = minPerThread ? work / minPerThread : work;
+  return int(std::max<std::size_t>(1, std::min(limit, useful)));
+}
+
+void setThreadCountOverride(int count)
+{
+  g_override.store(std::max(0, count), std::memory_order_relaxed);
+}
+
+} // namespace tessaro::parallel

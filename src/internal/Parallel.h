@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+
+// How many threads the library's big loops use. Worker threads only ever touch library data
+// (meshes, engines, plain arrays), never Coin, and every parallel loop gives results bit-identical
+// to the one-thread run.
+namespace tessaro::parallel {
+
+/// Threads the library may use: TESSARO_THREADS when it holds a positive count, else every core
+/// of the machine. 1 runs every loop on the calling thread.
+int threadCount();
+
+/// Threads worth starting for `work` units when each thread should get at least `minPerThread`
+/// of them: 1 for small inputs, never more than threadCount().
+int threadsFor(std::size_t work, std::size_t minPerThread);
+
+/// Replaces the count from the environment until called again with 0 (tests compare runs).
+void setThreadCountOverride(int count);
+
+} // namespace tessaro::parallel
