@@ -7,42 +7,19 @@
 #include "headless/HeadlessContext.h"
 #include "headless/HeadlessRender.h"
 
-#include <Tessaro/mesh/PbMesh.h>
-#include <Tessaro/properties/PoMeshProperty.h>
 #include <Tessaro/vrml/PoToVRML2Action.h>
 
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoOutput.h>
-#include <Inventor/SoPath.h>
 #include <Inventor/VRMLnodes/SoVRMLGroup.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoRayPickAction.h>
-#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <cstdlib>
 
 namespace fuzz {
-
-// Meshes beyond this many nodes or cells are left out: they cost time without finding more.
-const int c_maxSceneMeshSize = 1 << 16;
-
-// Whether every mesh property node of the scene is small enough to draw quickly.
-inline bool sceneMeshesAreSmall(SoNode* scene)
-{
-  SoSearchAction search;
-  search.setType(PoMeshProperty::getClassTypeId());
-  search.setInterest(SoSearchAction::ALL);
-  search.apply(scene);
-  const SoPathList& paths = search.getPaths();
-  for (int i = 0; i < paths.getLength(); ++i) {
-    const PbMesh* mesh = static_cast<PoMeshProperty*>(paths[i]->getTail())->getMesh();
-    if (mesh && (mesh->getNumNodes() > c_maxSceneMeshSize || mesh->getNumCells() > c_maxSceneMeshSize))
-      return false;
-  }
-  return true;
-}
 
 // Applies the actions to `scene` (referenced by the caller). The GL context is made once, small,
 // and kept: rendering is there to reach the GL code, not to look at the picture.

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   if (!scene)
     return 0;
   scene->ref();
-  if (fuzz::sceneMeshesAreSmall(scene))
+  if (fuzz::meshesAreSmall(scene))
     fuzz::applySceneActions(scene);
   scene->unref();
   return 0;

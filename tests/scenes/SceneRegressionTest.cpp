@@ -1,6 +1,6 @@
-// Scene files that once crashed, hung or misbehaved under the scene fuzz target, replayed
-// through the same actions (bounding box, off-screen render, pick, VRML 2 conversion): each
-// must read and finish. Every kit family's example scene goes through them too.
+// Scene files that once crashed, hung or ran without bound (found by the scene fuzz target, or
+// written for a fault), replayed through the target's actions (bounding box, off-screen render,
+// pick, VRML 2 conversion): each must read and finish. Every example scene goes through them too.
 #include "MessageCapture.h"
 
 #include "../../fuzz/SceneActions.h"
@@ -60,7 +60,7 @@ protected:
   }
 };
 
-TEST_F(SceneRegression, FaultFindingsReadAndFinish)
+TEST_F(SceneRegression, KeptScenesReadAndFinish)
 {
   std::vector<std::string> files;
   listFiles("regressions", "", files);
