@@ -6,6 +6,11 @@
 
 #include <Tessaro/base/PoDebugError.h>
 #include <Tessaro/base/PoTessaro.h>
+#include <Tessaro/mesh/PbMesh.h>
+#include <Tessaro/properties/PoMeshProperty.h>
+
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoSearchAction.h>
 
 #include <Inventor/errors/SoDebugError.h>
 #include <Inventor/errors/SoReadError.h>
@@ -49,6 +54,26 @@ inline void startQuietly()
     return true;
   }();
   (void)started;
+}
+
+// Meshes beyond this many nodes or cells are left out: they cost time, and a fuzzer that waits
+// on them finds nothing else.
+const int c_maxMeshSize = 1 << 16;
+
+// Whether every mesh property node of the scene holds a mesh small enough to draw quickly.
+inline bool meshesAreSmall(SoNode* scene)
+{
+  SoSearchAction search;
+  search.setType(PoMeshProperty::getClassTypeId());
+  search.setInterest(SoSearchAction::ALL);
+  search.apply(scene);
+  const SoPathList& paths = search.getPaths();
+  for (int i = 0; i < paths.getLength(); ++i) {
+    const PbMesh* mesh = static_cast<PoMeshProperty*>(paths[i]->getTail())->getMesh();
+    if (mesh && (mesh->getNumNodes() > c_maxMeshSize || mesh->getNumCells() > c_maxMeshSize))
+      return false;
+  }
+  return true;
 }
 
 } // namespace fuzz

@@ -4,45 +4,22 @@
 // The first input byte picks the kit's colouring (byte % 5) and whether it takes z from values
 // set 0 ((byte / 5) % 2); the rest is a scene file (the examples of examples/meshnodes are the
 // seeds). The kit is appended to the scene, which is then rebuilt by a bounding-box action and
-// walked by a callback action that generates every primitive Coin would draw. Scenes whose
-// meshes are larger than c_maxNodes are left out: they cost time, and a fuzzer that waits on
-// them finds nothing else.
+// walked by a callback action that generates every primitive Coin would draw. Scenes with large
+// meshes are left out (fuzz::meshesAreSmall).
 
 #include "FuzzSupport.h"
 
-#include <Tessaro/mesh/PbMesh.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
-#include <Tessaro/properties/PoMeshProperty.h>
 
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
-#include <Inventor/SoPath.h>
 #include <Inventor/actions/SoCallbackAction.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
-#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShape.h>
 
 namespace {
-
-const int c_maxNodes = 1 << 16;
-
-// Whether every mesh property node of the scene holds a mesh small enough to rebuild quickly.
-bool meshesAreSmall(SoNode* scene)
-{
-  SoSearchAction search;
-  search.setType(PoMeshProperty::getClassTypeId());
-  search.setInterest(SoSearchAction::ALL);
-  search.apply(scene);
-  const SoPathList& paths = search.getPaths();
-  for (int i = 0; i < paths.getLength(); ++i) {
-    const PbMesh* mesh = static_cast<PoMeshProperty*>(paths[i]->getTail())->getMesh();
-    if (mesh && (mesh->getNumNodes() > c_maxNodes || mesh->getNumCells() > c_maxNodes))
-      return false;
-  }
-  return true;
-}
 
 // Reading the generated shapes back checks what the kit handed to Coin, not only that it built.
 void countTriangle(void* count, SoCallbackAction*, const SoPrimitiveVertex*, const SoPrimitiveVertex*,
@@ -64,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   if (!scene)
     return 0;
   scene->ref();
-  if (meshesAreSmall(scene)) {
+  if (fuzz::meshesAreSmall(scene)) {
     PoMeshFilled* kit = new PoMeshFilled;
     kit->valuesIndex = 0;
     kit->coloringType = data[0] % 5;

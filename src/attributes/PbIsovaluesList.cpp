@@ -8,6 +8,46 @@
 namespace {
 const float kBelowEveryValue = -1e20f;
 const float kAboveEveryValue = 1e20f;
+
+// Sorts as a selection sort that swaps the first smallest of the rest (strict less-than) into
+// each place, in O(n log n), so that stored lists keep their order bit for bit: a NaN never
+// moves (nothing is less than it, it is less than nothing), the other values are sorted around
+// it, and -0 and +0 end in the order that sort's swaps leave them. A heap of (value, place)
+// yields the first smallest; the value a swap moves to a later place is pushed again there, and
+// entries left behind at places already filled are dropped as they surface.
+void sortAsSelection(std::vector<float>& values)
+{
+  using Entry = std::pair<float, size_t>;
+  const auto later = [](const Entry& x, const Entry& y) {
+    if (x.first < y.first)
+      return false;
+    if (y.first < x.first)
+      return true;
+    return x.second > y.second;
+  };
+  std::vector<Entry> heap;
+  heap.reserve(values.size());
+  for (size_t i = 0; i < values.size(); ++i)
+    if (!std::isnan(values[i]))
+      heap.emplace_back(values[i], i);
+  std::make_heap(heap.begin(), heap.end(), later);
+  for (size_t place = 0; place < values.size(); ++place) {
+    if (std::isnan(values[place]))
+      continue;
+    while (heap.front().second < place) {
+      std::pop_heap(heap.begin(), heap.end(), later);
+      heap.pop_back();
+    }
+    const size_t smallest = heap.front().second;
+    std::pop_heap(heap.begin(), heap.end(), later);
+    heap.pop_back();
+    if (smallest != place) {
+      std::swap(values[place], values[smallest]);
+      heap.emplace_back(values[smallest], smallest);
+      std::push_heap(heap.begin(), heap.end(), later);
+    }
+  }
+}
 } // namespace
 
 PbIsovaluesList::PbIsovaluesList() : m_min(1.f), m_max(10.f), m_step(1.f), m_minDelta(1.f), m_regular(1)
@@ -123,15 +163,7 @@ void PbIsovaluesList::setIrregularIsoList(int count, const float* values)
     return;
   }
   m_values.assign(values, values + count);
-  // Selection sort: the first smallest of the rest (strict less-than) moves into place.
-  for (int a = 0; a < count; ++a) {
-    int smallest = a;
-    for (int b = a + 1; b < count; ++b)
-      if (m_values[b] < m_values[smallest])
-        smallest = b;
-    if (smallest != a)
-      std::swap(m_values[a], m_values[smallest]);
-  }
+  sortAsSelection(m_values);
   m_min = *std::min_element(values, values + count);
   m_max = *std::max_element(values, values + count);
   m_regular = 1;

@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PiAxisGraduation.h>
 
+#include "internal/Utf8Text.h"
+
 #include <Inventor/SbDPMatrix.h>
 
 #include <algorithm>
@@ -29,17 +31,7 @@ bool inside(double x, double a, double b, double tol)
   return x >= std::min(a, b) - tol && x <= std::max(a, b) + tol;
 }
 
-// Number of bytes of `s` that fit `room` bytes without cutting a UTF-8 sequence.
-size_t fitLength(const char* s, size_t room)
-{
-  size_t len = std::strlen(s);
-  if (len <= room)
-    return len;
-  size_t cut = room;
-  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
-    --cut;
-  return cut;
-}
+using tessaro::utf8FitLength;
 
 struct TextPool {
   char** pointers = nullptr;
@@ -343,8 +335,8 @@ void PiAxisGraduation::appendText(char* dst, const char* src)
 {
   if (dst == nullptr || src == nullptr)
     return;
-  const size_t used = fitLength(dst, TEXT_SIZE - 1);
-  const size_t n = fitLength(src, TEXT_SIZE - 1 - used);
+  const size_t used = utf8FitLength(dst, TEXT_SIZE - 1);
+  const size_t n = utf8FitLength(src, TEXT_SIZE - 1 - used);
   std::memmove(dst + used, src, n);
   dst[used + n] = '\0';
 }

@@ -2,8 +2,10 @@
 
 #include "AxisGroupSupport.h"
 #include "AxisLines.h"
+#include "internal/Utf8Text.h"
 
 #include <Tessaro/attributes/PbDomain.h>
+#include <Tessaro/axes/PiAxisGraduation.h>
 #include <Tessaro/axes/PoGenAxis.h>
 #include <Tessaro/axes/PoLinearAxis.h>
 #include <Tessaro/axes/PoLogAxis.h>
@@ -30,6 +32,7 @@
 #include <Inventor/nodes/SoSwitch.h>
 
 #include <cmath>
+#include <string>
 
 using namespace AxisGroupSupport;
 
@@ -487,7 +490,10 @@ void PoAutoCubeAxis::buildAxis(int edge, PoCartesianAxis* axis)
   setIfDiffers(axis->titlePath, l.titlePath);
   setIfDiffers(axis->start, single(m_corners[e.start]));
   const SoSFString* titles[3] = {&xTitle, &yTitle, &zTitle};
-  const SbString title = titles[e.direction]->getValue();
+  // Cut as the graduation texts are: a title from a file must not widen the box without bound.
+  const char* full = titles[e.direction]->getValue().getString();
+  const SbString title(
+    std::string(full, tessaro::utf8FitLength(full, size_t(PiAxisGraduation::TEXT_SIZE - 1))).c_str());
   setIfDiffers(axis->titleVisibility, title.getLength() > 0 ? PoAxis::VISIBILITY_ON : PoAxis::VISIBILITY_OFF);
   setIfDiffers(axis->titleString, title);
   PoCartesianAxis::Type type;

@@ -104,6 +104,22 @@ void PoMesh3D::initSurfPointList()
   if (m_surfHash.empty()) {
     m_surfHash.assign(size_t(1) << FIRST_HASH_BITS, SurfSlot{EMPTY_SLOT, -1});
     m_surfHashShift = 64 - FIRST_HASH_BITS;
+  } else if (m_surfHashInUse && m_surfKeys.size() * 16 < m_surfHash.size()) {
+    // Few keys in a table grown by an earlier build: empty their slots alone, so that many
+    // small cuts in a row (the skeleton's planes) cost what they hold, not the table's size.
+    // The slots are all found before any is emptied: emptying breaks the probe chains.
+    const unsigned mask = unsigned(m_surfHash.size() - 1);
+    std::vector<unsigned> slots;
+    slots.reserve(m_surfKeys.size());
+    for (const SurfKey& k : m_surfKeys) {
+      const std::uint64_t key = surfKey(k.lo, k.hi);
+      unsigned slot = surfSlot(key, m_surfHashShift);
+      while (m_surfHash[slot].key != key && m_surfHash[slot].key != EMPTY_SLOT)
+        slot = (slot + 1) & mask;
+      slots.push_back(slot);
+    }
+    for (unsigned slot : slots)
+      m_surfHash[slot] = SurfSlot{EMPTY_SLOT, -1};
   } else if (m_surfHashInUse) {
     std::fill(m_surfHash.begin(), m_surfHash.end(), SurfSlot{EMPTY_SLOT, -1});
   }

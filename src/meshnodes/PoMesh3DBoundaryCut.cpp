@@ -11,6 +11,9 @@
 
 #include <Inventor/SbPlane.h>
 
+#include <cmath>
+#include <vector>
+
 void PoMesh3D::crossPlaneAndTriangle(const float* x, const float* y, const float* z, const float* values,
                                      const int* nodes, float a, float b, float c, float d, int& found, int* points)
 {
@@ -123,12 +126,48 @@ void PoMesh3D::crossGridSides(const int* counts, const std::function<SbVec3f(int
   int nodes[4];
   int points[2];
   int found = 0;
+  // A plane normal to an axis (the skeleton's) crosses only the quadrangles spanning its
+  // position along that axis: a grid node's coordinate there depends on that index alone, and a
+  // corner's distance is that coordinate's, or NaN, which cuts nothing. The rest are skipped
+  // unseen, so that many planes across a large grid cost what they cut; the order is unchanged.
+  int normalAxis = -1;
+  for (int k = 0; k < 3; ++k)
+    if (n[k] != 0.0f)
+      normalAxis = normalAxis == -1 ? k : 3;
+  std::vector<unsigned char> nodeOn, spanCut;
+  if (normalAxis >= 0 && normalAxis < 3) {
+    const int count = counts[normalAxis];
+    std::vector<float> dist(size_t(count), 0.0f);
+    for (int i = 0; i < count; ++i) {
+      int ijk[3] = {0, 0, 0};
+      ijk[normalAxis] = i;
+      const SbVec3f p = corner(ijk[0], ijk[1], ijk[2]);
+      dist[size_t(i)] = n[0] * p[0] + n[1] * p[1] + n[2] * p[2] - d;
+    }
+    nodeOn.resize(size_t(count));
+    for (int i = 0; i < count; ++i)
+      nodeOn[size_t(i)] = dist[size_t(i)] == 0.0f || std::isnan(dist[size_t(i)]);
+    spanCut.resize(size_t(count - 1));
+    for (int i = 0; i + 1 < count; ++i)
+      spanCut[size_t(i)] = nodeOn[size_t(i)] || nodeOn[size_t(i) + 1] || dist[size_t(i)] * dist[size_t(i) + 1] < 0.0f;
+  }
+  const auto crosses = [&](int axis, int index, bool span) {
+    if (axis != normalAxis)
+      return true;
+    return span ? spanCut[size_t(index)] != 0 : nodeOn[size_t(index)] != 0;
+  };
   for (int axis = 0; axis < 3; ++axis) {
     const int u = (axis + 1) % 3;
     const int w = (axis + 2) % 3;
-    for (int a = 0; a + 1 < counts[u]; ++a)
-      for (int b = 0; b + 1 < counts[w]; ++b)
+    for (int a = 0; a + 1 < counts[u]; ++a) {
+      if (!crosses(u, a, true))
+        continue;
+      for (int b = 0; b + 1 < counts[w]; ++b) {
+        if (!crosses(w, b, true))
+          continue;
         for (int side : {0, counts[axis] - 1}) {
+          if (!crosses(axis, side, false))
+            continue;
           static const int c_corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
           for (int k = 0; k < 4; ++k) {
             int ijk[3];
@@ -147,6 +186,8 @@ void PoMesh3D::crossGridSides(const int* counts, const std::function<SbVec3f(int
           if (found)
             segments.insert(segments.end(), {points[0], points[1], -1});
         }
+      }
+    }
   }
 }
 

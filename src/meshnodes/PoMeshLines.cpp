@@ -2,6 +2,7 @@
 
 #include "MeshBuilders.h"
 
+#include <Tessaro/base/PoDebugError.h>
 #include <Tessaro/elements/PoDataMappingElement.h>
 #include <Tessaro/mesh/PbMesh2D.h>
 
@@ -14,6 +15,8 @@
 using namespace meshbuild;
 
 PO_KIT_SOURCE(PoMeshLines);
+
+constexpr int PoMeshLines::MAX_NODES;
 
 void PoMeshLines::initClass()
 {
@@ -57,6 +60,13 @@ void PoMeshLines::rebuild()
     return;
   preRebuild();
   const PbMesh2D* mesh = m_resolvedMesh2D;
+  if (mesh && mesh->getNumNodes() > MAX_NODES) {
+    const SbName name = getName();
+    PoDebugError::post(
+      "PoMeshLines::rebuild", "%s: the mesh has %d nodes; lines are drawn for at most %d (no line drawn)",
+      name.getLength() > 0 ? name.getString() : getTypeId().getName().getString(), mesh->getNumNodes(), MAX_NODES);
+    mesh = nullptr;
+  }
   if (!mesh || mesh->isEmpty()) {
     // The material of the last lines stays: nothing draws with it.
     setAnyPart("groupLines", nullptr);

@@ -5,6 +5,9 @@
 #include <Tessaro/base/PoDebugError.h>
 #include <Tessaro/elements/PoDataMappingElement.h>
 #include <Tessaro/mesh/PbMesh3D.h>
+#include <Tessaro/mesh/PbMeshSkinData.h>
+#include <Tessaro/mesh/PbParalCartesianGrid3D.h>
+#include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
 
 #include <Inventor/SbPlane.h>
 #include <Inventor/nodekits/SoAppearanceKit.h>
@@ -21,8 +24,19 @@ PO_KIT_SOURCE(PoMeshSkeleton);
 
 namespace {
 
-// Beyond this many planes per family the count is taken for a mistake.
-const int MAX_PLANES = 100000;
+// Beyond this many planes per family the count is taken for a mistake: the lines of a family
+// would merge on any screen, and each plane is a group of nodes of its own.
+const int MAX_PLANES = 1000;
+
+// Face cuts a rebuild may make on a mesh whose whole boundary each plane visits (the grids
+// normal to the planes visit only what a plane crosses): about a second of work.
+const long MAX_FACE_CUTS = 1L << 25;
+
+const char* kitName(const SoNode* kit)
+{
+  const SbName name = kit->getName();
+  return name.getLength() > 0 ? name.getString() : kit->getTypeId().getName().getString();
+}
 
 const char* const c_groupParts[3] = {"skeletonXContourGroup", "skeletonYContourGroup", "skeletonZContourGroup"};
 
@@ -117,9 +131,7 @@ void PoMeshSkeleton::rebuild()
   for (int axis = 0; axis < 3; ++axis) {
     int n = counts[axis]->getValue();
     if (n > MAX_PLANES) {
-      const SbName name = getName();
-      PoDebugError::post("PoMeshSkeleton::rebuild", "%s: %s is %d; must be at most %d (no plane drawn)",
-                         name.getLength() > 0 ? name.getString() : getTypeId().getName().getString(),
+      PoDebugError::post("PoMeshSkeleton::rebuild", "%s: %s is %d; must be at most %d (no plane drawn)", kitName(this),
                          axis == 0   ? "numXContour"
                          : axis == 1 ? "numYContour"
                                      : "numZContour",
@@ -135,6 +147,23 @@ void PoMeshSkeleton::rebuild()
     for (int i = 0; i < n; ++i)
       positions[axis][size_t(i)] = lo + (float(i) + 0.5f) * step;
     arrays[axis] = positions[axis].data();
+  }
+  const long planes = long(m_numPlanes[0]) + m_numPlanes[1] + m_numPlanes[2];
+  if (planes > 0 && !dynamic_cast<const PbRegularCartesianGrid3D*>(mesh) &&
+      !dynamic_cast<const PbParalCartesianGrid3D*>(mesh)) {
+    mesh->updateSkin();
+    const PbMeshSkinData& skin = mesh->getSkinData();
+    const long faces = long(skin.getNumFace3p()) + skin.getNumFace4p();
+    if (faces > 0 && planes > MAX_FACE_CUTS / faces) {
+      PoDebugError::post("PoMeshSkeleton::rebuild",
+                         "%s: %ld planes across a boundary of %ld faces; at most %ld plane-face cuts are made (no "
+                         "plane drawn)",
+                         kitName(this), planes, faces, MAX_FACE_CUTS);
+      for (int axis = 0; axis < 3; ++axis) {
+        m_numPlanes[axis] = 0;
+        arrays[axis] = nullptr;
+      }
+    }
   }
   mesh->meshSkeleton(this, values, arrays[0], arrays[1], arrays[2]);
   postRebuild();

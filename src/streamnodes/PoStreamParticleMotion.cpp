@@ -2,6 +2,7 @@
 
 #include "StreamPaths.h"
 
+#include <Tessaro/base/PoDebugError.h>
 #include <Tessaro/elements/PoDataMappingElement.h>
 #include <Tessaro/elements/PoMeshElement.h>
 #include <Tessaro/mesh/PbMesh.h>
@@ -15,12 +16,15 @@
 #include <Inventor/nodes/SoLineSet.h>
 #include <Inventor/nodes/SoMaterial.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 PO_KIT_SOURCE(PoStreamParticleMotion);
 
 constexpr int PoStreamParticleMotion::MAX_SAMPLES;
+constexpr int PoStreamParticleMotion::MAX_FRAME_NODES;
+constexpr int PoStreamParticleMotion::MAX_FRAME_SAMPLES;
 
 void PoStreamParticleMotion::initClass()
 {
@@ -65,7 +69,11 @@ void PoStreamParticleMotion::newParticle(const SbVec3f&, const SbVec3f&, const S
 
 int PoStreamParticleMotion::getPulse() const
 {
-  return pulseFrequency.getValue() > 0 ? pulseFrequency.getValue() : 1;
+  long frames = pulseFrequency.getValue() > 0 ? pulseFrequency.getValue() : 1;
+  frames = std::min(frames, MAX_FRAME_NODES / (m_sampledLines + 1));
+  if (m_samples > 0)
+    frames = std::min(frames, MAX_FRAME_SAMPLES / m_samples);
+  return int(std::max(frames, 1L));
 }
 
 void PoStreamParticleMotion::basicObjectChange(PbBase* obj)
@@ -140,7 +148,8 @@ int PoStreamParticleMotion::modifyBlinkerParams(const char* partName)
   SoBlinker* blinker = static_cast<SoBlinker*>(search.getPath()->getTail());
   blinker->speed.setValue(blinkSpeed.getValue());
   blinker->on.setValue(isBlinking.getValue());
-  blinker->whichChild.setValue(((viewFrame.getValue() % getPulse()) + getPulse()) % getPulse());
+  const long P = getPulse();
+  blinker->whichChild.setValue(int(((viewFrame.getValue() % P) + P) % P));
   return TRUE;
 }
 
@@ -255,7 +264,17 @@ void PoStreamParticleMotion::rebuildFrames(const char* partName)
   newAnimator(group, lines, positions, speeds, sampleColors);
   SoBlinker* blinker = new SoBlinker;
   group->addChild(blinker);
+  m_sampledLines = sampledLines;
+  m_samples = long(sampledPoints.size());
   const int P = getPulse();
+  if (P < pulseFrequency.getValue()) {
+    const SbName name = getName();
+    PoDebugError::postWarning("PoStreamParticleMotion::rebuild",
+                              "%s: pulseFrequency %d over %d lines of %ld samples in all makes too many frames; "
+                              "%d frames are drawn",
+                              name.getLength() > 0 ? name.getString() : getTypeId().getName().getString(),
+                              pulseFrequency.getValue(), sampledLines, m_samples, P);
+  }
   const int numColors = colors.getNum();
   const SbVec3f aux(0.0f, 0.0f, 0.0f);
   std::vector<int> firstSample(size_t(sampledLines) + 1, 0);
@@ -287,7 +306,7 @@ void PoStreamParticleMotion::rebuildFrames(const char* partName)
   }
   blinker->speed.setValue(blinkSpeed.getValue());
   blinker->on.setValue(isBlinking.getValue());
-  blinker->whichChild.setValue(((viewFrame.getValue() % P) + P) % P);
+  blinker->whichChild.setValue(int(((long(viewFrame.getValue()) % P) + P) % P));
   endAnimator(group, lines, positions, speeds, sampleColors);
   delete sampleColors;
   setAnyPart(partName, group);

@@ -2,6 +2,7 @@
 
 #include "StreamPaths.h"
 
+#include <Tessaro/base/PoDebugError.h>
 #include <Tessaro/mesh/PbMesh.h>
 
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -16,6 +17,8 @@
 #include <algorithm>
 
 PO_KIT_SOURCE(PoStreamSurface);
+
+constexpr int PoStreamSurface::MAX_LINES_PER_RAKE;
 
 void PoStreamSurface::initClass()
 {
@@ -96,7 +99,14 @@ void PoStreamSurface::rebuild()
   group->addChild(normalBinding);
 
   const int numRakes = std::min(startPoints.getNum(), rakeOrientation.getNum());
-  const int n = numLinesPerRake.getValue();
+  int n = numLinesPerRake.getValue();
+  if (n > MAX_LINES_PER_RAKE) {
+    const SbName name = getName();
+    PoDebugError::postWarning("PoStreamSurface::rebuild", "%s: numLinesPerRake is %d; %d lines are traced per rake",
+                              name.getLength() > 0 ? name.getString() : getTypeId().getName().getString(), n,
+                              MAX_LINES_PER_RAKE);
+    n = MAX_LINES_PER_RAKE;
+  }
   const float rake = rakeLength.getValue();
   if (n > 0 && numRakes > 0)
     streampaths::reservePaths(m_paths, size_t(numRakes) * size_t(n));

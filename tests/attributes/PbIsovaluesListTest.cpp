@@ -2,6 +2,9 @@
 #include <Tessaro/attributes/PbIsovaluesList.h>
 #include "NotificationRecorder.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -177,6 +180,85 @@ TEST(PbIsovaluesList, RegularAndIrregularSearchesAgree)
     }
   }
   EXPECT_EQ(regular.getIndex(std::numeric_limits<float>::quiet_NaN()), 1000); // defined, in range
+}
+
+// The order lists have always been stored in: a selection sort that swaps the first smallest of
+// the rest into place. Ties between -0 and +0 and NaN places depend on its swaps.
+std::vector<float> selectionSorted(std::vector<float> v)
+{
+  for (size_t a = 0; a < v.size(); ++a) {
+    size_t smallest = a;
+    for (size_t b = a + 1; b < v.size(); ++b)
+      if (v[b] < v[smallest])
+        smallest = b;
+    std::swap(v[a], v[smallest]);
+  }
+  return v;
+}
+
+// Compares bits, so that -0 against +0 and NaN places count.
+std::vector<uint32_t> bitsOf(const std::vector<float>& values)
+{
+  std::vector<uint32_t> bits(values.size());
+  std::memcpy(bits.data(), values.data(), values.size() * sizeof(float));
+  return bits;
+}
+
+TEST(PbIsovaluesList, IrregularListKeepsTheSelectionSortOrder)
+{
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<std::vector<float>> cases = {
+    {3, 1, 2},
+    {1, 1, 1},
+    {0.f, -0.f},
+    {-0.f, 0.f},
+    {0.f, 1, -0.f, -1, 0.f},
+    {2, -0.f, 0.f, -1, -0.f, -2, 0.f},
+    {nan, 3, 1, 2},
+    {3, nan, 1, nan, 2},
+    {2, 1, nan},
+    {nan, nan},
+    {nan, 0.f, -0.f, nan, -1, 0.f},
+    {inf, -inf, nan, 0.f, -0.f, inf},
+    {5, 4, 4, 3, 3, 3, -0.f, 0.f, 1e-45f, -1e-45f},
+  };
+  std::vector<std::vector<float>> all = cases;
+  // Longer lists mixing every kind: many swaps move zeros past one another.
+  uint32_t seed = 12345;
+  const float pool[] = {-2, -1, -0.f, 0.f, 1, 2, nan};
+  for (int length : {50, 400}) {
+    std::vector<float> mixed;
+    for (int i = 0; i < length; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      mixed.push_back(pool[(seed >> 16) % 7]);
+    }
+    all.push_back(mixed);
+  }
+  for (const std::vector<float>& given : all) {
+    PbIsovaluesList list;
+    list.setIrregularIsoList(int(given.size()), given.data());
+    int count = 0, regular = 0;
+    float min = 0, max = 0, step = 0;
+    const float* stored = list.getIsoList(count, min, max, step, regular);
+    ASSERT_EQ(count, int(given.size()));
+    EXPECT_EQ(bitsOf(std::vector<float>(stored, stored + count)), bitsOf(selectionSorted(given)))
+      << "list of " << given.size() << " starting " << given[0];
+  }
+}
+
+// A long list from a file is sorted in well under a second (quadratically it took minutes).
+TEST(PbIsovaluesList, LongIrregularListSortsQuickly)
+{
+  std::vector<float> values(300000);
+  for (size_t i = 0; i < values.size(); ++i)
+    values[i] = float((i * 7919) % values.size()) - 1000.f;
+  PbIsovaluesList list;
+  list.setIrregularIsoList(int(values.size()), values.data());
+  const std::vector<float> stored = valuesOf(list);
+  ASSERT_EQ(stored.size(), values.size());
+  EXPECT_TRUE(std::is_sorted(stored.begin(), stored.end()));
+  EXPECT_EQ(stored.front(), -1000.f);
 }
 
 TEST(PbIsovaluesList, CopyAssignmentAndEquality)

@@ -128,6 +128,34 @@ TEST_F(AutoCubeAxisTest, IdentityViewShowsTheFaceAtTheSmallestZ)
   EXPECT_TRUE(messages.empty());
 }
 
+// Titles reach the axes cut at 99 bytes, as graduation texts are, never inside a UTF-8
+// sequence: a 10,000-character title once made the box thousands of units wide.
+TEST_F(AutoCubeAxisTest, LongTitlesAreCutAsTheOtherAxisTexts)
+{
+  const std::string eAcute = "\xC3\xA9"; // two bytes
+  struct Case {
+    const char* name;
+    std::string title;
+    std::string shown;
+  };
+  const Case cases[] = {
+    {"short", "time (s)", "time (s)"},
+    {"99 bytes", std::string(99, 'a'), std::string(99, 'a')},
+    {"10,000 bytes", std::string(10000, 'w'), std::string(99, 'w')},
+    {"sequence across the cut", std::string(98, 'a') + eAcute + "b", std::string(98, 'a')},
+    {"sequence before the cut", std::string(97, 'a') + eAcute + "b", std::string(97, 'a') + eAcute},
+  };
+  PoAutoCubeAxis* box = addBox();
+  for (const Case& c : cases) {
+    box->xTitle = c.title.c_str();
+    callbackTraversal();
+    PoCartesianAxis* x = axis(box, "xAxis03");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(std::string(x->titleString.getValue().getString()), c.shown) << c.name;
+    EXPECT_EQ(std::string(box->xTitle.getValue().getString()), c.title) << c.name << ": the field is kept";
+  }
+}
+
 TEST_F(AutoCubeAxisTest, ObliqueViewShowsTheOutline)
 {
   addObliqueCamera();

@@ -193,3 +193,66 @@ TEST_F(SkeletonMessages, CountsOutOfRange)
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].text.find("numYContour is 2000000000"), std::string::npos) << messages[0].text;
 }
+
+// The most planes a family takes, on a small grid and across a large one, draw at once: the
+// grids normal to the planes visit only the faces a plane crosses.
+TEST_F(SkeletonMessages, MostPlanesDrawQuickly)
+{
+  struct Case {
+    const char* name;
+    int cells;
+  };
+  for (const Case& c : {Case{"5 cells a side", 5}, Case{"255 cells a side", 255}}) {
+    SCOPED_TRACE(c.name);
+    const int n = c.cells + 1;
+    std::unique_ptr<PbMesh3D> mesh(new PbRegularCartesianGrid3D(n, n, n, 0, 0, 0, 1, 1, 1, TRUE));
+    Kit3DScene<PoMeshSkeleton> scene(mesh.get());
+    scene.kit->numXContour = 1000;
+    scene.kit->numYContour = 1000;
+    scene.kit->numZContour = 1001;
+    scene.traverse();
+    for (int axis : {0, 1}) {
+      ASSERT_EQ(family(scene.kit, axis)->getNumChildren(), 1000);
+      auto* last = static_cast<SoGroup*>(family(scene.kit, axis)->getChild(999));
+      SoCoordinate3* coordinate = childrenOfType<SoCoordinate3>(last)[0];
+      EXPECT_EQ(coordinate->point.getNum(), 4 * c.cells);
+      EXPECT_NEAR(coordinate->point[0][axis], 0.9995f, 1e-5f);
+      expectClosed(childrenOfType<SoIndexedLineSet>(last)[0]->coordIndex);
+    }
+    EXPECT_EQ(family(scene.kit, 2)->getNumChildren(), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find("numZContour is 1001; must be at most 1000"), std::string::npos)
+      << messages[0].text;
+    messages.clear();
+  }
+}
+
+// A boundary cut face by face: planes times faces are bounded, honest counts still drawn.
+TEST_F(SkeletonMessages, FaceCutsAreBounded)
+{
+  const int n = 48; // 6 * 47 * 47 = 13254 boundary faces
+  std::vector<float> x, y, z;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j)
+      for (int k = 0; k < n; ++k) {
+        x.push_back(float(i));
+        y.push_back(float(j));
+        z.push_back(float(k));
+      }
+  std::unique_ptr<PbMesh3D> mesh(new PbCartesianGrid3D(n, n, n, x.data(), y.data(), z.data(), TRUE));
+  Kit3DScene<PoMeshSkeleton> scene(mesh.get());
+  scene.kit->numXContour = 100;
+  scene.traverse();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(family(scene.kit, 0)->getNumChildren(), 100);
+  EXPECT_EQ(family(scene.kit, 1)->getNumChildren(), 3);
+  scene.kit->numXContour = 1000;
+  scene.kit->numYContour = 1000;
+  scene.kit->numZContour = 1000;
+  scene.traverse();
+  for (int axis = 0; axis < 3; ++axis)
+    EXPECT_EQ(family(scene.kit, axis)->getNumChildren(), 0);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("3000 planes across a boundary of 13254 faces"), std::string::npos)
+    << messages[0].text;
+}

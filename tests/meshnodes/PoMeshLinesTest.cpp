@@ -240,6 +240,38 @@ TEST_F(PoMeshLinesNonFinite, GridLineIsBrokenAtTheNode)
   EXPECT_TRUE(std::isfinite(coords->point[3][2])) << "Coin never sees the NaN";
 }
 
+// A regular grid is a few numbers in a file however many nodes it has: beyond MAX_NODES no line
+// is drawn, with a message, and at once; at the bound the lines are all there.
+TEST_F(PoMeshLinesNonFinite, LargeGridIsRefusedAtOnce)
+{
+  struct Case {
+    int numX, numY;
+    bool drawn;
+  };
+  for (const Case& c : {Case{1024, 2048, true}, Case{1025, 2048, false}, Case{4096, 4096, false}}) {
+    SCOPED_TRACE(std::to_string(c.numX) + " x " + std::to_string(c.numY));
+    messages.clear();
+    std::unique_ptr<PbMesh2D> mesh(new PbRegularCartesianGrid2D(c.numX, c.numY, 0.0f, 0.0f, 1.0f, 1.0f, nullptr, TRUE));
+    KitScene<PoMeshLines> scene(mesh.get());
+    scene.traverse();
+    SoGroup* lines = partGroup(scene.kit, "groupLines");
+    if (c.drawn) {
+      ASSERT_NE(lines, nullptr);
+      EXPECT_EQ(childrenOfType<SoIndexedLineSet>(lines)[0]->coordIndex.getNum(),
+                c.numX * (c.numY + 1) + c.numY * (c.numX + 1));
+      EXPECT_TRUE(messages.empty());
+      continue;
+    }
+    EXPECT_EQ(lines, nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find("the mesh has " + std::to_string(c.numX * c.numY) +
+                                    " nodes; lines are drawn for "
+                                    "at most 2097152"),
+              std::string::npos)
+      << messages[0].text;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // PoMeshLimit
 

@@ -364,3 +364,30 @@ TEST(PoStreamSurface, RakesOutsideTheMeshOrOutOfRangeLeaveOnlyTheHints)
   scene.traverse();
   EXPECT_EQ(childTypes(part(scene.kit, "groupStreamSurface")), "ShapeHints NormalBinding");
 }
+
+// numLinesPerRake from a file once traced and stored lines without end: more than the most lines
+// of a rake are taken as that many, with a warning.
+TEST_F(PoStreamLineErrors, LinesPerRakeAreCapped)
+{
+  std::unique_ptr<PbMesh3D> mesh(makeField([](const SbVec3f&) { return SbVec3f(0.0f, 1.0f, 0.0f); }));
+  StreamScene<PoStreamSurface> scene(mesh.get(), false);
+  scene.kit->startPoints.setValue(0.0f, -1.5f, 0.5f);
+  scene.kit->rakeOrientation.setValue(1.0f, 0.0f, 0.0f);
+  for (int asked : {PoStreamSurface::MAX_LINES_PER_RAKE, PoStreamSurface::MAX_LINES_PER_RAKE + 1, 2147483647}) {
+    SCOPED_TRACE(asked);
+    messages.clear();
+    scene.kit->numLinesPerRake = asked;
+    scene.traverse();
+    const auto meshes = childrenOfType<SoQuadMesh>(part(scene.kit, "groupStreamSurface"));
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_EQ(meshes[0]->verticesPerRow.getValue(), PoStreamSurface::MAX_LINES_PER_RAKE);
+    if (asked == PoStreamSurface::MAX_LINES_PER_RAKE) {
+      EXPECT_TRUE(messages.empty());
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find("numLinesPerRake is " + std::to_string(asked) + "; 1000 lines are traced"),
+              std::string::npos)
+      << messages[0].text;
+  }
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../meshnodes/MeshNodesTestSupport.h"
+#include "MessageCapture.h"
 
 #include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
 #include <Tessaro/streamnodes/PoStreamLineMotion.h>
@@ -277,4 +278,49 @@ TEST(PoStreamSphereMotion, NoSampleNoSphere)
   SoGroup* group = static_cast<SoGroup*>(scene.kit->getPart("groupStreamSphereMotion", FALSE));
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->getNumChildren(), 0);
+}
+
+// A pulse from a file asks for a frame per pulse: frames are bounded by the lines they repeat
+// (MAX_FRAME_NODES) and by the samples a look colours in each (MAX_FRAME_SAMPLES), with a
+// warning, and every look still cycles through what it drew.
+class PoStreamMotionBounds : public MessageCapture {
+protected:
+  template <class Kit>
+  void check(const char* part, int pulse, float timeStep, int lines, int expectedFrames)
+  {
+    SCOPED_TRACE(part);
+    messages.clear();
+    std::unique_ptr<PbMesh3D> mesh(makeUniform(SbVec3f(1, 0, 0)));
+    MotionScene<Kit> scene(mesh.get());
+    std::vector<SbVec3f> starts;
+    for (int i = 0; i < lines; ++i)
+      starts.emplace_back(-1.9f, -1.0f + 2.0f * float(i) / float(lines), 0.5f);
+    scene.kit->startPoints.setValues(0, lines, starts.data());
+    scene.kit->pulseFrequency = pulse;
+    scene.kit->timeStep = timeStep;
+    scene.kit->viewFrame = 2147483646; // the frame shown wraps without overflow
+    scene.traverse();
+    SoBlinker* blinker = scene.blinker(part);
+    ASSERT_NE(blinker, nullptr);
+    ASSERT_EQ(blinker->getNumChildren(), expectedFrames);
+    if (expectedFrames == pulse) {
+      EXPECT_TRUE(messages.empty());
+      return;
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find("pulseFrequency " + std::to_string(pulse)), std::string::npos) << messages[0].text;
+    EXPECT_NE(messages[0].text.find(std::to_string(expectedFrames) + " frames are drawn"), std::string::npos)
+      << messages[0].text;
+  }
+};
+
+TEST_F(PoStreamMotionBounds, FramesAreBounded)
+{
+  // Lines from x = -1.9 to the border at 2 last 3.9 time units.
+  check<PoStreamPointMotion>("groupStreamPointMotion", 5, 0.2f, 1, 5);
+  check<PoStreamPointMotion>("groupStreamPointMotion", 1000000, 0.2f, 1, 5000);
+  check<PoStreamPointMotion>("groupStreamPointMotion", 1000, 0.2f, 99, 100);
+  check<PoStreamSphereMotion>("groupStreamSphereMotion", 2147483647, 0.2f, 3, 2500);
+  // 100,000 samples a line (the most): every frame colours all of them.
+  check<PoStreamLineMotion>("groupStreamLineMotion", 100000, 1e-30f, 1, 10);
 }

@@ -26,7 +26,10 @@ class SoLineSet;
 /// alone only updates the blinker.
 ///
 /// Samples lie at `shiftStart` + k `timeStep` (never accumulated), at most MAX_SAMPLES per line.
-/// A `pulseFrequency` of 0 or less acts as 1. The random offsets come from the kit's own
+/// A `pulseFrequency` of 0 or less acts as 1. Every frame holds nodes for each line and, for some
+/// looks, a colour for each sample: frames times (sampled lines + 1) are kept within
+/// MAX_FRAME_NODES and frames times samples within MAX_FRAME_SAMPLES, fewer frames being drawn,
+/// with a warning, when the pulse asks for more. The random offsets come from the kit's own
 /// generator, restarted for every frame; the process-wide one is never touched.
 class PoStreamParticleMotion : public PoBaseStreamLine {
   typedef PoBaseStreamLine inherited;
@@ -35,6 +38,10 @@ class PoStreamParticleMotion : public PoBaseStreamLine {
 public:
   /// Most samples of one line.
   static constexpr int MAX_SAMPLES = 100000;
+  /// Most frames times (sampled lines + 1) of one animation.
+  static constexpr int MAX_FRAME_NODES = 10000;
+  /// Most frames times samples of one animation.
+  static constexpr int MAX_FRAME_SAMPLES = 1 << 20;
 
   /// P: number of frames, and samples between two particles of a line in one frame; 5.
   SoSFInt32 pulseFrequency;
@@ -69,7 +76,8 @@ protected:
   void rebuildFrames(const char* partName);
   /// Updates the blinker inside the part `partName`; TRUE when there was one.
   int modifyBlinkerParams(const char* partName);
-  /// `pulseFrequency`, at least 1.
+  /// The frames drawn: `pulseFrequency`, at least 1, within the bounds for the lines and samples
+  /// of the last frames built.
   int getPulse() const;
 
   // Hooks of the looks, all empty here.
@@ -88,6 +96,10 @@ protected:
   virtual int usesLineMaterials() const { return TRUE; }
 
 private:
+  /// Sampled lines and samples of the last frames built, which bound the frames.
+  long m_sampledLines = 0;
+  long m_samples = 0;
+
   /// What the stored lines were traced from: the mesh and data mapping with the identities of
   /// the nodes that put them into the state, and the vectors set.
   struct TracedFrom {

@@ -27,6 +27,10 @@ class PoStreamSurface : public PoBaseStreamLine {
   PO_KIT_CATALOG_ENTRY_HEADER(groupStreamSurface);
 
 public:
+  /// Most lines traced from one rake: a larger `numLinesPerRake` is taken as this, with a
+  /// warning.
+  static constexpr int MAX_LINES_PER_RAKE = 1000;
+
   /// Direction of each rake; one vector (1, 0, 0).
   SoMFVec3f rakeOrientation;
   /// Lines traced from each rake; 3.

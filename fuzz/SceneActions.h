@@ -1,0 +1,63 @@
+// What a user does with a scene file, applied to a scene read from outside input: a bounding
+// box, an off-screen render, a pick at the middle of the view and a conversion to VRML 2 written
+// to memory. Shared by the scene fuzz target and by the test that replays its findings.
+#ifndef TESSARO_FUZZ_SCENE_ACTIONS_H
+#define TESSARO_FUZZ_SCENE_ACTIONS_H
+
+#include "headless/HeadlessContext.h"
+#include "headless/HeadlessRender.h"
+
+#include <Tessaro/vrml/PoToVRML2Action.h>
+
+#include <Inventor/SbViewportRegion.h>
+#include <Inventor/SoOutput.h>
+#include <Inventor/VRMLnodes/SoVRMLGroup.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoRayPickAction.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <cstdlib>
+
+namespace fuzz {
+
+// Applies the actions to `scene` (referenced by the caller). The GL context is made once, small,
+// and kept: rendering is there to reach the GL code, not to look at the picture.
+inline void applySceneActions(SoNode* scene)
+{
+  const int size = 32;
+  const SbViewportRegion viewport(size, size);
+  SoGetBoundingBoxAction bbox(viewport);
+  bbox.apply(scene);
+
+  static headless::HeadlessContext* context = new headless::HeadlessContext(size, size);
+  SoSeparator* root = headless::addCameraAndLight(scene, size, size);
+  root->ref();
+  if (context->isValid())
+    headless::render(*context, root);
+  SoRayPickAction pick(viewport);
+  pick.setPoint(SbVec2s(size / 2, size / 2));
+  pick.setPickAll(TRUE);
+  pick.apply(root);
+  root->unref();
+
+  PoToVRML2Action toVRML2;
+  toVRML2.apply(scene);
+  if (SoVRMLGroup* converted = toVRML2.getVRML2SceneGraph()) {
+    converted->ref();
+    SoOutput out;
+    out.setBuffer(std::malloc(1024), 1024, [](void* p, size_t n) { return std::realloc(p, n); });
+    out.setHeaderString("#VRML V2.0 utf8");
+    SoWriteAction write(&out);
+    write.apply(converted);
+    void* buffer = nullptr;
+    size_t written = 0;
+    if (out.getBuffer(buffer, written))
+      std::free(buffer);
+    converted->unref();
+  }
+}
+
+} // namespace fuzz
+
+#endif

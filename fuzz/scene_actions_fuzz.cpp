@@ -1,0 +1,24 @@
+// Fuzz target of what users draw: reads a scene file (the examples of every kit family are the
+// seeds), then takes it through a bounding box, an off-screen render, a pick and a VRML 2
+// conversion (SceneActions.h). Scenes with large meshes are left out, as in mesh_scene_fuzz.
+
+#include "FuzzSupport.h"
+#include "SceneActions.h"
+
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  fuzz::startQuietly();
+  SoInput in;
+  in.setBuffer(data, size);
+  SoSeparator* scene = SoDB::readAll(&in);
+  if (!scene)
+    return 0;
+  scene->ref();
+  if (fuzz::meshesAreSmall(scene))
+    fuzz::applySceneActions(scene);
+  scene->unref();
+  return 0;
+}
