@@ -1,5 +1,7 @@
 #include <Tessaro/charts/PoPieChartRep.h>
 
+#include "internal/RebuildContext.h"
+
 #include "../base/FiniteFields.h"
 #include "../base/PathAccess.h"
 #include "ChartNodeValues.h"
@@ -430,7 +432,7 @@ void PoPieChartRep::rebuild()
   auto* font = new SoFont;
   font->size = annoFontSize.getValue();
   if (const PbMiscTextAttr* textAttr = PoMiscTextAttrElement::get(state))
-    font->name = textAttr->getFontName();
+    font->name = tessaro::fontNameForCoin(textAttr->getFontName());
   setAnyPart("slice", root);
   setAnyPart("annotation", annotationGroup);
   setAnyPart("annotationApp.font", font);

@@ -1,5 +1,7 @@
 #include <Tessaro/charts/PoValuedMarkerField.h>
 
+#include "internal/RebuildContext.h"
+
 #include "../base/FiniteFields.h"
 #include "FieldMapping.h"
 
@@ -135,7 +137,7 @@ void PoValuedMarkerField::rebuild()
         group->addChild(style);
       } else {
         auto* font = new SoFont;
-        font->name = fontName.getString();
+        font->name = tessaro::fontNameForCoin(fontName);
         font->size = s;
         group->addChild(font);
       }
