@@ -201,7 +201,7 @@ void PoAngularAxis::rebuild()
   float step = stepIn != 0.0f ? deg(std::round(stepIn / kDegree)) : computeGradStep(r, gradRange);
   if (step < kDegree)
     step = kDegree;
-  int count = tessaro::toIntClamped(std::trunc(gradRange / step + kAngleSlack));
+  int count = tessaro::numeric::toIntClamped(std::trunc(gradRange / step + kAngleSlack));
   count = count < PiAxisGraduation::MAX_GRADS ? count + 1 : count;
   count = std::min(count, PiAxisGraduation::MAX_GRADS);
 
@@ -306,7 +306,7 @@ int PoAngularAxis::computeGradListStr(float range, float g0, float first, float 
     if (textAngle > float(kTwoPi) + kAngleSlack)
       textAngle -= float(kTwoPi);
     char number[32];
-    std::snprintf(number, sizeof number, "%d", tessaro::toIntClamped(std::round(textAngle / kDegree)));
+    std::snprintf(number, sizeof number, "%d", tessaro::numeric::toIntClamped(std::round(textAngle / kDegree)));
     PiAxisGraduation::copyText(texts[i], number);
     if (addString)
       PiAxisGraduation::appendText(texts[i], add.getString());
@@ -321,7 +321,7 @@ void PoAngularAxis::computeAngularTickLen(int count, float range, float& mainLen
   const float r = radius.getValue();
   float mainLen = a.tickMainLength;
   if (mainLen <= 0.0f) {
-    const int n = range > 0.0f ? tessaro::toIntClamped(std::trunc(M_PI / range * count)) : count;
+    const int n = range > 0.0f ? tessaro::numeric::toIntClamped(std::trunc(M_PI / range * count)) : count;
     mainLen = n <= 23 ? 0.025f : n <= 49 ? 0.016f : 0.012f;
   }
   mainLen *= along;

@@ -916,7 +916,7 @@ void PoAxis::buildAxisElementsP(float start, float end, const char** mainTexts)
 
 void PoAxis::setGradFontP(SoFont* font)
 {
-  font->name.setValue(tessaro::fontNameForCoin(m_axisAttr.gradAttr.gradFontName));
+  font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(m_axisAttr.gradAttr.gradFontName));
   font->size.setValue(m_axisAttr.gradAttr.gradFontSize * m_axisAttr.alongScale);
   setPartP("mainGradTextApp.font", font);
 }
@@ -927,7 +927,7 @@ void PoAxis::setTitleFontP()
   if (t.titleVisibility != VISIBILITY_ON)
     return;
   auto* font = new SoFont;
-  font->name.setValue(tessaro::fontNameForCoin(t.titleFontName));
+  font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(t.titleFontName));
   font->size.setValue(t.titleFontSize * m_axisAttr.alongScale);
   setPartP("titleApp.font", font);
 }

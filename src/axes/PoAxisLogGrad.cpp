@@ -252,7 +252,7 @@ void PoAxis::buildLogAxisP(LogGradAttr& l, float start, float end)
   // Both fonts whatever the visibility: the application may show the texts later.
   setGradFontP(newGradFontP());
   auto* decadeFont = new SoFont;
-  decadeFont->name.setValue(tessaro::fontNameForCoin(l.decadeFontName));
+  decadeFont->name.setValue(tessaro::rebuildcontext::fontNameForCoin(l.decadeFontName));
   decadeFont->size.setValue(l.decadeFontSize * m_axisAttr.alongScale);
   setPartP("decadeTextApp.font", decadeFont);
 

@@ -143,7 +143,7 @@ void PoPolarLinAxis::rebuild()
   buildAxisElementsP(r0, r1, const_cast<const char**>(mainTexts));
   // The graduation font serves the factor whatever the visibility of the texts.
   auto* font = static_cast<SoFont*>(getGradFontP());
-  font->name.setValue(tessaro::fontNameForCoin(m_axisAttr.gradAttr.gradFontName));
+  font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(m_axisAttr.gradAttr.gradFontName));
   font->size.setValue(m_axisAttr.gradAttr.gradFontSize * m_axisAttr.alongScale);
   buildPolarMultFactorP(tenPower, font);
   dropGradCoordsP();

@@ -337,11 +337,11 @@ void PoTimeAxis::setDateAxisRep()
       t.setSecond(0);
       switch (d.unit) {
       case DATE_SEC: t.setSecond(d.value); break;
-      case DATE_MIN: t.setMinute(tessaro::toIntClamped(d.value)); break;
-      case DATE_HOUR: t.setHour(tessaro::toIntClamped(d.value)); break;
-      case DATE_DAY: t.setDay(tessaro::toIntClamped(d.value)); break;
-      case DATE_MON: t.setDay(tessaro::toIntClamped(d.value * 30.5f)); break;
-      default: t.setDay(tessaro::toIntClamped(d.value * 365.25f)); break;
+      case DATE_MIN: t.setMinute(tessaro::numeric::toIntClamped(d.value)); break;
+      case DATE_HOUR: t.setHour(tessaro::numeric::toIntClamped(d.value)); break;
+      case DATE_DAY: t.setDay(tessaro::numeric::toIntClamped(d.value)); break;
+      case DATE_MON: t.setDay(tessaro::numeric::toIntClamped(d.value * 30.5f)); break;
+      default: t.setDay(tessaro::numeric::toIntClamped(d.value * 365.25f)); break;
       }
       thresholds[numThresholds++] = t;
     }

@@ -7,7 +7,7 @@
 #include <Tessaro/base/PoBase.h>
 #include <Tessaro/base/PoDebugError.h>
 
-#include "FiniteFields.h"
+#include "internal/FiniteFields.h"
 #include "internal/RebuildContext.h"
 
 #include <Inventor/SbMatrix.h>
@@ -86,7 +86,7 @@ bool gather(SoNode* node, Extent& extent)
   SoFieldList fields;
   const int count = node->getFields(fields);
   for (int i = 0; i < count; ++i)
-    if (!fieldIsFinite(fields[i]))
+    if (!tessaro::finitefields::fieldIsFinite(fields[i]))
       return false;
   const SoType type = node->getTypeId();
   if (type.isDerivedFrom(SoCoordinate3::getClassTypeId())) {
@@ -128,7 +128,7 @@ bool gather(SoNode* node, Extent& extent)
 
 void PoBase::rebuildChecked()
 {
-  tessaro::RebuildScope scope(this);
+  tessaro::rebuildcontext::RebuildScope scope(this);
   rebuild();
   dropUnviewableParts();
 }
@@ -138,7 +138,7 @@ void PoBase::dropUnviewableParts()
   // The parts hold data coordinates when the domain maps them into the unit box.
   SbMatrix domain = SbMatrix::identity();
   if (auto* transform = static_cast<SoMatrixTransform*>(getAnyPart("domainTransform", FALSE)))
-    if (fieldIsFinite(&transform->matrix))
+    if (tessaro::finitefields::fieldIsFinite(&transform->matrix))
       domain = transform->matrix.getValue();
 
   const SoNodekitCatalog* catalog = getNodekitCatalog();
@@ -160,5 +160,5 @@ void PoBase::dropUnviewableParts()
     PoDebugError::postWarning("PoBase::rebuild",
                               "%s: generated part %s left out: it holds a non-finite value or spans more than "
                               "single precision can frame",
-                              tessaro::RebuildScope::label(this), dropped.c_str());
+                              tessaro::rebuildcontext::RebuildScope::label(this), dropped.c_str());
 }

@@ -409,7 +409,7 @@ void PoHistogram::setTextPart(const char* part, TextAttr& attr, Position default
       text.build();
     }
     auto* font = new SoFont;
-    font->name.setValue(tessaro::fontNameForCoin(attr.fontName));
+    font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(attr.fontName));
     font->size.setValue(attr.fontSize);
     setAnyPart((SbString(part) + "App.font").getString(), font);
   }

@@ -255,7 +255,7 @@ void PoLabel::rebuild()
   auto* font = new SoFont;
   font->size = size;
   if (attributes)
-    font->name = tessaro::fontNameForCoin(attributes->getFontName());
+    font->name = tessaro::rebuildcontext::fontNameForCoin(attributes->getFontName());
   setAnyPart("appearance.font", font);
   setAnyPart("label", group);
   delete materials;

@@ -297,7 +297,7 @@ void PoPieChart::setAnnotParts(bool external, SoNode* const (&groups)[5], const 
     if (!visible[i])
       continue;
     auto* font = new SoFont;
-    font->name.setValue(tessaro::fontNameForCoin(m_pieChartAttr.fonts[fontIndex[i]].name));
+    font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(m_pieChartAttr.fonts[fontIndex[i]].name));
     font->size.setValue(m_pieChartAttr.fonts[fontIndex[i]].size);
     setAnyPart((SbString(names[i]) + "App.font").getString(), font);
   }

@@ -1,8 +1,7 @@
 #include <Tessaro/charts/PoValuedMarkerField.h>
 
+#include "internal/FiniteFields.h"
 #include "internal/RebuildContext.h"
-
-#include "../base/FiniteFields.h"
 #include "FieldMapping.h"
 
 #include <Tessaro/elements/PoDataMappingElement.h>
@@ -84,8 +83,8 @@ void PoValuedMarkerField::rebuild()
 {
   preRebuild();
   const int n = point.getNum();
-  if (n == 0 ||
-      !fieldsAreFinite("PoValuedMarkerField::rebuild", this, {&point, &value, &size}, "the markers are not drawn")) {
+  if (n == 0 || !tessaro::finitefields::fieldsAreFinite("PoValuedMarkerField::rebuild", this, {&point, &value, &size},
+                                                        "the markers are not drawn")) {
     setAnyPart("valuedMarkerField", nullptr);
     postRebuild();
     return;
@@ -137,7 +136,7 @@ void PoValuedMarkerField::rebuild()
         group->addChild(style);
       } else {
         auto* font = new SoFont;
-        font->name = tessaro::fontNameForCoin(fontName);
+        font->name = tessaro::rebuildcontext::fontNameForCoin(fontName);
         font->size = s;
         group->addChild(font);
       }

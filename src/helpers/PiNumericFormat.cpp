@@ -202,13 +202,13 @@ void PiNumericFormat::getString(float value, char* buffer) const
 int plowerInteger(float x)
 {
   const double t = std::trunc((double)x);
-  return tessaro::toIntClamped(x < 0.0f && t != x ? t - 1.0 : t);
+  return tessaro::numeric::toIntClamped(x < 0.0f && t != x ? t - 1.0 : t);
 }
 
 int pupperInteger(float x)
 {
   const double t = std::trunc((double)x);
-  return tessaro::toIntClamped(x > 0.0f && t != x ? t + 1.0 : t);
+  return tessaro::numeric::toIntClamped(x > 0.0f && t != x ? t + 1.0 : t);
 }
 
 int pnearestInteger(float x)
@@ -216,7 +216,7 @@ int pnearestInteger(float x)
   double t = std::trunc((double)x);
   if (std::fabs((double)x) - std::fabs(t) > 0.5)
     t += x < 0.0f ? -1.0 : 1.0;
-  return tessaro::toIntClamped(t);
+  return tessaro::numeric::toIntClamped(t);
 }
 
 int getPositionInSortedArray(float x, int n, const float* values)

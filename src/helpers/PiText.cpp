@@ -351,7 +351,7 @@ void PiText::buildText(int measureIt, int addToGroup, int& numLines)
   SoFont* font = nullptr;
   if (m_mirror || measureIt) {
     font = keep(new SoFont);
-    font->name = tessaro::fontNameForCoin(m_fontName);
+    font->name = tessaro::rebuildcontext::fontNameForCoin(m_fontName);
     font->size = m_fontSize;
   }
 
@@ -466,7 +466,7 @@ void PiText::getStringSizes(const char* string, float& width, float& height)
     t_measureGroup->addChild(t_measureFont);
     t_measureGroup->addChild(t_measureText);
   }
-  t_measureFont->name = tessaro::fontNameForCoin(m_fontName);
+  t_measureFont->name = tessaro::rebuildcontext::fontNameForCoin(m_fontName);
   t_measureFont->size = m_fontSize;
   t_measureText->string.setNum(0);
   setTextStrings(string, t_measureText);

@@ -6,7 +6,7 @@
 #include <climits>
 #include <cmath>
 
-namespace tessaro {
+namespace tessaro::numeric {
 
 /// x truncated toward zero, clamped to the int range; 0 for a NaN.
 inline int toIntClamped(double x)
@@ -20,6 +20,6 @@ inline int toIntClamped(double x)
   return int(x);
 }
 
-} // namespace tessaro
+} // namespace tessaro::numeric
 
 #endif

@@ -5,7 +5,7 @@
 #include <Inventor/SbString.h>
 #include <Inventor/nodes/SoNode.h>
 
-namespace tessaro {
+namespace tessaro::rebuildcontext {
 
 namespace {
 thread_local RebuildScope* t_current = nullptr;
@@ -42,4 +42,4 @@ const char* fontNameForCoin(const SbString& name)
   return "defaultFont";
 }
 
-} // namespace tessaro
+} // namespace tessaro::rebuildcontext

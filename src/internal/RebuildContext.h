@@ -6,7 +6,7 @@
 class SbString;
 class SoNode;
 
-namespace tessaro {
+namespace tessaro::rebuildcontext {
 
 /// Set around a kit's rebuild (PoBase); scopes nest when a rebuild rebuilds another kit.
 class RebuildScope {
@@ -34,6 +34,6 @@ const int kMaxFontNameLength = 1024;
 /// per rebuild naming the kit being rebuilt.
 const char* fontNameForCoin(const SbString& name);
 
-} // namespace tessaro
+} // namespace tessaro::rebuildcontext
 
 #endif

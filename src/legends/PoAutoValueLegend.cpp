@@ -190,7 +190,7 @@ void PoAutoValueLegend::drawMultFactor(MultFactorPosition position, Plimit& limi
   text.build();
   setAnyPart("multFactor", group);
   auto* font = new SoFont;
-  font->name.setValue(tessaro::fontNameForCoin(m_legendAttr.valueFontName));
+  font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(m_legendAttr.valueFontName));
   font->size.setValue(fs);
   setAnyPart("multFactorApp.font", font);
 }

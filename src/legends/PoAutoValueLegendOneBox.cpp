@@ -280,7 +280,7 @@ void PoAutoValueLegend::drawOneBoxLegend(ValDistrib distribution, int proportion
   const bool texts = valueVisibility.getValue() == VISIBILITY_ON;
   if (texts) {
     auto* font = new SoFont;
-    font->name.setValue(tessaro::fontNameForCoin(m_legendAttr.valueFontName));
+    font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(m_legendAttr.valueFontName));
     font->size.setValue(m_legendAttr.valueFontSize);
     setAnyPart("valueTextApp.font", font);
   }

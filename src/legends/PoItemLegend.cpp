@@ -276,7 +276,7 @@ void PoItemLegend::drawMarkers(int numRows, int numCols, int n, const std::vecto
         group->addChild(style);
       } else {
         auto* font = new SoFont;
-        font->name.setValue(tessaro::fontNameForCoin(m_legendAttr.valueFontName));
+        font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(m_legendAttr.valueFontName));
         font->size.setValue(markerSize[i]);
         group->addChild(font);
       }

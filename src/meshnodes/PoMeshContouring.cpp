@@ -861,7 +861,7 @@ void PoMeshContouring::AnnotationPass::run(const std::vector<const Line*>& major
     m_kit.setAnyPart("annotBackgroundBorder", border);
   }
   SoFont* font = new SoFont;
-  font->name.setValue(tessaro::fontNameForCoin(m_kit.m_resolvedTextAttr->getFontName()));
+  font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(m_kit.m_resolvedTextAttr->getFontName()));
   font->size.setValue(m_fontSize);
   m_kit.setAnyPart("annotTextApp.font", font);
   m_kit.setAnyPart("annotText", m_textGroup);
