@@ -1,6 +1,7 @@
 #include <Tessaro/axes/PoAngularAxis.h>
 
 #include "AxisFiniteFields.h"
+#include "internal/Numeric.h"
 #include "AxisLines.h"
 
 #include <Tessaro/axes/PiAxisGraduation.h>
@@ -200,7 +201,8 @@ void PoAngularAxis::rebuild()
   float step = stepIn != 0.0f ? deg(std::round(stepIn / kDegree)) : computeGradStep(r, gradRange);
   if (step < kDegree)
     step = kDegree;
-  int count = int(std::trunc(gradRange / step + kAngleSlack)) + 1;
+  int count = tessaro::numeric::toIntClamped(std::trunc(gradRange / step + kAngleSlack));
+  count = count < PiAxisGraduation::MAX_GRADS ? count + 1 : count;
   count = std::min(count, PiAxisGraduation::MAX_GRADS);
 
   // Candidates (unwrapped from the first), their texts, and the main and sub selection.
@@ -262,7 +264,8 @@ float PoAngularAxis::computeGradStep(float radiusValue, float range) const
   const float q = along != 0.0f ? radiusValue / (0.5f * along) : 1.0f;
   float step = q >= 1.0f ? 10.0f : q >= 0.75f ? 15.0f : q >= 0.5f ? 30.0f : 45.0f;
   if (range < deg(step)) {
-    const int d = int(std::trunc(range / kDegree));
+    // Compared as a float: the range of hostile margins is far beyond any int.
+    const float d = std::trunc(range / kDegree);
     step = d >= 30 ? 30.0f : d >= 15 ? 15.0f : d >= 10 ? 10.0f : 5.0f;
   }
   return deg(step);
@@ -303,7 +306,7 @@ int PoAngularAxis::computeGradListStr(float range, float g0, float first, float 
     if (textAngle > float(kTwoPi) + kAngleSlack)
       textAngle -= float(kTwoPi);
     char number[32];
-    std::snprintf(number, sizeof number, "%d", int(std::lround(textAngle / kDegree)));
+    std::snprintf(number, sizeof number, "%d", tessaro::numeric::toIntClamped(std::round(textAngle / kDegree)));
     PiAxisGraduation::copyText(texts[i], number);
     if (addString)
       PiAxisGraduation::appendText(texts[i], add.getString());
@@ -318,7 +321,7 @@ void PoAngularAxis::computeAngularTickLen(int count, float range, float& mainLen
   const float r = radius.getValue();
   float mainLen = a.tickMainLength;
   if (mainLen <= 0.0f) {
-    const int n = range > 0.0f ? int(std::trunc(float(M_PI) / range * float(count))) : count;
+    const int n = range > 0.0f ? tessaro::numeric::toIntClamped(std::trunc(M_PI / range * count)) : count;
     mainLen = n <= 23 ? 0.025f : n <= 49 ? 0.016f : 0.012f;
   }
   mainLen *= along;

@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PoAxis.h>
 
+#include "internal/RebuildContext.h"
+
 #include "AxisLines.h"
 
 #include <Tessaro/attributes/PbDomain.h>
@@ -914,7 +916,7 @@ void PoAxis::buildAxisElementsP(float start, float end, const char** mainTexts)
 
 void PoAxis::setGradFontP(SoFont* font)
 {
-  font->name.setValue(m_axisAttr.gradAttr.gradFontName);
+  font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(m_axisAttr.gradAttr.gradFontName));
   font->size.setValue(m_axisAttr.gradAttr.gradFontSize * m_axisAttr.alongScale);
   setPartP("mainGradTextApp.font", font);
 }
@@ -925,7 +927,7 @@ void PoAxis::setTitleFontP()
   if (t.titleVisibility != VISIBILITY_ON)
     return;
   auto* font = new SoFont;
-  font->name.setValue(t.titleFontName);
+  font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(t.titleFontName));
   font->size.setValue(t.titleFontSize * m_axisAttr.alongScale);
   setPartP("titleApp.font", font);
 }

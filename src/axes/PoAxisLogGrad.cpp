@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PoAxis.h>
 
+#include "internal/RebuildContext.h"
+
 #include <Tessaro/axes/PiAxisGraduation.h>
 #include <Tessaro/axes/PiLogGraduation.h>
 #include <Tessaro/base/PoDebugError.h>
@@ -250,7 +252,7 @@ void PoAxis::buildLogAxisP(LogGradAttr& l, float start, float end)
   // Both fonts whatever the visibility: the application may show the texts later.
   setGradFontP(newGradFontP());
   auto* decadeFont = new SoFont;
-  decadeFont->name.setValue(l.decadeFontName);
+  decadeFont->name.setValue(tessaro::rebuildcontext::fontNameForCoin(l.decadeFontName));
   decadeFont->size.setValue(l.decadeFontSize * m_axisAttr.alongScale);
   setPartP("decadeTextApp.font", decadeFont);
 

@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PoPolarLinAxis.h>
 
+#include "internal/RebuildContext.h"
+
 #include <Tessaro/axes/PiAxisGraduation.h>
 #include <Tessaro/axes/PoLinearAxis.h>
 #include <Tessaro/elements/PoNumericDisplayFormatElement.h>
@@ -141,7 +143,7 @@ void PoPolarLinAxis::rebuild()
   buildAxisElementsP(r0, r1, const_cast<const char**>(mainTexts));
   // The graduation font serves the factor whatever the visibility of the texts.
   auto* font = static_cast<SoFont*>(getGradFontP());
-  font->name.setValue(m_axisAttr.gradAttr.gradFontName);
+  font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(m_axisAttr.gradAttr.gradFontName));
   font->size.setValue(m_axisAttr.gradAttr.gradFontSize * m_axisAttr.alongScale);
   buildPolarMultFactorP(tenPower, font);
   dropGradCoordsP();

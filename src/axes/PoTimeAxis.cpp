@@ -1,6 +1,7 @@
 #include <Tessaro/axes/PoTimeAxis.h>
 
 #include "AxisFiniteFields.h"
+#include "internal/Numeric.h"
 #include "DateAxisText.h"
 
 #include <Tessaro/attributes/PbDomain.h>
@@ -336,11 +337,11 @@ void PoTimeAxis::setDateAxisRep()
       t.setSecond(0);
       switch (d.unit) {
       case DATE_SEC: t.setSecond(d.value); break;
-      case DATE_MIN: t.setMinute(int(d.value)); break;
-      case DATE_HOUR: t.setHour(int(d.value)); break;
-      case DATE_DAY: t.setDay(int(d.value)); break;
-      case DATE_MON: t.setDay(int(d.value * 30.5f)); break;
-      default: t.setDay(int(d.value * 365.25f)); break;
+      case DATE_MIN: t.setMinute(tessaro::numeric::toIntClamped(d.value)); break;
+      case DATE_HOUR: t.setHour(tessaro::numeric::toIntClamped(d.value)); break;
+      case DATE_DAY: t.setDay(tessaro::numeric::toIntClamped(d.value)); break;
+      case DATE_MON: t.setDay(tessaro::numeric::toIntClamped(d.value * 30.5f)); break;
+      default: t.setDay(tessaro::numeric::toIntClamped(d.value * 365.25f)); break;
       }
       thresholds[numThresholds++] = t;
     }

@@ -168,7 +168,7 @@ SbBool PoBase::affectsState() const
 
 void PoBase::rebuildNow()
 {
-  rebuild();
+  rebuildChecked();
   m_isModified = FALSE;
   // Outside a traversal the rebuild could not read the elements of the state; the next
   // traversal must rebuild with them.
@@ -574,7 +574,7 @@ void PoBase::catchActionCB(void* data, SoAction* action)
   kit->m_isCacheValid = FALSE;
 
   const SbBool notify = kit->enableNotify(FALSE);
-  kit->rebuild();
+  kit->rebuildChecked();
   kit->m_isModified = FALSE;
   kit->m_isCacheValid = TRUE;
   kit->enableNotify(notify);

@@ -1,5 +1,7 @@
 #include <Tessaro/charts/PoHistogram.h>
 
+#include "internal/RebuildContext.h"
+
 #include <Tessaro/attributes/PbDataMapping.h>
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/base/PoDebugError.h>
@@ -407,7 +409,7 @@ void PoHistogram::setTextPart(const char* part, TextAttr& attr, Position default
       text.build();
     }
     auto* font = new SoFont;
-    font->name.setValue(attr.fontName);
+    font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(attr.fontName));
     font->size.setValue(attr.fontSize);
     setAnyPart((SbString(part) + "App.font").getString(), font);
   }

@@ -1,5 +1,7 @@
 #include <Tessaro/charts/PoLabel.h>
 
+#include "internal/RebuildContext.h"
+
 #include "ChartNodeValues.h"
 #include "LabelHintsText.h"
 #include "ChartShapes.h"
@@ -253,7 +255,7 @@ void PoLabel::rebuild()
   auto* font = new SoFont;
   font->size = size;
   if (attributes)
-    font->name = attributes->getFontName();
+    font->name = tessaro::rebuildcontext::fontNameForCoin(attributes->getFontName());
   setAnyPart("appearance.font", font);
   setAnyPart("label", group);
   delete materials;

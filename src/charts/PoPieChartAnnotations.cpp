@@ -6,6 +6,8 @@
 
 #include <Tessaro/helpers/PiArrow.h>
 #include <Tessaro/helpers/PiText.h>
+
+#include "internal/RebuildContext.h"
 #include <Tessaro/meshalgo/PiGeometry.h>
 
 #include <Inventor/nodes/SoAnnotation.h>
@@ -295,7 +297,7 @@ void PoPieChart::setAnnotParts(bool external, SoNode* const (&groups)[5], const 
     if (!visible[i])
       continue;
     auto* font = new SoFont;
-    font->name.setValue(m_pieChartAttr.fonts[fontIndex[i]].name);
+    font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(m_pieChartAttr.fonts[fontIndex[i]].name));
     font->size.setValue(m_pieChartAttr.fonts[fontIndex[i]].size);
     setAnyPart((SbString(names[i]) + "App.font").getString(), font);
   }

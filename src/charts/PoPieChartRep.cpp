@@ -2,6 +2,7 @@
 
 #include "internal/FiniteFields.h"
 #include "internal/PathAccess.h"
+#include "internal/RebuildContext.h"
 #include "ChartNodeValues.h"
 #include "ChartShapes.h"
 #include "PieSlices.h"
@@ -430,7 +431,7 @@ void PoPieChartRep::rebuild()
   auto* font = new SoFont;
   font->size = annoFontSize.getValue();
   if (const PbMiscTextAttr* textAttr = PoMiscTextAttrElement::get(state))
-    font->name = textAttr->getFontName();
+    font->name = tessaro::rebuildcontext::fontNameForCoin(textAttr->getFontName());
   setAnyPart("slice", root);
   setAnyPart("annotation", annotationGroup);
   setAnyPart("annotationApp.font", font);

@@ -3,6 +3,8 @@
 #include "ChartNodeValues.h"
 #include "ChartShapes.h"
 
+#include <Tessaro/base/PoDebugError.h>
+
 #include <Tessaro/elements/PoMesh1DFilterElement.h>
 #include <Tessaro/elements/PoMesh1DHintsElement.h>
 #include <Tessaro/elements/PoMeshElement.h>
@@ -55,6 +57,37 @@ void PoScatter::setDefaultOnNonWritingFields()
   PoChart::setDefaultOnNonWritingFields();
   setPartsDefault({&scatter});
 }
+
+// Coin draws only the markers it knows (NONE, or one of its defined markers) and needs at
+// least one index: an empty list takes the default marker, an unknown index draws nothing
+// where it applies. Returns the first unknown index, NONE when there was none.
+namespace {
+
+int markersForCoin(const SoMFInt32& markerIndex, SoMFInt32& indices)
+{
+  const int count = markerIndex.getNum();
+  if (count == 0) {
+    indices.setValue(0);
+    return SoMarkerSet::NONE;
+  }
+  indices.setValues(0, count, markerIndex.getValues(0));
+  int unknown = SoMarkerSet::NONE;
+  for (int i = 0; i < count; ++i) {
+    const int index = markerIndex[i];
+    SbVec2s size;
+    const unsigned char* bytes = nullptr;
+    SbBool lsbFirst = TRUE;
+    if (index == SoMarkerSet::NONE || (index >= 0 && index < SoMarkerSet::getNumDefinedMarkers() &&
+                                       SoMarkerSet::getMarker(index, size, bytes, lsbFirst)))
+      continue;
+    if (unknown == SoMarkerSet::NONE)
+      unknown = index;
+    indices.set1Value(i, SoMarkerSet::NONE);
+  }
+  return unknown;
+}
+
+} // namespace
 
 void PoScatter::rebuild()
 {
@@ -117,7 +150,7 @@ void PoScatter::rebuild()
   coords->point.setNum(int(points.size()));
   group->addChild(coords);
   auto* markers = new SoMarkerSet;
-  markers->markerIndex = markerIndex;
+  const int unknownMarker = markersForCoin(markerIndex, markers->markerIndex);
   group->addChild(markers);
 
   setAnyPart("appearance.material", material);
@@ -129,5 +162,10 @@ void PoScatter::rebuild()
   if (z != zNodes)
     delete[] z;
   skipped.report("PoScatter::rebuild", this);
+  if (unknownMarker != SoMarkerSet::NONE)
+    PoDebugError::postWarning("PoScatter::rebuild",
+                              "%s: markerIndex %d is not a marker index (-1 to %d); the markers of that index are "
+                              "left out",
+                              chartshapes::nodeLabel(this), unknownMarker, SoMarkerSet::getNumDefinedMarkers() - 1);
   postRebuild();
 }

@@ -1,6 +1,7 @@
 #include <Tessaro/charts/PoValuedMarkerField.h>
 
 #include "internal/FiniteFields.h"
+#include "internal/RebuildContext.h"
 #include "FieldMapping.h"
 
 #include <Tessaro/elements/PoDataMappingElement.h>
@@ -135,7 +136,7 @@ void PoValuedMarkerField::rebuild()
         group->addChild(style);
       } else {
         auto* font = new SoFont;
-        font->name = fontName.getString();
+        font->name = tessaro::rebuildcontext::fontNameForCoin(fontName);
         font->size = s;
         group->addChild(font);
       }

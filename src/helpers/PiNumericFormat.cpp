@@ -2,6 +2,8 @@
 
 #include <Tessaro/attributes/PbNumericDisplayFormat.h>
 
+#include "internal/Numeric.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -77,16 +79,6 @@ int countDecimals(float value, bool isStep, int round)
   return count;
 }
 
-int toIntClamped(double x)
-{
-  if (std::isnan(x))
-    return 0;
-  if (x >= (double)INT_MAX)
-    return INT_MAX;
-  if (x <= (double)INT_MIN)
-    return INT_MIN;
-  return (int)x;
-}
 } // namespace
 
 PiNumericFormat::PiNumericFormat() : m_isFloat(0), m_tenPower(0), m_decimals(0)
@@ -210,13 +202,13 @@ void PiNumericFormat::getString(float value, char* buffer) const
 int plowerInteger(float x)
 {
   const double t = std::trunc((double)x);
-  return toIntClamped(x < 0.0f && t != x ? t - 1.0 : t);
+  return tessaro::numeric::toIntClamped(x < 0.0f && t != x ? t - 1.0 : t);
 }
 
 int pupperInteger(float x)
 {
   const double t = std::trunc((double)x);
-  return toIntClamped(x > 0.0f && t != x ? t + 1.0 : t);
+  return tessaro::numeric::toIntClamped(x > 0.0f && t != x ? t + 1.0 : t);
 }
 
 int pnearestInteger(float x)
@@ -224,7 +216,7 @@ int pnearestInteger(float x)
   double t = std::trunc((double)x);
   if (std::fabs((double)x) - std::fabs(t) > 0.5)
     t += x < 0.0f ? -1.0 : 1.0;
-  return toIntClamped(t);
+  return tessaro::numeric::toIntClamped(t);
 }
 
 int getPositionInSortedArray(float x, int n, const float* values)

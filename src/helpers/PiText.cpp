@@ -1,5 +1,7 @@
 #include <Tessaro/helpers/PiText.h>
 
+#include "internal/RebuildContext.h"
+
 #include <Tessaro/attributes/PbMiscTextAttr.h>
 #include <Tessaro/base/PoBase.h>
 #include <Tessaro/platform/SoAnnoText3.h>
@@ -349,7 +351,7 @@ void PiText::buildText(int measureIt, int addToGroup, int& numLines)
   SoFont* font = nullptr;
   if (m_mirror || measureIt) {
     font = keep(new SoFont);
-    font->name = m_fontName.getString();
+    font->name = tessaro::rebuildcontext::fontNameForCoin(m_fontName);
     font->size = m_fontSize;
   }
 
@@ -464,7 +466,7 @@ void PiText::getStringSizes(const char* string, float& width, float& height)
     t_measureGroup->addChild(t_measureFont);
     t_measureGroup->addChild(t_measureText);
   }
-  t_measureFont->name = m_fontName.getString();
+  t_measureFont->name = tessaro::rebuildcontext::fontNameForCoin(m_fontName);
   t_measureFont->size = m_fontSize;
   t_measureText->string.setNum(0);
   setTextStrings(string, t_measureText);

@@ -10,6 +10,10 @@ class SoFieldContainer;
 
 namespace tessaro::finitefields {
 
+/// True when every value of the field is finite (fields of float types: floats, vectors, colours,
+/// rotations, matrices, single or multiple); other fields are always finite.
+bool fieldIsFinite(const SoField* field);
+
 /// True when every value of `fields` (single or multiple floats, 2D and 3D vectors) is finite;
 /// otherwise posts one error from `method` naming the kit, the first such field and
 /// `consequence` ("the shape is left as it was").

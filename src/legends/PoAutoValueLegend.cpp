@@ -1,5 +1,7 @@
 #include <Tessaro/legends/PoAutoValueLegend.h>
 
+#include "internal/RebuildContext.h"
+
 #include <Tessaro/helpers/PiText.h>
 
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -188,7 +190,7 @@ void PoAutoValueLegend::drawMultFactor(MultFactorPosition position, Plimit& limi
   text.build();
   setAnyPart("multFactor", group);
   auto* font = new SoFont;
-  font->name.setValue(m_legendAttr.valueFontName);
+  font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(m_legendAttr.valueFontName));
   font->size.setValue(fs);
   setAnyPart("multFactorApp.font", font);
 }

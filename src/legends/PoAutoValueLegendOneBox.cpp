@@ -9,6 +9,8 @@
 #include <Tessaro/base/PoBase.h>
 #include <Tessaro/helpers/PiText.h>
 
+#include "internal/RebuildContext.h"
+
 #include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoDrawStyle.h>
@@ -278,7 +280,7 @@ void PoAutoValueLegend::drawOneBoxLegend(ValDistrib distribution, int proportion
   const bool texts = valueVisibility.getValue() == VISIBILITY_ON;
   if (texts) {
     auto* font = new SoFont;
-    font->name.setValue(m_legendAttr.valueFontName);
+    font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(m_legendAttr.valueFontName));
     font->size.setValue(m_legendAttr.valueFontSize);
     setAnyPart("valueTextApp.font", font);
   }

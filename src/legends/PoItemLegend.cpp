@@ -1,5 +1,7 @@
 #include <Tessaro/legends/PoItemLegend.h>
 
+#include "internal/RebuildContext.h"
+
 #include <Tessaro/helpers/PiMarker.h>
 #include <Tessaro/helpers/PiText.h>
 
@@ -274,7 +276,7 @@ void PoItemLegend::drawMarkers(int numRows, int numCols, int n, const std::vecto
         group->addChild(style);
       } else {
         auto* font = new SoFont;
-        font->name.setValue(m_legendAttr.valueFontName);
+        font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(m_legendAttr.valueFontName));
         font->size.setValue(markerSize[i]);
         group->addChild(font);
       }

@@ -1,5 +1,7 @@
 #include <Tessaro/legends/PoLegend.h>
 
+#include "internal/RebuildContext.h"
+
 #include <Tessaro/elements/PoMiscTextAttrElement.h>
 #include <Tessaro/helpers/PiText.h>
 
@@ -365,7 +367,7 @@ void PoLegend::drawTitleA(float titleHeight, float titleWidth, Plimit& limit)
   text.build();
   setAnyPart("title", group);
   auto* font = new SoFont;
-  font->name.setValue(m_legendAttr.titleFontName);
+  font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(m_legendAttr.titleFontName));
   font->size.setValue(m_legendAttr.titleFontSize);
   setAnyPart("titleApp.font", font);
 }
@@ -570,7 +572,7 @@ void PoLegend::drawValuesLegendBoxesA(int numRows, int numCols, int numEntries, 
   }
   setAnyPart("valueText", group);
   auto* font = new SoFont;
-  font->name.setValue(m_legendAttr.valueFontName);
+  font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(m_legendAttr.valueFontName));
   font->size.setValue(fs);
   setAnyPart("valueTextApp.font", font);
 }

@@ -1,5 +1,7 @@
 #include <Tessaro/meshnodes/PoMeshContouring.h>
 
+#include "internal/RebuildContext.h"
+
 #include <Tessaro/attributes/PbDataMapping.h>
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/attributes/PbIsovaluesList.h>
@@ -859,7 +861,7 @@ void PoMeshContouring::AnnotationPass::run(const std::vector<const Line*>& major
     m_kit.setAnyPart("annotBackgroundBorder", border);
   }
   SoFont* font = new SoFont;
-  font->name.setValue(m_kit.m_resolvedTextAttr->getFontName());
+  font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(m_kit.m_resolvedTextAttr->getFontName()));
   font->size.setValue(m_fontSize);
   m_kit.setAnyPart("annotTextApp.font", font);
   m_kit.setAnyPart("annotText", m_textGroup);

@@ -4,7 +4,11 @@
 
 #include <Tessaro/charts/PoHighLowClose.h>
 
+#include <Inventor/SbBox3f.h>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace ownkit;
 
@@ -106,11 +110,15 @@ TEST_F(PoHighLowCloseTest, OverflowingValuesFromAFileAreLeftOut)
   read->ref();
   SoGetBoundingBoxAction action(SbViewportRegion(100, 100));
   action.apply(read);
-  // The abscissa range overflows, so the ticks have no finite end; the bars stay.
+  // The abscissa range overflows, so the ticks have no finite end; the bars 6e38 apart are
+  // finite but no camera can frame them, so they are left out too, and the box stays finite.
   auto* hlc = static_cast<PoHighLowClose*>(read->getChild(0));
-  SoGroup* group = static_cast<SoGroup*>(hlc->getPart("highLowClose", FALSE));
-  EXPECT_EQ(intsText({2, 2}), intsText(countsOf(group)));
+  EXPECT_EQ(hlc->getPart("highLowClose", FALSE), nullptr);
   EXPECT_TRUE(contains("2 vertices with a non-finite coordinate are left out"));
+  EXPECT_TRUE(contains("generated part \"highLowClose\" left out"));
+  const SbBox3f box = action.getBoundingBox();
+  for (int k = 0; k < 3; ++k)
+    EXPECT_TRUE(box.isEmpty() || (std::isfinite(box.getMin()[k]) && std::isfinite(box.getMax()[k])));
   read->unref();
 }
 

@@ -17,6 +17,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
 
 using namespace mesh3d_test;
 
@@ -333,15 +335,18 @@ TEST(Mesh3DInputs, NonFiniteLevelsAndPlanesDrawNothing)
     scene.traverse();
     EXPECT_EQ(childTypes(static_cast<SoGroup*>(scene.kit->getPart("groupLevelSurf", FALSE))), "ShapeHints");
   }
+  // A NaN normal would reach Coin in the section's normal node: the whole group is left out.
+  const std::pair<SbPlane, std::string> planes[] = {{SbPlane(SbVec3f(nan, 0, 0), 0.5f), ""},
+                                                    {SbPlane(SbVec3f(1, 0, 0), nan), HEAD},
+                                                    {SbPlane(SbVec3f(1, 0, 0), inf), HEAD}};
   for (const char* method : {"INTERSECTION", "ISOSURFACE"})
-    for (const SbPlane& plane :
-         {SbPlane(SbVec3f(nan, 0, 0), 0.5f), SbPlane(SbVec3f(1, 0, 0), nan), SbPlane(SbVec3f(1, 0, 0), inf)}) {
+    for (const auto& [plane, types] : planes) {
       ScopedEnv env("OIV_QORVAL_CROSS_SECTION_METHOD", method);
       Kit3DScene<PoMeshCrossSection> scene(mesh.get());
       scene.kit->valuesIndex = X_SET;
       scene.kit->coloringType = PoMesh::COLOR_MAPPING;
       scene.kit->plane = plane;
       scene.traverse();
-      EXPECT_EQ(childTypes(groupOf(scene.kit)), HEAD) << method;
+      EXPECT_EQ(childTypes(groupOf(scene.kit)), types) << method;
     }
 }

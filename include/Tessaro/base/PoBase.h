@@ -47,6 +47,12 @@ class SoQuadMesh;
 /// rebuild. A rebuild made at once outside a traversal cannot see the traversal state, so the
 /// next traversal rebuilds the kit again with it.
 ///
+/// After every rebuild, a generated part that holds a non-finite value (coordinate, normal,
+/// texture coordinate, size, transform) or reaches beyond 1e18 from the origin once the domain
+/// transform is applied is left out, with one warning per rebuild naming the kit and the parts:
+/// Coin cannot draw the one, nor fit a camera to the other, and either would blank the whole
+/// picture.
+///
 /// Parts (all null by default, public):
 ///
 ///   this
@@ -300,6 +306,11 @@ private:
   class BinaryWriteScope;
 
   void createCallbackParts();
+  /// rebuild(), then dropUnviewableParts(), with the kit named in what the builders report.
+  void rebuildChecked();
+  /// Leaves out every generated part that Coin could not draw or frame: a non-finite value, or
+  /// an extent beyond single precision. One warning names the kit and the parts.
+  void dropUnviewableParts();
   /// Rebuilds now, outside the traversal machinery (update method 0).
   void rebuildNow();
   /// Marks the kit for the next traversal and tells the viewers.
