@@ -278,7 +278,7 @@ TEST(GridSurfaceOutput, LevelSurfacesAreUnchanged)
 
 TEST(GridSurfaceOutput, CrossSectionsAreUnchanged)
 {
-  expectPrints(crossSectionPrints(), "9886862c501dfdc6");
+  expectPrints(crossSectionPrints(), "895f1a398d437fd5");
 }
 
 // A subclass may build its pieces cell by cell: it gets every crossed cell and the same surface.
@@ -288,4 +288,82 @@ TEST(GridSurfaceOutput, SubclassPiecesGiveTheSameSurfaces)
   const auto own = levelSurfPrints<CellPiecesLevelSurf>(&numPieces);
   EXPECT_GT(numPieces, 1000);
   EXPECT_EQ(own, levelSurfPrints());
+}
+
+namespace {
+
+// A grid of about 100,000 cells, cut on several threads: smooth values, and the nodes of the
+// layers i = 24 and j = 10 on the plane through a node across them.
+PbMesh3D* makeLargeGrid(const std::string& kind)
+{
+  const int nx = 72, ny = 40, nz = 40;
+  auto at = [](int n, int count) { return -1.0f + 2.0f * float(n) / float(count - 1); };
+  PbMesh3D* mesh = nullptr;
+  if (kind == "regular") {
+    mesh = new PbRegularCartesianGrid3D(nx, ny, nz, -1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f, TRUE);
+  } else if (kind == "paral") {
+    std::vector<float> x, y, z;
+    for (int n = 0; n < nx; ++n)
+      x.push_back(at(n, nx) + 0.002f * float(n % 3));
+    for (int n = 0; n < ny; ++n)
+      y.push_back(at(n, ny));
+    for (int n = 0; n < nz; ++n)
+      z.push_back(at(n, nz) * at(n, nz) * at(n, nz));
+    mesh = new PbParalCartesianGrid3D(nx, ny, nz, x.data(), y.data(), z.data(), TRUE);
+  } else {
+    std::vector<float> x, y, z;
+    for (int i = 0; i < nx; ++i)
+      for (int j = 0; j < ny; ++j)
+        for (int k = 0; k < nz; ++k) {
+          x.push_back(at(i, nx) + 0.01f * at(k, nz));
+          y.push_back(at(j, ny) + 0.01f * float(i % 2));
+          z.push_back(at(k, nz));
+        }
+    mesh = new PbCartesianGrid3D(nx, ny, nz, x.data(), y.data(), z.data(), TRUE);
+  }
+  std::vector<float> values;
+  for (int i = 0; i < nx; ++i)
+    for (int j = 0; j < ny; ++j)
+      for (int k = 0; k < nz; ++k)
+        values.push_back(std::sin(0.2f * float(i)) + std::cos(0.3f * float(j)) * 0.1f * float(k));
+  mesh->addValuesSet(0, values.data(), "level");
+  std::vector<float> cells;
+  for (int c = 0; c < mesh->getNumCells(); ++c)
+    cells.push_back(float(c % 17) * 0.1f);
+  mesh->addValuesSet(2, cells.data(), PbMesh::PER_CELL, "cells");
+  return mesh;
+}
+
+} // namespace
+
+// Several threads give the one-thread cut bit for bit, through the chunks' shared layers and
+// through the one-thread run a plane through nodes falls back to.
+TEST(GridSurfaceOutput, CrossSectionsOnSeveralThreadsAreTheOneThreadOnes)
+{
+  const float a = -1.0f + 2.0f * 24.0f / 71.0f, b = -1.0f + 2.0f * 10.0f / 39.0f;
+  const struct {
+    const char* name;
+    SbPlane plane;
+  } planes[] = {
+    {"oblique", SbPlane(SbVec3f(3, 2, 1) / std::sqrt(14.0f), SbVec3f(0.01f, 0.02f, 0.03f))},
+    {"steep", SbPlane(SbVec3f(0.2f, 0.1f, 1.0f) / SbVec3f(0.2f, 0.1f, 1.0f).length(), SbVec3f(0, 0, 0.1f))},
+    {"through nodes", SbPlane(SbVec3f(1, 1, 0) / std::sqrt(2.0f), SbVec3f(a, b, 0.0f))},
+  };
+  for (const char* kind : {"regular", "paral", "cartesian"}) {
+    std::unique_ptr<PbMesh3D> mesh(makeLargeGrid(kind));
+    for (const auto& p : planes)
+      for (int valuesIndex : {-1, 0, 2}) {
+        SCOPED_TRACE(std::string(kind) + ", " + p.name + ", values " + std::to_string(valuesIndex));
+        std::string prints[2];
+        for (int run = 0; run < 2; ++run) {
+          ScopedEnv threads("TESSARO_THREADS", run == 0 ? "1" : "8");
+          Kit3DScene<PoMeshCrossSection> scene(mesh.get());
+          scene.kit->valuesIndex = valuesIndex;
+          scene.kit->coloringType = valuesIndex < 0 ? PoMesh::COLOR_INHERITED : PoMesh::COLOR_MAPPING;
+          scene.kit->plane = p.plane;
+          prints[run] = kitPrint(scene, "groupCrossSection");
+        }
+        EXPECT_EQ(prints[1], prints[0]);
+      }
+  }
 }
