@@ -4,7 +4,12 @@
 #include <Tessaro/elements/PoDataMappingElement.h>
 #include <Tessaro/elements/PoIsovaluesListElement.h>
 #include <Tessaro/elements/PoMeshElement.h>
+#include <Tessaro/mesh/PbCartesianGrid3D.h>
+#include <Tessaro/mesh/PbHexahedronMesh3D.h>
 #include <Tessaro/mesh/PbMesh3D.h>
+#include <Tessaro/mesh/PbParalCartesianGrid3D.h>
+#include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
+#include <Tessaro/mesh/PbTetrahedronMesh3D.h>
 #include <Tessaro/meshalgo/PiContouringFilled.h>
 #include <Tessaro/meshalgo/PiTextureContouring.h>
 #include <Tessaro/platform/SoPreferences.h>
@@ -30,10 +35,13 @@
 #include "CellCutTopology.h"
 #include "GridPlaneCut.h"
 #include "internal/Parallel.h"
+#include "internal/UniformAxis.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <typeinfo>
 
 using namespace cellcut;
 
@@ -164,6 +172,67 @@ void PoMeshCrossSection::rebuild()
 // ---------------------------------------------------------------------------------------------
 // Plane distances
 
+namespace {
+
+// normal . getNodeCoord(n) for every node, in that order of sums; the meshes whose exact type is
+// known give their nodes from their own arrays rather than through a virtual call per node.
+void nodeDistances(const PbMesh3D* mesh, int numNodes, const SbVec3f& normal, float* out)
+{
+  const float a = normal[0], b = normal[1], c = normal[2];
+  const int numThreads = tessaro::parallel::threadsFor(std::size_t(std::max(numNodes, 0)), std::size_t(1) << 18);
+  const std::type_info& type = typeid(*mesh);
+  if (type == typeid(PbRegularCartesianGrid3D) || type == typeid(PbParalCartesianGrid3D)) {
+    int counts[3] = {0, 0, 0};
+    std::vector<float> positions[3];
+    const float* axes[3] = {nullptr, nullptr, nullptr};
+    if (type == typeid(PbRegularCartesianGrid3D)) {
+      float min[3], max[3];
+      static_cast<const PbRegularCartesianGrid3D*>(mesh)->getGeometry(counts[0], counts[1], counts[2], min[0], min[1],
+                                                                      min[2], max[0], max[1], max[2]);
+      for (int k = 0; k < 3; ++k) {
+        tessaro::grid::uniformAxis(min[k], max[k], counts[k], positions[k]);
+        axes[k] = positions[k].data();
+      }
+    } else {
+      static_cast<const PbGrid3D*>(mesh)->getGeometry(counts[0], counts[1], counts[2], axes[0], axes[1], axes[2]);
+    }
+    if (axes[0] && axes[1] && axes[2] && std::int64_t(counts[0]) * counts[1] * counts[2] == numNodes) {
+      const int numY = counts[1], numZ = counts[2];
+#pragma omp parallel for schedule(static) num_threads(numThreads)
+      for (int i = 0; i < counts[0]; ++i)
+        for (int j = 0; j < numY; ++j) {
+          const float column = a * axes[0][i] + b * axes[1][j];
+          float* row = out + (std::size_t(i) * std::size_t(numY) + std::size_t(j)) * std::size_t(numZ);
+#pragma omp simd
+          for (int k = 0; k < numZ; ++k)
+            row[k] = column + c * axes[2][k];
+        }
+      return;
+    }
+  }
+  const float *x = nullptr, *y = nullptr, *z = nullptr;
+  if (type == typeid(PbCartesianGrid3D)) {
+    int numX = 0, numY = 0, numZ = 0;
+    static_cast<const PbGrid3D*>(mesh)->getGeometry(numX, numY, numZ, x, y, z);
+  } else if (type == typeid(PbIndexedMesh3D) || type == typeid(PbTetrahedronMesh3D) ||
+             type == typeid(PbHexahedronMesh3D)) {
+    int count = 0;
+    static_cast<const PbIndexedMesh3D*>(mesh)->getNodes(count, x, y, z);
+    if (count != numNodes)
+      x = nullptr;
+  }
+  if (x && y && z) {
+#pragma omp parallel for simd schedule(static) num_threads(numThreads)
+    for (int n = 0; n < numNodes; ++n)
+      out[n] = a * x[n] + b * y[n] + c * z[n];
+    return;
+  }
+  for (int n = 0; n < numNodes; ++n)
+    out[n] = normal.dot(mesh->getNodeCoord(n));
+}
+
+} // namespace
+
 const float* PoMeshCrossSection::getIsosurfDataSet()
 {
   const PbMesh3D* mesh = m_resolvedMesh3D;
@@ -189,9 +258,8 @@ const float* PoMeshCrossSection::getIsosurfDataSet()
   m_cachedNumNodes = numNodes;
   m_cachedMeshNodeId = nodeId;
   m_isDistanceStale = FALSE;
-  m_distances.assign(size_t(std::max(numNodes, 0)), 0.0f);
-  for (int n = 0; n < numNodes; ++n)
-    m_distances[size_t(n)] = normal.dot(mesh->getNodeCoord(n));
+  m_distances.resize(size_t(std::max(numNodes, 0)));
+  nodeDistances(mesh, numNodes, normal, m_distances.data());
   m_isDistanceComputed = TRUE;
   return m_distances.data();
 }
