@@ -127,6 +127,18 @@ int chainCutPolygon(CutRecord* records, int r, Append append)
   return numPoints;
 }
 
+// True when the polygon (p0, p1, p2, ...) turns against the normal (a, b, c): as
+// normal . ((p1 - p0) x (p2 - p0)) < 0 computed on vectors of floats.
+inline bool facesBackwards(float a, float b, float c, const float* p0, const float* p1, const float* p2)
+{
+  const float u0 = p1[0] - p0[0], u1 = p1[1] - p0[1], u2 = p1[2] - p0[2];
+  const float w0 = p2[0] - p0[0], w1 = p2[1] - p0[1], w2 = p2[2] - p0[2];
+  const float c0 = u1 * w2 - u2 * w1;
+  const float c1 = u2 * w0 - u0 * w2;
+  const float c2 = u0 * w1 - u1 * w0;
+  return a * c0 + b * c1 + c * c2 < 0.0f;
+}
+
 } // namespace cellcut
 
 #endif

@@ -100,16 +100,9 @@ struct CutCases {
 
 const CutCases c_cases;
 
-// True when the polygon (p0, p1, p2, ...) turns against the plane's normal: as
-// normal . ((p1 - p0) x (p2 - p0)) < 0 computed on vectors of floats.
 bool facesBackwards(const Plane& plane, const float* p0, const float* p1, const float* p2)
 {
-  const float u0 = p1[0] - p0[0], u1 = p1[1] - p0[1], u2 = p1[2] - p0[2];
-  const float w0 = p2[0] - p0[0], w1 = p2[1] - p0[1], w2 = p2[2] - p0[2];
-  const float c0 = u1 * w2 - u2 * w1;
-  const float c1 = u2 * w0 - u0 * w2;
-  const float c2 = u0 * w1 - u1 * w0;
-  return plane.a * c0 + plane.b * c1 + plane.c * c2 < 0.0f;
+  return cellcut::facesBackwards(plane.a, plane.b, plane.c, p0, p1, p2);
 }
 
 // A thread's slot tables, kept from one cut to the next. A slot holds the thread's running count
@@ -148,7 +141,7 @@ Tables& threadTables()
 // to as -2 - key until the chunks are put together.
 struct Chunk {
   int iBegin = 0, iEnd = 0;
-  Result out;
+  Result* out = nullptr;
   /// Polygons whose first three points wait for the previous chunk's, by their first index.
   std::vector<std::size_t> pending;
   /// (key, index) of the points made on the chunk's last node layer.
@@ -179,7 +172,7 @@ public:
 private:
   void nextLayer(int i);
   void cutRow(int i, int j);
-  void cutCell(int i, int j, int k, const float* dist);
+  void cutCell(int i, int j, int k, const float* dist, int below, int above);
   int edgePoint(int e, int j, int k, const float* dist);
   int cornerPoint(int c, int j, int k, int& made);
   int place(const Slot& s, int j, int k, int& fresh);
@@ -221,7 +214,7 @@ void Cutter::run()
     for (int j = 0; j + 1 < m_grid.numY && !m_chunk.failed; ++j)
       cutRow(i, j);
     if (i == m_chunk.iBegin) {
-      m_chunk.firstLayerEnd = m_chunk.out.indices.size();
+      m_chunk.firstLayerEnd = m_chunk.out->indices.size();
       m_external = false;
     }
   }
@@ -286,11 +279,18 @@ void Cutter::cutRow(int i, int j)
   const Plane& pl = m_plane;
   const int numY = g.numY, numZ = g.numZ;
   float dist[8];
-  auto sideMix = [&dist]() {
-    int sides = 0;
-    for (int c = 0; c < 8; ++c)
-      sides |= (dist[c] < 0.0f) | (dist[c] > 0.0f) << 1 | (dist[c] == 0.0f) << 2;
-    return sides >= 3;
+  // Whether the cell has corners on both sides, or one on the plane; `below` gets the corners
+  // below it (bit c for corner c) and `above` those above.
+  int below = 0, above = 0;
+  auto sideMix = [&]() {
+    int onPlane = 0;
+    below = above = 0;
+    for (int c = 0; c < 8; ++c) {
+      below |= (dist[c] < 0.0f) << c;
+      above |= (dist[c] > 0.0f) << c;
+      onPlane |= dist[c] == 0.0f;
+    }
+    return (below && above) || onPlane;
   };
   if (g.axes[0]) {
     const float* cz = m_setup.cz.data();
@@ -340,7 +340,7 @@ void Cutter::cutRow(int i, int j)
         m_y[c] = g.axes[1][j + o[1]];
         m_z[c] = g.axes[2][k + o[2]];
       }
-      cutCell(i, j, k, dist);
+      cutCell(i, j, k, dist, below, above);
     }
     return;
   }
@@ -359,11 +359,11 @@ void Cutter::cutRow(int i, int j)
     }
     if (!sideMix())
       continue;
-    cutCell(i, j, k, dist);
+    cutCell(i, j, k, dist, below, above);
   }
 }
 
-void Cutter::cutCell(int i, int j, int k, const float* dist)
+void Cutter::cutCell(int i, int j, int k, const float* dist, int below, int above)
 {
   const Grid& g = m_grid;
   const int numY = g.numY, numZ = g.numZ;
@@ -375,11 +375,9 @@ void Cutter::cutCell(int i, int j, int k, const float* dist)
   const int cell = (i * (numY - 1) + j) * (numZ - 1) + k;
   // Below about 1e-19 the product of two distances may vanish: such cells, and those with a
   // corner on the plane (or not a number), take the general path.
-  int below = 0, clear = 1;
-  for (int c = 0; c < 8; ++c) {
-    below |= (dist[c] < 0.0f) << c;
+  int clear = (below | above) == 0xFF;
+  for (int c = 0; c < 8; ++c)
     clear &= std::fabs(dist[c]) >= 1e-19f;
-  }
   if (!clear) {
     generalCell(j, k, cell, dist);
     return;
@@ -404,14 +402,14 @@ int Cutter::place(const Slot& s, int j, int k, int& fresh)
   fresh = 0;
   if (slot >= t.base[s.table])
     return slot - m_start;
-  const int key = (s.table >> 1) * m_grid.numY * m_grid.numZ + at;
+  auto key = [&] { return (s.table >> 1) * m_grid.numY * m_grid.numZ + at; };
   if (m_external && isLow(s.table))
-    return -2 - key;
+    return -2 - key();
   slot = t.count++;
   fresh = 1;
   const int index = slot - m_start;
   if (m_lastLayer && s.table < I_EDGES && !isLow(s.table))
-    m_chunk.exports.push_back({key, index});
+    m_chunk.exports.push_back({key(), index});
   return index;
 }
 
@@ -422,7 +420,7 @@ int Cutter::edgePoint(int e, int j, int k, const float* dist)
   if (fresh) {
     const int e0 = c_hexahedron.edges[e][0], e1 = c_hexahedron.edges[e][1];
     const float t = dist[e0] / (dist[e0] - dist[e1]);
-    Result& out = m_chunk.out;
+    Result& out = *m_chunk.out;
     if (m_grid.values && m_grid.perNode)
       out.values.push_back(m_v[e0] + t * (m_v[e1] - m_v[e0]));
     out.points.push_back(m_x[e0] + t * (m_x[e1] - m_x[e0]));
@@ -436,7 +434,7 @@ int Cutter::cornerPoint(int c, int j, int k, int& made)
 {
   const int index = place(c_slots.corners[c], j, k, made);
   if (made) {
-    Result& out = m_chunk.out;
+    Result& out = *m_chunk.out;
     if (m_grid.values && m_grid.perNode)
       out.values.push_back(m_v[c]);
     out.points.push_back(m_x[c]);
@@ -448,7 +446,7 @@ int Cutter::cornerPoint(int c, int j, int k, int& made)
 
 void Cutter::emit(const int* points, int n, int cell)
 {
-  Result& out = m_chunk.out;
+  Result& out = *m_chunk.out;
   const std::size_t start = out.indices.size();
   out.indices.insert(out.indices.end(), points, points + n);
   if (n >= 3) {
@@ -545,9 +543,9 @@ bool join(std::vector<Chunk>& chunks, const Plane& plane, int numThreads, Result
   const std::size_t numChunks = chunks.size();
   std::vector<std::size_t> points(numChunks + 1, 0), values(numChunks + 1, 0), indices(numChunks + 1, 0);
   for (std::size_t c = 0; c < numChunks; ++c) {
-    points[c + 1] = points[c] + chunks[c].out.points.size() / 3;
-    values[c + 1] = values[c] + chunks[c].out.values.size();
-    indices[c + 1] = indices[c] + chunks[c].out.indices.size();
+    points[c + 1] = points[c] + chunks[c].out->points.size() / 3;
+    values[c + 1] = values[c] + chunks[c].out->values.size();
+    indices[c + 1] = indices[c] + chunks[c].out->indices.size();
   }
   for (auto& chunk : chunks)
     std::sort(chunk.exports.begin(), chunk.exports.end());
@@ -558,12 +556,13 @@ bool join(std::vector<Chunk>& chunks, const Plane& plane, int numThreads, Result
 #pragma omp parallel for schedule(static, 1) num_threads(numThreads) reduction(| : missing)
   for (std::size_t c = 0; c < numChunks; ++c) {
     const Chunk& chunk = chunks[c];
-    std::copy(chunk.out.points.begin(), chunk.out.points.end(), result.points.begin() + 3 * points[c]);
-    std::copy(chunk.out.values.begin(), chunk.out.values.end(), result.values.begin() + values[c]);
+    const Result& out = *chunk.out;
+    std::copy(out.points.begin(), out.points.end(), result.points.begin() + 3 * points[c]);
+    std::copy(out.values.begin(), out.values.end(), result.values.begin() + values[c]);
     const int32_t offset = int32_t(points[c]);
     int32_t* to = result.indices.data() + indices[c];
-    const int32_t* from = chunk.out.indices.data();
-    const std::size_t n = chunk.out.indices.size();
+    const int32_t* from = out.indices.data();
+    const std::size_t n = out.indices.size();
     for (std::size_t q = 0; q < n; ++q) {
       const int32_t index = from[q];
       if (index >= 0) {
@@ -603,11 +602,15 @@ bool join(std::vector<Chunk>& chunks, const Plane& plane, int numThreads, Result
 
 } // namespace
 
-void cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& faces, Result& result)
+void cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& faces, Workspace& work)
 {
-  result.points.clear();
-  result.values.clear();
-  result.indices.clear();
+  Result& result = work.result;
+  auto empty = [](Result& r) {
+    r.points.clear();
+    r.values.clear();
+    r.indices.clear();
+  };
+  empty(result);
   if (grid.numX < 2 || grid.numY < 2 || grid.numZ < 2)
     return;
   Setup setup{&grid, plane, {}, 0, 1};
@@ -618,9 +621,14 @@ void cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& 
     // A few chunks per thread even out planes that cross some layers more than others.
     const int numChunks = std::min(layers, 4 * numThreads);
     std::vector<Chunk> chunks(static_cast<std::size_t>(numChunks));
+    if (work.chunks.size() < chunks.size())
+      work.chunks.resize(chunks.size());
     for (int c = 0; c < numChunks; ++c) {
-      chunks[std::size_t(c)].iBegin = int(std::int64_t(layers) * c / numChunks);
-      chunks[std::size_t(c)].iEnd = int(std::int64_t(layers) * (c + 1) / numChunks);
+      Chunk& chunk = chunks[std::size_t(c)];
+      chunk.iBegin = int(std::int64_t(layers) * c / numChunks);
+      chunk.iEnd = int(std::int64_t(layers) * (c + 1) / numChunks);
+      chunk.out = &work.chunks[std::size_t(c)];
+      empty(*chunk.out);
     }
     int failed = 0;
 #pragma omp parallel for schedule(dynamic, 1) num_threads(numThreads) reduction(| : failed)
@@ -633,17 +641,15 @@ void cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& 
     }
     if (!failed && join(chunks, plane, numThreads, result))
       return;
-    result.points.clear();
-    result.values.clear();
-    result.indices.clear();
+    empty(result);
   }
   Chunk whole;
   whole.iBegin = 0;
   whole.iEnd = layers;
+  whole.out = &result;
   Tables& tables = threadTables();
   tables.prepare(layerSize);
   Cutter(setup, tables, whole, &faces, false).run();
-  std::swap(result, whole.out);
 }
 
 } // namespace gridcut

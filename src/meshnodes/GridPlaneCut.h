@@ -42,9 +42,15 @@ struct Result {
   std::vector<int32_t> indices;
 };
 
-/// Cuts `grid` by `plane` on up to `numThreads` threads (1: the calling thread only). `faces` is
-/// called on the calling thread only.
-void cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& faces, Result& result);
+/// The result of a cut and the chunks' outputs, kept from one cut to the next for their storage.
+struct Workspace {
+  Result result;
+  std::vector<Result> chunks;
+};
+
+/// Cuts `grid` by `plane` into `work.result` on up to `numThreads` threads (1: the calling thread
+/// only). `faces` is called on the calling thread only.
+void cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& faces, Workspace& work);
 
 } // namespace gridcut
 

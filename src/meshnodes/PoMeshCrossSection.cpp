@@ -47,7 +47,7 @@ using namespace cellcut;
 
 PO_KIT_SOURCE(PoMeshCrossSection);
 
-struct PoMeshCrossSection::GridCutOutput : gridcut::Result {};
+struct PoMeshCrossSection::GridCutOutput : gridcut::Workspace {};
 
 void PoMeshCrossSection::initClass()
 {
@@ -440,18 +440,31 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::gridSection(const int* count
                                std::size_t(std::max(counts[2] - 1, 0));
   // Worth a thread from about 32^3 cells on.
   const int numThreads = tessaro::parallel::threadsFor(numCells, std::size_t(1) << 15);
-  if (!m_gridCutOutput)
-    m_gridCutOutput.reset(new GridCutOutput);
-  gridcut::Result& cut = *m_gridCutOutput;
+  cutOutput();
   gridcut::cut(
     grid, cutPlane, numThreads,
-    [this](int newPoints, int n, int* points) { return isFaceAlreadyFound(newPoints, n, points); }, cut);
-  const int numPoints = int(cut.points.size() / 3);
-  appendPoints(numPoints, reinterpret_cast<const SbVec3f*>(cut.points.data()));
+    [this](int newPoints, int n, int* points) { return isFaceAlreadyFound(newPoints, n, points); }, *m_gridCutOutput);
+  takeCut(true);
+  return SectionGrid();
+}
+
+gridcut::Result& PoMeshCrossSection::cutOutput()
+{
+  if (!m_gridCutOutput)
+    m_gridCutOutput.reset(new GridCutOutput);
+  return m_gridCutOutput->result;
+}
+
+bool PoMeshCrossSection::takeCut(bool made)
+{
+  if (!made)
+    return false;
+  const gridcut::Result& cut = cutOutput();
+  appendPoints(int(cut.points.size() / 3), reinterpret_cast<const SbVec3f*>(cut.points.data()));
   for (float value : cut.values)
     appendPointValue(value);
   m_coordIndexArray->add(int(cut.indices.size()), cut.indices.data());
-  return SectionGrid();
+  return true;
 }
 
 void PoMeshCrossSection::orientPolygon(PbArrayOfLong* indices, int start, float a, float b, float c)

@@ -292,8 +292,8 @@ TEST(GridSurfaceOutput, SubclassPiecesGiveTheSameSurfaces)
 
 namespace {
 
-// A grid of about 100,000 cells, cut on several threads: smooth values, and the nodes of the
-// layers i = 24 and j = 10 on the plane through a node across them.
+// A grid of about 100,000 cells (or 196,608 tetrahedra), cut on several threads; the plane
+// through a node of the grids puts the nodes of the layers i = 24 and j = 10 on it.
 PbMesh3D* makeLargeGrid(const std::string& kind)
 {
   const int nx = 72, ny = 40, nz = 40;
@@ -310,6 +310,30 @@ PbMesh3D* makeLargeGrid(const std::string& kind)
     for (int n = 0; n < nz; ++n)
       z.push_back(at(n, nz) * at(n, nz) * at(n, nz));
     mesh = new PbParalCartesianGrid3D(nx, ny, nz, x.data(), y.data(), z.data(), TRUE);
+  } else if (kind == "tetrahedra") {
+    // Each cube of a 33 x 33 x 33 node lattice split into six tetrahedra around its diagonal.
+    const int n = 33;
+    std::vector<float> x, y, z;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        for (int k = 0; k < n; ++k) {
+          x.push_back(at(i, n) + 0.003f * float(j % 3));
+          y.push_back(at(j, n));
+          z.push_back(at(k, n) + 0.002f * float(i % 2));
+        }
+    auto node = [n](int i, int j, int k) { return (i * n + j) * n + k; };
+    std::vector<int> cells;
+    for (int i = 0; i + 1 < n; ++i)
+      for (int j = 0; j + 1 < n; ++j)
+        for (int k = 0; k + 1 < n; ++k) {
+          const int a = node(i, j, k), g = node(i + 1, j + 1, k + 1);
+          const int ring[6] = {node(i + 1, j, k),     node(i + 1, j + 1, k), node(i, j + 1, k),
+                               node(i, j + 1, k + 1), node(i, j, k + 1),     node(i + 1, j, k + 1)};
+          for (int r = 0; r < 6; ++r)
+            cells.insert(cells.end(), {a, ring[r], ring[(r + 1) % 6], g});
+        }
+    mesh =
+      new PbTetrahedronMesh3D(int(x.size()), x.data(), y.data(), z.data(), int(cells.size() / 4), cells.data(), TRUE);
   } else {
     std::vector<float> x, y, z;
     for (int i = 0; i < nx; ++i)
@@ -322,10 +346,8 @@ PbMesh3D* makeLargeGrid(const std::string& kind)
     mesh = new PbCartesianGrid3D(nx, ny, nz, x.data(), y.data(), z.data(), TRUE);
   }
   std::vector<float> values;
-  for (int i = 0; i < nx; ++i)
-    for (int j = 0; j < ny; ++j)
-      for (int k = 0; k < nz; ++k)
-        values.push_back(std::sin(0.2f * float(i)) + std::cos(0.3f * float(j)) * 0.1f * float(k));
+  for (int n = 0; n < mesh->getNumNodes(); ++n)
+    values.push_back(std::sin(0.2f * float(n % 71)) + std::cos(0.3f * float(n % 13)) * 0.1f * float(n % 7));
   mesh->addValuesSet(0, values.data(), "level");
   std::vector<float> cells;
   for (int c = 0; c < mesh->getNumCells(); ++c)
@@ -336,8 +358,9 @@ PbMesh3D* makeLargeGrid(const std::string& kind)
 
 } // namespace
 
-// Several threads give the one-thread cut bit for bit, through the chunks' shared layers and
-// through the one-thread run a plane through nodes falls back to.
+// Several threads give the one-thread cut bit for bit: through the grid chunks' shared layers,
+// the tetrahedron chunks' shared points, and the one-thread run a plane through nodes falls
+// back to.
 TEST(GridSurfaceOutput, CrossSectionsOnSeveralThreadsAreTheOneThreadOnes)
 {
   const float a = -1.0f + 2.0f * 24.0f / 71.0f, b = -1.0f + 2.0f * 10.0f / 39.0f;
@@ -349,7 +372,7 @@ TEST(GridSurfaceOutput, CrossSectionsOnSeveralThreadsAreTheOneThreadOnes)
     {"steep", SbPlane(SbVec3f(0.2f, 0.1f, 1.0f) / SbVec3f(0.2f, 0.1f, 1.0f).length(), SbVec3f(0, 0, 0.1f))},
     {"through nodes", SbPlane(SbVec3f(1, 1, 0) / std::sqrt(2.0f), SbVec3f(a, b, 0.0f))},
   };
-  for (const char* kind : {"regular", "paral", "cartesian"}) {
+  for (const char* kind : {"regular", "paral", "cartesian", "tetrahedra"}) {
     std::unique_ptr<PbMesh3D> mesh(makeLargeGrid(kind));
     for (const auto& p : planes)
       for (int valuesIndex : {-1, 0, 2}) {

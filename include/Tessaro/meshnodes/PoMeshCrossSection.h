@@ -13,6 +13,9 @@
 class PbCartesianGrid3D;
 class PbParalCartesianGrid3D;
 class PbRegularCartesianGrid3D;
+namespace gridcut {
+struct Result;
+}
 
 /// Section of a 3D mesh by the plane `plane`, coloured by the values set `valuesIndex`.
 ///
@@ -113,6 +116,10 @@ private:
   /// n = (i counts[1] + j) counts[2] + k.
   SectionGrid gridSection(const int* counts, const float* const* axes, const float* const* nodes, const float* values,
                           int perNode);
+  /// The storage of the cuts made on plain arrays.
+  gridcut::Result& cutOutput();
+  /// Appends what the last cut on plain arrays made (when `made`) to the scratch arrays.
+  bool takeCut(bool made);
   /// The axis path of the parallel and regular grids for an axis-aligned plane; `axisAt(axis,
   /// n)` is the coordinate of node layer n along the axis. False when the plane is not
   /// perpendicular to an axis.
