@@ -4,7 +4,7 @@
 
 // Where a uniform grid puts its nodes. Every engine that derives node positions from a regular
 // grid's extents takes them from here, so that its output meets the grid's own getNodeCoord.
-namespace tessaro::grid {
+namespace tessaro::uniformaxis {
 
 /// Node `i` (or a position between nodes, such as i + 0.5) of `count` evenly spaced values from
 /// min to max, computed in double as min + i (max - min)/(count - 1): the last node is max exactly
@@ -22,4 +22,4 @@ inline void uniformAxis(float min, float max, int count, std::vector<float>& pos
     positions[std::size_t(i)] = uniformNode(min, max, count, i);
 }
 
-} // namespace tessaro::grid
+} // namespace tessaro::uniformaxis

@@ -195,8 +195,8 @@ void PiContouring::setMesh(const PbRegularCartesianGrid2D* grid, const float* z)
   m_mesh = grid;
   setGridGeometry(REGULAR_GRID, nx, ny, z);
   // Where the grid places its own nodes.
-  tessaro::grid::uniformAxis(xmin, xmax, nx, m_axisX);
-  tessaro::grid::uniformAxis(ymin, ymax, ny, m_axisY);
+  tessaro::uniformaxis::uniformAxis(xmin, xmax, nx, m_axisX);
+  tessaro::uniformaxis::uniformAxis(ymin, ymax, ny, m_axisY);
 }
 
 void PiContouring::setMesh(const PbPolarGrid2D* grid, const float* z)

@@ -320,7 +320,7 @@ void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, 
     grid->getGeometry(counts[0], counts[1], counts[2], min[0], min[1], min[2], max[0], max[1], max[2]);
     std::vector<float> axes[3];
     for (int a = 0; a < 3; ++a)
-      tessaro::grid::uniformAxis(min[a], max[a], counts[a], axes[a]);
+      tessaro::uniformaxis::uniformAxis(min[a], max[a], counts[a], axes[a]);
     const int numNodes = mesh->getNumNodes();
     const int numZ = counts[2], numYZ = counts[1] * counts[2];
     each([&](int node) {

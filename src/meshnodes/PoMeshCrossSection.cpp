@@ -190,7 +190,7 @@ void nodeDistances(const PbMesh3D* mesh, int numNodes, const SbVec3f& normal, fl
       static_cast<const PbRegularCartesianGrid3D*>(mesh)->getGeometry(counts[0], counts[1], counts[2], min[0], min[1],
                                                                       min[2], max[0], max[1], max[2]);
       for (int k = 0; k < 3; ++k) {
-        tessaro::grid::uniformAxis(min[k], max[k], counts[k], positions[k]);
+        tessaro::uniformaxis::uniformAxis(min[k], max[k], counts[k], positions[k]);
         axes[k] = positions[k].data();
       }
     } else {

@@ -3,7 +3,7 @@
 
 #include "MeshBuilders.h"
 #include "internal/UniformAxis.h"
-#include <Tessaro/meshnodes/PoMesh2DVec.h>
+#include <Tessaro/streamnodes/PoMesh2DVec.h>
 
 #include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
 
@@ -15,8 +15,8 @@ meshbuild::FilledSurface filledSurface(const PbRegularCartesianGrid2D& mesh, con
   float xmin = 0.0f, ymin = 0.0f, xmax = 0.0f, ymax = 0.0f;
   mesh.getGeometry(numX, numY, xmin, ymin, xmax, ymax);
   std::vector<float> x, y;
-  tessaro::grid::uniformAxis(xmin, xmax, numX, x);
-  tessaro::grid::uniformAxis(ymin, ymax, numY, y);
+  tessaro::uniformaxis::uniformAxis(xmin, xmax, numX, x);
+  tessaro::uniformaxis::uniformAxis(ymin, ymax, numY, y);
   return meshbuild::gridSurface(numX, numY, z, [&](int i, int j) { return SbVec2f(x[size_t(i)], y[size_t(j)]); });
 }
 

@@ -4,7 +4,7 @@
 #include <Tessaro/meshnodes/PoMeshSkin.h>
 #include <Tessaro/meshnodes/PoMeshCrossContour.h>
 #include <Tessaro/meshnodes/PoMeshSkeleton.h>
-#include <Tessaro/meshnodes/PoMesh3DVec.h>
+#include <Tessaro/streamnodes/PoMesh3DVec.h>
 
 #include "CrossSectionGrids.h"
 #include "internal/UniformAxis.h"
@@ -29,7 +29,7 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::regularGrid3DSection(const P
   std::vector<float> positions[3];
   const float* axes[3];
   for (int a = 0; a < 3; ++a) {
-    tessaro::grid::uniformAxis(min[a], max[a], counts[a], positions[a]);
+    tessaro::uniformaxis::uniformAxis(min[a], max[a], counts[a], positions[a]);
     axes[a] = positions[a].data();
   }
   auto at = [&](int axis, int n) { return axes[axis][n]; };
