@@ -166,18 +166,18 @@ void BM_LevelSurfSphereTets(benchmark::State& state)
 // core). Moving: the normal turns by a hair at every iteration, so that the node distances of
 // the isosurface method are computed afresh each time (the counters are those of the reference
 // plane, built once more after the timing).
-void peerPlaneCut(benchmark::State& state, const char* method, bool moving)
+void peerPlaneCut(benchmark::State& state, const PbMesh3D* mesh, const SbVec3f& point, const SbVec3f& normal,
+                  const char* method, bool moving)
 {
   PoTessaro::init();
-  const PbMesh3D* mesh = imageGrid(bench_inputs::kTangle, 256);
   setenv("OIV_QORVAL_CROSS_SECTION_METHOD", method, 1);
   if (state.range(0) > 0)
     setenv("TESSARO_THREADS", std::to_string(state.range(0)).c_str(), 1);
   PoMeshCrossSection* kit = new PoMeshCrossSection;
   kit->ref();
-  const SbVec3f point(0.03f, 0.02f, 0.01f);
-  const SbPlane reference(SbVec3f(3, 2, 1) / std::sqrt(14.0f), point);
-  const SbPlane turned(SbVec3f(3, 2, 1.0001f) / SbVec3f(3, 2, 1.0001f).length(), point);
+  const SbPlane reference(normal / normal.length(), point);
+  const SbVec3f hair = normal + SbVec3f(0.0f, 0.0f, 0.0001f);
+  const SbPlane turned(hair / hair.length(), point);
   kit->plane = reference;
   kit->setMesh(const_cast<PbMesh3D*>(mesh));
   kit->setUpdateMethod(PoBase::UPDATE_IMMEDIATE);
@@ -202,11 +202,19 @@ void peerPlaneCut(benchmark::State& state, const char* method, bool moving)
 
 void BM_PlaneCutTangleGrid(benchmark::State& state)
 {
-  peerPlaneCut(state, "INTERSECTION", false);
+  peerPlaneCut(state, imageGrid(bench_inputs::kTangle, 256), SbVec3f(0.03f, 0.02f, 0.01f), SbVec3f(3, 2, 1),
+               "INTERSECTION", false);
 }
 void BM_PlaneCutTangleGridMovingNormalIsosurface(benchmark::State& state)
 {
-  peerPlaneCut(state, "ISOSURFACE", true);
+  peerPlaneCut(state, imageGrid(bench_inputs::kTangle, 256), SbVec3f(0.03f, 0.02f, 0.01f), SbVec3f(3, 2, 1),
+               "ISOSURFACE", true);
+}
+// The same plane through the 998,250 tetrahedra, whose axes are the image's.
+void BM_PlaneCutTangleTets(benchmark::State& state)
+{
+  peerPlaneCut(state, tetMesh(bench_inputs::kTangle, 55), SbVec3f(0.01f, 0.02f, 0.03f), SbVec3f(1, 2, 3),
+               "INTERSECTION", false);
 }
 
 // The plane's normal (1, 2, 3)/sqrt(14) in image axes is (3, 2, 1)/sqrt(14) in the grid's.
@@ -235,6 +243,7 @@ BENCHMARK(BM_LevelSurfTangleTets)->Arg(55)->Arg(100)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_LevelSurfSphereTets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlaneCutTangleGrid)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlaneCutTangleGridMovingNormalIsosurface)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlaneCutTangleTets)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CrossSectionTangleImageIntersection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrossSectionTangleImageIsosurface)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrossSectionTangleTetsIntersection)->Unit(benchmark::kMillisecond);
