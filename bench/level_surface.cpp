@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -160,6 +161,62 @@ void BM_LevelSurfSphereTets(benchmark::State& state)
   levelSurface(state, tetMesh(bench_inputs::kSphere, 55), float(bench_inputs::kSphere.iso));
 }
 
+// The peers' plane cut: through (0.01, 0.02, 0.03) with normal (1, 2, 3)/sqrt(14) in image axes,
+// (0.03, 0.02, 0.01) and (3, 2, 1)/sqrt(14) in the grid's. Argument: the thread count (0: every
+// core). Moving: the normal turns by a hair at every iteration, so that the node distances of
+// the isosurface method are computed afresh each time (the counters are those of the reference
+// plane, built once more after the timing).
+void peerPlaneCut(benchmark::State& state, const PbMesh3D* mesh, const SbVec3f& point, const SbVec3f& normal,
+                  const char* method, bool moving)
+{
+  PoTessaro::init();
+  setenv("OIV_QORVAL_CROSS_SECTION_METHOD", method, 1);
+  if (state.range(0) > 0)
+    setenv("TESSARO_THREADS", std::to_string(state.range(0)).c_str(), 1);
+  PoMeshCrossSection* kit = new PoMeshCrossSection;
+  kit->ref();
+  const SbPlane reference(normal / normal.length(), point);
+  const SbVec3f hair = normal + SbVec3f(0.0f, 0.0f, 0.0001f);
+  const SbPlane turned(hair / hair.length(), point);
+  kit->plane = reference;
+  kit->setMesh(const_cast<PbMesh3D*>(mesh));
+  kit->setUpdateMethod(PoBase::UPDATE_IMMEDIATE);
+  int turn = 0;
+  for (auto _ : state) {
+    if (moving)
+      kit->plane = (++turn & 1) ? turned : reference;
+    kit->touchKit();
+  }
+  kit->plane = reference;
+  kit->touchKit();
+  double points = 0, triangles = 0;
+  Checksum sum;
+  countOutput(static_cast<SoGroup*>(kit->getPart("groupCrossSection", FALSE)), points, triangles, sum);
+  state.counters["points"] = points;
+  state.counters["triangles"] = triangles;
+  state.counters["checksum"] = sum.value();
+  kit->unref();
+  unsetenv("TESSARO_THREADS");
+  unsetenv("OIV_QORVAL_CROSS_SECTION_METHOD");
+}
+
+void BM_PlaneCutTangleGrid(benchmark::State& state)
+{
+  peerPlaneCut(state, imageGrid(bench_inputs::kTangle, 256), SbVec3f(0.03f, 0.02f, 0.01f), SbVec3f(3, 2, 1),
+               "INTERSECTION", false);
+}
+void BM_PlaneCutTangleGridMovingNormalIsosurface(benchmark::State& state)
+{
+  peerPlaneCut(state, imageGrid(bench_inputs::kTangle, 256), SbVec3f(0.03f, 0.02f, 0.01f), SbVec3f(3, 2, 1),
+               "ISOSURFACE", true);
+}
+// The same plane through the 998,250 tetrahedra, whose axes are the image's.
+void BM_PlaneCutTangleTets(benchmark::State& state)
+{
+  peerPlaneCut(state, tetMesh(bench_inputs::kTangle, 55), SbVec3f(0.01f, 0.02f, 0.03f), SbVec3f(1, 2, 3),
+               "INTERSECTION", false);
+}
+
 // The plane's normal (1, 2, 3)/sqrt(14) in image axes is (3, 2, 1)/sqrt(14) in the grid's.
 void BM_CrossSectionTangleImageIntersection(benchmark::State& state)
 {
@@ -184,6 +241,9 @@ BENCHMARK(BM_LevelSurfSphereImage)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark:
 BENCHMARK(BM_LevelSurfTangleImage)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelSurfTangleTets)->Arg(55)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelSurfSphereTets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaneCutTangleGrid)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlaneCutTangleGridMovingNormalIsosurface)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlaneCutTangleTets)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CrossSectionTangleImageIntersection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrossSectionTangleImageIsosurface)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrossSectionTangleTetsIntersection)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,8 @@
 
 #include <Tessaro/base/PoDebugError.h>
 
+#include "internal/UniformAxis.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdarg>
@@ -50,13 +52,7 @@ inline float step(float min, float max, int count)
   return count < 2 ? 0.0f : (max - min) / (count - 1);
 }
 
-/// Node `i` (or a position between nodes, such as i + 0.5) of `count` evenly spaced values from
-/// min to max, computed in double as min + i (max - min)/(count - 1): the last node is max exactly
-/// and no node drifts, as a running sum of the float step would. min below two values.
-inline float uniformNode(float min, float max, int count, double i)
-{
-  return count < 2 ? min : float(double(min) + (double(max) - double(min)) * i / double(count - 1));
-}
+using tessaro::uniformaxis::uniformNode;
 
 /// Cell position along a uniform axis of `count` nodes from min to max: a coordinate equal to
 /// max falls into the last cell; -1 outside the axis, for a zero extent (no cell has a width)

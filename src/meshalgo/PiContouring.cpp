@@ -9,6 +9,7 @@
 #include <Tessaro/mesh/PbPolarGrid2D.h>
 #include <Tessaro/mesh/PbQuadrangleMesh2D.h>
 #include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
+#include "internal/UniformAxis.h"
 #include <Tessaro/mesh/PbTriangleMesh2D.h>
 #include <Tessaro/meshalgo/PiIsovalueMove.h>
 
@@ -193,17 +194,9 @@ void PiContouring::setMesh(const PbRegularCartesianGrid2D* grid, const float* z)
   grid->getGeometry(nx, ny, xmin, ymin, xmax, ymax);
   m_mesh = grid;
   setGridGeometry(REGULAR_GRID, nx, ny, z);
-  // Repeated addition, as the grid places its own nodes.
-  const float dx = nx > 1 ? (xmax - xmin) / float(nx - 1) : 0.0f;
-  const float dy = ny > 1 ? (ymax - ymin) / float(ny - 1) : 0.0f;
-  m_axisX.resize(std::size_t(nx > 0 ? nx : 0));
-  m_axisY.resize(std::size_t(ny > 0 ? ny : 0));
-  float px = xmin;
-  for (int i = 0; i < nx; ++i, px += dx)
-    m_axisX[i] = px;
-  float py = ymin;
-  for (int j = 0; j < ny; ++j, py += dy)
-    m_axisY[j] = py;
+  // Where the grid places its own nodes.
+  tessaro::uniformaxis::uniformAxis(xmin, xmax, nx, m_axisX);
+  tessaro::uniformaxis::uniformAxis(ymin, ymax, ny, m_axisY);
 }
 
 void PiContouring::setMesh(const PbPolarGrid2D* grid, const float* z)

@@ -17,18 +17,12 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::cartGrid3DSection(const PbCa
                                                                       const float* values, int perNode)
 {
   beginIntersection(mesh);
-  int numX = 0, numY = 0, numZ = 0;
-  const float *x = nullptr, *y = nullptr, *z = nullptr;
-  mesh->PbGrid3D::getGeometry(numX, numY, numZ, x, y, z);
-  if (!x || !y || !z)
+  int counts[3] = {0, 0, 0};
+  const float* nodes[3] = {nullptr, nullptr, nullptr};
+  mesh->PbGrid3D::getGeometry(counts[0], counts[1], counts[2], nodes[0], nodes[1], nodes[2]);
+  if (!nodes[0] || !nodes[1] || !nodes[2])
     return SectionGrid();
-  return gridSection(
-    numX, numY, numZ,
-    [&](int i, int j, int k) {
-      const int n = (i * numY + j) * numZ + k;
-      return SbVec3f(x[n], y[n], z[n]);
-    },
-    [](int, int, int&, int&) {}, values, perNode, nullptr);
+  return gridSection(counts, nullptr, nodes, values, perNode);
 }
 
 void PoMeshCrossSection::cartGrid3DCrossSection(const PbCartesianGrid3D* mesh)

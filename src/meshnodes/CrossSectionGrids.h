@@ -1,102 +1,12 @@
 #ifndef TESSARO_CROSSSECTIONGRIDS_H
 #define TESSARO_CROSSSECTIONGRIDS_H
 
-// The intersection paths shared by the builders of the three 3D grids: every cell near the plane
-// cut as a hexahedron, and the quad mesh of a plane perpendicular to an axis.
+// The quad mesh of a plane perpendicular to an axis of the parallel and regular grids.
 
 #include <Tessaro/base/PbArrayOfLong.h>
 #include <Tessaro/meshnodes/PoMeshCrossSection.h>
 
 #include <cmath>
-#include <vector>
-
-template <class Corner, class KRange>
-PoMeshCrossSection::SectionGrid PoMeshCrossSection::gridSection(int numX, int numY, int numZ, Corner corner,
-                                                                KRange kRange, const float* values, int perNode,
-                                                                const float* const* axes)
-{
-  // Corners in the cutter's order: (I+1,J,K), (I+1,J+1,K), (I+1,J+1,K+1), (I+1,J,K+1),
-  // (I,J,K+1), (I,J+1,K+1), (I,J+1,K), (I,J,K).
-  static const int c_offsets[8][3] = {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1},
-                                      {0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {0, 0, 0}};
-  float x[8], y[8], z[8], v[8], dist[8];
-  int nodes[8];
-  // The distance a*x + b*y + c*z - d of a node of separable axes from a*x + b*y of its column
-  // (i, j) and c*z of its layer k, summed in the same order.
-  std::vector<float> cz;
-  if (axes) {
-    cz.resize(size_t(numZ));
-    for (int k = 0; k < numZ; ++k)
-      cz[size_t(k)] = m_c * axes[2][k];
-  }
-  // The cell (i, j, k) once its corner distances are known; a cell with no corner on the plane
-  // and none on each side of it has no polygon.
-  auto cutCell = [&](int i, int j, int k) {
-    int sides = 0;
-    for (int c = 0; c < 8; ++c)
-      sides |= (dist[c] < 0.0f) | (dist[c] > 0.0f) << 1 | (dist[c] == 0.0f) << 2;
-    if (sides < 3)
-      return;
-    for (int c = 0; c < 8; ++c) {
-      nodes[c] = ((i + c_offsets[c][0]) * numY + j + c_offsets[c][1]) * numZ + k + c_offsets[c][2];
-      if (values && perNode)
-        v[c] = values[nodes[c]];
-    }
-    const int cell = (i * (numY - 1) + j) * (numZ - 1) + k;
-    int numPoints = 0; // the polygon is ended by -1 when it has points
-    if (values && !perNode) {
-      // The per-cell value goes with the polygon: hand the set itself.
-      crossPlaneAndGridCell(j, k, cell, x, y, z, dist, values, nodes, numPoints, 0);
-    } else {
-      crossPlaneAndGridCell(j, k, cell, x, y, z, dist, values ? v : nullptr, nodes, numPoints, 1);
-    }
-  };
-  beginGridCut(numY, numZ);
-  for (int i = 0; i + 1 < numX; ++i) {
-    nextGridCutLayer();
-    for (int j = 0; j + 1 < numY; ++j) {
-      int kBegin = 0;
-      int kEnd = numZ - 1;
-      kRange(i, j, kBegin, kEnd);
-      if (axes) {
-        float column[2][2];
-        for (int di = 0; di < 2; ++di)
-          for (int dj = 0; dj < 2; ++dj)
-            column[di][dj] = m_a * axes[0][i + di] + m_b * axes[1][j + dj];
-        for (int k = kBegin; k < kEnd; ++k) {
-          // As isNearPlane of the first corner.
-          const float first = column[0][0] + cz[size_t(k)] - m_d;
-          if (!(first < m_slab && -first < m_slab))
-            continue;
-          for (int c = 0; c < 8; ++c) {
-            const int* o = c_offsets[c];
-            dist[c] = column[o[0]][o[1]] + cz[size_t(k + o[2])] - m_d;
-            x[c] = axes[0][i + o[0]];
-            y[c] = axes[1][j + o[1]];
-            z[c] = axes[2][k + o[2]];
-          }
-          cutCell(i, j, k);
-        }
-        continue;
-      }
-      for (int k = kBegin; k < kEnd; ++k) {
-        const SbVec3f first = corner(i, j, k);
-        if (!isNearPlane(first[0], first[1], first[2]))
-          continue;
-        for (int c = 0; c < 8; ++c) {
-          const SbVec3f p = c == 7 ? first : corner(i + c_offsets[c][0], j + c_offsets[c][1], k + c_offsets[c][2]);
-          x[c] = p[0];
-          y[c] = p[1];
-          z[c] = p[2];
-          dist[c] = m_a * x[c] + m_b * y[c] + m_c * z[c] - m_d;
-        }
-        cutCell(i, j, k);
-      }
-    }
-  }
-  endGridCut();
-  return SectionGrid();
-}
 
 template <class AxisAt>
 bool PoMeshCrossSection::axisSection(const int* counts, AxisAt axisAt, const float* values, int perNode, int regular,
@@ -127,7 +37,6 @@ bool PoMeshCrossSection::axisSection(const int* counts, AxisAt axisAt, const flo
   if (regular) {
     if (!(last > first))
       return true;
-    const float step = (last - first) / float(n - 1);
     // Compared before the conversion: a plane far off (or NaN) names no layer.
     const float position = std::floor(float(n - 1) * (d - first) / (last - first));
     if (!(position >= 0.0f && position <= float(n - 1)))
@@ -138,7 +47,10 @@ bool PoMeshCrossSection::axisSection(const int* counts, AxisAt axisAt, const flo
       layer = n - 2;
     if (layer >= n - 1)
       return true;
-    t = (d - (first + float(layer) * step)) / step;
+    // Between the layers' own positions, as the grid places them.
+    const float a0 = axisAt(axis, layer);
+    const float a1 = axisAt(axis, layer + 1);
+    t = (d - a0) / (a1 - a0);
   } else {
     const bool ascending = last >= first;
     const float lo = ascending ? first : last;

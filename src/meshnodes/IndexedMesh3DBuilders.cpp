@@ -8,6 +8,10 @@
 #include <Tessaro/streamnodes/PoMesh3DVec.h>
 
 #include "Mesh3DBuilders.h"
+#include "MeshPlaneCut.h"
+#include "internal/Parallel.h"
+
+#include <algorithm>
 
 #include <Tessaro/base/PbArrayOfLong.h>
 
@@ -86,6 +90,22 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::indexedMeshSection(const PbI
   mesh->getGeometry(numNodes, x, y, z, numCells, cellNodes, cellSizes);
   if (!cellNodes || !x || !y || !z || (!cellSizes && fixedSize == 0))
     return SectionGrid();
+  // Worth a thread from about 64,000 cells on.
+  const int numThreads = tessaro::parallel::threadsFor(std::size_t(std::max(numCells, 0)), std::size_t(1) << 16);
+  if (numThreads > 1) {
+    meshcut::Mesh cells;
+    cells.numCells = numCells;
+    cells.cellNodes = cellNodes;
+    cells.cellSizes = cellSizes;
+    cells.fixedSize = fixedSize;
+    cells.x = x;
+    cells.y = y;
+    cells.z = z;
+    cells.values = values;
+    cells.perNode = perNode;
+    if (takeCut(meshcut::cut(cells, {m_a, m_b, m_c, m_d, m_slab}, numThreads, cutOutput())))
+      return SectionGrid();
+  }
   int ordered[8];
   for (int c = 0, offset = 0; c < numCells; ++c) {
     const int size = cellSizes ? cellSizes[c] : fixedSize;

@@ -28,9 +28,7 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::paralCartGrid3DSection(const
   if (axisPath && axisSection(
                     counts, [&](int axis, int n) { return axes[axis][n]; }, values, perNode, FALSE, grid))
     return grid;
-  return gridSection(
-    counts[0], counts[1], counts[2], [&](int i, int j, int k) { return SbVec3f(axes[0][i], axes[1][j], axes[2][k]); },
-    [](int, int, int&, int&) {}, values, perNode, axes);
+  return gridSection(counts, axes, nullptr, values, perNode);
 }
 
 void PoMeshCrossSection::paralCartGrid3DCrossSection(const PbParalCartesianGrid3D* mesh)

@@ -10,6 +10,7 @@
 #include <Tessaro/mesh/PbMesh3D.h>
 #include <Tessaro/mesh/PbPyramidCell.h>
 #include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
+#include "internal/UniformAxis.h"
 #include <Tessaro/mesh/PbTetrahedronCell.h>
 #include <Tessaro/mesh/PbWedgeCell.h>
 #include <Tessaro/mesh/PiMarchingCase.h>
@@ -315,13 +316,11 @@ void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, 
     // and three divisions per node.
     const auto* grid = static_cast<const PbRegularCartesianGrid3D*>(mesh);
     int counts[3];
-    grid->getDim(counts[0], counts[1], counts[2]);
+    float min[3], max[3];
+    grid->getGeometry(counts[0], counts[1], counts[2], min[0], min[1], min[2], max[0], max[1], max[2]);
     std::vector<float> axes[3];
-    for (int a = 0; a < 3; ++a) {
-      axes[a].resize(size_t(std::max(counts[a], 0)));
-      for (int i = 0; i < counts[a]; ++i)
-        axes[a][size_t(i)] = grid->getNodeCoord(a == 0 ? i : 0, a == 1 ? i : 0, a == 2 ? i : 0)[a];
-    }
+    for (int a = 0; a < 3; ++a)
+      tessaro::uniformaxis::uniformAxis(min[a], max[a], counts[a], axes[a]);
     const int numNodes = mesh->getNumNodes();
     const int numZ = counts[2], numYZ = counts[1] * counts[2];
     each([&](int node) {

@@ -4,7 +4,12 @@
 #include <Tessaro/elements/PoDataMappingElement.h>
 #include <Tessaro/elements/PoIsovaluesListElement.h>
 #include <Tessaro/elements/PoMeshElement.h>
+#include <Tessaro/mesh/PbCartesianGrid3D.h>
+#include <Tessaro/mesh/PbHexahedronMesh3D.h>
 #include <Tessaro/mesh/PbMesh3D.h>
+#include <Tessaro/mesh/PbParalCartesianGrid3D.h>
+#include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
+#include <Tessaro/mesh/PbTetrahedronMesh3D.h>
 #include <Tessaro/meshalgo/PiContouringFilled.h>
 #include <Tessaro/meshalgo/PiTextureContouring.h>
 #include <Tessaro/platform/SoPreferences.h>
@@ -27,134 +32,22 @@
 #include <Inventor/nodes/SoTextureCoordinate2.h>
 #include <Inventor/nodes/SoTextureCoordinateBinding.h>
 
+#include "CellCutTopology.h"
+#include "GridPlaneCut.h"
+#include "internal/Parallel.h"
+#include "internal/UniformAxis.h"
+
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <typeinfo>
+
+using namespace cellcut;
 
 PO_KIT_SOURCE(PoMeshCrossSection);
 
-namespace {
-
-// Cell topology of the intersection, in the cutter's own local numbering. A face mask holds one
-// bit per face; a node's mask the faces holding the node, an edge's the two faces holding it.
-struct CutTopology {
-  int numNodes;
-  int numEdges;
-  int largestPolygon;
-  int edges[12][2];
-  int nodeMask[8];
-  int edgeMask[12];
-};
-
-//   hexahedron: 0 1 2 3 one face, 4 5 6 7 the opposite one, 0-7, 1-6, 2-5, 3-4 joined
-//   wedge:      triangles 0 1 5 and 2 3 4, joined 0-3, 1-2, 5-4
-//   pyramid:    base 0 1 2 3, apex 4
-//   tetrahedron
-struct ShapeFaces {
-  int numNodes;
-  int numFaces;
-  int faces[6][4]; // -1 pads a triangle
-  int numEdges;
-  int edges[12][2];
-  int largestPolygon;
-};
-
-const ShapeFaces c_shapes[4] = {
-  {4,
-   4,
-   {{0, 1, 3, -1}, {1, 2, 3, -1}, {0, 2, 3, -1}, {0, 1, 2, -1}},
-   6,
-   {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}},
-   4},
-  {5,
-   5,
-   {{0, 1, 2, 3}, {0, 1, 4, -1}, {1, 2, 4, -1}, {2, 3, 4, -1}, {0, 3, 4, -1}},
-   8,
-   {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 4}, {2, 4}, {3, 4}},
-   5},
-  {6,
-   5,
-   {{0, 1, 5, -1}, {2, 3, 4, -1}, {0, 1, 2, 3}, {0, 3, 4, 5}, {1, 2, 4, 5}},
-   9,
-   {{0, 1}, {1, 5}, {5, 0}, {3, 2}, {2, 4}, {4, 3}, {0, 3}, {1, 2}, {5, 4}},
-   5},
-  {8,
-   6,
-   {{0, 1, 2, 3}, {1, 2, 5, 6}, {4, 5, 6, 7}, {0, 3, 4, 7}, {0, 1, 6, 7}, {2, 3, 4, 5}},
-   12,
-   {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 7}, {1, 6}, {2, 5}, {3, 4}},
-   6},
-};
-
-CutTopology makeTopology(const ShapeFaces& shape)
-{
-  CutTopology t = {};
-  t.numNodes = shape.numNodes;
-  t.numEdges = shape.numEdges;
-  t.largestPolygon = shape.largestPolygon;
-  for (int f = 0; f < shape.numFaces; ++f)
-    for (int k = 0; k < 4; ++k)
-      if (shape.faces[f][k] >= 0)
-        t.nodeMask[shape.faces[f][k]] |= 1 << f;
-  for (int e = 0; e < shape.numEdges; ++e) {
-    t.edges[e][0] = shape.edges[e][0];
-    t.edges[e][1] = shape.edges[e][1];
-    t.edgeMask[e] = t.nodeMask[shape.edges[e][0]] & t.nodeMask[shape.edges[e][1]];
-  }
-  return t;
-}
-
-const CutTopology c_topology[4] = {makeTopology(c_shapes[0]), makeTopology(c_shapes[1]), makeTopology(c_shapes[2]),
-                                   makeTopology(c_shapes[3])};
-
-// A point of a cut cell: its index and the mask of the cell faces it lies on.
-struct CutRecord {
-  int index;
-  int mask;
-  int taken;
-};
-
-// The point indices of the first n (at most four) records.
-std::array<int, 4> firstIndices(const CutRecord* records, int n)
-{
-  std::array<int, 4> points{};
-  for (int q = 0; q < n && q < 4; ++q)
-    points[size_t(q)] = records[q].index;
-  return points;
-}
-
-// Chains the r points of a cut cell into its polygon: a triangle as it came; otherwise from the
-// first point, each time to the first point not yet taken that shares a face with the last one.
-// Returns how many points were appended.
-template <class Append>
-int chainCutPolygon(CutRecord* records, int r, Append append)
-{
-  if (r == 3) {
-    for (int q = 0; q < 3; ++q)
-      append(records[q].index);
-    return 3;
-  }
-  append(records[0].index);
-  int mask = records[0].mask;
-  int numPoints = 1;
-  while (numPoints < r) {
-    int next = -1;
-    for (int q = 1; q < r; ++q)
-      if (!records[q].taken && (records[q].mask & mask)) {
-        next = q;
-        break;
-      }
-    if (next < 0)
-      break;
-    records[next].taken = TRUE;
-    append(records[next].index);
-    mask = records[next].mask;
-    ++numPoints;
-  }
-  return numPoints;
-}
-
-} // namespace
+struct PoMeshCrossSection::GridCutOutput : gridcut::Workspace {};
 
 void PoMeshCrossSection::initClass()
 {
@@ -279,6 +172,67 @@ void PoMeshCrossSection::rebuild()
 // ---------------------------------------------------------------------------------------------
 // Plane distances
 
+namespace {
+
+// normal . getNodeCoord(n) for every node, in that order of sums; the meshes whose exact type is
+// known give their nodes from their own arrays rather than through a virtual call per node.
+void nodeDistances(const PbMesh3D* mesh, int numNodes, const SbVec3f& normal, float* out)
+{
+  const float a = normal[0], b = normal[1], c = normal[2];
+  const int numThreads = tessaro::parallel::threadsFor(std::size_t(std::max(numNodes, 0)), std::size_t(1) << 18);
+  const std::type_info& type = typeid(*mesh);
+  if (type == typeid(PbRegularCartesianGrid3D) || type == typeid(PbParalCartesianGrid3D)) {
+    int counts[3] = {0, 0, 0};
+    std::vector<float> positions[3];
+    const float* axes[3] = {nullptr, nullptr, nullptr};
+    if (type == typeid(PbRegularCartesianGrid3D)) {
+      float min[3], max[3];
+      static_cast<const PbRegularCartesianGrid3D*>(mesh)->getGeometry(counts[0], counts[1], counts[2], min[0], min[1],
+                                                                      min[2], max[0], max[1], max[2]);
+      for (int k = 0; k < 3; ++k) {
+        tessaro::uniformaxis::uniformAxis(min[k], max[k], counts[k], positions[k]);
+        axes[k] = positions[k].data();
+      }
+    } else {
+      static_cast<const PbGrid3D*>(mesh)->getGeometry(counts[0], counts[1], counts[2], axes[0], axes[1], axes[2]);
+    }
+    if (axes[0] && axes[1] && axes[2] && std::int64_t(counts[0]) * counts[1] * counts[2] == numNodes) {
+      const int numY = counts[1], numZ = counts[2];
+#pragma omp parallel for schedule(static) num_threads(numThreads)
+      for (int i = 0; i < counts[0]; ++i)
+        for (int j = 0; j < numY; ++j) {
+          const float column = a * axes[0][i] + b * axes[1][j];
+          float* row = out + (std::size_t(i) * std::size_t(numY) + std::size_t(j)) * std::size_t(numZ);
+#pragma omp simd
+          for (int k = 0; k < numZ; ++k)
+            row[k] = column + c * axes[2][k];
+        }
+      return;
+    }
+  }
+  const float *x = nullptr, *y = nullptr, *z = nullptr;
+  if (type == typeid(PbCartesianGrid3D)) {
+    int numX = 0, numY = 0, numZ = 0;
+    static_cast<const PbGrid3D*>(mesh)->getGeometry(numX, numY, numZ, x, y, z);
+  } else if (type == typeid(PbIndexedMesh3D) || type == typeid(PbTetrahedronMesh3D) ||
+             type == typeid(PbHexahedronMesh3D)) {
+    int count = 0;
+    static_cast<const PbIndexedMesh3D*>(mesh)->getNodes(count, x, y, z);
+    if (count != numNodes)
+      x = nullptr;
+  }
+  if (x && y && z) {
+#pragma omp parallel for simd schedule(static) num_threads(numThreads)
+    for (int n = 0; n < numNodes; ++n)
+      out[n] = a * x[n] + b * y[n] + c * z[n];
+    return;
+  }
+  for (int n = 0; n < numNodes; ++n)
+    out[n] = normal.dot(mesh->getNodeCoord(n));
+}
+
+} // namespace
+
 const float* PoMeshCrossSection::getIsosurfDataSet()
 {
   const PbMesh3D* mesh = m_resolvedMesh3D;
@@ -304,9 +258,8 @@ const float* PoMeshCrossSection::getIsosurfDataSet()
   m_cachedNumNodes = numNodes;
   m_cachedMeshNodeId = nodeId;
   m_isDistanceStale = FALSE;
-  m_distances.assign(size_t(std::max(numNodes, 0)), 0.0f);
-  for (int n = 0; n < numNodes; ++n)
-    m_distances[size_t(n)] = normal.dot(mesh->getNodeCoord(n));
+  m_distances.resize(size_t(std::max(numNodes, 0)));
+  nodeDistances(mesh, numNodes, normal, m_distances.data());
   m_isDistanceComputed = TRUE;
   return m_distances.data();
 }
@@ -465,200 +418,53 @@ void PoMeshCrossSection::crossPlaneAndCell(int shape, int cellIndex, const float
     appendPointValue(values[cellIndex]);
 }
 
-namespace {
-
-// The corners of a grid cell in the cutter's order, as offsets along (i, j, k).
-const int c_gridCorner[8][3] = {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {0, 0, 0}};
-
-// Slot tables of the grid path: on-plane nodes, k-edges and j-edges of the lower and upper
-// node layer, i-edges between them.
-enum { NODE_LOW, NODE_HIGH, K_LOW, K_HIGH, J_LOW, J_HIGH, I_EDGES };
-
-// Where the point of a corner, or of a hexahedron edge, is kept: table, and slot from the
-// cell's (j, k) as (dj, dk).
-struct GridSlot {
-  int table;
-  int dj;
-  int dk;
-};
-
-GridSlot cornerSlot(int c)
+PoMeshCrossSection::SectionGrid PoMeshCrossSection::gridSection(const int* counts, const float* const* axes,
+                                                                const float* const* nodes, const float* values,
+                                                                int perNode)
 {
-  const int* p = c_gridCorner[c];
-  return {p[0] ? NODE_HIGH : NODE_LOW, p[1], p[2]};
-}
-
-GridSlot edgeSlot(int e0, int e1)
-{
-  const int* p = c_gridCorner[e0];
-  const int* q = c_gridCorner[e1];
-  const int lo[3] = {std::min(p[0], q[0]), std::min(p[1], q[1]), std::min(p[2], q[2])};
-  if (p[0] != q[0])
-    return {I_EDGES, lo[1], lo[2]};
-  if (p[1] != q[1])
-    return {lo[0] ? J_HIGH : J_LOW, lo[1], lo[2]};
-  return {lo[0] ? K_HIGH : K_LOW, lo[1], lo[2]};
-}
-
-struct GridCutSlots {
-  GridSlot corners[8];
-  GridSlot edges[12];
-};
-
-GridCutSlots makeGridCutSlots()
-{
-  GridCutSlots s;
-  for (int c = 0; c < 8; ++c)
-    s.corners[c] = cornerSlot(c);
-  const CutTopology& t = c_topology[3]; // the hexahedron
-  for (int e = 0; e < 12; ++e)
-    s.edges[e] = edgeSlot(t.edges[e][0], t.edges[e][1]);
-  return s;
-}
-
-const GridCutSlots c_gridCutSlots = makeGridCutSlots();
-
-} // namespace
-
-// Points of the grid path by node and edge of the two node layers of the current cell layer:
-// on-plane nodes and k-edges and j-edges of each layer, and i-edges between them. A slot is
-// valid when not below the point count at which its table took its layer, so that no table is
-// cleared between layers.
-struct PoMeshCrossSection::GridCut {
-  std::vector<int> slots[7];
-  int* at[7] = {};
-  int base[7] = {};
-  int layer = -1;
-  int numZ = 0;
-  /// Polygons (each ended by -1) and points made, handed over by endGridCut; the first point
-  /// made is surface point firstPoint.
-  std::vector<int32_t> indices;
-  std::vector<SbVec3f> points;
-  int firstPoint = 0;
-};
-
-void PoMeshCrossSection::beginGridCut(int numY, int numZ)
-{
-  static thread_local GridCut scratch;
-  m_gridCut = &scratch;
-  GridCut& g = *m_gridCut;
-  const size_t size = size_t(std::max(numY, 0)) * size_t(std::max(numZ, 0));
-  for (int t = 0; t < 7; ++t) {
-    g.slots[t].assign(size, -1);
-    g.at[t] = g.slots[t].data();
-    g.base[t] = 0;
+  gridcut::Grid grid;
+  grid.numX = counts[0];
+  grid.numY = counts[1];
+  grid.numZ = counts[2];
+  for (int a = 0; a < 3; ++a)
+    grid.axes[a] = axes ? axes[a] : nullptr;
+  if (nodes) {
+    grid.x = nodes[0];
+    grid.y = nodes[1];
+    grid.z = nodes[2];
   }
-  g.layer = -1;
-  g.numZ = numZ;
-  g.indices.clear();
-  g.points.clear();
-  g.firstPoint = getNumSurfPoints();
+  grid.values = values;
+  grid.perNode = perNode;
+  const gridcut::Plane cutPlane{m_a, m_b, m_c, m_d, m_slab};
+  const std::size_t numCells = std::size_t(std::max(counts[0] - 1, 0)) * std::size_t(std::max(counts[1] - 1, 0)) *
+                               std::size_t(std::max(counts[2] - 1, 0));
+  // Worth a thread from about 32^3 cells on.
+  const int numThreads = tessaro::parallel::threadsFor(numCells, std::size_t(1) << 15);
+  cutOutput();
+  gridcut::cut(
+    grid, cutPlane, numThreads,
+    [this](int newPoints, int n, int* points) { return isFaceAlreadyFound(newPoints, n, points); }, *m_gridCutOutput);
+  takeCut(true);
+  return SectionGrid();
 }
 
-void PoMeshCrossSection::nextGridCutLayer()
+gridcut::Result& PoMeshCrossSection::cutOutput()
 {
-  GridCut& g = *m_gridCut;
-  if (++g.layer == 0)
-    return;
-  // The upper layer becomes the lower one; the old lower tables take the new upper layer.
-  const int now = getNumSurfPoints();
-  for (int t : {NODE_LOW, K_LOW, J_LOW}) {
-    std::swap(g.at[t], g.at[t + 1]);
-    g.base[t] = g.base[t + 1];
-    g.base[t + 1] = now;
-  }
-  g.base[I_EDGES] = now;
+  if (!m_gridCutOutput)
+    m_gridCutOutput.reset(new GridCutOutput);
+  return m_gridCutOutput->result;
 }
 
-void PoMeshCrossSection::crossPlaneAndGridCell(int j, int k, int cellIndex, const float* x, const float* y,
-                                               const float* z, const float* dist, const float* values, const int* nodes,
-                                               int& numPoints, int perNode)
+bool PoMeshCrossSection::takeCut(bool made)
 {
-  const CutTopology& topology = c_topology[HEXAHEDRON_CELL];
-  GridCut& g = *m_gridCut;
-  const int numZ = g.numZ;
-  numPoints = 0;
-  const float* pointValues = perNode ? values : nullptr;
-  CutRecord records[12];
-  int numRecords = 0;
-  int onPlane[8];
-  int numOnPlane = 0;
-  int newPoints = 0;
-  for (int c = 0; c < 8; ++c)
-    if (dist[c] == 0.0f)
-      onPlane[numOnPlane++] = c;
-  if (numOnPlane > 4)
-    return;
-  // A point is computed when it is made, as computeCrossPointCoord does.
-  auto newPoint = [&](int i, int j, float di, float dj) {
-    if (i == j) {
-      if (pointValues)
-        appendPointValue(pointValues[i]);
-      g.points.push_back(SbVec3f(x[i], y[i], z[i]));
-      return;
-    }
-    const float t = di / (di - dj);
-    if (pointValues)
-      appendPointValue(pointValues[i] + t * (pointValues[j] - pointValues[i]));
-    g.points.push_back(SbVec3f(x[i] + t * (x[j] - x[i]), y[i] + t * (y[j] - y[i]), z[i] + t * (z[j] - z[i])));
-  };
-  for (int q = 0; q < numOnPlane; ++q) {
-    const int c = onPlane[q];
-    const GridSlot& s = c_gridCutSlots.corners[c];
-    int index = 0;
-    const int made =
-      addSurfPointInSlot(g.at[s.table][(j + s.dj) * numZ + k + s.dk], g.base[s.table], nodes[c], nodes[c], index);
-    if (made)
-      newPoint(c, c, 0.0f, 0.0f);
-    newPoints += made;
-    records[numRecords++] = {index, topology.nodeMask[c], FALSE};
-  }
-  // A face of the cell lying in the plane is drawn by the first cell that has it.
-  if (numOnPlane > 2 && isFaceAlreadyFound(newPoints, numOnPlane, firstIndices(records, numOnPlane).data()))
-    return;
-  for (int e = 0; e < 12; ++e) {
-    const int e0 = topology.edges[e][0];
-    const int e1 = topology.edges[e][1];
-    if (!(dist[e0] * dist[e1] < 0.0f))
-      continue;
-    const GridSlot& s = c_gridCutSlots.edges[e];
-    int index = 0;
-    if (addSurfPointInSlot(g.at[s.table][(j + s.dj) * numZ + k + s.dk], g.base[s.table], std::min(nodes[e0], nodes[e1]),
-                           std::max(nodes[e0], nodes[e1]), index))
-      newPoint(e0, e1, dist[e0], dist[e1]);
-    if (numRecords < 12)
-      records[numRecords++] = {index, topology.edgeMask[e], FALSE};
-  }
-
-  const int r = numRecords;
-  if (r < 3 || r > topology.largestPolygon)
-    return;
-  std::vector<int32_t>& indices = g.indices;
-  const size_t start = indices.size();
-  numPoints = chainCutPolygon(records, r, [&indices](int index) { indices.push_back(index); });
-  // As orientPolygon.
-  if (numPoints >= 3) {
-    int32_t* p = indices.data() + start;
-    const SbVec3f p0 = g.points[size_t(p[0] - g.firstPoint)];
-    const SbVec3f p1 = g.points[size_t(p[1] - g.firstPoint)];
-    const SbVec3f p2 = g.points[size_t(p[2] - g.firstPoint)];
-    if (SbVec3f(m_a, m_b, m_c).dot((p1 - p0).cross(p2 - p0)) < 0.0f)
-      std::reverse(p + 1, p + numPoints);
-  }
-  if (!perNode && values)
-    appendPointValue(values[cellIndex]);
-  if (numPoints)
-    indices.push_back(-1);
-}
-
-void PoMeshCrossSection::endGridCut()
-{
-  GridCut& g = *m_gridCut;
-  m_coordIndexArray->add(int(g.indices.size()), g.indices.data());
-  appendPoints(int(g.points.size()), g.points.data());
-  g.indices.clear();
-  g.points.clear();
-  m_gridCut = nullptr;
+  if (!made)
+    return false;
+  const gridcut::Result& cut = cutOutput();
+  appendPoints(int(cut.points.size() / 3), reinterpret_cast<const SbVec3f*>(cut.points.data()));
+  for (float value : cut.values)
+    appendPointValue(value);
+  m_coordIndexArray->add(int(cut.indices.size()), cut.indices.data());
+  return true;
 }
 
 void PoMeshCrossSection::orientPolygon(PbArrayOfLong* indices, int start, float a, float b, float c)

@@ -2,30 +2,21 @@
 // [xmin, xmax] x [ymin, ymax], node (i, j) at index i*numY + j).
 
 #include "MeshBuilders.h"
-#include "internal/GridSupport.h"
+#include "internal/UniformAxis.h"
 #include <Tessaro/streamnodes/PoMesh2DVec.h>
 
 #include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
 
 namespace {
 
-// The node positions along one axis, as the grid places them: min + i step computed in double, so
-// that the last node is the maximum exactly (a running sum of the float step drifts).
-std::vector<float> axisPositions(int count, float min, float max)
-{
-  std::vector<float> positions(size_t(count > 0 ? count : 0));
-  for (int i = 0; i < count; ++i)
-    positions[size_t(i)] = tessaro::gridsupport::uniformNode(min, max, count, i);
-  return positions;
-}
-
 meshbuild::FilledSurface filledSurface(const PbRegularCartesianGrid2D& mesh, const float* z)
 {
   int numX = 0, numY = 0;
   float xmin = 0.0f, ymin = 0.0f, xmax = 0.0f, ymax = 0.0f;
   mesh.getGeometry(numX, numY, xmin, ymin, xmax, ymax);
-  const std::vector<float> x = axisPositions(numX, xmin, xmax);
-  const std::vector<float> y = axisPositions(numY, ymin, ymax);
+  std::vector<float> x, y;
+  tessaro::uniformaxis::uniformAxis(xmin, xmax, numX, x);
+  tessaro::uniformaxis::uniformAxis(ymin, ymax, numY, y);
   return meshbuild::gridSurface(numX, numY, z, [&](int i, int j) { return SbVec2f(x[size_t(i)], y[size_t(j)]); });
 }
 

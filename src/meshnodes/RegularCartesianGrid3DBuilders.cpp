@@ -7,6 +7,7 @@
 #include <Tessaro/streamnodes/PoMesh3DVec.h>
 
 #include "CrossSectionGrids.h"
+#include "internal/UniformAxis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,45 +25,18 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::regularGrid3DSection(const P
   int counts[3] = {0, 0, 0};
   float min[3], max[3];
   mesh->getGeometry(counts[0], counts[1], counts[2], min[0], min[1], min[2], max[0], max[1], max[2]);
-  float step[3];
-  for (int a = 0; a < 3; ++a)
-    step[a] = counts[a] > 1 ? (max[a] - min[a]) / float(counts[a] - 1) : 0.0f;
   // As the grid places its nodes.
-  auto at = [&](int axis, int n) { return min[axis] + float(n) * step[axis]; };
-  SectionGrid grid;
-  if (axisPath && axisSection(counts, at, values, perNode, TRUE, grid))
-    return grid;
-  // Along a row the distance to the plane grows linearly with k: only a few cells can reach
-  // it. The range is widened by one cell each way; the test of each cell decides.
-  const float rate = m_c * step[2];
-  auto kRange = [&](int i, int j, int& kBegin, int& kEnd) {
-    if (rate == 0.0f)
-      return;
-    const float base = m_a * at(0, i) + m_b * at(1, j) + m_c * min[2] - m_d;
-    const float k0 = (-m_slab - base) / rate;
-    const float k1 = (m_slab - base) / rate;
-    const float lo = std::min(k0, k1) - 1.0f;
-    const float hi = std::max(k0, k1) + 2.0f;
-    if (!(lo < float(kEnd)) || !(hi > 0.0f)) {
-      kEnd = kBegin;
-      return;
-    }
-    if (lo > 0.0f)
-      kBegin = int(std::floor(lo));
-    if (hi < float(kEnd))
-      kEnd = int(std::ceil(hi));
-  };
   std::vector<float> positions[3];
   const float* axes[3];
   for (int a = 0; a < 3; ++a) {
-    positions[a].resize(size_t(std::max(counts[a], 0)));
-    for (int n = 0; n < counts[a]; ++n)
-      positions[a][size_t(n)] = at(a, n);
+    tessaro::uniformaxis::uniformAxis(min[a], max[a], counts[a], positions[a]);
     axes[a] = positions[a].data();
   }
-  return gridSection(
-    counts[0], counts[1], counts[2], [&](int i, int j, int k) { return SbVec3f(at(0, i), at(1, j), at(2, k)); }, kRange,
-    values, perNode, axes);
+  auto at = [&](int axis, int n) { return axes[axis][n]; };
+  SectionGrid grid;
+  if (axisPath && axisSection(counts, at, values, perNode, TRUE, grid))
+    return grid;
+  return gridSection(counts, axes, nullptr, values, perNode);
 }
 
 void PoMeshCrossSection::regularGrid3DCrossSection(const PbRegularCartesianGrid3D* mesh)

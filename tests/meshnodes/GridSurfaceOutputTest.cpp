@@ -278,7 +278,7 @@ TEST(GridSurfaceOutput, LevelSurfacesAreUnchanged)
 
 TEST(GridSurfaceOutput, CrossSectionsAreUnchanged)
 {
-  expectPrints(crossSectionPrints(), "9886862c501dfdc6");
+  expectPrints(crossSectionPrints(), "895f1a398d437fd5");
 }
 
 // A subclass may build its pieces cell by cell: it gets every crossed cell and the same surface.
@@ -288,4 +288,105 @@ TEST(GridSurfaceOutput, SubclassPiecesGiveTheSameSurfaces)
   const auto own = levelSurfPrints<CellPiecesLevelSurf>(&numPieces);
   EXPECT_GT(numPieces, 1000);
   EXPECT_EQ(own, levelSurfPrints());
+}
+
+namespace {
+
+// A grid of about 100,000 cells (or 196,608 tetrahedra), cut on several threads; the plane
+// through a node of the grids puts the nodes of the layers i = 24 and j = 10 on it.
+PbMesh3D* makeLargeGrid(const std::string& kind)
+{
+  const int nx = 72, ny = 40, nz = 40;
+  auto at = [](int n, int count) { return -1.0f + 2.0f * float(n) / float(count - 1); };
+  PbMesh3D* mesh = nullptr;
+  if (kind == "regular") {
+    mesh = new PbRegularCartesianGrid3D(nx, ny, nz, -1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f, TRUE);
+  } else if (kind == "paral") {
+    std::vector<float> x, y, z;
+    for (int n = 0; n < nx; ++n)
+      x.push_back(at(n, nx) + 0.002f * float(n % 3));
+    for (int n = 0; n < ny; ++n)
+      y.push_back(at(n, ny));
+    for (int n = 0; n < nz; ++n)
+      z.push_back(at(n, nz) * at(n, nz) * at(n, nz));
+    mesh = new PbParalCartesianGrid3D(nx, ny, nz, x.data(), y.data(), z.data(), TRUE);
+  } else if (kind == "tetrahedra") {
+    // Each cube of a 33 x 33 x 33 node lattice split into six tetrahedra around its diagonal.
+    const int n = 33;
+    std::vector<float> x, y, z;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        for (int k = 0; k < n; ++k) {
+          x.push_back(at(i, n) + 0.003f * float(j % 3));
+          y.push_back(at(j, n));
+          z.push_back(at(k, n) + 0.002f * float(i % 2));
+        }
+    auto node = [n](int i, int j, int k) { return (i * n + j) * n + k; };
+    std::vector<int> cells;
+    for (int i = 0; i + 1 < n; ++i)
+      for (int j = 0; j + 1 < n; ++j)
+        for (int k = 0; k + 1 < n; ++k) {
+          const int a = node(i, j, k), g = node(i + 1, j + 1, k + 1);
+          const int ring[6] = {node(i + 1, j, k),     node(i + 1, j + 1, k), node(i, j + 1, k),
+                               node(i, j + 1, k + 1), node(i, j, k + 1),     node(i + 1, j, k + 1)};
+          for (int r = 0; r < 6; ++r)
+            cells.insert(cells.end(), {a, ring[r], ring[(r + 1) % 6], g});
+        }
+    mesh =
+      new PbTetrahedronMesh3D(int(x.size()), x.data(), y.data(), z.data(), int(cells.size() / 4), cells.data(), TRUE);
+  } else {
+    std::vector<float> x, y, z;
+    for (int i = 0; i < nx; ++i)
+      for (int j = 0; j < ny; ++j)
+        for (int k = 0; k < nz; ++k) {
+          x.push_back(at(i, nx) + 0.01f * at(k, nz));
+          y.push_back(at(j, ny) + 0.01f * float(i % 2));
+          z.push_back(at(k, nz));
+        }
+    mesh = new PbCartesianGrid3D(nx, ny, nz, x.data(), y.data(), z.data(), TRUE);
+  }
+  std::vector<float> values;
+  for (int n = 0; n < mesh->getNumNodes(); ++n)
+    values.push_back(std::sin(0.2f * float(n % 71)) + std::cos(0.3f * float(n % 13)) * 0.1f * float(n % 7));
+  mesh->addValuesSet(0, values.data(), "level");
+  std::vector<float> cells;
+  for (int c = 0; c < mesh->getNumCells(); ++c)
+    cells.push_back(float(c % 17) * 0.1f);
+  mesh->addValuesSet(2, cells.data(), PbMesh::PER_CELL, "cells");
+  return mesh;
+}
+
+} // namespace
+
+// Several threads give the one-thread cut bit for bit: through the grid chunks' shared layers,
+// the tetrahedron chunks' shared points, and the one-thread run a plane through nodes falls
+// back to.
+TEST(GridSurfaceOutput, CrossSectionsOnSeveralThreadsAreTheOneThreadOnes)
+{
+  const float a = -1.0f + 2.0f * 24.0f / 71.0f, b = -1.0f + 2.0f * 10.0f / 39.0f;
+  const struct {
+    const char* name;
+    SbPlane plane;
+  } planes[] = {
+    {"oblique", SbPlane(SbVec3f(3, 2, 1) / std::sqrt(14.0f), SbVec3f(0.01f, 0.02f, 0.03f))},
+    {"steep", SbPlane(SbVec3f(0.2f, 0.1f, 1.0f) / SbVec3f(0.2f, 0.1f, 1.0f).length(), SbVec3f(0, 0, 0.1f))},
+    {"through nodes", SbPlane(SbVec3f(1, 1, 0) / std::sqrt(2.0f), SbVec3f(a, b, 0.0f))},
+  };
+  for (const char* kind : {"regular", "paral", "cartesian", "tetrahedra"}) {
+    std::unique_ptr<PbMesh3D> mesh(makeLargeGrid(kind));
+    for (const auto& p : planes)
+      for (int valuesIndex : {-1, 0, 2}) {
+        SCOPED_TRACE(std::string(kind) + ", " + p.name + ", values " + std::to_string(valuesIndex));
+        std::string prints[2];
+        for (int run = 0; run < 2; ++run) {
+          ScopedEnv threads("TESSARO_THREADS", run == 0 ? "1" : "8");
+          Kit3DScene<PoMeshCrossSection> scene(mesh.get());
+          scene.kit->valuesIndex = valuesIndex;
+          scene.kit->coloringType = valuesIndex < 0 ? PoMesh::COLOR_INHERITED : PoMesh::COLOR_MAPPING;
+          scene.kit->plane = p.plane;
+          prints[run] = kitPrint(scene, "groupCrossSection");
+        }
+        EXPECT_EQ(prints[1], prints[0]);
+      }
+  }
 }

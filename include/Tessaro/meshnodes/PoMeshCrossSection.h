@@ -7,11 +7,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class PbCartesianGrid3D;
 class PbParalCartesianGrid3D;
 class PbRegularCartesianGrid3D;
+namespace gridcut {
+struct Result;
+}
 
 /// Section of a 3D mesh by the plane `plane`, coloured by the values set `valuesIndex`.
 ///
@@ -107,13 +111,15 @@ private:
   /// The indexed, hexahedron and tetrahedron meshes; `fixedSize` the node count of every cell,
   /// or 0 for the node counts of the mixed mesh.
   SectionGrid indexedMeshSection(const PbIndexedMesh3D* mesh, const float* values, int perNode, int fixedSize);
-  /// The general path of the three grids: `corner(i, j, k)` places node (i, j, k);
-  /// `kRange(i, j, kBegin, kEnd)` may narrow the cells k of the row (i, j) that can reach the
-  /// plane. `axes`, when not null, are the node positions along each axis of a grid whose node
-  /// (i, j, k) lies at (axes[0][i], axes[1][j], axes[2][k]), as `corner` places it.
-  template <class Corner, class KRange>
-  SectionGrid gridSection(int numX, int numY, int numZ, Corner corner, KRange kRange, const float* values, int perNode,
-                          const float* const* axes);
+  /// The general path of the three grids of `counts` nodes: node (i, j, k) lies at
+  /// (axes[0][i], axes[1][j], axes[2][k]) when `axes` is not null, else at nodes[0..2][n] for
+  /// n = (i counts[1] + j) counts[2] + k.
+  SectionGrid gridSection(const int* counts, const float* const* axes, const float* const* nodes, const float* values,
+                          int perNode);
+  /// The storage of the cuts made on plain arrays.
+  gridcut::Result& cutOutput();
+  /// Appends what the last cut on plain arrays made (when `made`) to the scratch arrays.
+  bool takeCut(bool made);
   /// The axis path of the parallel and regular grids for an axis-aligned plane; `axisAt(axis,
   /// n)` is the coordinate of node layer n along the axis. False when the plane is not
   /// perpendicular to an axis.
@@ -136,17 +142,6 @@ private:
   void crossPlaneAndCell(int shape, int cellIndex, const float* x, const float* y, const float* z, const float* values,
                          const int* pointNodes, const int* coordNodes, int& numPoints, PbArrayOfLong* indices,
                          int perNode);
-  /// crossPlaneAndCell for the hexahedron of grid cell (i, j, k) between the layers of
-  /// nextGridCutLayer, `dist` the signed distances of its corners: corners (I+1,J,K), (I+1,J+1,K), (I+1,J+1,K+1),
-  /// (I+1,J,K+1), (I,J,K+1), (I,J+1,K+1), (I,J+1,K), (I,J,K), points found in the slot tables rather than by hashing.
-  void crossPlaneAndGridCell(int j, int k, int cellIndex, const float* x, const float* y, const float* z,
-                             const float* dist, const float* values, const int* nodes, int& numPoints, int perNode);
-  /// Starts the slot tables of a grid of numY x numZ nodes per layer.
-  void beginGridCut(int numY, int numZ);
-  /// Moves the slot tables on to the next layer of cells (the first after beginGridCut).
-  void nextGridCutLayer();
-  /// Appends the polygons and points of the grid path to m_coordIndexArray and m_points.
-  void endGridCut();
   /// Reverses the polygon from `start` when it does not face along (a, b, c).
   void orientPolygon(PbArrayOfLong* indices, int start, float a, float b, float c);
   /// 1 when a neighbouring cell already drew the face of these `n` on-plane points; records it
@@ -163,10 +158,9 @@ private:
   };
   std::vector<FoundFace> m_foundFaces;
   std::vector<int> m_foundFaceHash;
-  /// The scratch of the running grid path (one per thread), from beginGridCut to endGridCut.
-  struct GridCut;
-  GridCut* m_gridCut = nullptr;
-
+  /// The output of the grids' cut, kept for its storage.
+  struct GridCutOutput;
+  std::unique_ptr<GridCutOutput> m_gridCutOutput;
   // Plane-distance cache: valid for one mesh, node count, geometry and normal.
   std::vector<float> m_distances;
   int m_isDistanceComputed = FALSE;

@@ -1,0 +1,655 @@
+#include "GridPlaneCut.h"
+
+#include "CellCutTopology.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace gridcut {
+namespace {
+
+using cellcut::CutRecord;
+
+const cellcut::CutTopology& c_hexahedron = cellcut::c_topology[3];
+
+// The corners of a grid cell in the cutter's order, as offsets along (i, j, k): (I+1,J,K),
+// (I+1,J+1,K), (I+1,J+1,K+1), (I+1,J,K+1), (I,J,K+1), (I,J+1,K+1), (I,J+1,K), (I,J,K).
+const int c_corner[8][3] = {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {0, 0, 0}};
+
+// Slot tables: on-plane nodes, k-edges and j-edges of the lower and upper node layer of the
+// current cell layer (in pairs, lower first), and i-edges between them.
+enum { NODE_LOW, NODE_HIGH, K_LOW, K_HIGH, J_LOW, J_HIGH, I_EDGES, NUM_TABLES };
+
+bool isLow(int table)
+{
+  return table < I_EDGES && (table & 1) == 0;
+}
+
+// Where the point of a corner, or of a hexahedron edge, is kept: table, and slot from the
+// cell's (j, k) as (dj, dk).
+struct Slot {
+  int table;
+  int dj;
+  int dk;
+};
+
+struct CellSlots {
+  Slot corners[8];
+  Slot edges[12];
+};
+
+CellSlots makeCellSlots()
+{
+  CellSlots s;
+  for (int c = 0; c < 8; ++c) {
+    const int* p = c_corner[c];
+    s.corners[c] = {p[0] ? NODE_HIGH : NODE_LOW, p[1], p[2]};
+  }
+  for (int e = 0; e < 12; ++e) {
+    const int* p = c_corner[c_hexahedron.edges[e][0]];
+    const int* q = c_corner[c_hexahedron.edges[e][1]];
+    const int lo[3] = {std::min(p[0], q[0]), std::min(p[1], q[1]), std::min(p[2], q[2])};
+    if (p[0] != q[0])
+      s.edges[e] = {I_EDGES, lo[1], lo[2]};
+    else if (p[1] != q[1])
+      s.edges[e] = {lo[0] ? J_HIGH : J_LOW, lo[1], lo[2]};
+    else
+      s.edges[e] = {lo[0] ? K_HIGH : K_LOW, lo[1], lo[2]};
+  }
+  return s;
+}
+
+const CellSlots c_slots = makeCellSlots();
+
+// What a cell with no corner on the plane does, by the corners below it (bit c for corner c):
+// the edges crossed in edge order, and the order its points chain into the polygon (positions in
+// that list), as the general cut of a cell finds them.
+struct CutCase {
+  int numEdges;
+  int edges[12];
+  int isPolygon;
+  int numChain;
+  int chain[12];
+};
+
+struct CutCases {
+  CutCase cases[256];
+  CutCases()
+  {
+    for (int id = 0; id < 256; ++id) {
+      CutCase& c = cases[id];
+      CutRecord records[12];
+      c.numEdges = 0;
+      for (int e = 0; e < 12; ++e) {
+        const int below0 = (id >> c_hexahedron.edges[e][0]) & 1;
+        const int below1 = (id >> c_hexahedron.edges[e][1]) & 1;
+        if (below0 == below1)
+          continue;
+        records[c.numEdges] = {c.numEdges, c_hexahedron.edgeMask[e], 0};
+        c.edges[c.numEdges++] = e;
+      }
+      c.isPolygon = c.numEdges >= 3 && c.numEdges <= c_hexahedron.largestPolygon;
+      int n = 0;
+      if (c.isPolygon)
+        cellcut::chainCutPolygon(records, c.numEdges, [&c, &n](int q) { c.chain[n++] = q; });
+      c.numChain = n;
+    }
+  }
+};
+
+const CutCases c_cases;
+
+bool facesBackwards(const Plane& plane, const float* p0, const float* p1, const float* p2)
+{
+  return cellcut::facesBackwards(plane.a, plane.b, plane.c, p0, p1, p2);
+}
+
+// A thread's slot tables, kept from one cut to the next. A slot holds the thread's running count
+// at the point's making, and is valid when not below the count at which its table took its
+// layer: no table is ever cleared between layers, chunks or cuts.
+struct Tables {
+  std::vector<int> slots[NUM_TABLES];
+  int* at[NUM_TABLES] = {};
+  int base[NUM_TABLES] = {};
+  int count = 0;
+  std::size_t size = 0;
+
+  void prepare(std::size_t layerSize)
+  {
+    if (layerSize != size || count > (1 << 30)) {
+      for (auto& table : slots)
+        table.assign(layerSize, -1);
+      size = layerSize;
+      count = 0;
+    }
+    for (int t = 0; t < NUM_TABLES; ++t) {
+      at[t] = slots[t].data();
+      base[t] = count;
+    }
+  }
+};
+
+Tables& threadTables()
+{
+  static thread_local Tables tables;
+  return tables;
+}
+
+// A run of cell layers [iBegin, iEnd) cut by one thread. Point indices are local to the chunk;
+// in a chunk after the first, a point of its first node layer is the previous chunk's, referred
+// to as -2 - key until the chunks are put together.
+struct Chunk {
+  int iBegin = 0, iEnd = 0;
+  Result* out = nullptr;
+  /// Polygons whose first three points wait for the previous chunk's, by their first index.
+  std::vector<std::size_t> pending;
+  /// (key, index) of the points made on the chunk's last node layer.
+  std::vector<std::pair<int, int>> exports;
+  std::size_t firstLayerEnd = 0;
+  bool failed = false;
+};
+
+// Shared by every chunk of one cut.
+struct Setup {
+  const Grid* grid;
+  Plane plane;
+  std::vector<float> cz; // c z of each node layer along k, for separable axes
+  int narrowK = 0;       // the distance is monotonic along k: the crossed cells of a row are found
+  int rising = 1;        // by search, `rising` telling in which direction
+};
+
+class Cutter {
+public:
+  Cutter(const Setup& setup, Tables& tables, Chunk& chunk, const FaceCheck* faces, bool external)
+    : m_setup(setup), m_grid(*setup.grid), m_plane(setup.plane), m_tables(tables), m_chunk(chunk), m_faces(faces),
+      m_external(external)
+  {
+  }
+
+  void run();
+
+private:
+  void nextLayer(int i);
+  void cutRow(int i, int j);
+  void cutCell(int i, int j, int k, const float* dist, int below, int above);
+  int edgePoint(int e, int j, int k, const float* dist);
+  int cornerPoint(int c, int j, int k, int& made);
+  int place(const Slot& s, int j, int k, int& fresh);
+  void emit(const int* points, int n, int cell);
+  void generalCell(int j, int k, int cell, const float* dist);
+  // The narrowest [kBegin, kEnd) holding every cell of the row with corners on both sides.
+  void crossedRange(const float (&column)[2][2], int& kBegin, int& kEnd);
+
+  const Setup& m_setup;
+  const Grid& m_grid;
+  const Plane m_plane;
+  Tables& m_tables;
+  Chunk& m_chunk;
+  const FaceCheck* m_faces;
+  bool m_external;
+  bool m_lastLayer = false;
+  int m_start = 0;
+  // The current cell's corners.
+  float m_x[8], m_y[8], m_z[8], m_v[8];
+  // Per column (di, dj) of the row: the count of leading nodes below the plane on the rising
+  // side and the first node above it, carried from row to row as the starting guesses.
+  int m_low[2][2] = {{0, 0}, {0, 0}};
+  int m_high[2][2] = {{0, 0}, {0, 0}};
+  // Those of the first row of the last layer, whose upper columns are the next layer's lower ones.
+  int m_rowStartLow[2][2] = {{0, 0}, {0, 0}};
+  int m_rowStartHigh[2][2] = {{0, 0}, {0, 0}};
+};
+
+void Cutter::run()
+{
+  m_start = m_tables.count;
+  const int n = m_grid.numZ;
+  for (int di = 0; di < 2; ++di)
+    for (int dj = 0; dj < 2; ++dj)
+      m_low[di][dj] = m_high[di][dj] = m_rowStartLow[di][dj] = m_rowStartHigh[di][dj] = n / 2;
+  for (int i = m_chunk.iBegin; i < m_chunk.iEnd && !m_chunk.failed; ++i) {
+    nextLayer(i);
+    m_lastLayer = i + 1 == m_chunk.iEnd;
+    for (int j = 0; j + 1 < m_grid.numY && !m_chunk.failed; ++j)
+      cutRow(i, j);
+    if (i == m_chunk.iBegin) {
+      m_chunk.firstLayerEnd = m_chunk.out->indices.size();
+      m_external = false;
+    }
+  }
+}
+
+void Cutter::nextLayer(int i)
+{
+  Tables& t = m_tables;
+  if (i == m_chunk.iBegin)
+    return; // every table invalid, as prepared
+  // The upper layer becomes the lower one; the old lower tables take the new upper layer.
+  for (int low : {NODE_LOW, K_LOW, J_LOW}) {
+    std::swap(t.at[low], t.at[low + 1]);
+    t.base[low] = t.base[low + 1];
+    t.base[low + 1] = t.count;
+  }
+  t.base[I_EDGES] = t.count;
+}
+
+void Cutter::crossedRange(const float (&column)[2][2], int& kBegin, int& kEnd)
+{
+  const int n = m_grid.numZ;
+  const float* cz = m_setup.cz.data();
+  const float d = m_plane.d;
+  const int rising = m_setup.rising;
+  // Along a column the distance is monotonic: the nodes on the falling side form a prefix and
+  // those on the rising side a suffix.
+  auto low = [&](float col, int k) {
+    const float dist = col + cz[k] - d;
+    return rising ? dist < 0.0f : dist > 0.0f;
+  };
+  auto high = [&](float col, int k) {
+    const float dist = col + cz[k] - d;
+    return rising ? dist > 0.0f : dist < 0.0f;
+  };
+  int minLow = n, maxHigh = 0;
+  for (int di = 0; di < 2; ++di)
+    for (int dj = 0; dj < 2; ++dj) {
+      const float col = column[di][dj];
+      int& p = m_low[di][dj];
+      while (p > 0 && !low(col, p - 1))
+        --p;
+      while (p < n && low(col, p))
+        ++p;
+      int& q = m_high[di][dj];
+      while (q > 0 && high(col, q - 1))
+        --q;
+      while (q < n && !high(col, q))
+        ++q;
+      minLow = std::min(minLow, p);
+      maxHigh = std::max(maxHigh, q);
+    }
+  // Cell k lies wholly on the falling side when k + 1 < minLow, wholly on the rising side when
+  // k >= maxHigh.
+  kBegin = std::max(0, minLow - 1);
+  kEnd = std::min(maxHigh, n - 1);
+}
+
+void Cutter::cutRow(int i, int j)
+{
+  const Grid& g = m_grid;
+  const Plane& pl = m_plane;
+  const int numY = g.numY, numZ = g.numZ;
+  float dist[8];
+  // Whether the cell has corners on both sides, or one on the plane; `below` gets the corners
+  // below it (bit c for corner c) and `above` those above.
+  int below = 0, above = 0;
+  auto sideMix = [&]() {
+    int onPlane = 0;
+    below = above = 0;
+    for (int c = 0; c < 8; ++c) {
+      below |= (dist[c] < 0.0f) << c;
+      above |= (dist[c] > 0.0f) << c;
+      onPlane |= dist[c] == 0.0f;
+    }
+    return (below && above) || onPlane;
+  };
+  if (g.axes[0]) {
+    const float* cz = m_setup.cz.data();
+    float column[2][2];
+    for (int di = 0; di < 2; ++di)
+      for (int dj = 0; dj < 2; ++dj)
+        column[di][dj] = pl.a * g.axes[0][i + di] + pl.b * g.axes[1][j + dj];
+    int kBegin = 0, kEnd = numZ - 1;
+    if (m_setup.narrowK && std::isfinite(column[0][0]) && std::isfinite(column[0][1]) && std::isfinite(column[1][0]) &&
+        std::isfinite(column[1][1])) {
+      if (j > 0) {
+        // The upper columns of the last row are this row's lower ones.
+        for (int di = 0; di < 2; ++di) {
+          m_low[di][0] = m_low[di][1];
+          m_high[di][0] = m_high[di][1];
+        }
+      } else {
+        // The first row starts from the upper columns of the last layer's first row.
+        for (int di = 0; di < 2; ++di)
+          for (int dj = 0; dj < 2; ++dj) {
+            m_low[di][dj] = m_rowStartLow[1][dj];
+            m_high[di][dj] = m_rowStartHigh[1][dj];
+          }
+      }
+      crossedRange(column, kBegin, kEnd);
+      if (j == 0)
+        for (int di = 0; di < 2; ++di)
+          for (int dj = 0; dj < 2; ++dj) {
+            m_rowStartLow[di][dj] = m_low[di][dj];
+            m_rowStartHigh[di][dj] = m_high[di][dj];
+          }
+    }
+    for (int k = kBegin; k < kEnd; ++k) {
+      // As the test of the cell's first node against the slab.
+      const float first = column[0][0] + cz[k] - pl.d;
+      if (!(first < pl.slab && -first < pl.slab))
+        continue;
+      for (int c = 0; c < 8; ++c) {
+        const int* o = c_corner[c];
+        dist[c] = column[o[0]][o[1]] + cz[k + o[2]] - pl.d;
+      }
+      if (!sideMix())
+        continue;
+      for (int c = 0; c < 8; ++c) {
+        const int* o = c_corner[c];
+        m_x[c] = g.axes[0][i + o[0]];
+        m_y[c] = g.axes[1][j + o[1]];
+        m_z[c] = g.axes[2][k + o[2]];
+      }
+      cutCell(i, j, k, dist, below, above);
+    }
+    return;
+  }
+  for (int k = 0; k + 1 < numZ; ++k) {
+    const int n7 = (i * numY + j) * numZ + k;
+    const float first = pl.a * g.x[n7] + pl.b * g.y[n7] + pl.c * g.z[n7] - pl.d;
+    if (!(first < pl.slab && -first < pl.slab))
+      continue;
+    for (int c = 0; c < 8; ++c) {
+      const int* o = c_corner[c];
+      const int n = ((i + o[0]) * numY + j + o[1]) * numZ + k + o[2];
+      m_x[c] = g.x[n];
+      m_y[c] = g.y[n];
+      m_z[c] = g.z[n];
+      dist[c] = pl.a * m_x[c] + pl.b * m_y[c] + pl.c * m_z[c] - pl.d;
+    }
+    if (!sideMix())
+      continue;
+    cutCell(i, j, k, dist, below, above);
+  }
+}
+
+void Cutter::cutCell(int i, int j, int k, const float* dist, int below, int above)
+{
+  const Grid& g = m_grid;
+  const int numY = g.numY, numZ = g.numZ;
+  if (g.values && g.perNode)
+    for (int c = 0; c < 8; ++c) {
+      const int* o = c_corner[c];
+      m_v[c] = g.values[((i + o[0]) * numY + j + o[1]) * numZ + k + o[2]];
+    }
+  const int cell = (i * (numY - 1) + j) * (numZ - 1) + k;
+  // Below about 1e-19 the product of two distances may vanish: such cells, and those with a
+  // corner on the plane (or not a number), take the general path.
+  int clear = (below | above) == 0xFF;
+  for (int c = 0; c < 8; ++c)
+    clear &= std::fabs(dist[c]) >= 1e-19f;
+  if (!clear) {
+    generalCell(j, k, cell, dist);
+    return;
+  }
+  const CutCase& cc = c_cases.cases[below];
+  int points[12];
+  for (int q = 0; q < cc.numEdges; ++q)
+    points[q] = edgePoint(cc.edges[q], j, k, dist);
+  if (!cc.isPolygon)
+    return;
+  int chained[12];
+  for (int q = 0; q < cc.numChain; ++q)
+    chained[q] = points[cc.chain[q]];
+  emit(chained, cc.numChain, cell);
+}
+
+int Cutter::place(const Slot& s, int j, int k, int& fresh)
+{
+  Tables& t = m_tables;
+  const int at = (j + s.dj) * m_grid.numZ + k + s.dk;
+  int& slot = t.at[s.table][at];
+  fresh = 0;
+  if (slot >= t.base[s.table])
+    return slot - m_start;
+  auto key = [&] { return (s.table >> 1) * m_grid.numY * m_grid.numZ + at; };
+  if (m_external && isLow(s.table))
+    return -2 - key();
+  slot = t.count++;
+  fresh = 1;
+  const int index = slot - m_start;
+  if (m_lastLayer && s.table < I_EDGES && !isLow(s.table))
+    m_chunk.exports.push_back({key(), index});
+  return index;
+}
+
+int Cutter::edgePoint(int e, int j, int k, const float* dist)
+{
+  int fresh = 0;
+  const int index = place(c_slots.edges[e], j, k, fresh);
+  if (fresh) {
+    const int e0 = c_hexahedron.edges[e][0], e1 = c_hexahedron.edges[e][1];
+    const float t = dist[e0] / (dist[e0] - dist[e1]);
+    Result& out = *m_chunk.out;
+    if (m_grid.values && m_grid.perNode)
+      out.values.push_back(m_v[e0] + t * (m_v[e1] - m_v[e0]));
+    out.points.push_back(m_x[e0] + t * (m_x[e1] - m_x[e0]));
+    out.points.push_back(m_y[e0] + t * (m_y[e1] - m_y[e0]));
+    out.points.push_back(m_z[e0] + t * (m_z[e1] - m_z[e0]));
+  }
+  return index;
+}
+
+int Cutter::cornerPoint(int c, int j, int k, int& made)
+{
+  const int index = place(c_slots.corners[c], j, k, made);
+  if (made) {
+    Result& out = *m_chunk.out;
+    if (m_grid.values && m_grid.perNode)
+      out.values.push_back(m_v[c]);
+    out.points.push_back(m_x[c]);
+    out.points.push_back(m_y[c]);
+    out.points.push_back(m_z[c]);
+  }
+  return index;
+}
+
+void Cutter::emit(const int* points, int n, int cell)
+{
+  Result& out = *m_chunk.out;
+  const std::size_t start = out.indices.size();
+  out.indices.insert(out.indices.end(), points, points + n);
+  if (n >= 3) {
+    int32_t* p = out.indices.data() + start;
+    if (p[0] < 0 || p[1] < 0 || p[2] < 0) {
+      m_chunk.pending.push_back(start);
+    } else {
+      const float* coords = out.points.data();
+      if (facesBackwards(m_plane, coords + 3 * p[0], coords + 3 * p[1], coords + 3 * p[2]))
+        std::reverse(p + 1, p + n);
+    }
+  }
+  if (!m_grid.perNode && m_grid.values)
+    out.values.push_back(m_grid.values[cell]);
+  if (n)
+    out.indices.push_back(-1);
+}
+
+void Cutter::generalCell(int j, int k, int cell, const float* dist)
+{
+  // Faces lying in the plane are known to the whole cut only: a chunk that meets a node on the
+  // plane leaves the cut to one thread.
+  if (!m_faces) {
+    m_chunk.failed = true;
+    return;
+  }
+  const cellcut::CutTopology& topology = c_hexahedron;
+  CutRecord records[12];
+  int numRecords = 0;
+  int onPlane[8];
+  int numOnPlane = 0;
+  int newPoints = 0;
+  for (int c = 0; c < 8; ++c)
+    if (dist[c] == 0.0f)
+      onPlane[numOnPlane++] = c;
+  if (numOnPlane > 4)
+    return;
+  for (int q = 0; q < numOnPlane; ++q) {
+    const int c = onPlane[q];
+    int made = 0;
+    const int index = cornerPoint(c, j, k, made);
+    newPoints += made;
+    records[numRecords++] = {index, topology.nodeMask[c], 0};
+  }
+  // A face of the cell lying in the plane is drawn by the first cell that has it.
+  if (numOnPlane > 2 && (*m_faces)(newPoints, numOnPlane, cellcut::firstIndices(records, numOnPlane).data()))
+    return;
+  for (int e = 0; e < 12; ++e) {
+    const int e0 = topology.edges[e][0];
+    const int e1 = topology.edges[e][1];
+    if (!(dist[e0] * dist[e1] < 0.0f))
+      continue;
+    const int index = edgePoint(e, j, k, dist);
+    if (numRecords < 12)
+      records[numRecords++] = {index, topology.edgeMask[e], 0};
+  }
+  const int r = numRecords;
+  if (r < 3 || r > topology.largestPolygon)
+    return;
+  int chained[12];
+  int n = 0;
+  cellcut::chainCutPolygon(records, r, [&](int index) { chained[n++] = index; });
+  emit(chained, n, cell);
+}
+
+// Whether c z along k never falls, never rises, or neither.
+void prepareAxes(Setup& setup)
+{
+  const Grid& g = *setup.grid;
+  setup.narrowK = 0;
+  if (!g.axes[0])
+    return;
+  setup.cz.resize(std::size_t(std::max(g.numZ, 0)));
+  bool finite = std::isfinite(setup.plane.d);
+  for (int k = 0; k < g.numZ; ++k) {
+    setup.cz[std::size_t(k)] = setup.plane.c * g.axes[2][k];
+    finite = finite && std::isfinite(setup.cz[std::size_t(k)]);
+  }
+  bool up = true, down = true;
+  for (int k = 0; k + 1 < g.numZ; ++k) {
+    up = up && setup.cz[std::size_t(k)] <= setup.cz[std::size_t(k + 1)];
+    down = down && setup.cz[std::size_t(k)] >= setup.cz[std::size_t(k + 1)];
+  }
+  setup.narrowK = finite && (up || down);
+  setup.rising = up ? 1 : 0;
+}
+
+// Puts the chunks together in order into `result`: indices offset by the points made before,
+// the previous chunk's points found for the references to it, the waiting polygons oriented.
+// False when a reference finds no point: the previous chunk did not make it, so the one-thread
+// cut would have made it later, with another index.
+bool join(std::vector<Chunk>& chunks, const Plane& plane, int numThreads, Result& result)
+{
+  const std::size_t numChunks = chunks.size();
+  std::vector<std::size_t> points(numChunks + 1, 0), values(numChunks + 1, 0), indices(numChunks + 1, 0);
+  for (std::size_t c = 0; c < numChunks; ++c) {
+    points[c + 1] = points[c] + chunks[c].out->points.size() / 3;
+    values[c + 1] = values[c] + chunks[c].out->values.size();
+    indices[c + 1] = indices[c] + chunks[c].out->indices.size();
+  }
+  for (auto& chunk : chunks)
+    std::sort(chunk.exports.begin(), chunk.exports.end());
+  result.points.resize(3 * points[numChunks]);
+  result.values.resize(values[numChunks]);
+  result.indices.resize(indices[numChunks]);
+  int missing = 0;
+#pragma omp parallel for schedule(static, 1) num_threads(numThreads) reduction(| : missing)
+  for (std::size_t c = 0; c < numChunks; ++c) {
+    const Chunk& chunk = chunks[c];
+    const Result& out = *chunk.out;
+    std::copy(out.points.begin(), out.points.end(), result.points.begin() + 3 * points[c]);
+    std::copy(out.values.begin(), out.values.end(), result.values.begin() + values[c]);
+    const int32_t offset = int32_t(points[c]);
+    int32_t* to = result.indices.data() + indices[c];
+    const int32_t* from = out.indices.data();
+    const std::size_t n = out.indices.size();
+    for (std::size_t q = 0; q < n; ++q) {
+      const int32_t index = from[q];
+      if (index >= 0) {
+        to[q] = index + offset;
+      } else if (index == -1) {
+        to[q] = -1;
+      } else {
+        const auto& exports = chunks[c - 1].exports;
+        const std::pair<int, int> key{-2 - index, -1};
+        const auto found = std::lower_bound(exports.begin(), exports.end(), key);
+        if (found == exports.end() || found->first != key.first) {
+          missing = 1;
+          to[q] = -1;
+        } else {
+          to[q] = int32_t(points[c - 1]) + found->second;
+        }
+      }
+    }
+  }
+  if (missing)
+    return false;
+    // The waiting polygons need every point in place.
+#pragma omp parallel for schedule(static, 1) num_threads(numThreads)
+  for (std::size_t c = 0; c < numChunks; ++c)
+    for (std::size_t start : chunks[c].pending) {
+      int32_t* p = result.indices.data() + indices[c] + start;
+      int n = 0;
+      while (p[n] >= 0)
+        ++n;
+      const float* coords = result.points.data();
+      if (facesBackwards(plane, coords + 3 * std::size_t(p[0]), coords + 3 * std::size_t(p[1]),
+                         coords + 3 * std::size_t(p[2])))
+        std::reverse(p + 1, p + n);
+    }
+  return true;
+}
+
+} // namespace
+
+void cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& faces, Workspace& work)
+{
+  Result& result = work.result;
+  auto empty = [](Result& r) {
+    r.points.clear();
+    r.values.clear();
+    r.indices.clear();
+  };
+  empty(result);
+  if (grid.numX < 2 || grid.numY < 2 || grid.numZ < 2)
+    return;
+  Setup setup{&grid, plane, {}, 0, 1};
+  prepareAxes(setup);
+  const std::size_t layerSize = std::size_t(grid.numY) * std::size_t(grid.numZ);
+  const int layers = grid.numX - 1;
+  if (numThreads > 1 && layers > 1) {
+    // A few chunks per thread even out planes that cross some layers more than others.
+    const int numChunks = std::min(layers, 4 * numThreads);
+    std::vector<Chunk> chunks(static_cast<std::size_t>(numChunks));
+    if (work.chunks.size() < chunks.size())
+      work.chunks.resize(chunks.size());
+    for (int c = 0; c < numChunks; ++c) {
+      Chunk& chunk = chunks[std::size_t(c)];
+      chunk.iBegin = int(std::int64_t(layers) * c / numChunks);
+      chunk.iEnd = int(std::int64_t(layers) * (c + 1) / numChunks);
+      chunk.out = &work.chunks[std::size_t(c)];
+      empty(*chunk.out);
+    }
+    int failed = 0;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(numThreads) reduction(| : failed)
+    for (int c = 0; c < numChunks; ++c) {
+      Tables& tables = threadTables();
+      tables.prepare(layerSize);
+      Chunk& chunk = chunks[std::size_t(c)];
+      Cutter(setup, tables, chunk, nullptr, c > 0).run();
+      failed |= chunk.failed ? 1 : 0;
+    }
+    if (!failed && join(chunks, plane, numThreads, result))
+      return;
+    empty(result);
+  }
+  Chunk whole;
+  whole.iBegin = 0;
+  whole.iEnd = layers;
+  whole.out = &result;
+  Tables& tables = threadTables();
+  tables.prepare(layerSize);
+  Cutter(setup, tables, whole, &faces, false).run();
+}
+
+} // namespace gridcut
