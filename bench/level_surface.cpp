@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -123,6 +124,18 @@ void runKit(benchmark::State& state, Kit* kit, const PbMesh3D* mesh, const char*
   kit->unref();
 }
 
+// The second argument, when there is one: 1 runs on one thread, 0 on every core.
+struct ThreadsArg {
+  explicit ThreadsArg(benchmark::State& state)
+  {
+    if (state.range(1) > 0)
+      setenv("TESSARO_THREADS", std::to_string(state.range(1)).c_str(), 1);
+    else
+      unsetenv("TESSARO_THREADS");
+  }
+  ~ThreadsArg() { unsetenv("TESSARO_THREADS"); }
+};
+
 void levelSurface(benchmark::State& state, const PbMesh3D* mesh, float level)
 {
   PoTessaro::init();
@@ -149,10 +162,12 @@ void BM_LevelSurfSphereImage(benchmark::State& state)
 }
 void BM_LevelSurfTangleImage(benchmark::State& state)
 {
+  ThreadsArg threads(state);
   levelSurface(state, imageGrid(bench_inputs::kTangle, int(state.range(0))), float(bench_inputs::kTangle.iso));
 }
 void BM_LevelSurfTangleTets(benchmark::State& state)
 {
+  ThreadsArg threads(state);
   levelSurface(state, tetMesh(bench_inputs::kTangle, int(state.range(0))), float(bench_inputs::kTangle.iso));
 }
 void BM_LevelSurfSphereTets(benchmark::State& state)
@@ -181,8 +196,9 @@ void BM_CrossSectionTangleTetsIsosurface(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_LevelSurfSphereImage)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelSurfTangleImage)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelSurfTangleTets)->Arg(55)->Arg(100)->Unit(benchmark::kMillisecond);
+// Second argument: 1 thread, or 0 for every core.
+BENCHMARK(BM_LevelSurfTangleImage)->ArgsProduct({{64, 128, 256}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelSurfTangleTets)->ArgsProduct({{55, 100}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelSurfSphereTets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrossSectionTangleImageIntersection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrossSectionTangleImageIsosurface)->Unit(benchmark::kMillisecond);
