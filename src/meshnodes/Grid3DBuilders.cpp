@@ -417,7 +417,7 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
   float level = getIsosurfValue();
   for (int pass = 0; pass < 2; ++pass) {
     int tie = 0;
-#pragma omp parallel for num_threads(threads) schedule(static) reduction(| : tie) if (threads > 1)
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 64) reduction(| : tie) if (threads > 1)
     for (int r = 0; r < numRows; ++r)
       aboveBits(levelValues + size_t(r) * size_t(numZ), numZ, level, bits + size_t(r) * size_t(W), tie);
     if (!tie || pass == 1)
@@ -440,14 +440,29 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
   walk.setEdges();
   const int sliceSize = numY * numZ;
 
-  // The first slab goes straight into the surface's own lists.
+  // The first slab numbers its points as the whole surface does. Per-piece values and closing
+  // quadrangles go to scratch of the thread that takes them, so a split walk keeps them in
+  // `later` and hands them over on the calling thread.
   struct Direct {
     PoMesh3D* self;
     std::vector<SurfKey>& keys;
     std::vector<int32_t> out;
-    void pieceValue(float v) { self->appendPointValue(v); }
-    void quads(int count, int* points, float value) { self->addOptQuadrangle(count, points, value); }
-  } direct{this, m_surfKeys, std::move(g.indices)};
+    GridSlab* later;
+    void pieceValue(float v)
+    {
+      if (later)
+        later->pieceValue(v);
+      else
+        self->appendPointValue(v);
+    }
+    void quads(int count, int* points, float value)
+    {
+      if (later)
+        later->quads(count, points, value);
+      else
+        self->addOptQuadrangle(count, points, value);
+    }
+  } direct{this, m_surfKeys, std::move(g.indices), nullptr};
   direct.out.clear();
   g.slots.reset(sliceSize);
   if (threads <= 1) {
@@ -461,11 +476,20 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
   // Slabs of consecutive cell slices, walked at once; each later slab numbers its points from 0
   // and is then renumbered to follow the slabs below it, its first slice's points matched with
   // those the slab below left in its last tables.
-  auto sliceStart = [&](int t) { return int(std::int64_t(numX - 1) * t / threads); };
+  // More slabs than threads, taken as threads come free: a thread held up on a busy machine
+  // delays only its current slab.
+  const int numSlabs = std::min(numX - 1, 8 * threads);
+  auto sliceStart = [&](int t) { return int(std::int64_t(numX - 1) * t / numSlabs); };
   std::vector<GridSlab>& slabs = g.slabs;
-  slabs.resize(size_t(threads));
-#pragma omp parallel for num_threads(threads) schedule(static, 1)
-  for (int t = 0; t < threads; ++t) {
+  slabs.resize(size_t(numSlabs));
+  for (GridSlab& slab : slabs) {
+    slab.values.clear();
+    slab.quadPoints.clear();
+    slab.quadList.clear();
+  }
+  direct.later = &slabs[0];
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+  for (int t = 0; t < numSlabs; ++t) {
     if (t == 0) {
       walkGridSlab(walk, 0, sliceStart(1), g.slots, direct);
       continue;
@@ -473,9 +497,6 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
     GridSlab& slab = slabs[size_t(t)];
     slab.keys.clear();
     slab.out.clear();
-    slab.values.clear();
-    slab.quadPoints.clear();
-    slab.quadList.clear();
     slab.slots.reset(sliceSize);
     walkGridSlab(walk, sliceStart(t), sliceStart(t + 1), slab.slots, slab);
   }
@@ -484,7 +505,7 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
   const GridSlots* below = &g.slots;
   const std::vector<int>* belowGlobal = nullptr; // null: the numbers are already global
   int next = int(m_surfKeys.size());
-  for (int t = 1; t < threads; ++t) {
+  for (int t = 1; t < numSlabs; ++t) {
     GridSlab& slab = slabs[size_t(t)];
     const int firstSlice = sliceStart(t) * sliceSize;
     slab.global.resize(slab.keys.size());
@@ -507,8 +528,8 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
     below = &slab.slots;
     belowGlobal = &slab.global;
   }
-#pragma omp parallel for num_threads(threads) schedule(static, 1)
-  for (int t = 1; t < threads; ++t) {
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+  for (int t = 1; t < numSlabs; ++t) {
     GridSlab& slab = slabs[size_t(t)];
     const int* global = slab.global.data();
     for (int32_t& index : slab.out)
@@ -517,10 +538,10 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
     for (int& point : slab.quadPoints)
       point = global[point];
   }
-  m_coordIndexArray->add(int(direct.out.size()), direct.out.data());
-  for (int t = 1; t < threads; ++t) {
+  for (int t = 0; t < numSlabs; ++t) {
     const GridSlab& slab = slabs[size_t(t)];
-    m_coordIndexArray->add(int(slab.out.size()), slab.out.data());
+    const std::vector<int32_t>& out = t == 0 ? direct.out : slab.out;
+    m_coordIndexArray->add(int(out.size()), out.data());
     for (float v : slab.values)
       appendPointValue(v);
     for (const GridSlab::Quads& q : slab.quadList)

@@ -322,9 +322,11 @@ void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, 
       range(0, n);
       return;
     }
-#pragma omp parallel for num_threads(threads) schedule(static)
-    for (int t = 0; t < threads; ++t)
-      range(int(std::int64_t(n) * t / threads), int(std::int64_t(n) * (t + 1) / threads));
+    // More chunks than threads, taken as threads come free.
+    const int chunks = 8 * threads;
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+    for (int t = 0; t < chunks; ++t)
+      range(int(std::int64_t(n) * t / chunks), int(std::int64_t(n) * (t + 1) / chunks));
   };
   if (n > 0 && typeid(*mesh) == typeid(PbRegularCartesianGrid3D)) {
     // The node positions of the three axes once, as the grid computes them, rather than a call

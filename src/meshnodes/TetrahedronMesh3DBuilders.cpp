@@ -170,13 +170,16 @@ void PoMesh3D::tetrahedronMeshLevelSurfShapeIndices(const PbTetrahedronMesh3D* m
     }
     cases[id].pieces.push_back({-1, -1});
   }
+  // More runs than threads, taken as threads come free: a thread held up on a busy machine
+  // delays only its current run.
+  const int numParts = std::min(numCells, 8 * threads);
   std::vector<TetPart>& parts = t_tetParts;
-  parts.resize(size_t(threads));
-#pragma omp parallel for num_threads(threads) schedule(static, 1)
-  for (int t = 0; t < threads; ++t) {
+  parts.resize(size_t(numParts));
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+  for (int t = 0; t < numParts; ++t) {
     TetPart& part = parts[size_t(t)];
-    const int begin = int(std::int64_t(numCells) * t / threads);
-    const int end = int(std::int64_t(numCells) * (t + 1) / threads);
+    const int begin = int(std::int64_t(numCells) * t / numParts);
+    const int end = int(std::int64_t(numCells) * (t + 1) / numParts);
     part.points.clear(std::size_t(end - begin) / 64);
     part.out.clear();
     part.values.clear();
@@ -202,8 +205,8 @@ void PoMesh3D::tetrahedronMeshLevelSurfShapeIndices(const PbTetrahedronMesh3D* m
     for (size_t k = 0; k < part.points.keys.size(); ++k)
       addSurfPoint(part.points.keys[k].lo, part.points.keys[k].hi, part.global[k]);
   }
-#pragma omp parallel for num_threads(threads) schedule(static, 1)
-  for (int t = 0; t < threads; ++t) {
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+  for (int t = 0; t < numParts; ++t) {
     TetPart& part = parts[size_t(t)];
     const int* global = part.global.data();
     for (int32_t& index : part.out)
