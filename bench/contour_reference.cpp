@@ -5,6 +5,7 @@
 // (/usr/bin/time -v) is that of contouring the field. Output counts and a checksum of the whole
 // output are printed beside the times.
 #include "Checksum.h"
+#include "ThreadsArg.h"
 #include "inputs.h"
 
 #include <Tessaro/attributes/PbIsovaluesList.h>
@@ -63,18 +64,6 @@ Field& field()
   static Field f;
   return f;
 }
-
-// Second argument: 1 runs on one thread, 0 on every core.
-struct ThreadsArg {
-  explicit ThreadsArg(benchmark::State& state)
-  {
-    if (state.range(1) > 0)
-      setenv("TESSARO_THREADS", std::to_string(state.range(1)).c_str(), 1);
-    else
-      unsetenv("TESSARO_THREADS");
-  }
-  ~ThreadsArg() { unsetenv("TESSARO_THREADS"); }
-};
 
 void BM_Lines(benchmark::State& state)
 {

@@ -5,6 +5,7 @@
 // tangle 256^3 397,968 points / 795,952 triangles, tetrahedra tangle 54,726 / 109,468), and a
 // checksum of the output (points, indices, normals, colours in order) taken once, untimed.
 #include "Checksum.h"
+#include "ThreadsArg.h"
 #include "TetMeshInput.h"
 #include "inputs.h"
 
@@ -123,18 +124,6 @@ void runKit(benchmark::State& state, Kit* kit, const PbMesh3D* mesh, const char*
   state.counters["checksum"] = sum.value();
   kit->unref();
 }
-
-// The second argument, when there is one: 1 runs on one thread, 0 on every core.
-struct ThreadsArg {
-  explicit ThreadsArg(benchmark::State& state)
-  {
-    if (state.range(1) > 0)
-      setenv("TESSARO_THREADS", std::to_string(state.range(1)).c_str(), 1);
-    else
-      unsetenv("TESSARO_THREADS");
-  }
-  ~ThreadsArg() { unsetenv("TESSARO_THREADS"); }
-};
 
 void levelSurface(benchmark::State& state, const PbMesh3D* mesh, float level)
 {
