@@ -5,6 +5,7 @@
 // tangle 256^3 397,968 points / 795,952 triangles, tetrahedra tangle 54,726 / 109,468), and a
 // checksum of the output (points, indices, normals, colours in order) taken once, untimed.
 #include "Checksum.h"
+#include "ThreadsArg.h"
 #include "TetMeshInput.h"
 #include "inputs.h"
 
@@ -150,10 +151,12 @@ void BM_LevelSurfSphereImage(benchmark::State& state)
 }
 void BM_LevelSurfTangleImage(benchmark::State& state)
 {
+  ThreadsArg threads(state);
   levelSurface(state, imageGrid(bench_inputs::kTangle, int(state.range(0))), float(bench_inputs::kTangle.iso));
 }
 void BM_LevelSurfTangleTets(benchmark::State& state)
 {
+  ThreadsArg threads(state);
   levelSurface(state, tetMesh(bench_inputs::kTangle, int(state.range(0))), float(bench_inputs::kTangle.iso));
 }
 void BM_LevelSurfSphereTets(benchmark::State& state)
@@ -238,8 +241,9 @@ void BM_CrossSectionTangleTetsIsosurface(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_LevelSurfSphereImage)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelSurfTangleImage)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelSurfTangleTets)->Arg(55)->Arg(100)->Unit(benchmark::kMillisecond);
+// Second argument: 1 thread, or 0 for every core.
+BENCHMARK(BM_LevelSurfTangleImage)->ArgsProduct({{64, 128, 256}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelSurfTangleTets)->ArgsProduct({{55, 100}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelSurfSphereTets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlaneCutTangleGrid)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlaneCutTangleGridMovingNormalIsosurface)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

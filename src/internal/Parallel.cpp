@@ -14,6 +14,7 @@ namespace tessaro::parallel {
 namespace {
 
 std::atomic<int> g_override{0};
+std::atomic<std::size_t> g_minPerThreadOverride{0};
 
 int machineCores()
 {
@@ -52,6 +53,8 @@ int threadCount()
 int threadsFor(std::size_t work, std::size_t minPerThread)
 {
   const std::size_t limit = std::size_t(threadCount());
+  if (std::size_t forced = g_minPerThreadOverride.load(std::memory_order_relaxed); forced > 0)
+    minPerThread = forced;
   const std::size_t useful = minPerThread ? work / minPerThread : work;
   return int(std::max<std::size_t>(1, std::min(limit, useful)));
 }
@@ -59,6 +62,11 @@ int threadsFor(std::size_t work, std::size_t minPerThread)
 void setThreadCountOverride(int count)
 {
   g_override.store(std::max(0, count), std::memory_order_relaxed);
+}
+
+void setMinPerThreadOverride(std::size_t minPerThread)
+{
+  g_minPerThreadOverride.store(minPerThread, std::memory_order_relaxed);
 }
 
 } // namespace tessaro::parallel

@@ -18,4 +18,8 @@ int threadsFor(std::size_t work, std::size_t minPerThread);
 /// Replaces the count from the environment until called again with 0 (tests compare runs).
 void setThreadCountOverride(int count);
 
+/// Replaces every loop's minPerThread until called again with 0, so that tests take the split
+/// paths on small inputs.
+void setMinPerThreadOverride(std::size_t minPerThread);
+
 } // namespace tessaro::parallel

@@ -901,8 +901,14 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
     return edge;
   };
 
-  // Sides along i: first element below (cell (i, j-1), its side 2), second above (cell (i, j),
-  // its side 0).
+  auto crossings = [band](int a, int b) {
+    return std::size_t(band[a] < band[b] ? band[b] - band[a] : band[a] - band[b]);
+  };
+  // Every crossed side is found before any point is made, so that the points (which follow the
+  // grid's nodes in one array) and the nodes are sized once.
+  std::size_t numCrossings = 0;
+  // Sides along i, in memory order.
+  m_crossedAlongI.clear();
   for (int i = 0; i + 1 < nx; ++i)
     for (int j = 0; j < ny; ++j) {
       const int a = i * ny + j;
@@ -912,16 +918,12 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
         continue;
       }
       if (band[a] != band[b]) {
-        const int first = j > 0 ? cell(i, j - 1) : -1;
-        const int second = j < ny - 1 ? cell(i, j) : -1;
-        const int edge = create(a, b, first, second, 1);
-        enter(first, 2, edge);
-        enter(second, 0, edge);
+        m_crossedAlongI.push_back(a);
+        numCrossings += crossings(a, b);
       }
     }
-  // Sides along j: first element on the left (cell (i-1, j), its side 1), second on the right
-  // (cell (i, j), its side 3). They are numbered j by j, but found in memory order and then
-  // sorted by j (stable, so i stays ascending), which keeps the scan sequential.
+  // Sides along j: numbered j by j, but found in memory order and then sorted by j (stable, so i
+  // stays ascending), which keeps the scan sequential.
   m_crossedAlongJ.clear();
   m_numCrossedAtJ.assign(std::size_t(ny), 0);
   for (int i = 0; i < nx; ++i) {
@@ -934,9 +936,36 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
       if (row[j] != row[j + 1]) {
         m_crossedAlongJ.push_back(i * ny + j);
         ++m_numCrossedAtJ[j];
+        numCrossings += crossings(i * ny + j, i * ny + j + 1);
       }
     }
   }
+  const std::size_t numPoints = m_points.size() + numCrossings;
+  if (m_points.capacity() < numPoints && !m_nodePointsReady) {
+    // The grid's node slots hold nothing yet (their points follow from the axes): a new block
+    // without copying them.
+    std::vector<SbVec3f> points;
+    points.reserve(numPoints);
+    points.resize(m_points.size());
+    m_points.swap(points);
+  }
+  m_points.reserve(numPoints);
+  m_nodes.reserve(m_nodes.size() + numCrossings);
+  m_edges.reserve(m_edges.size() + m_crossedAlongI.size() + m_crossedAlongJ.size());
+
+  // Sides along i: first element below (cell (i, j-1), its side 2), second above (cell (i, j),
+  // its side 0).
+  for (int a : m_crossedAlongI) {
+    const int i = a / ny;
+    const int j = a % ny;
+    const int first = j > 0 ? cell(i, j - 1) : -1;
+    const int second = j < ny - 1 ? cell(i, j) : -1;
+    const int edge = create(a, a + ny, first, second, 1);
+    enter(first, 2, edge);
+    enter(second, 0, edge);
+  }
+  // Sides along j: first element on the left (cell (i-1, j), its side 1), second on the right
+  // (cell (i, j), its side 3).
   int start = 0;
   for (int j = 0; j < ny; ++j) {
     const int count = m_numCrossedAtJ[j];

@@ -13,6 +13,7 @@
 #include <Tessaro/meshnodes/PoMeshLevelSurf.h>
 
 #include "Mesh3DBuilders.h"
+#include "internal/Parallel.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -168,16 +169,210 @@ inline int lowestBit(std::uint64_t word)
 #endif
 }
 
+// The points made on the edges of two node slices: the j- and k-edges of the lower and upper
+// slice, the i-edges between them. An entry is valid when not below the point count at which
+// its table took its slice, so that no table is cleared between slices.
+enum { K_LOW, K_HIGH, J_LOW, J_HIGH, I_EDGES };
+
+// The cells of the node slices i0 .. i1 of a grid whose above bits are known, read 64 a time
+// from the bits of their four node rows; only crossed cells give pieces. A walk from slice 0
+// numbers the points as the whole grid does; a walk from a later slice numbers its own points
+// from 0 and leaves the points of its first slice for the merge to match with the walk below.
+struct GridSlabWalk {
+  const std::vector<GridCase>* cases;
+  const std::uint64_t* bits;
+  const float* cellValues; // per cell, or null
+  int numY, numZ, W;
+  int side, strips;
+
+  struct Edge {
+    int array;
+    int slot;   // from the cell's (j, k) in its slice
+    int node;   // lower node from the cell's first node
+    int stride; // upper node from the lower one
+  };
+  Edge edges[12];
+
+  GridSlabWalk()
+  {
+    for (int e = 0; e < 12; ++e)
+      edges[e] = Edge{0, 0, 0, 0};
+  }
+
+  void setEdges()
+  {
+    const int sj = numZ, si = numY * numZ;
+    for (int e = 0; e < 12; ++e) {
+      const int axis = e / 4, u = (e / 2) % 2, v = e % 2;
+      int d[3];
+      d[axis] = 0;
+      d[axis == 0 ? 1 : 0] = u;
+      d[axis == 2 ? 1 : 2] = v;
+      Edge& edge = edges[e];
+      edge.node = d[0] * si + d[1] * sj + d[2];
+      edge.slot = d[1] * sj + d[2];
+      if (axis == 0) {
+        edge.array = I_EDGES;
+        edge.stride = si;
+      } else if (axis == 1) {
+        edge.array = d[0] ? J_HIGH : J_LOW;
+        edge.stride = sj;
+      } else {
+        edge.array = d[0] ? K_HIGH : K_LOW;
+        edge.stride = 1;
+      }
+    }
+  }
+};
+
+// The point tables of one walk; after it, slots[K_HIGH] and slots[J_HIGH] hold the points of
+// its last node slice (valid from bases[...]).
+struct GridSlots {
+  std::vector<int> tables[5];
+  int* slots[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+  int bases[5] = {0, 0, 0, 0, 0};
+
+  void reset(int sliceSize)
+  {
+    for (int t = 0; t < 5; ++t) {
+      tables[t].assign(size_t(sliceSize), -1);
+      slots[t] = tables[t].data();
+      bases[t] = 0;
+    }
+  }
+};
+
+// Walks the cells of the slices [i0, i1) into `sink`: sink.keys (a vector of {lo, hi} node
+// pairs, its size the point count), sink.out (the piece indices, -1 after each piece),
+// sink.pieceValue(v) after each piece when values are per cell, sink.quads(n, points, v) for the
+// closing quadrangles of a cell.
+template <class Sink>
+void walkGridSlab(const GridSlabWalk& w, int i0, int i1, GridSlots& s, Sink& sink)
+{
+  const std::vector<GridCase>& cases = *w.cases;
+  const int numY = w.numY, numZ = w.numZ, W = w.W;
+  const int sj = numZ;
+  const int perCell = w.cellValues ? 1 : 0;
+  const float* cellValues = w.cellValues;
+  const std::uint64_t* bits = w.bits;
+  int** slots = s.slots;
+  int* bases = s.bases;
+  auto& keys = sink.keys;
+  // Local while the cells are read: the sink's vector would be found again at every use.
+  std::vector<int32_t> out = std::move(sink.out);
+  int numKeys = int(keys.size());
+  int quadPoints[64];
+  for (int i = i0; i < i1; ++i) {
+    if (i > i0) {
+      std::swap(slots[K_LOW], slots[K_HIGH]);
+      std::swap(bases[K_LOW], bases[K_HIGH]);
+      std::swap(slots[J_LOW], slots[J_HIGH]);
+      std::swap(bases[J_LOW], bases[J_HIGH]);
+      bases[K_HIGH] = bases[J_HIGH] = bases[I_EDGES] = numKeys;
+    }
+    for (int j = 0; j + 1 < numY; ++j) {
+      const int row = (i * numY + j) * numZ;
+      const int cellRow = (i * (numY - 1) + j) * (numZ - 1);
+      const std::uint64_t* a = bits + size_t(i * numY + j) * size_t(W);
+      const std::uint64_t* b = a + W;
+      const std::uint64_t* c = b + size_t(numY) * size_t(W);
+      const std::uint64_t* d = a + size_t(numY) * size_t(W);
+      auto bit = [](const std::uint64_t* r, int k) { return unsigned(r[k >> 6] >> (k & 63)) & 1u; };
+      for (int wd = 0; wd < W; ++wd) {
+        // Node columns whose four nodes differ, or a cell whose two columns differ: crossed.
+        const std::uint64_t x = (a[wd] ^ b[wd]) | (a[wd] ^ c[wd]) | (a[wd] ^ d[wd]);
+        const std::uint64_t nextA = wd + 1 < W ? a[wd + 1] : 0;
+        const std::uint64_t nextX =
+          wd + 1 < W ? (a[wd + 1] ^ b[wd + 1]) | (a[wd + 1] ^ c[wd + 1]) | (a[wd + 1] ^ d[wd + 1]) : 0;
+        std::uint64_t crossed = x | (x >> 1) | (nextX << 63) | (a[wd] ^ ((a[wd] >> 1) | (nextA << 63)));
+        const int cellsHere = std::min(64, numZ - 1 - 64 * wd);
+        if (cellsHere < 64)
+          crossed &= (std::uint64_t(1) << cellsHere) - 1;
+        while (crossed) {
+          const int k = 64 * wd + lowestBit(crossed);
+          crossed &= crossed - 1;
+          const unsigned caseId = bit(a, k + 1) | bit(b, k + 1) << 1 | bit(c, k + 1) << 2 | bit(d, k + 1) << 3 |
+                                  bit(a, k) << 4 | bit(b, k) << 5 | bit(c, k) << 6 | bit(d, k) << 7;
+          const GridCase& gc = cases[w.side ? caseId : caseId ^ 255u];
+          if (!gc.present)
+            continue;
+          const int node = row + k;
+          const int slice = j * sj + k;
+          auto point = [&](int e) {
+            const GridSlabWalk::Edge& edge = w.edges[e];
+            int& slot = slots[edge.array][slice + edge.slot];
+            if (slot < bases[edge.array]) {
+              slot = numKeys++;
+              const int lo = node + edge.node;
+              keys.push_back({lo, lo + edge.stride});
+            }
+            return slot;
+          };
+          const float value = perCell ? cellValues[cellRow + k] : 0.0f;
+          for (const signed char e : gc.pieces[w.strips]) {
+            if (e < 0) {
+              out.push_back(-1);
+              if (perCell)
+                sink.pieceValue(value);
+              continue;
+            }
+            out.push_back(point(e));
+          }
+          out.push_back(-1);
+          if (perCell)
+            sink.pieceValue(value);
+          if (!gc.hasQuads)
+            continue;
+          int numPoints = 0;
+          for (const signed char e : gc.quadEdges)
+            quadPoints[numPoints++] = point(e);
+          if (gc.reportQuads)
+            sink.quads(gc.numQuads, quadPoints, value);
+        }
+      }
+    }
+  }
+  sink.out = std::move(out);
+}
+
+// What a walk from a later slice leaves for the merge.
+struct GridSlab {
+  struct NodePair {
+    int lo, hi;
+  };
+  struct Quads {
+    int count, first; // first of their 4 * count points in quadPoints
+    float value;
+  };
+  std::vector<NodePair> keys;
+  std::vector<int32_t> out;
+  std::vector<float> values;
+  std::vector<int> quadPoints;
+  std::vector<Quads> quadList;
+  GridSlots slots;
+  std::vector<int> global; // the number of each of its points in the whole surface
+
+  void pieceValue(float v) { values.push_back(v); }
+  void quads(int count, const int* points, float value)
+  {
+    quadList.push_back(Quads{count, int(quadPoints.size()), value});
+    quadPoints.insert(quadPoints.end(), points, points + 4 * count);
+  }
+};
+
 // Scratch of the grid builder, one per thread as all scratch of the library: the above bits of
-// every node row, the output indices, and the points made on the edges of two node slices (the
-// i-edges between them, the j- and k-edges in each).
+// every node row, the output indices and the point tables; the slabs of a split walk.
 struct GridScratch {
   std::vector<std::uint64_t> bits;
   std::vector<int32_t> indices;
-  std::vector<int> edges[5];
+  GridSlots slots;
+  std::vector<GridSlab> slabs;
 };
 
 thread_local GridScratch t_grid;
+
+// Cells per thread below which a split walk costs more than it gains.
+const std::size_t c_minGridCellsPerThread = 1 << 18;
 
 } // namespace
 
@@ -208,23 +403,23 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
     return;
   }
   const PbCell* first = mesh->getCell(0);
-  const int side = !first || first->getOrdering() == 1 ? orientation : 1 - orientation;
-  const int perCell = cellValues ? 1 : 0;
-  const int strips = m_isStripSet ? 1 : 0;
-  const int sj = numZ;
-  const int si = numY * numZ;
   const int numRows = numX * numY;
   const int W = (numZ + 63) / 64;
+  const int threads = std::min(
+    numX - 1, tessaro::parallel::threadsFor(std::size_t(numX - 1) * std::size_t(numY - 1) * std::size_t(numZ - 1),
+                                            c_minGridCellsPerThread));
 
   // One pass flags the nodes above the level and finds whether one lies at it; only then is the
   // level moved off the node values and the flags set again.
   GridScratch& g = t_grid;
   g.bits.resize(size_t(numRows) * size_t(W) + 1);
+  std::uint64_t* bits = g.bits.data();
   float level = getIsosurfValue();
   for (int pass = 0; pass < 2; ++pass) {
     int tie = 0;
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 64) reduction(| : tie) if (threads > 1)
     for (int r = 0; r < numRows; ++r)
-      aboveBits(levelValues + size_t(r) * size_t(numZ), numZ, level, g.bits.data() + size_t(r) * size_t(W), tie);
+      aboveBits(levelValues + size_t(r) * size_t(numZ), numZ, level, bits + size_t(r) * size_t(W), tie);
     if (!tie || pass == 1)
       break;
     const float before = level;
@@ -232,123 +427,128 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
     if (level == before)
       break;
   }
-  const std::uint64_t* bits = g.bits.data();
 
-  // Points by edge: the j- and k-edges of the lower and upper node slice, the i-edges between
-  // them. An entry is valid when not below the point count at which its array took its slice,
-  // so that no array is cleared between slices.
-  enum { K_LOW, K_HIGH, J_LOW, J_HIGH, I_EDGES };
-  for (std::vector<int>& e : g.edges)
-    e.assign(size_t(si), -1);
-  int* slots[5] = {g.edges[0].data(), g.edges[1].data(), g.edges[2].data(), g.edges[3].data(), g.edges[4].data()};
-  int bases[5] = {0, 0, 0, 0, 0};
-  struct Edge {
-    int array;
-    int slot;   // from the cell's (j, k) in its slice
-    int node;   // lower node from the cell's first node
-    int stride; // upper node from the lower one
-  };
-  Edge edges[12];
-  for (int e = 0; e < 12; ++e) {
-    const int axis = e / 4, u = (e / 2) % 2, v = e % 2;
-    int d[3];
-    d[axis] = 0;
-    d[axis == 0 ? 1 : 0] = u;
-    d[axis == 2 ? 1 : 2] = v;
-    Edge& edge = edges[e];
-    edge.node = d[0] * si + d[1] * sj + d[2];
-    edge.slot = d[1] * sj + d[2];
-    if (axis == 0) {
-      edge.array = I_EDGES;
-      edge.stride = si;
-    } else if (axis == 1) {
-      edge.array = d[0] ? J_HIGH : J_LOW;
-      edge.stride = sj;
-    } else {
-      edge.array = d[0] ? K_HIGH : K_LOW;
-      edge.stride = 1;
+  GridSlabWalk walk;
+  walk.cases = &cases;
+  walk.bits = bits;
+  walk.cellValues = cellValues;
+  walk.numY = numY;
+  walk.numZ = numZ;
+  walk.W = W;
+  walk.side = !first || first->getOrdering() == 1 ? orientation : 1 - orientation;
+  walk.strips = m_isStripSet ? 1 : 0;
+  walk.setEdges();
+  const int sliceSize = numY * numZ;
+
+  // The first slab numbers its points as the whole surface does. Per-piece values and closing
+  // quadrangles go to scratch of the thread that takes them, so a split walk keeps them in
+  // `later` and hands them over on the calling thread.
+  struct Direct {
+    PoMesh3D* self;
+    std::vector<SurfKey>& keys;
+    std::vector<int32_t> out;
+    GridSlab* later;
+    void pieceValue(float v)
+    {
+      if (later)
+        later->pieceValue(v);
+      else
+        self->appendPointValue(v);
     }
+    void quads(int count, int* points, float value)
+    {
+      if (later)
+        later->quads(count, points, value);
+      else
+        self->addOptQuadrangle(count, points, value);
+    }
+  } direct{this, m_surfKeys, std::move(g.indices), nullptr};
+  direct.out.clear();
+  g.slots.reset(sliceSize);
+  if (threads <= 1) {
+    walkGridSlab(walk, 0, numX - 1, g.slots, direct);
+    m_coordIndexArray->add(int(direct.out.size()), direct.out.data());
+    g.indices = std::move(direct.out);
+    addLevelSurfOptQuadrangle(cellValues ? 1 : 0);
+    return;
   }
 
-  // Local while the cells are read: a thread-local object is found again at every use.
-  std::vector<int32_t> out = std::move(g.indices);
-  out.clear();
-  std::vector<SurfKey>& keys = m_surfKeys;
-  int numKeys = int(keys.size());
-  int quadPoints[64];
-  for (int i = 0; i + 1 < numX; ++i) {
-    if (i > 0) {
-      std::swap(slots[K_LOW], slots[K_HIGH]);
-      std::swap(bases[K_LOW], bases[K_HIGH]);
-      std::swap(slots[J_LOW], slots[J_HIGH]);
-      std::swap(bases[J_LOW], bases[J_HIGH]);
-      bases[K_HIGH] = bases[J_HIGH] = bases[I_EDGES] = numKeys;
+  // Slabs of consecutive cell slices, walked at once; each later slab numbers its points from 0
+  // and is then renumbered to follow the slabs below it, its first slice's points matched with
+  // those the slab below left in its last tables.
+  // More slabs than threads, taken as threads come free: a thread held up on a busy machine
+  // delays only its current slab.
+  const int numSlabs = std::min(numX - 1, 8 * threads);
+  auto sliceStart = [&](int t) { return int(std::int64_t(numX - 1) * t / numSlabs); };
+  std::vector<GridSlab>& slabs = g.slabs;
+  slabs.resize(size_t(numSlabs));
+  for (GridSlab& slab : slabs) {
+    slab.values.clear();
+    slab.quadPoints.clear();
+    slab.quadList.clear();
+  }
+  direct.later = &slabs[0];
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+  for (int t = 0; t < numSlabs; ++t) {
+    if (t == 0) {
+      walkGridSlab(walk, 0, sliceStart(1), g.slots, direct);
+      continue;
     }
-    for (int j = 0; j + 1 < numY; ++j) {
-      const int row = (i * numY + j) * numZ;
-      const int cellRow = (i * (numY - 1) + j) * (numZ - 1);
-      const std::uint64_t* a = bits + size_t(i * numY + j) * size_t(W);
-      const std::uint64_t* b = a + W;
-      const std::uint64_t* c = b + size_t(numY) * size_t(W);
-      const std::uint64_t* d = a + size_t(numY) * size_t(W);
-      auto bit = [](const std::uint64_t* r, int k) { return unsigned(r[k >> 6] >> (k & 63)) & 1u; };
-      for (int w = 0; w < W; ++w) {
-        // Node columns whose four nodes differ, or a cell whose two columns differ: crossed.
-        const std::uint64_t x = (a[w] ^ b[w]) | (a[w] ^ c[w]) | (a[w] ^ d[w]);
-        const std::uint64_t nextA = w + 1 < W ? a[w + 1] : 0;
-        const std::uint64_t nextX =
-          w + 1 < W ? (a[w + 1] ^ b[w + 1]) | (a[w + 1] ^ c[w + 1]) | (a[w + 1] ^ d[w + 1]) : 0;
-        std::uint64_t crossed = x | (x >> 1) | (nextX << 63) | (a[w] ^ ((a[w] >> 1) | (nextA << 63)));
-        const int cellsHere = std::min(64, numZ - 1 - 64 * w);
-        if (cellsHere < 64)
-          crossed &= (std::uint64_t(1) << cellsHere) - 1;
-        while (crossed) {
-          const int k = 64 * w + lowestBit(crossed);
-          crossed &= crossed - 1;
-          const unsigned caseId = bit(a, k + 1) | bit(b, k + 1) << 1 | bit(c, k + 1) << 2 | bit(d, k + 1) << 3 |
-                                  bit(a, k) << 4 | bit(b, k) << 5 | bit(c, k) << 6 | bit(d, k) << 7;
-          const GridCase& gc = cases[side ? caseId : caseId ^ 255u];
-          if (!gc.present)
-            continue;
-          const int node = row + k;
-          const int slice = j * sj + k;
-          auto point = [&](int e) {
-            const Edge& edge = edges[e];
-            int& slot = slots[edge.array][slice + edge.slot];
-            if (slot < bases[edge.array]) {
-              slot = numKeys++;
-              const int lo = node + edge.node;
-              keys.push_back({lo, lo + edge.stride});
-            }
-            return slot;
-          };
-          const float value = perCell ? cellValues[cellRow + k] : 0.0f;
-          for (const signed char e : gc.pieces[strips]) {
-            if (e < 0) {
-              out.push_back(-1);
-              if (perCell)
-                appendPointValue(value);
-              continue;
-            }
-            out.push_back(point(e));
-          }
-          out.push_back(-1);
-          if (perCell)
-            appendPointValue(value);
-          if (!gc.hasQuads)
-            continue;
-          int numPoints = 0;
-          for (const signed char e : gc.quadEdges)
-            quadPoints[numPoints++] = point(e);
-          if (gc.reportQuads)
-            addOptQuadrangle(gc.numQuads, quadPoints, value);
-        }
+    GridSlab& slab = slabs[size_t(t)];
+    slab.keys.clear();
+    slab.out.clear();
+    slab.slots.reset(sliceSize);
+    walkGridSlab(walk, sliceStart(t), sliceStart(t + 1), slab.slots, slab);
+  }
+  // Renumbering, slab after slab: a point of a slab's first slice that the slab below made keeps
+  // that number; every other point takes the next one.
+  const GridSlots* below = &g.slots;
+  const std::vector<int>* belowGlobal = nullptr; // null: the numbers are already global
+  int next = int(m_surfKeys.size());
+  for (int t = 1; t < numSlabs; ++t) {
+    GridSlab& slab = slabs[size_t(t)];
+    const int firstSlice = sliceStart(t) * sliceSize;
+    slab.global.resize(slab.keys.size());
+    for (size_t k = 0; k < slab.keys.size(); ++k) {
+      const GridSlab::NodePair key = slab.keys[k];
+      const int inSlice = key.lo - firstSlice;
+      int made = -1;
+      if (inSlice >= 0 && key.hi - firstSlice < sliceSize) {
+        const int array = key.hi - key.lo == 1 ? K_HIGH : J_HIGH;
+        const int slot = below->slots[array][inSlice];
+        if (slot >= below->bases[array])
+          made = belowGlobal ? (*belowGlobal)[size_t(slot)] : slot;
       }
+      if (made < 0) {
+        made = next++;
+        m_surfKeys.push_back({key.lo, key.hi});
+      }
+      slab.global[k] = made;
     }
+    below = &slab.slots;
+    belowGlobal = &slab.global;
   }
-  m_coordIndexArray->add(int(out.size()), out.data());
-  g.indices = std::move(out);
-  addLevelSurfOptQuadrangle(perCell);
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+  for (int t = 1; t < numSlabs; ++t) {
+    GridSlab& slab = slabs[size_t(t)];
+    const int* global = slab.global.data();
+    for (int32_t& index : slab.out)
+      if (index >= 0)
+        index = global[index];
+    for (int& point : slab.quadPoints)
+      point = global[point];
+  }
+  for (int t = 0; t < numSlabs; ++t) {
+    const GridSlab& slab = slabs[size_t(t)];
+    const std::vector<int32_t>& out = t == 0 ? direct.out : slab.out;
+    m_coordIndexArray->add(int(out.size()), out.data());
+    for (float v : slab.values)
+      appendPointValue(v);
+    for (const GridSlab::Quads& q : slab.quadList)
+      addOptQuadrangle(q.count, const_cast<int*>(slab.quadPoints.data()) + q.first, q.value);
+  }
+  g.indices = std::move(direct.out);
+  addLevelSurfOptQuadrangle(cellValues ? 1 : 0);
 }
 
 void PoMesh3D::grid3DLevelSurfByCells(const PbGrid3D* mesh, int orientation, const float* cellValues)

@@ -18,6 +18,7 @@
 #include <Tessaro/meshalgo/PiTextureContouring.h>
 
 #include "Mesh3DBuilders.h"
+#include "internal/Parallel.h"
 
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoGroup.h>
@@ -78,6 +79,9 @@ void reserveScratchValues(float*& values, int& capacity, int n)
   values = grown;
   capacity = 2 * n;
 }
+
+// Surface points per thread below which a split costs more than it gains.
+const std::size_t c_minSurfPointsPerThread = 1 << 15;
 
 inline bool isFinite(const SbVec3f& p)
 {
@@ -285,31 +289,45 @@ bool PoMesh3D::beginLevelSurf(const PbMesh3D* mesh, int below, const unsigned ch
 // Assembly
 
 template <class PerPoint>
-void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, float level, PerPoint perPoint)
+void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, float level, PerPoint perPoint,
+                                bool split)
 {
   const int n = getNumSurfPoints();
+  // Points are independent: a perPoint that only writes point k may take them on every core.
+  const int threads = split ? tessaro::parallel::threadsFor(std::size_t(n), c_minSurfPointsPerThread) : 1;
   auto each = [&](auto nodeCoord) {
-    // The keys follow the cells: their values lie far apart in a large mesh, so they are
-    // fetched a few points ahead.
-    const int ahead = 16;
-    for (int k = 0; k < n; ++k) {
+    auto range = [&](int begin, int end) {
+      // The keys follow the cells: their values lie far apart in a large mesh, so they are
+      // fetched a few points ahead.
+      const int ahead = 16;
+      for (int k = begin; k < end; ++k) {
 #if defined(__GNUC__)
-      if (k + ahead < n) {
-        __builtin_prefetch(levelValues + m_surfKeys[size_t(k + ahead)].lo);
-        __builtin_prefetch(levelValues + m_surfKeys[size_t(k + ahead)].hi);
-      }
+        if (k + ahead < n) {
+          __builtin_prefetch(levelValues + m_surfKeys[size_t(k + ahead)].lo);
+          __builtin_prefetch(levelValues + m_surfKeys[size_t(k + ahead)].hi);
+        }
 #endif
-      const SurfKey key = m_surfKeys[size_t(k)];
-      const SbVec3f pi = nodeCoord(key.lo);
-      if (key.lo == key.hi) {
-        perPoint(k, pi, key.lo, key.hi, 0.0f);
-        continue;
+        const SurfKey key = m_surfKeys[size_t(k)];
+        const SbVec3f pi = nodeCoord(key.lo);
+        if (key.lo == key.hi) {
+          perPoint(k, pi, key.lo, key.hi, 0.0f);
+          continue;
+        }
+        const SbVec3f pj = nodeCoord(key.hi);
+        const float vi = levelValues[key.lo];
+        const float t = (vi - level) / (vi - levelValues[key.hi]);
+        perPoint(k, pi - t * (pi - pj), key.lo, key.hi, t);
       }
-      const SbVec3f pj = nodeCoord(key.hi);
-      const float vi = levelValues[key.lo];
-      const float t = (vi - level) / (vi - levelValues[key.hi]);
-      perPoint(k, pi - t * (pi - pj), key.lo, key.hi, t);
+    };
+    if (threads <= 1) {
+      range(0, n);
+      return;
     }
+    // More chunks than threads, taken as threads come free.
+    const int chunks = 8 * threads;
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+    for (int t = 0; t < chunks; ++t)
+      range(int(std::int64_t(n) * t / chunks), int(std::int64_t(n) * (t + 1) / chunks));
   };
   if (n > 0 && typeid(*mesh) == typeid(PbRegularCartesianGrid3D)) {
     // The node positions of the three axes once, as the grid computes them, rather than a call
@@ -342,7 +360,8 @@ void PoMesh3D::computeLevelSurfPointCoord(const PbMesh3D* mesh, const float* lev
     return;
   points->setNum(n);
   SbVec3f* p = points->startEditing();
-  forEachSurfPoint(mesh, levelValues, level, [p](int k, const SbVec3f& point, int, int, float) { p[k] = point; });
+  forEachSurfPoint(
+    mesh, levelValues, level, [p](int k, const SbVec3f& point, int, int, float) { p[k] = point; }, true);
   points->finishEditing();
 }
 
@@ -407,10 +426,13 @@ void PoMesh3D::computeLevelSurfPointCoordAndValues(const PbMesh3D* mesh, const f
   float* values = m_pointValues;
   points->setNum(n);
   SbVec3f* p = points->startEditing();
-  forEachSurfPoint(mesh, levelValues, level, [&](int k, const SbVec3f& point, int i, int j, float t) {
-    p[k] = point;
-    values[k] = colorValues[i] - (colorValues[i] - colorValues[j]) * t;
-  });
+  forEachSurfPoint(
+    mesh, levelValues, level,
+    [&](int k, const SbVec3f& point, int i, int j, float t) {
+      p[k] = point;
+      values[k] = colorValues[i] - (colorValues[i] - colorValues[j]) * t;
+    },
+    true);
   points->finishEditing();
 }
 

@@ -7,6 +7,7 @@
 
 #include "Mesh3DTestSupport.h"
 #include "Fingerprint.h"
+#include "SplitThreads.h"
 
 #include <Tessaro/meshnodes/PoMeshCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshLevelSurf.h>
@@ -74,6 +75,32 @@ PbMesh3D* makeGrid(const std::string& kind)
     for (int n = 0; n < NZ; ++n)
       z.push_back(axisAt(2, n) - 0.02f * float(n % 2));
     mesh = new PbParalCartesianGrid3D(NX, NY, NZ, x.data(), y.data(), z.data(), TRUE);
+  } else if (kind == "tetrahedra") {
+    // The regular grid's nodes, every cell cut into six tetrahedra round its main diagonal.
+    std::vector<float> x, y, z;
+    for (int i = 0; i < NX; ++i)
+      for (int j = 0; j < NY; ++j)
+        for (int k = 0; k < NZ; ++k) {
+          x.push_back(axisAt(0, i));
+          y.push_back(axisAt(1, j));
+          z.push_back(axisAt(2, k));
+        }
+    auto node = [](int i, int j, int k) { return (i * NY + j) * NZ + k; };
+    const int paths[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    std::vector<int> cells;
+    for (int i = 0; i + 1 < NX; ++i)
+      for (int j = 0; j + 1 < NY; ++j)
+        for (int k = 0; k + 1 < NZ; ++k)
+          for (const auto& path : paths) {
+            int at[3] = {i, j, k};
+            cells.push_back(node(at[0], at[1], at[2]));
+            for (int step : path) {
+              ++at[step];
+              cells.push_back(node(at[0], at[1], at[2]));
+            }
+          }
+    mesh =
+      new PbTetrahedronMesh3D(NX * NY * NZ, x.data(), y.data(), z.data(), int(cells.size() / 4), cells.data(), TRUE);
   } else {
     // Slightly sheared, so that no face is planar by accident.
     std::vector<float> x, y, z;
@@ -193,11 +220,14 @@ int cellPiecesOf(const CellPiecesLevelSurf* kit)
 
 // Every grid, colouring, orientation and piece kind, at a level many nodes sit on and at one
 // none does.
+const std::vector<const char*> c_grids = {"regular", "paral", "cartesian"};
+
 template <class Kit = PoMeshLevelSurf>
-std::map<std::string, std::string> levelSurfPrints(int* numPieces = nullptr)
+std::map<std::string, std::string> levelSurfPrints(int* numPieces = nullptr,
+                                                   const std::vector<const char*>& kinds = c_grids)
 {
   std::map<std::string, std::string> prints;
-  for (const char* kind : {"regular", "paral", "cartesian"}) {
+  for (const char* kind : kinds) {
     std::unique_ptr<PbMesh3D> mesh(makeGrid(kind));
     for (const char* strips : {"1", "0"}) {
       ScopedEnv env("OIV_QORVAL_USE_TRIANGLE_STRIP_SET", strips);
@@ -388,5 +418,17 @@ TEST(GridSurfaceOutput, CrossSectionsOnSeveralThreadsAreTheOneThreadOnes)
         }
         EXPECT_EQ(prints[1], prints[0]);
       }
+  }
+}
+
+// Split over threads (a few cell slices or cells each, so that the parts meet everywhere), every
+// surface is the one-thread surface, point numbers and piece order included.
+TEST(GridSurfaceOutput, LevelSurfacesSplitOverThreadsAreTheOneThreadSurfaces)
+{
+  const std::vector<const char*> kinds = {"regular", "paral", "cartesian", "tetrahedra"};
+  const auto one = levelSurfPrints(nullptr, kinds);
+  for (int threads : {3, 12}) {
+    SplitThreads split(threads);
+    EXPECT_EQ(levelSurfPrints(nullptr, kinds), one) << threads << " threads";
   }
 }

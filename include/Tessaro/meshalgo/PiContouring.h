@@ -275,6 +275,7 @@ private:
   std::vector<int> m_tiedPoints;                  ///< points whose value equalled an isovalue
   std::vector<Nearest> m_nearestUp, m_nearestDown;
   std::vector<int> m_strip;                                      ///< outline scratch of addStripElems
+  std::vector<int> m_crossedAlongI;                              ///< crossed grid sides along i
   std::vector<int> m_crossedAlongJ, m_numCrossedAtJ, m_sidesByJ; ///< grid sides along j, reordered
   std::vector<float> m_polarR, m_polarT;
   /// Grid node places: x and y per axis (parallel and regular grids), cos and sin of the

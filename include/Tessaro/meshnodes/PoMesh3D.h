@@ -200,9 +200,11 @@ private:
   /// edge by edge.
   void grid3DLevelSurfByCells(const PbGrid3D* mesh, int orientation, const float* cellValues);
   void growSurfPointHash();
-  /// Coordinates, and the factor t of every surface point for the colour interpolation.
+  /// Coordinates, and the factor t of every surface point for the colour interpolation. `split`:
+  /// perPoint writes only what belongs to point k, so points may be taken on every core.
   template <class PerPoint>
-  void forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, float level, PerPoint perPoint);
+  void forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, float level, PerPoint perPoint,
+                        bool split = false);
   /// The shape node of the current indices, strip set or face set by the strip flag.
   SoNode* newLevelSurfShape() const;
 
