@@ -187,13 +187,13 @@ void PoAutoCubeAxis::init(const SbVec3f& startValue, const SbVec3f& endValue, Ax
   PO_ADD_PART(zAxisSwitch34, SoSwitch, "alternateRep", "");
   PO_ADD_PART(zAxisSwitch25, SoSwitch, "alternateRep", "");
   PO_ADD_PART(zAxisSwitch16, SoSwitch, "alternateRep", "");
-  PO_ADD_PART(backgroundFaceSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(backgroundFaceSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(backgroundFaceApp, SoAppearanceKit, "backgroundFaceSep", "");
   PO_ADD_PART(backgroundFace, SoGroup, "backgroundFaceSep", "");
-  PO_ADD_PART(mainGradGridSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(mainGradGridSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(mainGradGridApp, SoAppearanceKit, "mainGradGridSep", "");
   PO_ADD_PART(mainGradGrid, SoGroup, "mainGradGridSep", "");
-  PO_ADD_PART(subGradGridSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(subGradGridSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(subGradGridApp, SoAppearanceKit, "subGradGridSep", "");
   PO_ADD_PART(subGradGrid, SoGroup, "subGradGridSep", "");
   // The default class of each direction comes from the first box of the process.
