@@ -201,6 +201,23 @@ TEST_F(AutoCubeAxisTest, GridLinesOnTheFarFaces)
   EXPECT_EQ(box->getPart("mainGradGrid", FALSE), nullptr);
 }
 
+// With no z edge shown, the z grid follows the first z axis, set up afresh: a graduation it gave
+// up earlier comes back.
+TEST_F(AutoCubeAxisTest, GridOfAHiddenDirectionFollowsAFullAxis)
+{
+  PoAutoCubeAxis* box = addBox();
+  callbackTraversal();
+  PoCartesianAxis* z = axis(box, "zAxis07");
+  ASSERT_NE(z, nullptr);
+  z->tickFirstGrad = 2;
+  z->tickLastGrad = 2;
+  box->isGridLinesZVisible = TRUE;
+  callbackTraversal();
+  EXPECT_TRUE(shown(box).count("zAxisSwitch07") == 0);
+  EXPECT_EQ(z->tickFirstGrad.getValue(), 1);
+  EXPECT_EQ(z->tickLastGrad.getValue(), 1);
+}
+
 TEST_F(AutoCubeAxisTest, DegenerateBoxHasNoAxes)
 {
   PoAutoCubeAxis* box = addBox();
