@@ -1,6 +1,6 @@
 #include <Tessaro/charts/PoLabelField.h>
 
-#include "../base/FiniteFields.h"
+#include "internal/FiniteFields.h"
 #include "ChartShapes.h"
 
 #include <Tessaro/attributes/PbDomain.h>
@@ -155,7 +155,8 @@ void PoLabelField::rebuild()
 {
   preRebuild();
   const int n = point.getNum();
-  if (n < 1 || !fieldsAreFinite(kRebuild, this, {&point, &value, &fontSize}, "the labels are not drawn")) {
+  if (n < 1 || !tessaro::finitefields::fieldsAreFinite(kRebuild, this, {&point, &value, &fontSize},
+                                                       "the labels are not drawn")) {
     setAnyPart("labelField", nullptr);
     postRebuild();
     return;
