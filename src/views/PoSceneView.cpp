@@ -139,14 +139,16 @@ void PoSceneView::drawBackground()
     return;
   }
   SoGroup* group = new SoGroup;
-  // Near 1 and far 0 from the camera at z = 1 turn the depth range round: the quad, two
-  // representable steps below z = 1, lies at the back of it, behind the scene drawn after it.
+  // The quad lies just in front of the far plane, so the scene drawn after it stays in front.
+  // The depth range runs the usual way (near 1, far 2 from the camera at z = 1): with near and
+  // far swapped the quad came out intermittently undrawn on Coin.
   SoOrthographicCamera* camera = newFrameCamera();
   camera->nearDistance = 1.0f;
-  camera->farDistance = 0.0f;
+  camera->farDistance = 2.0f;
   group->addChild(camera);
   group->addChild(newUnpickable());
-  const float z = std::nextafter(std::nextafter(1.0f, 0.0f), 0.0f);
+  // Two representable steps short of the far plane at z = -1.
+  const float z = -std::nextafter(std::nextafter(1.0f, 0.0f), 0.0f);
   SoCoordinate3* coords = new SoCoordinate3;
   const SbVec3f corners[4] = {SbVec3f(-1, -1, z), SbVec3f(1, -1, z), SbVec3f(1, 1, z), SbVec3f(-1, 1, z)};
   coords->point.setValues(0, 4, corners);

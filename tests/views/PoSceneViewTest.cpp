@@ -96,7 +96,7 @@ TEST_F(PoSceneViewTest, BackgroundFollowsItsSwitchAtOnce)
   ASSERT_TRUE(camera->isOfType(SoOrthographicCamera::getClassTypeId()));
   EXPECT_EQ(camera->viewportMapping.getValue(), SoCamera::LEAVE_ALONE);
   EXPECT_EQ(camera->nearDistance.getValue(), 1.0f);
-  EXPECT_EQ(camera->farDistance.getValue(), 0.0f);
+  EXPECT_EQ(camera->farDistance.getValue(), 2.0f);
   ASSERT_TRUE(background->getChild(1)->isOfType(SoPickStyle::getClassTypeId()));
   EXPECT_EQ(static_cast<SoPickStyle*>(background->getChild(1))->style.getValue(), SoPickStyle::UNPICKABLE);
   auto* coords = static_cast<SoCoordinate3*>(background->getChild(2));
@@ -104,7 +104,7 @@ TEST_F(PoSceneViewTest, BackgroundFollowsItsSwitchAtOnce)
   const float z = coords->point[0][2];
   uint32_t bits = 0;
   std::memcpy(&bits, &z, sizeof bits);
-  EXPECT_EQ(bits, 0x3F7FFFFEu);
+  EXPECT_EQ(bits, 0xBF7FFFFEu);
   EXPECT_EQ(coords->point[2], SbVec3f(1, 1, z));
   auto* quad = static_cast<SoFaceSet*>(background->getChild(3));
   ASSERT_TRUE(quad->isOfType(SoFaceSet::getClassTypeId()));
