@@ -21,6 +21,7 @@
 #include <Inventor/misc/SoState.h>
 #include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodes/SoFaceSet.h>
+#include <Inventor/nodes/SoPolygonOffset.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoLightModel.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -625,6 +626,13 @@ void PoAutoCubeAxis::drawBackgroundFaces()
   hints->vertexOrdering = SoShapeHints::CLOCKWISE;
   hints->faceType = SoShapeHints::UNKNOWN_FACE_TYPE;
   group->addChild(hints);
+  // The grid lines lie in the planes of these faces: pushing the faces back in depth keeps the
+  // lines whole instead of z-fighting with the fill.
+  auto* offset = new SoPolygonOffset;
+  offset->factor = 1.0f;
+  offset->units = 1.0f;
+  offset->styles = SoPolygonOffset::FILLED;
+  group->addChild(offset);
   // No far face: the group stays without shape rather than holding an empty face set.
   if (!points.empty()) {
     auto* faces = new SoFaceSet;

@@ -138,11 +138,16 @@ SbBool PiMeshFileReader::readInts(int count, std::vector<int>& values, const cha
   return TRUE;
 }
 
-SbBool PiMeshFileReader::readNodeIndices(int count, int numNodes, std::vector<int>& indices, const char* item)
+SbBool PiMeshFileReader::readNodeIndices(int count, int numNodes, std::vector<int>& indices, const char* item,
+                                         int numCells)
 {
   indices.clear();
   indices.reserve(size_t(std::min(count, c_initialReserve)));
   for (int i = 0; i < count; ++i) {
+    if (numCells >= 0 && i > 0 && commentAhead(c_cellIndicesComment))
+      return fail("the comment \"# %s\" comes %d values after the last of the %d cell types: there are more cell "
+                  "types than num cells",
+                  c_cellIndicesComment, i, numCells);
     int index = 0;
     if (!m_in->read(index))
       return fail("cannot read value %d of %d of the %s", i, count, item);
@@ -156,11 +161,20 @@ SbBool PiMeshFileReader::readNodeIndices(int count, int numNodes, std::vector<in
 SbBool PiMeshFileReader::readCellSizes(int numCells, const int* allowed, int numAllowed, std::vector<int>& sizes,
                                        int& total)
 {
-  if (!readInts(numCells, sizes, "cell types"))
-    return FALSE;
+  sizes.clear();
+  sizes.reserve(size_t(std::min(numCells, c_initialReserve)));
   int64_t sum = 0;
   for (int i = 0; i < numCells; ++i) {
-    const int size = sizes[size_t(i)];
+    // A cell count that does not match the cell types runs over into the indices (or the
+    // indices into the data-set block), and fails far from the fault: the comment that opens
+    // the indices marks where the types end.
+    if (commentAhead(c_cellIndicesComment))
+      return fail("the cell types end after %d entries, at the comment \"# %s\", but num cells is %d", i,
+                  c_cellIndicesComment, numCells);
+    int size = 0;
+    if (!m_in->read(size))
+      return fail("cannot read value %d of %d of the cell types", i, numCells);
+    sizes.push_back(size);
     if (allowed) {
       if (std::find(allowed, allowed + numAllowed, size) == allowed + numAllowed) {
         SbString list;
@@ -235,6 +249,12 @@ SbBool PiMeshFileReader::readComment(SbString& comment)
   return TRUE;
 }
 
+SbBool PiMeshFileReader::commentAhead(const char* text)
+{
+  SbString comment;
+  return readComment(comment) && comment.find(text) >= 0;
+}
+
 SbBool readNodes2D(PiMeshFileReader& reader, PiMeshFileNodes& nodes)
 {
   int flag = 0;
@@ -270,7 +290,7 @@ SbBool readSizedCells(PiMeshFileReader& reader, int numNodes, const int* allowed
   int numIndices = 0;
   return reader.readCount(cells.numCells, "num cells") &&
          reader.readCellSizes(cells.numCells, allowed, numAllowed, cells.sizes, numIndices) &&
-         reader.readNodeIndices(numIndices, numNodes, cells.indices, "cell's indices");
+         reader.readNodeIndices(numIndices, numNodes, cells.indices, "cell's indices", cells.numCells);
 }
 
 SbBool readAxesGrid2D(SoInput* in, const char* fieldName, char first, char second, bool perNode, PbGrid2D& mesh)

@@ -55,8 +55,9 @@ public:
   /// `count` floats; with `finiteOnly`, NaN and infinities are refused.
   SbBool readFloats(int count, std::vector<float>& values, const char* item, bool finiteOnly);
   SbBool readInts(int count, std::vector<int>& values, const char* item);
-  /// `count` node indices, each in [0, numNodes).
-  SbBool readNodeIndices(int count, int numNodes, std::vector<int>& indices, const char* item);
+  /// `count` node indices, each in [0, numNodes). With `numCells` (the count of a cell types
+  /// list read before), the comment that opens the indices must not come after the first one.
+  SbBool readNodeIndices(int count, int numNodes, std::vector<int>& indices, const char* item, int numCells = -1);
   /// `numCells` cell sizes, each one of the `allowed` sizes (or at least 1 when `allowed` is
   /// null), and their sum, at most c_maxCount, in `total`.
   SbBool readCellSizes(int numCells, const int* allowed, int numAllowed, std::vector<int>& sizes, int& total);
@@ -68,6 +69,11 @@ public:
   /// nothing consumed but white space, when the next item is not a comment. Always FALSE in
   /// binary.
   SbBool readComment(SbString& comment);
+  /// Reads the comment that comes next, if any: TRUE when it contains `text`.
+  SbBool commentAhead(const char* text);
+
+  /// The text of the comment that opens the cell indices of an unstructured mesh.
+  static constexpr const char* c_cellIndicesComment = "cell's indices";
 
 private:
   SoInput* m_in;

@@ -12,7 +12,9 @@
 #include <Inventor/actions/SoCallbackAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/fields/SoSFNode.h>
+#include <Inventor/nodes/SoFaceSet.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
+#include <Inventor/nodes/SoPolygonOffset.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/sensors/SoNodeSensor.h>
@@ -195,6 +197,29 @@ TEST_F(AutoCubeAxisTest, GridLinesOnTheFarFaces)
   EXPECT_EQ(lines.size(), 2u * 12u);
   for (const SbVec3f& p : lines)
     EXPECT_FLOAT_EQ(p[2], 0.0f);
+  box->isBackgroundFacesVisible = TRUE;
+  callbackTraversal();
+  // The face in the plane of the lines is pushed back in depth, so the lines are not hidden by
+  // it: a polygon offset for filled polygons comes before the face set.
+  auto* faces = dynamic_cast<SoGroup*>(box->getPart("backgroundFace", FALSE));
+  ASSERT_NE(faces, nullptr);
+  int offsetAt = -1, facesAt = -1;
+  for (int i = 0; i < faces->getNumChildren(); ++i) {
+    SoNode* child = faces->getChild(i);
+    if (auto* offset = dynamic_cast<SoPolygonOffset*>(child)) {
+      offsetAt = i;
+      EXPECT_GT(offset->factor.getValue(), 0.0f);
+      EXPECT_GT(offset->units.getValue(), 0.0f);
+      EXPECT_TRUE(offset->styles.getValue() & SoPolygonOffset::FILLED);
+      EXPECT_TRUE(offset->on.getValue());
+    } else if (child->isOfType(SoFaceSet::getClassTypeId()) && facesAt < 0) {
+      facesAt = i;
+    }
+  }
+  ASSERT_GE(offsetAt, 0);
+  ASSERT_GE(facesAt, 0);
+  EXPECT_LT(offsetAt, facesAt);
+  box->isBackgroundFacesVisible = FALSE;
   box->isGridLinesXVisible = FALSE;
   box->isGridLinesYVisible = FALSE;
   callbackTraversal();

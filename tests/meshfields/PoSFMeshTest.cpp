@@ -516,6 +516,14 @@ TEST_P(MalformedValue, FailsWithReadErrorAndLeavesMeshUnchanged)
 
 const char* const c_block = "0 # number of string data-set\n";
 
+// A pyramid and a tetrahedron, with the comments a written file carries, under a cell count
+// that may not match the two cell types.
+std::string tetraPyramidWithNumCells(const char* numCells)
+{
+  return std::string("6\n0 1 1 0 0.5 0.5\n0 0 1 1 0.5 0.5\n0 0 0 0 1 -1\n") + numCells +
+         " # num cells\n# cell's type\n5 4\n# cell's indices\n0 1 2 3 4\n0 2 1 5\n" + c_block + "0 # n\n0 # n\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(MeshFileForm, MalformedValue,
                          ::testing::
                            Values(MalformedRow{"negative_size", &expectRefused<IrregularMesh1DKind>,
@@ -684,6 +692,18 @@ INSTANTIATE_TEST_SUITE_P(MeshFileForm, MalformedValue,
                                   MalformedRow{"indexed3d_unknown_cell_type", &expectRefused<IndexedMesh3DKind>,
                                                [] { return textOf("4 0 1 0 0 0 0 1 0 0 0 0 1 1 7"); },
                                                "cell 0 has 7 nodes; must have 4, 5, 6 or 8"},
+                                  // A cell count that does not match the cell types list is named as such, not
+                                  // found later as a misread data-set block.
+                                  MalformedRow{"indexed3d_more_cell_types_than_cells",
+                                               &expectRefused<IndexedMesh3DKind>,
+                                               [] { return tetraPyramidWithNumCells("1"); },
+                                               "the comment \"# cell's indices\" comes 1 values after the last of the "
+                                               "1 cell types"},
+                                  MalformedRow{
+                                    "indexed3d_fewer_cell_types_than_cells", &expectRefused<IndexedMesh3DKind>,
+                                    [] { return tetraPyramidWithNumCells("3"); },
+                                    "the cell types end after 2 entries, at the comment \"# cell's indices\", but num "
+                                    "cells is 3"},
                                   MalformedRow{"indexed3d_node_index_too_large", &expectRefused<IndexedMesh3DKind>,
                                                [] { return textOf("4 0 1 0 0 0 0 1 0 0 0 0 1 1 4 0 1 2 4"); },
                                                "is node 4; must be in [0, 4)"},
