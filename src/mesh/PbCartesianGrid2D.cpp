@@ -6,10 +6,7 @@
 
 using namespace tessaro::gridsupport;
 
-PbCartesianGrid2D::PbCartesianGrid2D(int isDataDuplicate)
-  : PbGrid2D(0, 0, isDataDuplicate), m_quadrangleCell(this), m_x(nullptr), m_y(nullptr)
-{
-}
+PbCartesianGrid2D::PbCartesianGrid2D(int isDataDuplicate) : PbGrid2D(0, 0, isDataDuplicate), m_quadrangleCell(this) {}
 
 PbCartesianGrid2D::PbCartesianGrid2D(int numX, int numY, const float* x, const float* y, int isDataDuplicate)
   : PbCartesianGrid2D(isDataDuplicate)
@@ -26,8 +23,7 @@ PbCartesianGrid2D::PbCartesianGrid2D(int numX, int numY, const float* x, const f
     installGeometry("PbCartesianGrid2D::PbCartesianGrid2D", numX, numY, x, y, z, FALSE);
 }
 
-PbCartesianGrid2D::PbCartesianGrid2D(const PbCartesianGrid2D& other)
-  : PbGrid2D(other), m_quadrangleCell(this), m_x(nullptr), m_y(nullptr)
+PbCartesianGrid2D::PbCartesianGrid2D(const PbCartesianGrid2D& other) : PbGrid2D(other), m_quadrangleCell(this)
 {
   copyXY(other);
 }
@@ -46,17 +42,8 @@ PbCartesianGrid2D::~PbCartesianGrid2D() = default;
 void PbCartesianGrid2D::copyXY(const PbCartesianGrid2D& other)
 {
   const size_t n = static_cast<size_t>(other.m_numX) * other.m_numY;
-  if (isDataDuplicate) {
-    m_ownedX.assign(other.m_x ? other.m_x : nullptr, other.m_x ? other.m_x + n : nullptr);
-    m_ownedY.assign(other.m_y ? other.m_y : nullptr, other.m_y ? other.m_y + n : nullptr);
-    m_x = other.m_x ? m_ownedX.data() : nullptr;
-    m_y = other.m_y ? m_ownedY.data() : nullptr;
-  } else {
-    m_ownedX.clear();
-    m_ownedY.clear();
-    m_x = other.m_x;
-    m_y = other.m_y;
-  }
+  m_x.take(other.m_x.get(), n, isDataDuplicate);
+  m_y.take(other.m_y.get(), n, isDataDuplicate);
   if (other.m_xRows.empty()) {
     m_xRows.clear();
     m_yRows.clear();
@@ -67,25 +54,14 @@ void PbCartesianGrid2D::copyXY(const PbCartesianGrid2D& other)
 
 void PbCartesianGrid2D::setXYGeometry(int numX, int numY, const float* x, const float* y)
 {
-  const size_t n = static_cast<size_t>(numX) * numY;
-  if (isDataDuplicate) {
-    // Copy both before changing anything, so that running out of memory leaves the old arrays.
-    std::vector<float> newX(n > 0 && x ? x : nullptr, n > 0 && x ? x + n : nullptr);
-    std::vector<float> newY(n > 0 && y ? y : nullptr, n > 0 && y ? y + n : nullptr);
-    m_ownedX.swap(newX);
-    m_ownedY.swap(newY);
-    m_x = n > 0 && x ? m_ownedX.data() : nullptr;
-    m_y = n > 0 && y ? m_ownedY.data() : nullptr;
-  } else {
-    m_x = n > 0 ? x : nullptr;
-    m_y = n > 0 ? y : nullptr;
-  }
+  const size_t n = numX > 0 && numY > 0 ? static_cast<size_t>(numX) * numY : 0;
+  PiMeshArray<float>::takeBoth(m_x, x, n, m_y, y, n, isDataDuplicate);
   m_xRows.assign(numX, nullptr);
   m_yRows.assign(numX, nullptr);
   // The row tables are built for the new counts, which setDim installs right after.
   for (int i = 0; i < numX; ++i) {
-    m_xRows[i] = m_x ? m_x + static_cast<size_t>(i) * numY : nullptr;
-    m_yRows[i] = m_y ? m_y + static_cast<size_t>(i) * numY : nullptr;
+    m_xRows[i] = m_x.get() ? m_x.get() + static_cast<size_t>(i) * numY : nullptr;
+    m_yRows[i] = m_y.get() ? m_y.get() + static_cast<size_t>(i) * numY : nullptr;
   }
 }
 
@@ -94,15 +70,15 @@ void PbCartesianGrid2D::buildRows()
   m_xRows.assign(m_numX, nullptr);
   m_yRows.assign(m_numX, nullptr);
   for (int i = 0; i < m_numX; ++i) {
-    m_xRows[i] = m_x ? m_x + static_cast<size_t>(i) * m_numY : nullptr;
-    m_yRows[i] = m_y ? m_y + static_cast<size_t>(i) * m_numY : nullptr;
+    m_xRows[i] = m_x.get() ? m_x.get() + static_cast<size_t>(i) * m_numY : nullptr;
+    m_yRows[i] = m_y.get() ? m_y.get() + static_cast<size_t>(i) * m_numY : nullptr;
   }
 }
 
 void PbCartesianGrid2D::getXYGeometry(const float*& x, const float*& y) const
 {
-  x = m_x;
-  y = m_y;
+  x = m_x.get();
+  y = m_y.get();
 }
 
 void PbCartesianGrid2D::getGeometry(int& numX, int& numY, const float**& xRows, const float**& yRows) const
@@ -122,9 +98,9 @@ void PbCartesianGrid2D::getGeometry(int& numX, int& numY, const float**& xRows, 
 
 SbVec3f PbCartesianGrid2D::getNodeCoord(int nodeIndex) const
 {
-  if (nodeIndex < 0 || nodeIndex >= numMeshNodes || !m_x || !m_y)
+  if (nodeIndex < 0 || nodeIndex >= numMeshNodes || !m_x.get() || !m_y.get())
     return SbVec3f(0.0f, 0.0f, 0.0f);
-  return SbVec3f(m_x[nodeIndex], m_y[nodeIndex], m_zCoord ? m_zCoord[nodeIndex] : 0.0f);
+  return SbVec3f(m_x.get()[nodeIndex], m_y.get()[nodeIndex], m_zCoord ? m_zCoord[nodeIndex] : 0.0f);
 }
 
 SbVec3f PbCartesianGrid2D::getNodeCoord(int i, int j) const
@@ -139,18 +115,18 @@ void PbCartesianGrid2D::getNodesCoord(const float* z, SoMFVec3f& coords) const
   coords.setNum(numMeshNodes);
   SbVec3f* points = coords.startEditing();
   for (int n = 0; n < numMeshNodes; ++n)
-    points[n].setValue(m_x ? m_x[n] : 0.0f, m_y ? m_y[n] : 0.0f, z ? z[n] : 0.0f);
+    points[n].setValue(m_x.get() ? m_x.get()[n] : 0.0f, m_y.get() ? m_y.get()[n] : 0.0f, z ? z[n] : 0.0f);
   coords.finishEditing();
 }
 
 const PbCell* PbCartesianGrid2D::getCell(int cellIndex) const
 {
-  if (cellIndex < 0 || cellIndex >= m_numMeshCells || !m_x || !m_y)
+  if (cellIndex < 0 || cellIndex >= m_numMeshCells || !m_x.get() || !m_y.get())
     return nullptr;
   const int i = cellIndex / (m_numY - 1);
   const int j = cellIndex % (m_numY - 1);
   const int n0 = i * m_numY + j;
-  m_quadrangleCell.set(cellIndex, m_x, m_y, m_zCoord, n0, n0 + m_numY, n0 + m_numY + 1, n0 + 1);
+  m_quadrangleCell.set(cellIndex, m_x.get(), m_y.get(), m_zCoord, n0, n0 + m_numY, n0 + m_numY + 1, n0 + 1);
   return &m_quadrangleCell;
 }
 

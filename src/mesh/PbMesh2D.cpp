@@ -5,8 +5,7 @@
 #include <algorithm>
 
 PbMesh2D::PbMesh2D(int isDataDuplicate)
-  : PbMesh(isDataDuplicate), m_zCoord(nullptr), m_savedZCoord(nullptr), m_numZCoord(0), m_ownedZ(nullptr),
-    m_isZPushed(0)
+  : PbMesh(isDataDuplicate), m_zCoord(nullptr), m_savedZCoord(nullptr), m_numZCoord(0), m_isZPushed(0)
 {
 }
 
@@ -16,7 +15,7 @@ PbMesh2D::PbMesh2D(int numZ, const float* z, int isDataDuplicate) : PbMesh2D(isD
 }
 
 PbMesh2D::PbMesh2D(const PbMesh2D& other)
-  : PbMesh(other), m_zCoord(nullptr), m_savedZCoord(nullptr), m_numZCoord(0), m_ownedZ(nullptr), m_isZPushed(0)
+  : PbMesh(other), m_zCoord(nullptr), m_savedZCoord(nullptr), m_numZCoord(0), m_isZPushed(0)
 {
   copyZ(other);
 }
@@ -38,8 +37,7 @@ PbMesh2D::~PbMesh2D()
 
 void PbMesh2D::freeZ()
 {
-  delete[] m_ownedZ;
-  m_ownedZ = nullptr;
+  m_ownZ.reset();
   m_zCoord = nullptr;
   m_savedZCoord = nullptr;
   m_isZPushed = 0;
@@ -53,36 +51,15 @@ void PbMesh2D::copyZ(const PbMesh2D& other)
   if (!z || other.m_numZCoord <= 0)
     return;
   m_numZCoord = other.m_numZCoord;
-  if (isDataDuplicate) {
-    m_ownedZ = new float[m_numZCoord];
-    std::copy(z, z + m_numZCoord, m_ownedZ);
-    m_zCoord = m_ownedZ;
-  } else {
-    m_zCoord = z;
-  }
+  m_ownZ.take(z, size_t(m_numZCoord), isDataDuplicate);
+  m_zCoord = m_ownZ.get();
 }
 
 void PbMesh2D::setZCoord(int numZ, const float* z)
 {
-  const float* result = nullptr;
-  if (!z || numZ <= 0) {
-    delete[] m_ownedZ;
-    m_ownedZ = nullptr;
-    m_numZCoord = 0;
-  } else {
-    if (isDataDuplicate) {
-      if (!m_ownedZ || m_numZCoord != numZ) {
-        delete[] m_ownedZ;
-        m_ownedZ = nullptr; // never left dangling should the allocation fail
-        m_ownedZ = new float[numZ];
-      }
-      std::copy(z, z + numZ, m_ownedZ);
-      result = m_ownedZ;
-    } else {
-      result = z;
-    }
-    m_numZCoord = numZ;
-  }
+  m_ownZ.take(z, size_t(numZ > 0 ? numZ : 0), isDataDuplicate);
+  m_numZCoord = m_ownZ.get() ? numZ : 0;
+  const float* result = m_ownZ.get();
   // While a values set is pushed, the new z takes effect at popZCoord.
   if (m_isZPushed)
     m_savedZCoord = result;

@@ -11,7 +11,7 @@
 using namespace tessaro::gridsupport;
 
 PbParalCartesianGrid2D::PbParalCartesianGrid2D(int isDataDuplicate)
-  : PbCartesianGrid2D(isDataDuplicate), m_xAxis(nullptr), m_yAxis(nullptr), m_pixelCell(this)
+  : PbCartesianGrid2D(isDataDuplicate), m_pixelCell(this)
 {
 }
 
@@ -31,7 +31,7 @@ PbParalCartesianGrid2D::PbParalCartesianGrid2D(int numX, int numY, const float* 
 }
 
 PbParalCartesianGrid2D::PbParalCartesianGrid2D(const PbParalCartesianGrid2D& other)
-  : PbCartesianGrid2D(other), m_xAxis(nullptr), m_yAxis(nullptr), m_pixelCell(this)
+  : PbCartesianGrid2D(other), m_pixelCell(this)
 {
   copyAxes(other);
 }
@@ -49,38 +49,20 @@ PbParalCartesianGrid2D::~PbParalCartesianGrid2D() = default;
 
 void PbParalCartesianGrid2D::copyAxes(const PbParalCartesianGrid2D& other)
 {
-  if (isDataDuplicate) {
-    m_ownedXAxis.assign(other.m_xAxis, other.m_xAxis ? other.m_xAxis + other.m_numX : nullptr);
-    m_ownedYAxis.assign(other.m_yAxis, other.m_yAxis ? other.m_yAxis + other.m_numY : nullptr);
-    m_xAxis = other.m_xAxis ? m_ownedXAxis.data() : nullptr;
-    m_yAxis = other.m_yAxis ? m_ownedYAxis.data() : nullptr;
-  } else {
-    m_ownedXAxis.clear();
-    m_ownedYAxis.clear();
-    m_xAxis = other.m_xAxis;
-    m_yAxis = other.m_yAxis;
-  }
+  m_xAxis.take(other.m_xAxis.get(), size_t(other.m_numX > 0 ? other.m_numX : 0), isDataDuplicate);
+  m_yAxis.take(other.m_yAxis.get(), size_t(other.m_numY > 0 ? other.m_numY : 0), isDataDuplicate);
 }
 
 void PbParalCartesianGrid2D::setXYGeometry(int numX, int numY, const float* x, const float* y)
 {
-  if (isDataDuplicate) {
-    std::vector<float> newX(numX > 0 && x ? x : nullptr, numX > 0 && x ? x + numX : nullptr);
-    std::vector<float> newY(numY > 0 && y ? y : nullptr, numY > 0 && y ? y + numY : nullptr);
-    m_ownedXAxis.swap(newX);
-    m_ownedYAxis.swap(newY);
-    m_xAxis = numX > 0 && x ? m_ownedXAxis.data() : nullptr;
-    m_yAxis = numY > 0 && y ? m_ownedYAxis.data() : nullptr;
-  } else {
-    m_xAxis = numX > 0 ? x : nullptr;
-    m_yAxis = numY > 0 ? y : nullptr;
-  }
+  PiMeshArray<float>::takeBoth(m_xAxis, x, size_t(numX > 0 ? numX : 0), m_yAxis, y, size_t(numY > 0 ? numY : 0),
+                               isDataDuplicate);
 }
 
 void PbParalCartesianGrid2D::getXYGeometry(const float*& x, const float*& y) const
 {
-  x = m_xAxis;
-  y = m_yAxis;
+  x = m_xAxis.get();
+  y = m_yAxis.get();
 }
 
 SbVec3f PbParalCartesianGrid2D::getNodeCoord(int nodeIndex) const
@@ -89,7 +71,7 @@ SbVec3f PbParalCartesianGrid2D::getNodeCoord(int nodeIndex) const
     return SbVec3f(0.0f, 0.0f, 0.0f);
   const int i = nodeIndex / m_numY;
   const int j = nodeIndex % m_numY;
-  return SbVec3f(m_xAxis[i], m_yAxis[j], m_zCoord ? m_zCoord[nodeIndex] : 0.0f);
+  return SbVec3f(m_xAxis.get()[i], m_yAxis.get()[j], m_zCoord ? m_zCoord[nodeIndex] : 0.0f);
 }
 
 SbVec3f PbParalCartesianGrid2D::getNodeCoord(int i, int j) const
@@ -106,7 +88,7 @@ void PbParalCartesianGrid2D::getNodesCoord(const float* z, SoMFVec3f& coords) co
   int n = 0;
   for (int i = 0; i < m_numX; ++i)
     for (int j = 0; j < m_numY; ++j, ++n)
-      points[n].setValue(m_xAxis[i], m_yAxis[j], z ? z[n] : 0.0f);
+      points[n].setValue(m_xAxis.get()[i], m_yAxis.get()[j], z ? z[n] : 0.0f);
   coords.finishEditing();
 }
 
@@ -128,17 +110,18 @@ const PbCell* PbParalCartesianGrid2D::getCell(int cellIndex) const
   const int i = cellIndex / (m_numY - 1);
   const int j = cellIndex % (m_numY - 1);
   if (!m_zCoord) {
-    m_pixelCell.set(m_xAxis, m_yAxis, m_numX, m_numY, i, j);
+    m_pixelCell.set(m_xAxis.get(), m_yAxis.get(), m_numX, m_numY, i, j);
     return &m_pixelCell;
   }
-  m_quadrangleCell.set(m_xAxis[i], m_yAxis[j], m_xAxis[i + 1], m_yAxis[j + 1], m_zCoord, m_numX, m_numY, i, j);
+  m_quadrangleCell.set(m_xAxis.get()[i], m_yAxis.get()[j], m_xAxis.get()[i + 1], m_yAxis.get()[j + 1], m_zCoord, m_numX,
+                       m_numY, i, j);
   return &m_quadrangleCell;
 }
 
 const PbCell* PbParalCartesianGrid2D::findContainingCell(const SbVec3f& point, float tolerance, SbVec3f& pcoord) const
 {
-  const int i = getPositionInSortedArray(point[0], m_numX, m_xAxis);
-  const int j = getPositionInSortedArray(point[1], m_numY, m_yAxis);
+  const int i = getPositionInSortedArray(point[0], m_numX, m_xAxis.get());
+  const int j = getPositionInSortedArray(point[1], m_numY, m_yAxis.get());
   if (i < 0 || i >= m_numX - 1 || j < 0 || j >= m_numY - 1)
     return nullptr;
   const PbCell* cell = getCell(i * (m_numY - 1) + j);
@@ -158,7 +141,7 @@ float PbParalCartesianGrid2D::getArea() const
     return PbMesh2D::getArea();
   if (numMeshNodes <= 0)
     return 0.0f;
-  return std::fabs((m_xAxis[m_numX - 1] - m_xAxis[0]) * (m_yAxis[m_numY - 1] - m_yAxis[0]));
+  return std::fabs((m_xAxis.get()[m_numX - 1] - m_xAxis.get()[0]) * (m_yAxis.get()[m_numY - 1] - m_yAxis.get()[0]));
 }
 
 int PbParalCartesianGrid2D::hasSidesNormals() const
@@ -168,23 +151,23 @@ int PbParalCartesianGrid2D::hasSidesNormals() const
 
 void PbParalCartesianGrid2D::getSidesNormals(SbVec3f*& normals, const PbArrayOfInt& limitSizes) const
 {
-  const int xAscending = m_numX < 2 || !m_xAxis || m_xAxis[m_numX - 1] >= m_xAxis[0];
-  const int yAscending = m_numY < 2 || !m_yAxis || m_yAxis[m_numY - 1] >= m_yAxis[0];
+  const int xAscending = m_numX < 2 || !m_xAxis.get() || m_xAxis.get()[m_numX - 1] >= m_xAxis.get()[0];
+  const int yAscending = m_numY < 2 || !m_yAxis.get() || m_yAxis.get()[m_numY - 1] >= m_yAxis.get()[0];
   axisAlignedSidesNormals(normals, limitSizes, xAscending, yAscending);
 }
 
 void PbParalCartesianGrid2D::print(FILE* stream) const
 {
   PbCartesianGrid2D::print(stream);
-  if (m_xAxis) {
-    fprintf(stream, "PbParalCartesianGrid2D:: x = %p ...\n", static_cast<const void*>(m_xAxis));
-    printValues(stream, m_xAxis, m_numX);
+  if (m_xAxis.get()) {
+    fprintf(stream, "PbParalCartesianGrid2D:: x = %p ...\n", static_cast<const void*>(m_xAxis.get()));
+    printValues(stream, m_xAxis.get(), m_numX);
   } else {
     fprintf(stream, "PbParalCartesianGrid2D:: x = NULL\n");
   }
-  if (m_yAxis) {
-    fprintf(stream, "PbParalCartesianGrid2D:: y = %p ...\n", static_cast<const void*>(m_yAxis));
-    printValues(stream, m_yAxis, m_numY);
+  if (m_yAxis.get()) {
+    fprintf(stream, "PbParalCartesianGrid2D:: y = %p ...\n", static_cast<const void*>(m_yAxis.get()));
+    printValues(stream, m_yAxis.get(), m_numY);
   } else {
     fprintf(stream, "PbParalCartesianGrid2D:: y = NULL\n");
   }

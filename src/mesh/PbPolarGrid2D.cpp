@@ -8,7 +8,7 @@
 
 using namespace tessaro::gridsupport;
 
-PbPolarGrid2D::PbPolarGrid2D(int isDataDuplicate) : PbGrid2D(0, 0, isDataDuplicate), m_r(nullptr), m_t(nullptr) {}
+PbPolarGrid2D::PbPolarGrid2D(int isDataDuplicate) : PbGrid2D(0, 0, isDataDuplicate) {}
 
 PbPolarGrid2D::PbPolarGrid2D(int numX, int numY, const float* r, const float* t, int isDataDuplicate)
   : PbPolarGrid2D(isDataDuplicate)
@@ -24,7 +24,7 @@ PbPolarGrid2D::PbPolarGrid2D(int numX, int numY, const float* r, const float* t,
     installGeometry("PbPolarGrid2D::PbPolarGrid2D", numX, numY, r, t, z, FALSE);
 }
 
-PbPolarGrid2D::PbPolarGrid2D(const PbPolarGrid2D& other) : PbGrid2D(other), m_r(nullptr), m_t(nullptr)
+PbPolarGrid2D::PbPolarGrid2D(const PbPolarGrid2D& other) : PbGrid2D(other)
 {
   copyAxes(other);
 }
@@ -42,38 +42,20 @@ PbPolarGrid2D::~PbPolarGrid2D() = default;
 
 void PbPolarGrid2D::copyAxes(const PbPolarGrid2D& other)
 {
-  if (isDataDuplicate) {
-    m_ownedR.assign(other.m_r, other.m_r ? other.m_r + other.m_numX : nullptr);
-    m_ownedT.assign(other.m_t, other.m_t ? other.m_t + other.m_numY : nullptr);
-    m_r = other.m_r ? m_ownedR.data() : nullptr;
-    m_t = other.m_t ? m_ownedT.data() : nullptr;
-  } else {
-    m_ownedR.clear();
-    m_ownedT.clear();
-    m_r = other.m_r;
-    m_t = other.m_t;
-  }
+  m_r.take(other.m_r.get(), size_t(other.m_numX > 0 ? other.m_numX : 0), isDataDuplicate);
+  m_t.take(other.m_t.get(), size_t(other.m_numY > 0 ? other.m_numY : 0), isDataDuplicate);
 }
 
 void PbPolarGrid2D::setXYGeometry(int numX, int numY, const float* r, const float* t)
 {
-  if (isDataDuplicate) {
-    std::vector<float> newR(numX > 0 && r ? r : nullptr, numX > 0 && r ? r + numX : nullptr);
-    std::vector<float> newT(numY > 0 && t ? t : nullptr, numY > 0 && t ? t + numY : nullptr);
-    m_ownedR.swap(newR);
-    m_ownedT.swap(newT);
-    m_r = numX > 0 && r ? m_ownedR.data() : nullptr;
-    m_t = numY > 0 && t ? m_ownedT.data() : nullptr;
-  } else {
-    m_r = numX > 0 ? r : nullptr;
-    m_t = numY > 0 ? t : nullptr;
-  }
+  PiMeshArray<float>::takeBoth(m_r, r, size_t(numX > 0 ? numX : 0), m_t, t, size_t(numY > 0 ? numY : 0),
+                               isDataDuplicate);
 }
 
 void PbPolarGrid2D::getXYGeometry(const float*& r, const float*& t) const
 {
-  r = m_r;
-  t = m_t;
+  r = m_r.get();
+  t = m_t.get();
 }
 
 SbVec3f PbPolarGrid2D::getNodeCoord(int nodeIndex) const
@@ -82,7 +64,8 @@ SbVec3f PbPolarGrid2D::getNodeCoord(int nodeIndex) const
     return SbVec3f(0.0f, 0.0f, 0.0f);
   const int i = nodeIndex / m_numY;
   const int j = nodeIndex % m_numY;
-  return SbVec3f(m_r[i] * std::cos(m_t[j]), m_r[i] * std::sin(m_t[j]), m_zCoord ? m_zCoord[nodeIndex] : 0.0f);
+  return SbVec3f(m_r.get()[i] * std::cos(m_t.get()[j]), m_r.get()[i] * std::sin(m_t.get()[j]),
+                 m_zCoord ? m_zCoord[nodeIndex] : 0.0f);
 }
 
 SbVec3f PbPolarGrid2D::getNodeCoord(int i, int j) const
@@ -99,7 +82,7 @@ void PbPolarGrid2D::getNodesCoord(const float* z, SoMFVec3f& coords) const
   int n = 0;
   for (int i = 0; i < m_numX; ++i)
     for (int j = 0; j < m_numY; ++j, ++n)
-      points[n].setValue(m_r[i] * std::cos(m_t[j]), m_r[i] * std::sin(m_t[j]), z ? z[n] : 0.0f);
+      points[n].setValue(m_r.get()[i] * std::cos(m_t.get()[j]), m_r.get()[i] * std::sin(m_t.get()[j]), z ? z[n] : 0.0f);
   coords.finishEditing();
 }
 
@@ -126,15 +109,15 @@ void PbPolarGrid2D::updateBoundingBox()
 void PbPolarGrid2D::print(FILE* stream) const
 {
   PbGrid2D::print(stream);
-  if (m_r) {
-    fprintf(stream, "PbPolarGrid2D:: r = %p ...\n", static_cast<const void*>(m_r));
-    printValues(stream, m_r, m_numX);
+  if (m_r.get()) {
+    fprintf(stream, "PbPolarGrid2D:: r = %p ...\n", static_cast<const void*>(m_r.get()));
+    printValues(stream, m_r.get(), m_numX);
   } else {
     fprintf(stream, "PbPolarGrid2D:: r = NULL\n");
   }
-  if (m_t) {
-    fprintf(stream, "PbPolarGrid2D:: t = %p ...\n", static_cast<const void*>(m_t));
-    printValues(stream, m_t, m_numY);
+  if (m_t.get()) {
+    fprintf(stream, "PbPolarGrid2D:: t = %p ...\n", static_cast<const void*>(m_t.get()));
+    printValues(stream, m_t.get(), m_numY);
   } else {
     fprintf(stream, "PbPolarGrid2D:: t = NULL\n");
   }

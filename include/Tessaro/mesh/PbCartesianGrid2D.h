@@ -2,6 +2,7 @@
 #define TESSARO_PBCARTESIANGRID2D_H
 
 #include <Tessaro/mesh/PbGrid2D.h>
+#include <Tessaro/mesh/PiMeshArray.h>
 #include <Tessaro/mesh/PbQuadrangleCell.h>
 
 /// Curvilinear 2D grid: an x and a y for every node, optionally a z.
@@ -55,10 +56,8 @@ private:
   void copyXY(const PbCartesianGrid2D& other);
   void buildRows();
 
-  const float* m_x;
-  const float* m_y;
-  std::vector<float> m_ownedX;
-  std::vector<float> m_ownedY;
+  PiMeshArray<float> m_x;
+  PiMeshArray<float> m_y;
   std::vector<const float*> m_xRows;
   std::vector<const float*> m_yRows;
 };

@@ -2,6 +2,7 @@
 #define TESSARO_PBMESH2D_H
 
 #include <Tessaro/mesh/PbMesh.h>
+#include <Tessaro/mesh/PiMeshArray.h>
 
 #include <Inventor/SbBox2f.h>
 #include <Inventor/SbVec2f.h>
@@ -104,7 +105,7 @@ private:
   void copyZ(const PbMesh2D& other);
   void freeZ();
 
-  float* m_ownedZ; // the z array allocated in copy mode
+  PiMeshArray<float> m_ownZ; ///< the mesh's own z, whatever values set is pushed
   mutable int m_isZPushed;
   /// In triangle `t` of `triangles`, replaces the first node equal to `oldNode` by `newNode`.
   void modify_triangle(int* triangles, int t, int oldNode, int newNode) const;

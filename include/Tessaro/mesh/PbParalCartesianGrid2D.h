@@ -60,10 +60,8 @@ protected:
 private:
   void copyAxes(const PbParalCartesianGrid2D& other);
 
-  const float* m_xAxis;
-  const float* m_yAxis;
-  std::vector<float> m_ownedXAxis;
-  std::vector<float> m_ownedYAxis;
+  PiMeshArray<float> m_xAxis;
+  PiMeshArray<float> m_yAxis;
   mutable PbPixelCell m_pixelCell;
 };
 

@@ -2,6 +2,7 @@
 #define TESSARO_PBPOLARGRID2D_H
 
 #include <Tessaro/mesh/PbGrid2D.h>
+#include <Tessaro/mesh/PiMeshArray.h>
 
 /// Polar 2D grid: one radius per i (numX values) and one angle in radians per j (numY values),
 /// optionally one z per node. Node (i, j) lies at (r[i] cos t[j], r[i] sin t[j]).
@@ -42,10 +43,8 @@ protected:
 private:
   void copyAxes(const PbPolarGrid2D& other);
 
-  const float* m_r;
-  const float* m_t;
-  std::vector<float> m_ownedR;
-  std::vector<float> m_ownedT;
+  PiMeshArray<float> m_r;
+  PiMeshArray<float> m_t;
 };
 
 int operator==(const PbPolarGrid2D& a, const PbPolarGrid2D& b);
