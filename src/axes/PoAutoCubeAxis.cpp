@@ -16,7 +16,6 @@
 #include <Inventor/SbDPMatrix.h>
 #include <Inventor/actions/SoCallbackAction.h>
 #include <Inventor/actions/SoGLRenderAction.h>
-#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/elements/SoModelMatrixElement.h>
 #include <Inventor/elements/SoProjectionMatrixElement.h>
@@ -191,13 +190,13 @@ void PoAutoCubeAxis::init(const SbVec3f& startValue, const SbVec3f& endValue, Ax
   PO_ADD_PART(zAxisSwitch34, SoSwitch, "alternateRep", "");
   PO_ADD_PART(zAxisSwitch25, SoSwitch, "alternateRep", "");
   PO_ADD_PART(zAxisSwitch16, SoSwitch, "alternateRep", "");
-  PO_ADD_PART(backgroundFaceSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(backgroundFaceSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(backgroundFaceApp, SoAppearanceKit, "backgroundFaceSep", "");
   PO_ADD_PART(backgroundFace, SoGroup, "backgroundFaceSep", "");
-  PO_ADD_PART(mainGradGridSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(mainGradGridSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(mainGradGridApp, SoAppearanceKit, "mainGradGridSep", "");
   PO_ADD_PART(mainGradGrid, SoGroup, "mainGradGridSep", "");
-  PO_ADD_PART(subGradGridSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(subGradGridSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(subGradGridApp, SoAppearanceKit, "subGradGridSep", "");
   PO_ADD_PART(subGradGrid, SoGroup, "subGradGridSep", "");
   // The default class of each direction comes from the first box of the process.
@@ -278,11 +277,11 @@ void PoAutoCubeAxis::catchActionCB(void* data, SoAction* action)
   auto* box = static_cast<PoAutoCubeAxis*>(data);
   if (!box || !action || m_isRebuildBlocked)
     return;
-  if (action->isOfType(SoSearchAction::getClassTypeId()) && static_cast<SoSearchAction*>(action)->isSearchingAll())
-    return;
+  // The domain is read from the state, which must carry it.
   SoState* state = action->getState();
   if (!state || !state->isElementEnabled(PoDomainElement::getClassStackIndex()))
     return;
+  // Parts made while a file is being written would miss the reference counting before it.
   if (action->isOfType(SoWriteAction::getClassTypeId()) &&
       static_cast<SoWriteAction*>(action)->getOutput()->getStage() == SoOutput::WRITE)
     return;
@@ -358,6 +357,8 @@ void PoAutoCubeAxis::rebuild()
 
   std::vector<int> visible;
   classifyEdges(visible);
+  int firstGrad[12], lastGrad[12];
+  eliminateIntersectingGrads(visible, firstGrad, lastGrad);
   PoCartesianAxis* axes[12] = {};
   for (int i = 0; i < 12; ++i) {
     auto* sw = static_cast<SoSwitch*>(getAnyPart(kEdges[i].switchPart, TRUE, FALSE, FALSE));
@@ -366,10 +367,9 @@ void PoAutoCubeAxis::rebuild()
       sw->whichChild = which;
     if (m_edges[i].visible) {
       axes[i] = takeAxis(i);
-      buildAxis(i, axes[i]);
+      buildAxis(i, axes[i], firstGrad[i], lastGrad[i]);
     }
   }
-  eliminateIntersectingGrads(visible, axes);
   if (isGridLinesXVisible.getValue() || isGridLinesYVisible.getValue() || isGridLinesZVisible.getValue()) {
     drawGridLines(axes);
   } else {
@@ -392,8 +392,6 @@ void PoAutoCubeAxis::rebuildWithoutMatrix()
       sw->whichChild = SO_SWITCH_ALL;
     PoCartesianAxis* axis = takeAxis(i);
     buildAxis(i, axis);
-    setIfDiffers(axis->tickFirstGrad, 1);
-    setIfDiffers(axis->tickLastGrad, 1);
   }
   m_givenDomain = m_domain != m_embeddedDomain ? m_domain : nullptr;
 }
@@ -475,12 +473,14 @@ PoCartesianAxis* PoAutoCubeAxis::takeAxis(int edge)
   return AxisGroupSupport::takeAxis(*this, kEdges[edge].axisPart, types[kEdges[edge].direction]->getValue());
 }
 
-void PoAutoCubeAxis::buildAxis(int edge, PoCartesianAxis* axis)
+void PoAutoCubeAxis::buildAxis(int edge, PoCartesianAxis* axis, int firstGrad, int lastGrad)
 {
   const Edge& e = kEdges[edge];
   const EdgeLayout& l = m_edges[edge];
   PbDomain* own = m_domain != m_embeddedDomain ? m_domain : nullptr;
   followGroup(*axis, *this, own, m_givenDomain);
+  setIfDiffers(axis->tickFirstGrad, (unsigned short)firstGrad);
+  setIfDiffers(axis->tickLastGrad, (unsigned short)lastGrad);
   setIfDiffers(axis->arrowVisibility, PoAxis::VISIBILITY_OFF);
   setIfDiffers(axis->reverseFlag, l.reverse ? PoAxis::AXIS_REVERSE : PoAxis::AXIS_NO_REVERSE);
   const int position = e.gradPosition[l.chosenPlane];
@@ -506,10 +506,8 @@ void PoAutoCubeAxis::buildAxis(int edge, PoCartesianAxis* axis)
   setIfDiffers(axis->end, float(m_corners[e.end][e.direction]));
 }
 
-void PoAutoCubeAxis::eliminateIntersectingGrads(const std::vector<int>& visible, PoCartesianAxis** axes)
+void PoAutoCubeAxis::eliminateIntersectingGrads(const std::vector<int>& visible, int* first, int* last)
 {
-  // Tick limits decided first and written once, so an unchanged layout touches no axis.
-  int first[12], last[12];
   std::fill(first, first + 12, 1);
   std::fill(last, last + 12, 1);
   if (!isIntersectingGradsVisible.getValue()) {
@@ -536,12 +534,6 @@ void PoAutoCubeAxis::eliminateIntersectingGrads(const std::vector<int>& visible,
         else
           last[ia] = 2;
       }
-  }
-  for (int i : visible) {
-    if (!axes[i])
-      continue;
-    setIfDiffers(axes[i]->tickFirstGrad, (unsigned short)first[i]);
-    setIfDiffers(axes[i]->tickLastGrad, (unsigned short)last[i]);
   }
 }
 

@@ -100,28 +100,28 @@ PoAxis::PoAxis() : PoBaseAxis(nullptr), m_textAttr(&m_embeddedTextAttr)
   PO_ADD_FIELD(reverseFlag, (AXIS_REVERSE_DEPEND));
 
   PO_ADD_PART(transform, SoMatrixTransform, "alternateRep", "");
-  PO_ADD_PART(bodySep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(bodySep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(bodyApp, SoAppearanceKit, "bodySep", "");
   PO_ADD_PART(body, SoGroup, "bodySep", "");
-  PO_ADD_PART(arrowSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(arrowSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(arrowApp, SoAppearanceKit, "arrowSep", "");
   PO_ADD_PART(arrow, SoGroup, "arrowSep", "");
-  PO_ADD_PART(titleSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(titleSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(titleApp, SoAppearanceKit, "titleSep", "");
   PO_ADD_PART(title, SoGroup, "titleSep", "");
-  PO_ADD_PART(subGradTickSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(subGradTickSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(subGradTickApp, SoAppearanceKit, "subGradTickSep", "");
   PO_ADD_PART(subGradTick, SoGroup, "subGradTickSep", "");
-  PO_ADD_PART(subGradGridSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(subGradGridSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(subGradGridApp, SoAppearanceKit, "subGradGridSep", "");
   PO_ADD_PART(subGradGrid, SoGroup, "subGradGridSep", "");
-  PO_ADD_PART(mainGradTickSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(mainGradTickSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(mainGradTickApp, SoAppearanceKit, "mainGradTickSep", "");
   PO_ADD_PART(mainGradTick, SoGroup, "mainGradTickSep", "");
-  PO_ADD_PART(mainGradGridSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(mainGradGridSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(mainGradGridApp, SoAppearanceKit, "mainGradGridSep", "");
   PO_ADD_PART(mainGradGrid, SoGroup, "mainGradGridSep", "");
-  PO_ADD_PART(mainGradTextSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(mainGradTextSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(mainGradTextApp, SoAppearanceKit, "mainGradTextSep", "");
   PO_ADD_PART(mainGradText, SoGroup, "mainGradTextSep", "");
 

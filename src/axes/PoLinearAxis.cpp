@@ -42,7 +42,7 @@ void PoLinearAxis::constructP()
   PO_ADD_FIELD(gradFit, (GRAD_UNFIT));
   PO_ADD_FIELD(multFactorPosition, (MULT_FACTOR_END));
   PO_ADD_FIELD(multFactorDistAxis, (0.0f));
-  PO_ADD_PART(multFactorSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(multFactorSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(multFactorApp, SoAppearanceKit, "multFactorSep", "");
   PO_ADD_PART(multFactor, SoGroup, "multFactorSep", "");
   PO_DEFINE_ENUM_VALUE(GradFit, GRAD_FIT);

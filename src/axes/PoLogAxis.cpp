@@ -49,10 +49,10 @@ void PoLogAxis::constructP()
   PO_ADD_FIELD(decadeFontSize, (0.0f));
   PO_ADD_FIELD(multFactorPosition, (MULT_FACTOR_END));
   PO_ADD_FIELD(multFactorDistAxis, (0.0f));
-  PO_ADD_PART(multFactorSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(multFactorSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(multFactorApp, SoAppearanceKit, "multFactorSep", "");
   PO_ADD_PART(multFactor, SoGroup, "multFactorSep", "");
-  PO_ADD_PART(decadeTextSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(decadeTextSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(decadeTextApp, SoAppearanceKit, "decadeTextSep", "");
   PO_ADD_PART(decadeText, SoGroup, "decadeTextSep", "");
   PO_DEFINE_ENUM_VALUE(DecadeListDef, DECADE_LIST_AUTO);

@@ -30,7 +30,7 @@ PoPolarAxis::PoPolarAxis(float offsetValue, float startRadiusValue, float endRad
   PO_ADD_FIELD(theta, (0.0f));
   PO_ADD_FIELD(multFactorPosition, (MULT_FACTOR_END));
   PO_ADD_FIELD(multFactorDistAxis, (0.0f));
-  PO_ADD_PART(multFactorSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(multFactorSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(multFactorApp, SoAppearanceKit, "multFactorSep", "");
   PO_ADD_PART(multFactor, SoGroup, "multFactorSep", "");
   PO_DEFINE_ENUM_VALUE(MultFactorPosition, MULT_FACTOR_START);

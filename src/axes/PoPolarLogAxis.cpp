@@ -35,7 +35,7 @@ void PoPolarLogAxis::constructP()
   PO_ADD_FIELD(decadeRep, (DECADE_NONE));
   PO_ADD_FIELD(decadeFontName, (""));
   PO_ADD_FIELD(decadeFontSize, (0.0f));
-  PO_ADD_PART(decadeTextSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(decadeTextSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(decadeTextApp, SoAppearanceKit, "decadeTextSep", "");
   PO_ADD_PART(decadeText, SoGroup, "decadeTextSep", "");
   PO_DEFINE_ENUM_VALUE(DecadeListDef, DECADE_LIST_AUTO);

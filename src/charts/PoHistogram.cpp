@@ -129,13 +129,13 @@ PoHistogram::PoHistogram()
   PO_ADD_FIELD(barSpaceValue, (0.25f));
 
   PO_ADD_PART(transform, SoMatrixTransform, "alternateRep", "");
-  PO_ADD_PART(barSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(barSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(barApp, SoAppearanceKit, "barSep", "");
   PO_ADD_PART(bar, SoGroup, "barSep", "");
-  PO_ADD_PART(valueTextSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(valueTextSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(valueTextApp, SoAppearanceKit, "valueTextSep", "");
   PO_ADD_PART(valueText, SoGroup, "valueTextSep", "");
-  PO_ADD_PART(nameTextSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(nameTextSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(nameTextApp, SoAppearanceKit, "nameTextSep", "");
   PO_ADD_PART(nameText, SoGroup, "nameTextSep", "");
 

@@ -65,7 +65,7 @@ PoLabel::PoLabel()
   PO_DEFINE_ENUM_VALUE(Position, THRESHOLD_POS);
   PO_SET_ENUM_TYPE(position, Position);
   PO_ADD_PART(label, SoGroup, "alternateRep", "");
-  PO_ADD_PART(labelLineSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(labelLineSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(labelLineApp, SoAppearanceKit, "labelLineSep", "");
   PO_ADD_PART(labelLine, SoGroup, "labelLineSep", "");
   PO_KIT_INIT_INSTANCE();

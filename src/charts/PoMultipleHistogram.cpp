@@ -55,7 +55,7 @@ void PoMultipleHistogram::init(int isDefault, const SbVec2f& startValue, float e
   PO_ADD_FIELD(sumPath, (PATH_DEPEND));
   PO_ADD_FIELD(sumFontSize, (0.0f));
   PO_ADD_FIELD(sumFontName, (""));
-  PO_ADD_PART(sumTextSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(sumTextSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(sumTextApp, SoAppearanceKit, "sumTextSep", "");
   PO_ADD_PART(sumText, SoGroup, "sumTextSep", "");
   PO_DEFINE_ENUM_VALUE(Representation, JUXTAPOSED);

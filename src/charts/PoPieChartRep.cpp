@@ -75,13 +75,13 @@ PoPieChartRep::PoPieChartRep()
   PO_ADD_FIELD(annoHeightFromSlice, (0.2f));
   PO_ADD_FIELD(isAnnoSliceColor, (TRUE));
   PO_ADD_FIELD(annoFontSize, (0.1f));
-  PO_ADD_PART(sliceSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(sliceSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(sliceApp, SoAppearanceKit, "sliceSep", "");
   PO_ADD_PART(slice, SoGroup, "sliceSep", "");
-  PO_ADD_PART(annotationSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(annotationSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(annotationApp, SoAppearanceKit, "annotationSep", "");
   PO_ADD_PART(annotation, SoGroup, "annotationSep", "");
-  PO_ADD_PART(annotationLineSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(annotationLineSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(annotationLineApp, SoAppearanceKit, "annotationLineSep", "");
   PO_ADD_PART(annotationLine, SoGroup, "annotationLineSep", "");
   PO_KIT_INIT_INSTANCE();

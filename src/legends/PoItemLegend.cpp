@@ -55,10 +55,10 @@ void PoItemLegend::init(int isDefault, const SbVec2f& startValue, const SbVec2f&
   PO_ADD_FIELD(markerColor, (0.0f, 0.0f, 0.0f));
   PO_ADD_FIELD(markerSize, (0.0f));
   PO_ADD_FIELD(markerString, ("."));
-  PO_ADD_PART(lineSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(lineSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(lineApp, SoAppearanceKit, "lineSep", "");
   PO_ADD_PART(line, SoGroup, "lineSep", "");
-  PO_ADD_PART(markerSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(markerSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(markerApp, SoAppearanceKit, "markerSep", "");
   PO_ADD_PART(marker, SoGroup, "markerSep", "");
   if (!isDefault) {

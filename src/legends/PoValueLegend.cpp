@@ -31,7 +31,7 @@ PoValueLegend::PoValueLegend()
   PO_ADD_FIELD(periodValue, (1));
   PO_ADD_FIELD(firstValue, (1));
   PO_ADD_FIELD(lastValue, (32767));
-  PO_ADD_PART(multFactorSep, SoSeparator, "alternateRep", "");
+  PO_ADD_HIDDEN_PART(multFactorSep, SoSeparator, "alternateRep", "");
   PO_ADD_PART(multFactorApp, SoAppearanceKit, "multFactorSep", "");
   PO_ADD_PART(multFactor, SoGroup, "multFactorSep", "");
   PO_KIT_INIT_INSTANCE();

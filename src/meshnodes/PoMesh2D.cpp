@@ -23,6 +23,8 @@ PoMesh2D::PoMesh2D()
 
 PoMesh2D::~PoMesh2D()
 {
+  if (m_madeCoordinate)
+    m_madeCoordinate->unref();
   changeConnection(m_mesh2D, nullptr);
 }
 
@@ -68,9 +70,16 @@ void PoMesh2D::preRebuild()
 void PoMesh2D::makeSoCoordinate3(const float* z)
 {
   m_coordinate = new SoCoordinate3;
+  // Made outside a rebuild, the node would have no owner.
+  m_coordinate->ref();
+  if (m_madeCoordinate)
+    m_madeCoordinate->unref();
+  m_madeCoordinate = m_coordinate;
+  // Out of a traversal the mesh of the state may be gone: only the own mesh is read then.
+  const PbMesh2D* mesh = isStateValid() ? m_resolvedMesh2D : m_mesh2D;
   // The mesh's own operation takes null as z = 0.
-  if (m_resolvedMesh2D)
-    m_resolvedMesh2D->getNodesCoord(z ? z : m_resolvedMesh2D->getZcoord(), m_coordinate->point);
+  if (mesh)
+    mesh->getNodesCoord(z ? z : mesh->getZcoord(), m_coordinate->point);
 }
 
 const float* PoMesh2D::getNodesZ(const PbMesh2D* mesh) const

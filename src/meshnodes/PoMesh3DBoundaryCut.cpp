@@ -10,6 +10,8 @@
 #include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
 
 #include <Inventor/SbPlane.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoIndexedLineSet.h>
 
 #include <cmath>
 #include <vector>
@@ -111,7 +113,7 @@ void PoMesh3D::crossSkinFaces(const PbMesh3D* mesh, const float* x, const float*
 }
 
 void PoMesh3D::crossGridSides(const int* counts, const std::function<SbVec3f(int, int, int)>& corner,
-                              const float* values, const SbPlane& plane, std::vector<int>& segments)
+                              const float* values, const float* plane, std::vector<int>& segments)
 {
   initSurfPointList();
   m_numPoints = 0;
@@ -119,8 +121,6 @@ void PoMesh3D::crossGridSides(const int* counts, const std::function<SbVec3f(int
   segments.clear();
   if (counts[0] < 2 || counts[1] < 2 || counts[2] < 2)
     return;
-  const SbVec3f n = plane.getNormal();
-  const float d = plane.getDistanceFromOrigin();
   const int local[4] = {0, 1, 2, 3};
   float x[4], y[4], z[4], v[4];
   int nodes[4];
@@ -182,7 +182,8 @@ void PoMesh3D::crossGridSides(const int* counts, const std::function<SbVec3f(int
             if (values)
               v[k] = values[nodes[k]];
           }
-          crossPlaneAndQuadrangle(x, y, z, values ? v : nullptr, nodes, local, n[0], n[1], n[2], d, found, points);
+          crossPlaneAndQuadrangle(x, y, z, values ? v : nullptr, nodes, local, plane[0], plane[1], plane[2], plane[3],
+                                  found, points);
           if (found)
             segments.insert(segments.end(), {points[0], points[1], -1});
         }
@@ -200,8 +201,37 @@ void PoMesh3D::cartGrid3DBoundaryCut(const PbCartesianGrid3D* mesh, const float*
   crossSkinFaces(mesh, x, y, z, values, plane, segments);
 }
 
-void PoMesh3D::paralCartGrid3DBoundaryCut(const PbParalCartesianGrid3D* mesh, const float* values, const SbPlane& plane,
-                                          std::vector<int>& segments)
+namespace {
+
+// a, b, c, d of the plane a x + b y + c z = d.
+struct PlaneCoefficients {
+  explicit PlaneCoefficients(const SbPlane& plane)
+  {
+    const SbVec3f n = plane.getNormal();
+    abcd[0] = n[0];
+    abcd[1] = n[1];
+    abcd[2] = n[2];
+    abcd[3] = plane.getDistanceFromOrigin();
+  }
+  float abcd[4];
+};
+
+// The segments, appended to the line set after those it holds, and the points they join.
+void storeCrossContour(const std::vector<int>& segments, const SbVec3f* points, int numPoints, SoIndexedLineSet* lines,
+                       SoCoordinate3* coordinates)
+{
+  if (lines && !segments.empty())
+    lines->coordIndex.setValues(lines->coordIndex.getNum(), int(segments.size()), segments.data());
+  if (coordinates && numPoints != 0) {
+    coordinates->point.setValues(0, numPoints, points);
+    coordinates->point.setNum(numPoints);
+  }
+}
+
+} // namespace
+
+void PoMesh3D::paralCartGrid3DSides(const PbParalCartesianGrid3D* mesh, const float* values, const float* plane,
+                                    std::vector<int>& segments)
 {
   int counts[3] = {0, 0, 0};
   const float* axes[3] = {nullptr, nullptr, nullptr};
@@ -212,13 +242,43 @@ void PoMesh3D::paralCartGrid3DBoundaryCut(const PbParalCartesianGrid3D* mesh, co
     counts, [&](int i, int j, int k) { return SbVec3f(axes[0][i], axes[1][j], axes[2][k]); }, values, plane, segments);
 }
 
-void PoMesh3D::regularGrid3DBoundaryCut(const PbRegularCartesianGrid3D* mesh, const float* values, const SbPlane& plane,
-                                        std::vector<int>& segments)
+void PoMesh3D::regularGrid3DSides(const PbRegularCartesianGrid3D* mesh, const float* values, const float* plane,
+                                  std::vector<int>& segments)
 {
   int counts[3] = {0, 0, 0};
   mesh->getDim(counts[0], counts[1], counts[2]);
   crossGridSides(
     counts, [mesh](int i, int j, int k) { return mesh->getNodeCoord(i, j, k); }, values, plane, segments);
+}
+
+void PoMesh3D::paralCartGrid3DBoundaryCut(const PbParalCartesianGrid3D* mesh, const float* values, const SbPlane& plane,
+                                          std::vector<int>& segments)
+{
+  paralCartGrid3DSides(mesh, values, PlaneCoefficients(plane).abcd, segments);
+}
+
+void PoMesh3D::regularGrid3DBoundaryCut(const PbRegularCartesianGrid3D* mesh, const float* values, const SbPlane& plane,
+                                        std::vector<int>& segments)
+{
+  regularGrid3DSides(mesh, values, PlaneCoefficients(plane).abcd, segments);
+}
+
+void PoMesh3D::getParalCartGrid3DCrossContour(PbParalCartesianGrid3D* mesh, const float* values, float a, float b,
+                                              float c, float d, SoIndexedLineSet* lines, SoCoordinate3* coordinates)
+{
+  const float plane[4] = {a, b, c, d};
+  std::vector<int> segments;
+  paralCartGrid3DSides(mesh, values, plane, segments);
+  storeCrossContour(segments, m_points, m_numPoints, lines, coordinates);
+}
+
+void PoMesh3D::getRegularGrid3DCrossContour(PbRegularCartesianGrid3D* mesh, const float* values, float a, float b,
+                                            float c, float d, SoIndexedLineSet* lines, SoCoordinate3* coordinates)
+{
+  const float plane[4] = {a, b, c, d};
+  std::vector<int> segments;
+  regularGrid3DSides(mesh, values, plane, segments);
+  storeCrossContour(segments, m_points, m_numPoints, lines, coordinates);
 }
 
 void PoMesh3D::indexedMeshBoundaryCut(const PbIndexedMesh3D* mesh, const float* values, const SbPlane& plane,

@@ -6,13 +6,12 @@
 #include <Tessaro/properties/PoDomain.h>
 
 #include "AxisTestSupport.h"
-#include "../../src/internal/PathAccess.h"
 #include "MessageCapture.h"
 #include "SceneText.h"
 
-#include <Inventor/SoPath.h>
 #include <Inventor/actions/SoCallbackAction.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/fields/SoSFNode.h>
 #include <Inventor/nodes/SoFaceSet.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoPolygonOffset.h>
@@ -70,21 +69,16 @@ protected:
     action.apply(root);
   }
 
-  // The switch above an axis part (switches are not leaf parts, so getPart does not give them).
+  // The switch above an axis part, read from its part field: switches are not leaf parts, so
+  // getPart does not give them, and no action may traverse the box (it would lay it out).
   static SoSwitch* switchOf(PoAutoCubeAxis* box, const char* axisName)
   {
-    SoNode* axis = box->getPart(axisName, FALSE);
-    if (!axis)
+    if (!box->getPart(axisName, FALSE))
       return nullptr;
-    SoSearchAction search;
-    search.setNode(axis);
-    search.setSearchingAll(TRUE); // also below hidden switches, and without rebuilding
-    SoBaseKit::setSearchingChildren(TRUE);
-    search.apply(box);
-    SoBaseKit::setSearchingChildren(FALSE);
-    // The whole path: the switch is a node inside the kit.
-    SoNode* parent = tessaro::pathaccess::fromTail(search.getPath(), 1);
-    return parent ? dynamic_cast<SoSwitch*>(parent) : nullptr;
+    std::string name(axisName);
+    name.replace(1, 4, "AxisSwitch");
+    auto* field = static_cast<SoSFNode*>(box->getField(name.c_str()));
+    return field ? dynamic_cast<SoSwitch*>(field->getValue()) : nullptr;
   }
   static std::set<std::string> shown(PoAutoCubeAxis* box)
   {
@@ -260,6 +254,23 @@ TEST_F(AutoCubeAxisTest, GridLinesOnTheFarFaces)
   EXPECT_EQ(box->getPart("mainGradGrid", FALSE), nullptr);
 }
 
+// With no z edge shown, the z grid follows the first z axis, set up afresh: a graduation it gave
+// up earlier comes back.
+TEST_F(AutoCubeAxisTest, GridOfAHiddenDirectionFollowsAFullAxis)
+{
+  PoAutoCubeAxis* box = addBox();
+  callbackTraversal();
+  PoCartesianAxis* z = axis(box, "zAxis07");
+  ASSERT_NE(z, nullptr);
+  z->tickFirstGrad = 2;
+  z->tickLastGrad = 2;
+  box->isGridLinesZVisible = TRUE;
+  callbackTraversal();
+  EXPECT_TRUE(shown(box).count("zAxisSwitch07") == 0);
+  EXPECT_EQ(z->tickFirstGrad.getValue(), 1);
+  EXPECT_EQ(z->tickLastGrad.getValue(), 1);
+}
+
 TEST_F(AutoCubeAxisTest, DegenerateBoxHasNoAxes)
 {
   PoAutoCubeAxis* box = addBox();
@@ -288,14 +299,43 @@ TEST_F(AutoCubeAxisTest, RebuildBlockIsHonoured)
   EXPECT_EQ(shown(box).size(), 4u);
 }
 
-// Other actions see a modified box with all twelve axes; a later render lays it out again.
+// Other actions see a modified box with all twelve axes, none giving up a graduation; a later
+// render lays it out again.
 TEST_F(AutoCubeAxisTest, ActionsWithoutAViewShowEveryAxis)
 {
-  PoAutoCubeAxis* box = addBox();
-  rebuildAll(root);
-  EXPECT_EQ(shown(box).size(), 12u);
-  callbackTraversal();
-  EXPECT_EQ(shown(box).size(), 4u);
+  const struct {
+    const char* name;
+    void (*apply)(SoNode*);
+  } actions[] = {
+    {"bounding box", rebuildAll},
+    {"search for all",
+     [](SoNode* root) {
+       SoSearchAction search;
+       search.setType(SoSwitch::getClassTypeId());
+       search.setInterest(SoSearchAction::ALL);
+       search.setSearchingAll(TRUE);
+       SoBaseKit::setSearchingChildren(TRUE);
+       search.apply(root);
+       SoBaseKit::setSearchingChildren(FALSE);
+     }},
+  };
+  addObliqueCamera();
+  for (const auto& action : actions) {
+    SCOPED_TRACE(action.name);
+    PoAutoCubeAxis* box = addBox();
+    callbackTraversal();
+    ASSERT_EQ(shown(box).size(), 6u);
+    box->xTitle = "x";
+    action.apply(root);
+    EXPECT_EQ(shown(box).size(), 12u);
+    for (const char* name : kAxes) {
+      EXPECT_EQ(axis(box, name)->tickFirstGrad.getValue(), 1) << name;
+      EXPECT_EQ(axis(box, name)->tickLastGrad.getValue(), 1) << name;
+    }
+    callbackTraversal();
+    EXPECT_EQ(shown(box).size(), 6u);
+    root->removeChild(box);
+  }
 }
 
 // The type fields give the classes of the axes, also for a box read from a file without them.

@@ -5,6 +5,7 @@
 
 #include "MessageCapture.h"
 #include "Mesh3DTestSupport.h"
+#include "TessaroTest.h"
 
 #include <Tessaro/meshnodes/PoMeshCrossContour.h>
 #include <Tessaro/meshnodes/PoMeshSkeleton.h>
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <vector>
 
 using namespace mesh3d_test;
 
@@ -74,6 +76,60 @@ TEST_P(CrossContourMeshes, OutlineIsClosedAndOnThePlane)
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, CrossContourMeshes, ::testing::ValuesIn(allMesh3DCases()),
                          [](const auto& info) { return info.param.name; });
+
+// A subclass reaches the grid-side cut with the plane as a x + b y + c z = d.
+class GridSideCut : public PoMeshCrossContour {
+public:
+  using PoMesh3D::getParalCartGrid3DCrossContour;
+  using PoMesh3D::getRegularGrid3DCrossContour;
+  float pointValue(int k) const { return m_pointValues[k]; }
+};
+
+TEST(CrossContour, GridSideCutOfAPlaneGivenByItsCoefficients)
+{
+  struct Case {
+    const char* name;
+    PbMesh3D* (*make)();
+    bool regular;
+  };
+  tessaroTestInit();
+  for (const Case& c : {Case{"paral", makeParal3D, false}, Case{"regular", makeRegular3D, true}}) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<PbMesh3D> mesh(c.make());
+    addSets(mesh.get());
+    GridSideCut* kit = new GridSideCut;
+    kit->ref();
+    SoIndexedLineSet* lines = new SoIndexedLineSet;
+    lines->ref();
+    lines->coordIndex.setValues(0, 3, std::vector<int32_t>{7, 8, -1}.data());
+    SoCoordinate3* coordinates = new SoCoordinate3;
+    coordinates->ref();
+    // 2 z = 1, a normal of length 2: the plane z = 0.5 crosses the four sides around z (one
+    // quadrangle on each x side, two on each y side).
+    const float* x = mesh->getValuesSet(X_SET);
+    if (c.regular)
+      kit->getRegularGrid3DCrossContour(static_cast<PbRegularCartesianGrid3D*>(mesh.get()), x, 0, 0, 2, 1, lines,
+                                        coordinates);
+    else
+      kit->getParalCartGrid3DCrossContour(static_cast<PbParalCartesianGrid3D*>(mesh.get()), x, 0, 0, 2, 1, lines,
+                                          coordinates);
+    // The segments follow what the line set held.
+    ASSERT_EQ(lines->coordIndex.getNum(), 3 + 6 * 3);
+    EXPECT_EQ(lines->coordIndex[0], 7);
+    EXPECT_EQ(lines->coordIndex[1], 8);
+    EXPECT_EQ(lines->coordIndex[2], -1);
+    for (int s = 1; s <= 6; ++s)
+      EXPECT_EQ(lines->coordIndex[3 * s + 2], -1);
+    ASSERT_GT(coordinates->point.getNum(), 0);
+    for (int k = 0; k < coordinates->point.getNum(); ++k) {
+      EXPECT_FLOAT_EQ(coordinates->point[k][2], 0.5f) << k;
+      EXPECT_FLOAT_EQ(kit->pointValue(k), coordinates->point[k][0]) << k;
+    }
+    coordinates->unref();
+    lines->unref();
+    kit->unref();
+  }
+}
 
 TEST(CrossContour, SquareOutlineOfACube)
 {

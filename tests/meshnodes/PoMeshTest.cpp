@@ -15,6 +15,8 @@
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoMaterial.h>
 
+#include <memory>
+
 using namespace meshnodes_test;
 
 namespace {
@@ -25,6 +27,7 @@ public:
   using PoMesh::adjustIsoval;
   using PoMesh::adjustIsovalList;
   using PoMesh::newSbVec3f;
+  SoCoordinate3* coordinate() const { return m_coordinate; }
   int isAdjusted() const { return m_isIsovalueAdjusted; }
   std::vector<float> adjustedIsovalues() const
   {
@@ -63,6 +66,44 @@ PbLinearDataMapping* uniformMapping(const SbColor& color)
 }
 
 } // namespace
+
+// makeSoCoordinate3 as an application calls it between traversals: the mesh of the last
+// traversal's state may be gone by then, so only the kit's own mesh is read.
+TEST(PoMesh2DCoordinates, OutOfATraversalTheOwnMeshOnly)
+{
+  const float z[] = {1, 2, 3, 4, 5, 6};
+  const struct {
+    const char* name;
+    bool ownMesh;
+    const float* z;
+    int points;
+    SbVec3f last;
+  } cases[] = {
+    {"own mesh, its z", true, nullptr, 6, SbVec3f(2, 1, 0)},
+    {"own mesh, given z", true, z, 6, SbVec3f(2, 1, 6)},
+    // The node keeps its default point.
+    {"state mesh deleted since", false, z, 1, SbVec3f(0, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PbMesh2D* stateMesh = regularWithSets();
+    std::unique_ptr<PbMesh2D> ownMesh(regularWithSets());
+    KitScene<PoMeshProbe> scene(stateMesh);
+    if (c.ownMesh)
+      scene.kit->setMesh(ownMesh.get());
+    scene.traverse();
+    scene.setStateMesh(nullptr);
+    delete stateMesh;
+    scene.kit->makeSoCoordinate3(c.z);
+    SoCoordinate3* made = scene.kit->coordinate();
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->point.getNum(), c.points);
+    EXPECT_EQ(made->point[c.points - 1], c.last);
+    // A second call releases the first node.
+    scene.kit->makeSoCoordinate3(c.z);
+    EXPECT_NE(scene.kit->coordinate(), made);
+  }
+}
 
 TEST(PoMeshClasses, RegisteredUnderTheirParents)
 {

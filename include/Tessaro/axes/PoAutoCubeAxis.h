@@ -147,8 +147,13 @@ private:
   void computeParalVertices();
   void classifyEdges(std::vector<int>& visible);
   PoCartesianAxis* takeAxis(int edge);
-  void buildAxis(int edge, PoCartesianAxis* axis);
-  void eliminateIntersectingGrads(const std::vector<int>& visible, PoCartesianAxis** axes);
+  /// Sets up the axis of `edge` from its layout, with the main graduations from the
+  /// `firstGrad`-th candidate to the `lastGrad`-th from the end.
+  void buildAxis(int edge, PoCartesianAxis* axis, int firstGrad = 1, int lastGrad = 1);
+  /// The tick limits of every edge: 1, or 2 at a corner where a shown axis gives way to another
+  /// (unless `isIntersectingGradsVisible`). Decided before the axes are set up, so that each
+  /// limit is written once and an unchanged layout touches no axis.
+  void eliminateIntersectingGrads(const std::vector<int>& visible, int* first, int* last);
   void drawGridLines(PoCartesianAxis** axes);
   void drawBackgroundFaces();
   /// Copies the matrices of the traversal into the fields where they differ, without

@@ -6,6 +6,7 @@
 #include <Inventor/fields/SoSFShort.h>
 
 class PbMesh2D;
+class SoCoordinate3;
 
 /// Abstract base of the representations of 2D meshes (filled, lines, limit, sides, contouring,
 /// 2D vectors).
@@ -30,16 +31,17 @@ public:
 
   void basicObjectChange(PbBase* obj) override;
 
+  /// A new SoCoordinate3 (the current coordinates) holding the nodes of the 2D mesh resolved for
+  /// the rebuild under way (out of a traversal: the own mesh), z from `z` (the mesh's own z when
+  /// null). The kit keeps it until the next call or its own end.
+  void makeSoCoordinate3(const float* z);
+
 protected:
   PoMesh2D();
   ~PoMesh2D() override;
 
   void preRebuild() override;
   const PbMesh* getOwnMesh() const override;
-
-  /// A new SoCoordinate3 (the current coordinates) holding the nodes of the resolved 2D mesh,
-  /// z from `z` (the mesh's own z when null).
-  void makeSoCoordinate3(const float* z);
 
   /// The z of the nodes for the builders: the values set at `zValuesIndex` when that index is
   /// not negative (none when the mesh has no such set bound per node: the surface is flat),
@@ -51,6 +53,7 @@ protected:
 
 private:
   PbMesh2D* m_mesh2D = nullptr;
+  SoCoordinate3* m_madeCoordinate = nullptr;
 };
 
 #endif

@@ -18,6 +18,8 @@ class PbMesh3D;
 class PbTetrahedronMesh3D;
 class PiMarchingCase;
 class SbVec3f;
+class SoCoordinate3;
+class SoIndexedLineSet;
 class SoMFVec3f;
 class SoNode;
 
@@ -161,8 +163,16 @@ protected:
                       const SbPlane& plane, std::vector<int>& segments);
   /// The same for the six sides of a grid of `counts` nodes whose node (i, j, k) lies at
   /// `corner(i, j, k)`: the two sides across the first axis, then the second, then the third.
+  /// `plane` holds a, b, c, d.
   void crossGridSides(const int* counts, const std::function<SbVec3f(int, int, int)>& corner, const float* values,
-                      const SbPlane& plane, std::vector<int>& segments);
+                      const float* plane, std::vector<int>& segments);
+  /// The cut of the plane a x + b y + c z = d with the six sides of the grid: each segment
+  /// (p0, p1, -1) appended to the `coordIndex` of `lines`, the points into `coordinates` when
+  /// there are any.
+  void getParalCartGrid3DCrossContour(PbParalCartesianGrid3D* mesh, const float* values, float a, float b, float c,
+                                      float d, SoIndexedLineSet* lines, SoCoordinate3* coordinates);
+  void getRegularGrid3DCrossContour(PbRegularCartesianGrid3D* mesh, const float* values, float a, float b, float c,
+                                    float d, SoIndexedLineSet* lines, SoCoordinate3* coordinates);
   /// One geometry builder per mesh type: the segments of the plane's cut of the mesh boundary,
   /// the surface-point list and the scratch points started afresh.
   void cartGrid3DBoundaryCut(const PbCartesianGrid3D* mesh, const float* values, const SbPlane& plane,
@@ -189,6 +199,11 @@ protected:
   int m_isStripSet = TRUE;
 
 private:
+  // The grid side cuts behind both forms above; `plane` holds a, b, c, d.
+  void paralCartGrid3DSides(const PbParalCartesianGrid3D* mesh, const float* values, const float* plane,
+                            std::vector<int>& segments);
+  void regularGrid3DSides(const PbRegularCartesianGrid3D* mesh, const float* values, const float* plane,
+                          std::vector<int>& segments);
   /// Common start of the level-surface builders: level values, level moved off the node values,
   /// lists emptied, node flags set (`below` flags the nodes under the level instead). False when
   /// there is nothing to build.
