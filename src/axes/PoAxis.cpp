@@ -989,5 +989,4 @@ void PoAxis::finishRebuildP(float start, float end)
   buildTitle(start, end, group);
   setPartP("title", group);
   setTitleFontP();
-  postRebuild();
 }

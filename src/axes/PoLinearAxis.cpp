@@ -156,12 +156,12 @@ void PoLinearAxis::setDefaultOnNonWritingFields()
 // ---------------------------------------------------------------------------------------------
 // Rebuild
 
-void PoLinearAxis::rebuild()
+PoBase::RebuildEnd PoLinearAxis::buildParts()
 {
-  preRebuild();
   float s = 0, e = 0;
-  if (!beginRebuildP("PoLinearAxis::rebuild", false, s, e))
-    return;
+  RebuildEnd ending = REBUILT;
+  if (!beginRebuildP("PoLinearAxis::rebuild", false, s, e, ending))
+    return ending;
 
   float gradStart, gradEnd;
   computeGradLimit(s, e, gradStart, gradEnd);
@@ -224,4 +224,5 @@ void PoLinearAxis::rebuild()
   setPartP("multFactorApp.font", getGradFontP());
 
   finishRebuildP(s, e);
+  return REBUILT;
 }

@@ -94,11 +94,11 @@ void PoPolarLinAxis::addElementsAllCaches()
     PoNumericDisplayFormatElement::get(getState());
 }
 
-void PoPolarLinAxis::rebuild()
+PoBase::RebuildEnd PoPolarLinAxis::buildParts()
 {
-  preRebuild();
-  if (!startRebuildP("PoPolarLinAxis::rebuild"))
-    return;
+  RebuildEnd ending = REBUILT;
+  if (!startRebuildP("PoPolarLinAxis::rebuild", ending))
+    return ending;
   const float r0 = startRadius.getValue();
   const float r1 = endRadius.getValue();
 
@@ -146,4 +146,5 @@ void PoPolarLinAxis::rebuild()
   buildPolarMultFactorP(tenPower, font);
   dropGradCoordsP();
   finishRebuildP(r0, r1);
+  return REBUILT;
 }

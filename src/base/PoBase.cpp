@@ -442,7 +442,25 @@ const PbDomain* PoBase::getDomain() const
 // ---------------------------------------------------------------------------------------------
 // Rebuild
 
-void PoBase::rebuild() {}
+// The one place where a rebuild begins and ends, so that no kit can leave out its post step.
+void PoBase::rebuild()
+{
+  if (isRebuildDeferred())
+    return;
+  preRebuild();
+  if (buildParts() == REBUILT)
+    postRebuild();
+}
+
+PoBase::RebuildEnd PoBase::buildParts()
+{
+  return REBUILT;
+}
+
+int PoBase::isRebuildDeferred()
+{
+  return FALSE;
+}
 
 void PoBase::addPreRebuildCallback(RebuildCB* callback, void* data)
 {

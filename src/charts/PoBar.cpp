@@ -94,16 +94,15 @@ SbVec3f PoBar::thresholdPoint(const SbVec3f& point) const
   return orientation.getValue() == HORIZONTAL ? SbVec3f(t, point[1], 0.0f) : SbVec3f(point[0], t, 0.0f);
 }
 
-void PoBar::rebuildBars()
+PoBase::RebuildEnd PoBar::rebuildBars()
 {
-  preRebuild();
   // A rebuild made at once on a change has no traversal state: it finds no mesh, and the next
   // traversal rebuilds with one.
   SoState* state = isStateValid() ? getState() : nullptr;
   const PbMesh1D* mesh = rebuildMesh1D();
   if (!mesh || !prepareBars(state)) {
     setAnyPart("bar", nullptr);
-    return;
+    return REBUILD_EXIT;
   }
 
   int n = 0;
@@ -153,5 +152,5 @@ void PoBar::rebuildBars()
   if (m_skippedBars > 0 && m_skippedReason)
     PoDebugError::postWarning(method.getString(), "%s: %d bars are left out: %s", chartshapes::nodeLabel(this),
                               m_skippedBars, m_skippedReason);
-  postRebuild();
+  return REBUILT;
 }

@@ -70,14 +70,13 @@ void PoCurveLine::setDefaultOnNonWritingFields()
 // ---------------------------------------------------------------------------------------------
 // Rebuild
 
-void PoCurveLine::rebuild()
+PoBase::RebuildEnd PoCurveLine::buildParts()
 {
-  preRebuild();
   SoState* state = isStateValid() ? getState() : nullptr;
   const PbMesh1D* mesh = rebuildMesh1D();
   if (!mesh) {
     setAnyPart("curve", nullptr);
-    return;
+    return REBUILD_EXIT;
   }
 
   const float* thickness = thicknessIndex.getValue() >= 0 ? chartNodeValues(mesh, thicknessIndex.getValue()) : nullptr;
@@ -109,7 +108,7 @@ void PoCurveLine::rebuild()
   delete[] y;
   delete[] nodeVertex;
   skipped.report("PoCurveLine::rebuild", this);
-  postRebuild();
+  return REBUILT;
 }
 
 SoGroup* PoCurveLine::buildCurve(int numPoints, const float* x, const float* y, const SoMaterial* material,

@@ -62,14 +62,13 @@ void PoGeneralizedScatter::setDefaultOnNonWritingFields()
   setPartsDefault({&scatter});
 }
 
-void PoGeneralizedScatter::rebuild()
+PoBase::RebuildEnd PoGeneralizedScatter::buildParts()
 {
-  preRebuild();
   SoState* state = isStateValid() ? getState() : nullptr;
   const PbMesh1D* mesh = rebuildMesh1D();
   if (!mesh) {
     setAnyPart("scatter", nullptr);
-    return;
+    return REBUILD_EXIT;
   }
   const float* sizeNodes =
     sizeValuesIndex.getValue() >= 0 ? chartNodeValues(mesh, sizeValuesIndex.getValue()) : nullptr;
@@ -147,5 +146,5 @@ void PoGeneralizedScatter::rebuild()
   if (z != zNodes)
     delete[] z;
   skipped.report("PoGeneralizedScatter::rebuild", this);
-  postRebuild();
+  return REBUILT;
 }

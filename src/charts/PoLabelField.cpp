@@ -151,14 +151,12 @@ SbString PoLabelField::composeText(int i, int numPoints, const SbString& numberT
   return text;
 }
 
-void PoLabelField::rebuild()
+PoBase::RebuildEnd PoLabelField::buildParts()
 {
-  preRebuild();
   const int n = point.getNum();
   if (n < 1 || !fieldsAreFinite(kRebuild, this, {&point, &value, &fontSize}, "the labels are not drawn")) {
     setAnyPart("labelField", nullptr);
-    postRebuild();
-    return;
+    return REBUILT;
   }
   auto* group = new SoGroup;
   PiText text;
@@ -240,5 +238,5 @@ void PoLabelField::rebuild()
   auto* font = static_cast<SoFont*>(getAnyPart("appearance.font", TRUE));
   if (font->size.getValue() != f)
     font->size = f;
-  postRebuild();
+  return REBUILT;
 }

@@ -435,9 +435,10 @@ std::vector<float> PoPieChart::sliceEnds() const
   return ends;
 }
 
-bool PoPieChart::prepareRebuild(const char* method, std::initializer_list<const SoField*> ownFields)
+bool PoPieChart::prepareRebuild(const char* method, std::initializer_list<const SoField*> ownFields, RebuildEnd& ending)
 {
-  preRebuild();
+  // Without slices the kit is left unbuilt; unusable fields draw nothing and end the rebuild.
+  ending = REBUILD_EXIT;
   if (sliceValue.getNum() == 0) {
     resetAllPart();
     return false;
@@ -448,6 +449,7 @@ bool PoPieChart::prepareRebuild(const char* method, std::initializer_list<const 
     finite = finite && fieldsAreFinite(method, this, {field}, "the chart is not drawn");
   if (!finite) {
     resetAllPart();
+    ending = REBUILT;
     return false;
   }
   savePieChartAttr();
@@ -493,5 +495,4 @@ void PoPieChart::finishRebuild(const SbVec2f& center, const SbVec2f& zRange)
     computeStringsToDisplay(percents.data(), int(percents.size()), 1);
   drawExternalAnnotations(center, zRange);
   drawInternalAnnotations(center, zRange);
-  postRebuild();
 }

@@ -315,34 +315,33 @@ bool PoPieChartRep::buildSliceAttr(SoState* state, const PbMesh1D* mesh, Slices&
   return true;
 }
 
-void PoPieChartRep::rebuild()
+PoBase::RebuildEnd PoPieChartRep::buildParts()
 {
-  preRebuild();
   // A rebuild made at once on a change has no traversal state: it finds no mesh, and the next
   // traversal rebuilds with one.
   SoState* state = isStateValid() ? getState() : nullptr;
   const PbMesh1D* mesh = state ? PoMeshElement::getMesh1D(state) : nullptr;
   if (!mesh) {
     resetParts();
-    return;
+    return REBUILD_EXIT;
   }
   if (!(radiusMin.getValue() < radiusMax.getValue())) {
     PoDebugError::postWarning(kRebuild, "%s: radiusMin %g is not below radiusMax %g; nothing is drawn",
                               chartshapes::nodeLabel(this), radiusMin.getValue(), radiusMax.getValue());
     resetParts();
-    return;
+    return REBUILD_EXIT;
   }
   if (!fieldsAreFinite(kRebuild, this,
                        {&radiusMin, &radiusMax, &sliceToTranslateRadius, &height, &annoDistToCenter,
                         &annoHeightFromSlice, &annoFontSize},
                        "the chart is not drawn")) {
     resetParts();
-    return;
+    return REBUILT;
   }
   Slices slices;
   if (!buildSliceAttr(state, mesh, slices)) {
     resetParts();
-    return;
+    return REBUILT;
   }
   const float H = slices.maxHeight;
 
@@ -435,5 +434,5 @@ void PoPieChartRep::rebuild()
   setAnyPart("annotation", annotationGroup);
   setAnyPart("annotationApp.font", font);
   setAnyPart("annotationLine", lineGroup);
-  postRebuild();
+  return REBUILT;
 }

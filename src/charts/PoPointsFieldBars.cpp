@@ -76,14 +76,12 @@ void PoPointsFieldBars::setDefaultOnNonWritingFields()
   setPartsDefault({&pointsFieldBars});
 }
 
-void PoPointsFieldBars::rebuild()
+PoBase::RebuildEnd PoPointsFieldBars::buildParts()
 {
-  preRebuild();
   if (!fieldsAreFinite("PoPointsFieldBars::rebuild", this, {&point, &value, &width, &height},
                        "the bars are not drawn")) {
     setAnyPart("pointsFieldBars", nullptr);
-    postRebuild();
-    return;
+    return REBUILT;
   }
   const PbDataMapping* mapping = getDataMapping();
   const int n = point.getNum();
@@ -116,5 +114,5 @@ void PoPointsFieldBars::rebuild()
     group->addChild(bar);
   }
   setAnyPart("pointsFieldBars", group);
-  postRebuild();
+  return REBUILT;
 }

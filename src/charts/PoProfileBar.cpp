@@ -43,10 +43,10 @@ void PoProfileBar::addElementsAllCaches()
   }
 }
 
-void PoProfileBar::rebuild()
+PoBase::RebuildEnd PoProfileBar::buildParts()
 {
   m_extrusion = PiExtrusion();
-  rebuildBars();
+  return rebuildBars();
 }
 
 bool PoProfileBar::prepareBars(SoState* state)

@@ -56,14 +56,13 @@ void PoScatter::setDefaultOnNonWritingFields()
   setPartsDefault({&scatter});
 }
 
-void PoScatter::rebuild()
+PoBase::RebuildEnd PoScatter::buildParts()
 {
-  preRebuild();
   SoState* state = isStateValid() ? getState() : nullptr;
   const PbMesh1D* mesh = rebuildMesh1D();
   if (!mesh) {
     setAnyPart("scatter", nullptr);
-    return;
+    return REBUILD_EXIT;
   }
   const float* zNodes = zValuesIndex.getValue() >= 0 ? chartNodeValues(mesh, zValuesIndex.getValue()) : nullptr;
   int n = 0;
@@ -129,5 +128,5 @@ void PoScatter::rebuild()
   if (z != zNodes)
     delete[] z;
   skipped.report("PoScatter::rebuild", this);
-  postRebuild();
+  return REBUILT;
 }

@@ -104,9 +104,8 @@ void PoTube::addElementsAllCaches()
   }
 }
 
-void PoTube::rebuild()
+PoBase::RebuildEnd PoTube::buildParts()
 {
-  preRebuild();
   SoState* state = isStateValid() ? getState() : nullptr;
   const PbMesh1D* mesh = state ? PoMeshElement::getMesh1D(state) : nullptr;
   const SbVec2f* profile = nullptr;
@@ -123,7 +122,7 @@ void PoTube::rebuild()
   }
   if (!profile || profileCount <= 0 || !mesh || !chartNodeValues(mesh, yValuesIndex.getValue())) {
     setAnyPart("curve", nullptr);
-    return;
+    return REBUILD_EXIT;
   }
   // The profile polygon lives in a buffer shared by the profile users until their next call.
   const std::vector<SbVec2f> section(profile, profile + profileCount);
@@ -235,5 +234,5 @@ void PoTube::rebuild()
   delete[] y;
   delete[] nodeVertex;
   skipped.report("PoTube::rebuild", this);
-  postRebuild();
+  return REBUILT;
 }

@@ -78,15 +78,13 @@ void PoValuedMarkerField::setDefaultOnNonWritingFields()
   setPartsDefault({&valuedMarkerField});
 }
 
-void PoValuedMarkerField::rebuild()
+PoBase::RebuildEnd PoValuedMarkerField::buildParts()
 {
-  preRebuild();
   const int n = point.getNum();
   if (n == 0 ||
       !fieldsAreFinite("PoValuedMarkerField::rebuild", this, {&point, &value, &size}, "the markers are not drawn")) {
     setAnyPart("valuedMarkerField", nullptr);
-    postRebuild();
-    return;
+    return REBUILT;
   }
   const PbDataMapping* mapping = getDataMapping();
   PiMarker marker;
@@ -145,5 +143,5 @@ void PoValuedMarkerField::rebuild()
     marker.build(group);
   }
   setAnyPart("valuedMarkerField", group);
-  postRebuild();
+  return REBUILT;
 }

@@ -44,9 +44,10 @@ void PoCellEdges::setDefaultOnNonWritingFields()
   setPartsDefault({&groupCellEdges});
 }
 
-void PoCellEdges::rebuild()
+PoBase::RebuildEnd PoCellEdges::buildParts()
 {
   rebuildShape("PoCellEdges::rebuild", "groupCellEdges", [this](const PbCell* cell) { drawEdges(cell); });
+  return REBUILT;
 }
 
 void PoCellEdges::drawEdges(const PbCell* cell)

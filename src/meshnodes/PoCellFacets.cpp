@@ -48,9 +48,10 @@ void PoCellFacets::setDefaultOnNonWritingFields()
   setPartsDefault({&groupCellFacets});
 }
 
-void PoCellFacets::rebuild()
+PoBase::RebuildEnd PoCellFacets::buildParts()
 {
   rebuildShape("PoCellFacets::rebuild", "groupCellFacets", [this](const PbCell* cell) { drawFacets(cell); });
+  return REBUILT;
 }
 
 void PoCellFacets::drawFacets(const PbCell* cell)

@@ -228,7 +228,7 @@ const PbMesh* PoMesh::getOwnMesh() const
   return m_mesh;
 }
 
-int PoMesh::deferRebuildWithoutState()
+int PoMesh::isRebuildDeferred()
 {
   if (isStateValid())
     return FALSE;

@@ -59,21 +59,17 @@ const SbVec3f* PoMesh2DVec::getVectors(const PbMesh2D* mesh) const
   return mesh && index >= 0 ? mesh->getVecsSet(index) : nullptr;
 }
 
-void PoMesh2DVec::rebuild()
+PoBase::RebuildEnd PoMesh2DVec::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   const PbMesh2D* mesh = m_resolvedMesh2D;
   if (!mesh || mesh->isEmpty() || !getVectors(mesh) || !(bodyLengthFactor.getValue() > 0.0f)) {
     clearVectorParts();
-    postRebuild();
-    return;
+    return REBUILT;
   }
   startVectorField();
   mesh->mesh2DVec(this);
   finishVectorField();
-  postRebuild();
+  return REBUILT;
 }
 
 void PoMesh2DVec::clearVectorParts()

@@ -59,21 +59,17 @@ const SbVec3f* PoMesh3DVec::getVectors(const PbMesh3D* mesh) const
   return mesh && index >= 0 ? mesh->getVecsSet(index) : nullptr;
 }
 
-void PoMesh3DVec::rebuild()
+PoBase::RebuildEnd PoMesh3DVec::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   const PbMesh3D* mesh = m_resolvedMesh3D;
   if (!mesh || mesh->isEmpty() || !getVectors(mesh) || !(bodyLengthFactor.getValue() > 0.0f)) {
     clearVectorParts();
-    postRebuild();
-    return;
+    return REBUILT;
   }
   startVectorField();
   mesh->mesh3DVec(this);
   finishVectorField();
-  postRebuild();
+  return REBUILT;
 }
 
 void PoMesh3DVec::clearVectorParts()

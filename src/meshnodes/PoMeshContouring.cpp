@@ -205,11 +205,8 @@ void appendRuns(const Ppoint_list3& traced, float value, int position, std::vect
 
 } // namespace
 
-void PoMeshContouring::rebuild()
+PoBase::RebuildEnd PoMeshContouring::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   clearGeneratedParts();
   const PbMesh2D* mesh = m_resolvedMesh2D;
   const int index = getValuesIndex();
@@ -217,8 +214,7 @@ void PoMeshContouring::rebuild()
     mesh && index >= 0 && mesh->getValuesBinding(index) == PbMesh::PER_NODE ? mesh->getValuesSet(index) : nullptr;
   if (!mesh || mesh->isEmpty() || !m_resolvedIsovaluesList || !values) {
     m_effectiveColoring = COLOR_INHERITED;
-    postRebuild();
-    return;
+    return REBUILT;
   }
 
   int count = 0, isRegular = 0;
@@ -245,7 +241,7 @@ void PoMeshContouring::rebuild()
   }
   std::vector<std::vector<Ppoint3>> limits = getMeshLimit(mesh, z);
   drawContourLines(lines, limits, z != nullptr);
-  postRebuild();
+  return REBUILT;
 }
 
 std::vector<std::vector<Ppoint3>> PoMeshContouring::getMeshLimit(const PbMesh2D* mesh, const float* z) const

@@ -230,18 +230,14 @@ int PoMeshCrossSection::chooseMethod(const PbMesh3D* mesh) const
   return method;
 }
 
-void PoMeshCrossSection::rebuild()
+PoBase::RebuildEnd PoMeshCrossSection::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   m_isStripSet = SoPreferences::getBool("OIV_QORVAL_USE_TRIANGLE_STRIP_SET", TRUE);
   const PbMesh3D* mesh = m_resolvedMesh3D;
   if (!mesh || mesh->isEmpty()) {
     clearShapeParts("groupCrossSection");
     emptyListFieldsChanged();
-    postRebuild();
-    return;
+    return REBUILT;
   }
 
   m_group = new SoGroup;
@@ -272,8 +268,8 @@ void PoMeshCrossSection::rebuild()
   handOverShapeParts("groupCrossSection");
   m_group->unrefNoDelete();
   emptyListFieldsChanged();
-  postRebuild();
   forgetRebuildNodes();
+  return REBUILT;
 }
 
 // ---------------------------------------------------------------------------------------------

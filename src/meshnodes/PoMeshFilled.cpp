@@ -68,17 +68,13 @@ void PoMeshFilled::setDefaultOnNonWritingFields()
   setPartsDefault({&groupFilled});
 }
 
-void PoMeshFilled::rebuild()
+PoBase::RebuildEnd PoMeshFilled::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   const PbMesh2D* mesh = m_resolvedMesh2D;
   if (!mesh || mesh->isEmpty()) {
     // Nothing is drawn, so nothing is coloured: no white material for a band texture either.
     clearShapeParts("groupFilled");
-    postRebuild();
-    return;
+    return REBUILT;
   }
 
   forgetRebuildNodes();
@@ -94,8 +90,8 @@ void PoMeshFilled::rebuild()
 
   handOverShapeParts("groupFilled");
   m_group->unrefNoDelete();
-  postRebuild();
   forgetRebuildNodes();
+  return REBUILT;
 }
 
 void PoMeshFilled::addFlatNormal(const PbMesh2D* mesh)

@@ -90,17 +90,13 @@ int PoMeshLevelSurf::getSurfOrientation()
   return surfOrientation.getValue() == ORIENTED_TO_MIN ? 0 : 1;
 }
 
-void PoMeshLevelSurf::rebuild()
+PoBase::RebuildEnd PoMeshLevelSurf::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   m_isStripSet = SoPreferences::getBool("OIV_QORVAL_USE_TRIANGLE_STRIP_SET", TRUE);
   const PbMesh3D* mesh = m_resolvedMesh3D;
   if (!mesh || mesh->isEmpty()) {
     clearShapeParts("groupLevelSurf");
-    postRebuild();
-    return;
+    return REBUILT;
   }
 
   m_group = new SoGroup;
@@ -114,6 +110,6 @@ void PoMeshLevelSurf::rebuild()
 
   handOverShapeParts("groupLevelSurf");
   m_group->unrefNoDelete();
-  postRebuild();
   forgetRebuildNodes();
+  return REBUILT;
 }

@@ -50,19 +50,15 @@ void PoMeshLimit::setDefaultOnNonWritingFields()
   setPartsDefault({&groupLimit});
 }
 
-void PoMeshLimit::rebuild()
+PoBase::RebuildEnd PoMeshLimit::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   // The lines are never coloured here: the material comes from the state.
   setAnyPart("appearance.material", nullptr);
   m_effectiveColoring = COLOR_INHERITED;
   const PbMesh2D* mesh = m_resolvedMesh2D;
   if (!mesh || mesh->isEmpty()) {
     setAnyPart("groupLimit", nullptr);
-    postRebuild();
-    return;
+    return REBUILT;
   }
 
   SoMFVec3f nodes;
@@ -81,5 +77,5 @@ void PoMeshLimit::rebuild()
   lineSet->numVertices.setNum(int(runs.sizes.size()));
   group->addChild(lineSet);
   setAnyPart("groupLimit", group);
-  postRebuild();
+  return REBUILT;
 }

@@ -51,18 +51,14 @@ void PoMeshLines::setDefaultOnNonWritingFields()
   setPartsDefault({&groupLines});
 }
 
-void PoMeshLines::rebuild()
+PoBase::RebuildEnd PoMeshLines::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   const PbMesh2D* mesh = m_resolvedMesh2D;
   if (!mesh || mesh->isEmpty()) {
     // The material of the last lines stays: nothing draws with it.
     setAnyPart("groupLines", nullptr);
     m_effectiveColoring = COLOR_INHERITED;
-    postRebuild();
-    return;
+    return REBUILT;
   }
 
   forgetRebuildNodes();
@@ -78,8 +74,8 @@ void PoMeshLines::rebuild()
   setAnyPart("groupLines", m_group);
   deleteTransparencyParts(m_resolvedDataMapping, m_material, m_materialBinding, m_group);
   m_group->unrefNoDelete();
-  postRebuild();
   forgetRebuildNodes();
+  return REBUILT;
 }
 
 void PoMeshLines::drawLines(const PbMesh2D* mesh, const FilledSurface& surface)

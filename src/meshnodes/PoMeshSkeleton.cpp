@@ -78,19 +78,15 @@ void PoMeshSkeleton::setDefaultOnNonWritingFields()
                    &skeletonZContourApp, &skeletonZContourGroup});
 }
 
-void PoMeshSkeleton::rebuild()
+PoBase::RebuildEnd PoMeshSkeleton::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   const PbMesh3D* mesh = m_resolvedMesh3D;
   if (!mesh || mesh->isEmpty()) {
     setAnyPart("skeletonMaterialBinding", nullptr);
     for (const char* part : c_groupParts)
       setAnyPart(part, nullptr);
     m_effectiveColoring = COLOR_INHERITED;
-    postRebuild();
-    return;
+    return REBUILT;
   }
   const int index = getValuesIndex();
   const float* values = index >= 0 ? mesh->getValuesSet(index) : nullptr;
@@ -137,9 +133,9 @@ void PoMeshSkeleton::rebuild()
     arrays[axis] = positions[axis].data();
   }
   mesh->meshSkeleton(this, values, arrays[0], arrays[1], arrays[2]);
-  postRebuild();
   m_material = nullptr;
   m_materialBinding = nullptr;
+  return REBUILT;
 }
 
 void PoMeshSkeleton::drawSkeleton(const float* values, float* const* positions, const BoundaryCut& cut)

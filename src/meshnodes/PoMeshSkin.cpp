@@ -109,16 +109,12 @@ void PoMeshSkin::setDefaultOnNonWritingFields()
   setPartsDefault({&groupSkin});
 }
 
-void PoMeshSkin::rebuild()
+PoBase::RebuildEnd PoMeshSkin::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   const PbMesh3D* mesh = m_resolvedMesh3D;
   if (!mesh || mesh->isEmpty()) {
     clearShapeParts("groupSkin");
-    postRebuild();
-    return;
+    return REBUILT;
   }
   m_group = new SoGroup;
   m_group->ref();
@@ -142,8 +138,8 @@ void PoMeshSkin::rebuild()
         shape->vertexProperty.setValue(nullptr);
     }
   m_group->unrefNoDelete();
-  postRebuild();
   forgetRebuildNodes();
+  return REBUILT;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -87,9 +87,8 @@ void PoRebuildKit::outlineProbe(void* kit, SoAction* action)
     static_cast<PoRebuildKit*>(kit)->outlineSeen = SoTextOutlineEnabledElement::get(action->getState());
 }
 
-void PoRebuildKit::rebuild()
+PoBase::RebuildEnd PoRebuildKit::buildParts()
 {
-  preRebuild();
   ++rebuildCount;
   domainSeen = getDomain();
   SoSeparator* group = new SoSeparator;
@@ -102,5 +101,5 @@ void PoRebuildKit::rebuild()
   setAnyPart("geometry", group);
   if (onRebuild)
     onRebuild(this);
-  postRebuild();
+  return exitsUnbuilt ? REBUILD_EXIT : REBUILT;
 }

@@ -62,7 +62,6 @@ public:
   /// getLinGradStep over end - start, then getLinGradFirstGrad.
   static void getLinGrads(GradFit gradFit, float start, float end, float& step, float& first, int& count);
 
-  void rebuild() override;
   void basicObjectChange(PbBase* obj) override;
 
   /// Resolved linear attributes of the last rebuild.
@@ -75,6 +74,7 @@ public:
   };
 
 protected:
+  RebuildEnd buildParts() override;
   ~PoLinearAxis() override;
 
   void saveAxisAttr() override;

@@ -42,10 +42,10 @@ public:
   /// The step of the last rebuild; the field before the first.
   float getStep() const;
 
-  void rebuild() override;
   void basicObjectChange(PbBase* obj) override;
 
 protected:
+  RebuildEnd buildParts() override;
   ~PoPolarLinAxis() override;
 
   void saveAxisAttr() override;

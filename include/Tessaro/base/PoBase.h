@@ -34,9 +34,10 @@ class SoQuadMesh;
 /// Rebuildable nodekit: the base of every chart and mesh-representation nodekit.
 ///
 /// A subclass names its watched fields once (watchFields in its constructor), overrides
-/// `rebuild` to set its generated parts below `alternateRep`, and names the traversal-state
+/// `buildParts` to set its generated parts below `alternateRep`, and names the traversal-state
 /// elements its geometry reads in `preRebuild` (addElementCache) and `addElementsAllCaches`.
-/// Every rebuild begins with preRebuild() and ends with postRebuild().
+/// `rebuild` brackets every build: preRebuild(), buildParts(), then postRebuild() unless the
+/// build took one of the exits that leave the kit unbuilt.
 ///
 /// When a watched field or a connected attribute object (PbBase) changes, the kit rebuilds at
 /// once (UPDATE_IMMEDIATE) or is marked modified (UPDATE_AT_TRAVERSAL, the default). The part
@@ -147,6 +148,8 @@ public:
   int isDomainUsedForRebuild() const { return m_isDomainUsedForRebuild; }
 
   // Rebuild.
+  /// preRebuild(), buildParts(), and postRebuild() when the build ended REBUILT; nothing at all
+  /// while isRebuildDeferred().
   virtual void rebuild();
   /// One application callback each, called at the start (end) of every rebuild; a new one
   /// replaces the previous.
@@ -186,6 +189,18 @@ protected:
   /// For a typed pointer: `PbBase* p = m_mapping; manageBasicObjectChange(obj, &p);
   /// m_mapping = static_cast<PbDataMapping*>(p);`
   virtual void manageBasicObjectChange(PbBase* obj, PbBase** ptr);
+
+  /// How a build ended.
+  enum RebuildEnd {
+    /// The parts hold what the kit could make of its input (possibly nothing): postRebuild follows.
+    REBUILT,
+    /// An exit that leaves the kit unbuilt: no postRebuild, so no post-rebuild callback.
+    REBUILD_EXIT
+  };
+  /// The kit's own steps between preRebuild and postRebuild; PoBase builds nothing.
+  virtual RebuildEnd buildParts();
+  /// Whether a rebuild asked now must wait for the next traversal; rebuild then does nothing.
+  virtual int isRebuildDeferred();
   virtual void preRebuild();
   virtual void postRebuild();
   /// Reads every element the geometry depends on, so that enclosing render caches record them.

@@ -50,9 +50,8 @@ public:
   static void initClass();
   PoCurveLine();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoCurveLine();
 
   /// Lengths of the segments of a polyline (`segmentLength`, new array of `numPoints` floats) and

@@ -39,9 +39,8 @@ public:
   static void initClass();
   PoGeneralizedScatter();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoGeneralizedScatter();
   void preRebuild() override;
   void addElementsAllCaches() override;

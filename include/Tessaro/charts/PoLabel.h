@@ -63,9 +63,8 @@ public:
   static void initClass();
   PoLabel();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoLabel();
   void preRebuild() override;
   void addElementsAllCaches() override;

@@ -17,9 +17,8 @@ public:
   static void initClass();
   PoProfileBar();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoProfileBar();
   void preRebuild() override;
   void addElementsAllCaches() override;

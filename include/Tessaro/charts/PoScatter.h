@@ -28,9 +28,8 @@ public:
   static void initClass();
   PoScatter();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoScatter();
   void preRebuild() override;
   void addElementsAllCaches() override;

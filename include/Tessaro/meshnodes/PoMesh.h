@@ -52,7 +52,7 @@ struct Style;
 ///
 /// An immediate rebuild (update method 0) outside a traversal cannot read the traversal state;
 /// a kit that takes an input from the state then keeps its current parts and rebuilds at the
-/// next traversal instead of drawing nothing (see deferRebuildWithoutState).
+/// next traversal instead of drawing nothing (see isRebuildDeferred).
 class PoMesh : public PoVolmira {
   typedef PoVolmira inherited;
   PO_KIT_ABSTRACT_HEADER(PoMesh);
@@ -128,7 +128,7 @@ protected:
   /// colouring; no own isovalues list for a contouring one). The kit's parts then stay as they
   /// are, viewers are told, and the next traversal rebuilds it, since a rebuild made at once
   /// outside a traversal leaves no valid rebuild cache.
-  int deferRebuildWithoutState();
+  int isRebuildDeferred() override;
 
   /// Records PoDataMappingElement in the rebuild cache unless `coloringType` is COLOR_INHERITED.
   void addDataMappingInCache();

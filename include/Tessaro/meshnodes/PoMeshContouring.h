@@ -103,7 +103,6 @@ public:
   void setMiscTextAttr(PbMiscTextAttr* attr);
   const PbMiscTextAttr* getMiscTextAttr() const;
 
-  void rebuild() override;
   void basicObjectChange(PbBase* obj) override;
 
   /// One traced line, in the coordinates it is drawn in.
@@ -114,6 +113,7 @@ public:
   };
 
 protected:
+  RebuildEnd buildParts() override;
   ~PoMeshContouring() override;
 
   void setDefaultOnNonWritingFields() override;

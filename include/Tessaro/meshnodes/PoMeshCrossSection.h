@@ -57,7 +57,6 @@ public:
   static void initClass();
   PoMeshCrossSection();
 
-  void rebuild() override;
   void basicObjectChange(PbBase* obj) override;
 
   /// The signed distances of the nodes to the plane's origin along its normal.
@@ -77,6 +76,7 @@ public:
   int getLastMethod() const { return m_lastMethod; }
 
 protected:
+  RebuildEnd buildParts() override;
   ~PoMeshCrossSection() override;
 
   void preRebuild() override;

@@ -25,9 +25,8 @@ public:
   static void initClass();
   PoMeshLimit();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   ~PoMeshLimit() override;
 
   void preRebuild() override;

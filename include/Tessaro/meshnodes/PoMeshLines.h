@@ -50,8 +50,6 @@ public:
   static void initClass();
   PoMeshLines();
 
-  void rebuild() override;
-
   // Entries called back by the meshes (double dispatch), one per mesh type, each beside its
   // mesh type's geometry builder in src/meshnodes/<MeshType>Builders.cpp.
   void cartGridLines(const PbCartesianGrid2D* mesh);
@@ -63,6 +61,7 @@ public:
   void quadrangleLines(const PbQuadrangleMesh2D* mesh);
 
 protected:
+  RebuildEnd buildParts() override;
   ~PoMeshLines() override;
 
   void preRebuild() override;
