@@ -60,6 +60,7 @@ void PoLinearAxis::constructP()
   m_linAttr.step = 0.0f;
   m_linAttr.first = 0.0f;
   watchFields({&step, &gradFit, &multFactorPosition, &multFactorDistAxis});
+  dependsOn({PoNumericDisplayFormatElement::getClassStackIndex()});
 }
 
 PoLinearAxis::~PoLinearAxis()
@@ -132,19 +133,6 @@ void PoLinearAxis::saveAxisAttr()
   m_linAttr.multFactorDistAxis = multFactorDistAxis.getValue();
   m_linAttr.step = step.getValue();
   m_linAttr.first = 0.0f;
-}
-
-void PoLinearAxis::preRebuild()
-{
-  PoCartesianAxis::preRebuild();
-  addElementCache(PoNumericDisplayFormatElement::getClassStackIndex());
-}
-
-void PoLinearAxis::addElementsAllCaches()
-{
-  PoCartesianAxis::addElementsAllCaches();
-  if (getState())
-    PoNumericDisplayFormatElement::get(getState());
 }
 
 void PoLinearAxis::setDefaultOnNonWritingFields()

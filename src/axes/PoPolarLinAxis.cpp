@@ -45,6 +45,7 @@ void PoPolarLinAxis::constructP()
   m_linAttr.step = 0.0f;
   m_linAttr.first = 0.0f;
   watchFields({&step, &gradFit});
+  dependsOn({PoNumericDisplayFormatElement::getClassStackIndex()});
 }
 
 PoPolarLinAxis::~PoPolarLinAxis()
@@ -79,19 +80,6 @@ void PoPolarLinAxis::saveAxisAttr()
   PoPolarAxis::saveAxisAttr();
   m_linAttr.step = step.getValue();
   m_linAttr.first = 0.0f;
-}
-
-void PoPolarLinAxis::preRebuild()
-{
-  PoPolarAxis::preRebuild();
-  addElementCache(PoNumericDisplayFormatElement::getClassStackIndex());
-}
-
-void PoPolarLinAxis::addElementsAllCaches()
-{
-  PoPolarAxis::addElementsAllCaches();
-  if (getState())
-    PoNumericDisplayFormatElement::get(getState());
 }
 
 PoBase::RebuildEnd PoPolarLinAxis::buildParts()

@@ -98,6 +98,7 @@ PoTimeAxis::PoTimeAxis() : m_mapping(&m_embeddedMapping)
 
   m_timeAttr.mapping = m_mapping;
   watchFields({&startDate, &endDate, &coord, &type, &language, &gradFit, &gradRep, &timesPeriod});
+  dependsOn({PoDateFormatMappingElement::getClassStackIndex()});
   storeFieldsChanged(TRUE);
 }
 
@@ -130,19 +131,6 @@ void PoTimeAxis::basicObjectChange(PbBase* obj)
 {
   PoAxis::basicObjectChange(obj);
   attributeChanged(obj, m_mapping, &m_embeddedMapping);
-}
-
-void PoTimeAxis::preRebuild()
-{
-  PoAxis::preRebuild();
-  addElementCache(PoDateFormatMappingElement::getClassStackIndex());
-}
-
-void PoTimeAxis::addElementsAllCaches()
-{
-  PoAxis::addElementsAllCaches();
-  if (getState())
-    PoDateFormatMappingElement::get(getState());
 }
 
 void PoTimeAxis::saveAxisAttr()

@@ -39,28 +39,13 @@ PoBar::PoBar()
   PO_KIT_INIT_INSTANCE();
 
   watchFields({&orientation, &threshold});
+  dependsOn({PoMesh1DHintsElement::getClassStackIndex(), PoMesh1DFilterElement::getClassStackIndex(),
+             PoBevelEdgeElement::getClassStackIndex()});
   storeFieldsChanged(FALSE);
   setLightModel(SoLightModel::PHONG);
 }
 
 PoBar::~PoBar() = default;
-
-void PoBar::preRebuild()
-{
-  PoChart::preRebuild();
-  addMesh1DElementCaches();
-  // The bevel settings are not read by any bar; they are a dependency all the same.
-  addElementCache(PoBevelEdgeElement::getClassStackIndex());
-}
-
-void PoBar::addElementsAllCaches()
-{
-  PoChart::addElementsAllCaches();
-  if (SoState* state = getState()) {
-    readMesh1DElements(state);
-    readBevelEdgeElement(state);
-  }
-}
 
 void PoBar::setDefaultOnNonWritingFields()
 {

@@ -41,25 +41,13 @@ PoCurveLine::PoCurveLine()
 
   setLightModel(SoLightModel::BASE_COLOR);
   watchFields({&thicknessIndex, &thicknessBinding, &thicknessFactor});
+  dependsOn({PoMesh1DHintsElement::getClassStackIndex()});
 }
 
 PoCurveLine::~PoCurveLine() = default;
 
 // ---------------------------------------------------------------------------------------------
 // Dependencies and connections
-
-void PoCurveLine::preRebuild()
-{
-  PoChart::preRebuild();
-  addElementCache(PoMesh1DHintsElement::getClassStackIndex());
-}
-
-void PoCurveLine::addElementsAllCaches()
-{
-  PoChart::addElementsAllCaches();
-  if (getState())
-    PoMesh1DHintsElement::get(getState());
-}
 
 void PoCurveLine::setDefaultOnNonWritingFields()
 {

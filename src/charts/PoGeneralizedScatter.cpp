@@ -37,24 +37,11 @@ PoGeneralizedScatter::PoGeneralizedScatter()
   PO_ADD_PART(scatter, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
   watchFields({&markers, &sizeValuesIndex, &zValuesIndex, &scaleFactor});
+  dependsOn({PoMesh1DHintsElement::getClassStackIndex(), PoMesh1DFilterElement::getClassStackIndex()});
   setLightModel(SoLightModel::PHONG);
 }
 
 PoGeneralizedScatter::~PoGeneralizedScatter() = default;
-
-void PoGeneralizedScatter::preRebuild()
-{
-  PoChart::preRebuild();
-  addMesh1DElementCaches();
-}
-
-void PoGeneralizedScatter::addElementsAllCaches()
-{
-  PoChart::addElementsAllCaches();
-  if (SoState* state = getState()) {
-    readMesh1DElements(state);
-  }
-}
 
 void PoGeneralizedScatter::setDefaultOnNonWritingFields()
 {

@@ -68,26 +68,13 @@ PoLabel::PoLabel()
   PO_ADD_PART(labelLine, SoGroup, "labelLineSep", "");
   PO_KIT_INIT_INSTANCE();
   watchFields({&stringsIndex, &axis, &valueType, &position, &threshold, &offset, &fontSize});
+  dependsOn({PoMesh1DHintsElement::getClassStackIndex(), PoMesh1DFilterElement::getClassStackIndex(),
+             PoLabelHintsElement::getClassStackIndex(), PoMiscTextAttrElement::getClassStackIndex(),
+             PoNumericDisplayFormatElement::getClassStackIndex()});
   setLightModel(SoLightModel::BASE_COLOR);
 }
 
 PoLabel::~PoLabel() = default;
-
-void PoLabel::preRebuild()
-{
-  PoChart::preRebuild();
-  addMesh1DElementCaches();
-  addLabelElementCaches();
-}
-
-void PoLabel::addElementsAllCaches()
-{
-  PoChart::addElementsAllCaches();
-  if (SoState* state = getState()) {
-    readMesh1DElements(state);
-    readLabelElements(state);
-  }
-}
 
 void PoLabel::setDefaultOnNonWritingFields()
 {

@@ -72,6 +72,7 @@ PoLabelField::PoLabelField() : m_embeddedFormat(PbNumericDisplayFormat::AUTO_FOR
   PO_ADD_PART(transform, SoMatrixTransform, "alternateRep", "");
   PO_ADD_PART(labelField, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
+  dependsOn({PoNumericDisplayFormatElement::getClassStackIndex()});
 
   watchFields(
     {&point, &string, &value, &concatType, &fontSize, &justification, &verticalJustification, &coordinateType});
@@ -111,19 +112,6 @@ void PoLabelField::basicObjectChange(PbBase* obj)
   if (obj->getChangeType() == PbBase::OBJECT_DESTROYED)
     m_format = &m_embeddedFormat; // before any rebuild reads the dying object
   manageBasicObjectChange(obj, &held);
-}
-
-void PoLabelField::preRebuild()
-{
-  inherited::preRebuild();
-  addElementCache(PoNumericDisplayFormatElement::getClassStackIndex());
-}
-
-void PoLabelField::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoNumericDisplayFormatElement::get(getState());
 }
 
 void PoLabelField::setDefaultOnNonWritingFields()

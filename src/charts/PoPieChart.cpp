@@ -209,6 +209,7 @@ PoPieChart::PoPieChart(int isDefault, float radiusValue, short numSlices, const 
                &sliceToTranslateNumber,
                &sliceToTranslateValue,
                &sliceAngleStep});
+  dependsOn({PoMiscTextAttrElement::getClassStackIndex(), PoNumericDisplayFormatElement::getClassStackIndex()});
   for (const char* box : {"intAnnotBoxApp.material", "extAnnotBoxApp.material"}) {
     auto* material = new SoMaterial;
     material->diffuseColor.setValue(0.0f, 0.0f, 0.0f);
@@ -252,22 +253,6 @@ void PoPieChart::basicObjectChange(PbBase* obj)
   inherited::basicObjectChange(obj);
   attributeChanged(obj, m_textAttr, &m_embeddedTextAttr);
   attributeChanged(obj, m_format, &m_embeddedFormat);
-}
-
-void PoPieChart::preRebuild()
-{
-  inherited::preRebuild();
-  addElementCache(PoMiscTextAttrElement::getClassStackIndex());
-  addElementCache(PoNumericDisplayFormatElement::getClassStackIndex());
-}
-
-void PoPieChart::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (SoState* state = getState()) {
-    PoMiscTextAttrElement::get(state);
-    PoNumericDisplayFormatElement::get(state);
-  }
 }
 
 void PoPieChart::setDefaultOnNonWritingFields()

@@ -91,6 +91,9 @@ PoPieChartRep::PoPieChartRep()
   watchFields({&stringsIndex, &radiusMin, &radiusMax, &sliceToTranslateNumber, &sliceToTranslateRadius, &height,
                &isNameVisible, &isValueVisible, &isPercentageVisible, &annoDistToCenter, &annoHeightFromSlice,
                &isAnnoSliceColor, &annoFontSize});
+  dependsOn({PoLabelHintsElement::getClassStackIndex(), PoMiscTextAttrElement::getClassStackIndex(),
+             PoNumericDisplayFormatElement::getClassStackIndex(), PoBevelEdgeElement::getClassStackIndex(),
+             SoComplexityElement::getClassStackIndex(), SoComplexityTypeElement::getClassStackIndex()});
   setLightModel(SoLightModel::PHONG);
 }
 
@@ -108,27 +111,6 @@ PoPieChartRep::Slices::~Slices()
 
 // ---------------------------------------------------------------------------------------------
 // Dependencies and writing
-
-void PoPieChartRep::preRebuild()
-{
-  PoChart::preRebuild();
-  addLabelElementCaches();
-  addElementCache(PoBevelEdgeElement::getClassStackIndex());
-  addElementCache(SoComplexityElement::getClassStackIndex());
-  addElementCache(SoComplexityTypeElement::getClassStackIndex());
-}
-
-void PoPieChartRep::addElementsAllCaches()
-{
-  PoChart::addElementsAllCaches();
-  SoState* state = getState();
-  if (!state)
-    return;
-  readLabelElements(state);
-  readBevelEdgeElement(state);
-  SoComplexityElement::get(state);
-  SoComplexityTypeElement::get(state);
-}
 
 void PoPieChartRep::setDefaultOnNonWritingFields()
 {
@@ -236,7 +218,7 @@ bool PoPieChartRep::buildSliceAttr(SoState* state, const PbMesh1D* mesh, Slices&
       return false;
     }
 
-  const PbDataMapping* mapping = PoDataMappingElement::get(state);
+  const PbDataMapping* mapping = getColorSource() == COLOR_SOURCE_VALUES ? PoDataMappingElement::get(state) : nullptr;
   const SbString* names = isNameVisible.getValue() ? mesh->getStringsSet(stringsIndex.getValue()) : nullptr;
   const float* colorValues =
     colorValuesIndex.getValue() >= 0 ? chartNodeValues(mesh, colorValuesIndex.getValue()) : nullptr;

@@ -31,6 +31,7 @@ PoPointsFieldBars::PoPointsFieldBars()
   PO_KIT_INIT_INSTANCE();
 
   watchFields({&point, &value, &width, &height});
+  dependsOn({PoDataMappingElement::getClassStackIndex()});
   storeFieldsChanged(FALSE);
   setDomainUsedForRebuild(FALSE);
 }
@@ -55,19 +56,6 @@ void PoPointsFieldBars::basicObjectChange(PbBase* obj)
 {
   inherited::basicObjectChange(obj);
   attributeChanged(obj, m_dataMapping, static_cast<PbDataMapping*>(nullptr));
-}
-
-void PoPointsFieldBars::preRebuild()
-{
-  inherited::preRebuild();
-  addElementCache(PoDataMappingElement::getClassStackIndex());
-}
-
-void PoPointsFieldBars::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoDataMappingElement::get(getState());
 }
 
 void PoPointsFieldBars::setDefaultOnNonWritingFields()

@@ -20,28 +20,12 @@ PoProfileBar::PoProfileBar()
 {
   PO_KIT_CONSTRUCTOR(PoProfileBar);
   PO_KIT_INIT_INSTANCE();
+  dependsOn({PoProfileElement::getClassStackIndex(), SoComplexityElement::getClassStackIndex(),
+             SoComplexityTypeElement::getClassStackIndex()});
   setLightModel(SoLightModel::PHONG);
 }
 
 PoProfileBar::~PoProfileBar() = default;
-
-void PoProfileBar::preRebuild()
-{
-  PoBar::preRebuild();
-  addElementCache(PoProfileElement::getClassStackIndex());
-  addElementCache(SoComplexityElement::getClassStackIndex());
-  addElementCache(SoComplexityTypeElement::getClassStackIndex());
-}
-
-void PoProfileBar::addElementsAllCaches()
-{
-  PoBar::addElementsAllCaches();
-  if (SoState* state = getState()) {
-    PoProfileElement::get(state);
-    SoComplexityElement::get(state);
-    SoComplexityTypeElement::get(state);
-  }
-}
 
 PoBase::RebuildEnd PoProfileBar::buildParts()
 {

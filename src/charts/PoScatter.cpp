@@ -31,24 +31,11 @@ PoScatter::PoScatter()
   PO_ADD_PART(scatter, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
   watchFields({&markerIndex, &zValuesIndex});
+  dependsOn({PoMesh1DHintsElement::getClassStackIndex(), PoMesh1DFilterElement::getClassStackIndex()});
   setLightModel(SoLightModel::BASE_COLOR);
 }
 
 PoScatter::~PoScatter() = default;
-
-void PoScatter::preRebuild()
-{
-  PoChart::preRebuild();
-  addMesh1DElementCaches();
-}
-
-void PoScatter::addElementsAllCaches()
-{
-  PoChart::addElementsAllCaches();
-  if (SoState* state = getState()) {
-    readMesh1DElements(state);
-  }
-}
 
 void PoScatter::setDefaultOnNonWritingFields()
 {

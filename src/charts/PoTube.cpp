@@ -78,31 +78,12 @@ PoTube::PoTube()
 {
   PO_KIT_CONSTRUCTOR(PoTube);
   PO_KIT_INIT_INSTANCE();
+  dependsOn({PoBevelEdgeElement::getClassStackIndex(), PoProfileElement::getClassStackIndex(),
+             SoComplexityElement::getClassStackIndex(), SoComplexityTypeElement::getClassStackIndex()});
   setLightModel(SoLightModel::PHONG);
 }
 
 PoTube::~PoTube() = default;
-
-void PoTube::preRebuild()
-{
-  PoCurveLine::preRebuild();
-  // The bevel settings are not used by the tube; they are a dependency all the same.
-  addElementCache(PoBevelEdgeElement::getClassStackIndex());
-  addElementCache(PoProfileElement::getClassStackIndex());
-  addElementCache(SoComplexityElement::getClassStackIndex());
-  addElementCache(SoComplexityTypeElement::getClassStackIndex());
-}
-
-void PoTube::addElementsAllCaches()
-{
-  PoCurveLine::addElementsAllCaches();
-  if (SoState* state = getState()) {
-    readBevelEdgeElement(state);
-    PoProfileElement::get(state);
-    SoComplexityElement::get(state);
-    SoComplexityTypeElement::get(state);
-  }
-}
 
 PoBase::RebuildEnd PoTube::buildParts()
 {

@@ -32,6 +32,7 @@ PoValuedMarkerField::PoValuedMarkerField()
   PO_KIT_INIT_INSTANCE();
 
   watchFields({&point, &value, &size, &markerString});
+  dependsOn({PoDataMappingElement::getClassStackIndex()});
   storeFieldsChanged(FALSE);
   setLightModel(SoLightModel::BASE_COLOR);
   setDomainUsedForRebuild(FALSE);
@@ -57,19 +58,6 @@ void PoValuedMarkerField::basicObjectChange(PbBase* obj)
 {
   inherited::basicObjectChange(obj);
   attributeChanged(obj, m_dataMapping, static_cast<PbDataMapping*>(nullptr));
-}
-
-void PoValuedMarkerField::preRebuild()
-{
-  inherited::preRebuild();
-  addElementCache(PoDataMappingElement::getClassStackIndex());
-}
-
-void PoValuedMarkerField::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoDataMappingElement::get(getState());
 }
 
 void PoValuedMarkerField::setDefaultOnNonWritingFields()

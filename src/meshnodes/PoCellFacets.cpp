@@ -23,24 +23,12 @@ PoCellFacets::PoCellFacets()
   PO_KIT_CONSTRUCTOR(PoCellFacets);
   PO_ADD_PART(groupCellFacets, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::PHONG);
 }
 
 PoCellFacets::~PoCellFacets() = default;
-
-void PoCellFacets::preRebuild()
-{
-  inherited::preRebuild();
-  addDataMappingInCache();
-}
-
-void PoCellFacets::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoDataMappingElement::get(getState());
-}
 
 void PoCellFacets::setDefaultOnNonWritingFields()
 {

@@ -75,6 +75,7 @@ PoMesh::PoMesh()
   PO_KIT_INIT_INSTANCE();
 
   watchFields({&valuesIndex, &valuesIndexForCellFilter, &vecsIndex, &coloringType});
+  dependsOn({PoMeshElement::getClassStackIndex()});
 }
 
 PoMesh::~PoMesh()
@@ -250,11 +251,13 @@ void PoMesh::preRebuild()
 {
   inherited::preRebuild();
   makeScratch(); // the builders of this rebuild may run in a thread that has none yet
-  addElementCache(PoMeshElement::getClassStackIndex());
 
-  m_resolvedDataMapping = getDataMapping();
-  m_resolvedModuleDataMapping = getModuleDataMapping();
-  m_resolvedIsovaluesList = getIsovaluesList();
+  // The state's objects only while the kit depends on them, so that a cache depends on no more.
+  const bool readsMapping = dependsNowOn(PoDataMappingElement::getClassStackIndex());
+  m_resolvedDataMapping = readsMapping ? getDataMapping() : m_dataMapping;
+  m_resolvedModuleDataMapping = readsMapping ? getModuleDataMapping() : m_moduleDataMapping;
+  m_resolvedIsovaluesList =
+    dependsNowOn(PoIsovaluesListElement::getClassStackIndex()) ? getIsovaluesList() : m_isovaluesList;
   m_resolvedMesh = getMesh();
 
   int coloring = coloringType.getValue();
@@ -289,24 +292,15 @@ void PoMesh::postRebuild()
     set("appearance.material", "diffuseColor 1 1 1");
 }
 
-void PoMesh::addElementsAllCaches()
+bool PoMesh::isColoredByMapping() const
 {
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoMeshElement::getMesh(getState());
+  return coloringType.getValue() != COLOR_INHERITED;
 }
 
-void PoMesh::addDataMappingInCache()
-{
-  if (coloringType.getValue() != COLOR_INHERITED)
-    addElementCache(PoDataMappingElement::getClassStackIndex());
-}
-
-void PoMesh::addIsovaluesListInCache(int force)
+bool PoMesh::isColoredByContouring() const
 {
   const int requested = coloringType.getValue();
-  if (force || requested == COLOR_CONTOURING || requested == COLOR_TEXTURE_CONTOURING)
-    addElementCache(PoIsovaluesListElement::getClassStackIndex());
+  return requested == COLOR_CONTOURING || requested == COLOR_TEXTURE_CONTOURING;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -453,8 +447,7 @@ void PoMesh::resolveVectorGlyphs(vector_glyphs::Glyphs& glyphs, const vector_gly
   const int index = getValuesIndex();
   const float* values =
     mesh && index >= 0 && mesh->getValuesBinding(index) == PbMesh::PER_NODE ? mesh->getValuesSet(index) : nullptr;
-  if (glyphs.resolve(style, m_resolvedDataMapping, m_resolvedModuleDataMapping, values, mesh ? mesh->getNumNodes() : 0))
-    addElementCache(PoDataMappingElement::getClassStackIndex());
+  glyphs.resolve(style, m_resolvedDataMapping, m_resolvedModuleDataMapping, values, mesh ? mesh->getNumNodes() : 0);
 }
 
 void PoMesh::startVectorGlyphs(vector_glyphs::Glyphs& glyphs, SoGroup* (&groups)[3])

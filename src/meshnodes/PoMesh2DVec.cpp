@@ -23,6 +23,11 @@ PoMesh2DVec::PoMesh2DVec() : m_glyphs(new vector_glyphs::Glyphs)
   PO_KIT_CONSTRUCTOR(PoMesh2DVec);
   PO_VECTOR_GLYPH_CONSTRUCT();
   PO_KIT_INIT_INSTANCE();
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] {
+    vector_glyphs::Style style;
+    PO_VECTOR_GLYPH_STYLE(style);
+    return style.readsMapping();
+  });
   watchFields({PO_VECTOR_GLYPH_WATCHED});
   // The glyphs lie in mesh coordinates: a new domain only replaces the domain transform.
   setDomainUsedForRebuild(FALSE);
@@ -37,13 +42,6 @@ void PoMesh2DVec::preRebuild()
   vector_glyphs::Style style;
   PO_VECTOR_GLYPH_STYLE(style);
   resolveVectorGlyphs(*m_glyphs, style, m_resolvedMesh2D);
-}
-
-void PoMesh2DVec::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoDataMappingElement::get(getState());
 }
 
 void PoMesh2DVec::setDefaultOnNonWritingFields()

@@ -81,6 +81,10 @@ PoMeshContouring::PoMeshContouring() : m_defaultFormat(PbNumericDisplayFormat::A
 
   watchFields({&majorPeriod, &firstMajor, &annotIsVisible, &annotPath, &annotCrossStatus, &annotIsBackground,
                &annotIsContourClip, &annotGap, &annotClippingPolygon, &annotFontSize});
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
+  dependsOn({PoIsovaluesListElement::getClassStackIndex()});
+  dependsOn({PoMiscTextAttrElement::getClassStackIndex(), PoNumericDisplayFormatElement::getClassStackIndex()},
+            [this] { return annotIsVisible.getValue() != FALSE; });
   set("annotTextApp.lightModel", "model BASE_COLOR");
   set("annotBackgroundApp.lightModel", "model BASE_COLOR");
   // The texts keep their proportions in the domain's display space: a new domain redraws.
@@ -138,24 +142,10 @@ void PoMeshContouring::setDefaultOnNonWritingFields()
 void PoMeshContouring::preRebuild()
 {
   inherited::preRebuild();
-  addDataMappingInCache();
-  addIsovaluesListInCache(TRUE);
-  if (annotIsVisible.getValue()) {
-    addElementCache(PoMiscTextAttrElement::getClassStackIndex());
-    addElementCache(PoNumericDisplayFormatElement::getClassStackIndex());
-  }
-  m_resolvedFormat = getFormat();
-  m_resolvedTextAttr = getMiscTextAttr();
-}
-
-void PoMeshContouring::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (!getState())
-    return;
-  PoDataMappingElement::get(getState());
-  PoIsovaluesListElement::get(getState());
-  PoMiscTextAttrElement::get(getState());
+  // Read from the state only for the annotations, the one use.
+  const bool annotated = annotIsVisible.getValue() != FALSE;
+  m_resolvedFormat = annotated ? getFormat() : m_format;
+  m_resolvedTextAttr = annotated ? getMiscTextAttr() : m_textAttr;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -25,24 +25,12 @@ PoMeshCrossContour::PoMeshCrossContour()
   PO_ADD_PART(groupCrossContour, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
   watchFields({&plane});
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::PHONG);
 }
 
 PoMeshCrossContour::~PoMeshCrossContour() = default;
-
-void PoMeshCrossContour::preRebuild()
-{
-  inherited::preRebuild();
-  addDataMappingInCache();
-}
-
-void PoMeshCrossContour::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoDataMappingElement::get(getState());
-}
 
 void PoMeshCrossContour::setDefaultOnNonWritingFields()
 {

@@ -168,6 +168,8 @@ PoMeshCrossSection::PoMeshCrossSection()
   PO_ADD_PART(groupCrossSection, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
   watchFields({&plane});
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
+  dependsOn({PoIsovaluesListElement::getClassStackIndex()}, [this] { return isColoredByContouring(); });
   storeFieldsChanged(TRUE);
   // The section lies in mesh coordinates: a new domain only replaces the domain transform.
   setDomainUsedForRebuild(FALSE);
@@ -176,22 +178,6 @@ PoMeshCrossSection::PoMeshCrossSection()
 }
 
 PoMeshCrossSection::~PoMeshCrossSection() = default;
-
-void PoMeshCrossSection::preRebuild()
-{
-  inherited::preRebuild();
-  addDataMappingInCache();
-  addIsovaluesListInCache(0);
-}
-
-void PoMeshCrossSection::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (!getState())
-    return;
-  PoDataMappingElement::get(getState());
-  PoIsovaluesListElement::get(getState());
-}
 
 void PoMeshCrossSection::setDefaultOnNonWritingFields()
 {

@@ -39,28 +39,14 @@ PoMeshFilled::PoMeshFilled()
   PO_KIT_CONSTRUCTOR(PoMeshFilled);
   PO_ADD_PART(groupFilled, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
+  dependsOn({PoIsovaluesListElement::getClassStackIndex()}, [this] { return isColoredByContouring(); });
   // The faces lie in mesh coordinates: a new domain only replaces the domain transform.
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::PHONG);
 }
 
 PoMeshFilled::~PoMeshFilled() = default;
-
-void PoMeshFilled::preRebuild()
-{
-  inherited::preRebuild();
-  addDataMappingInCache();
-  addIsovaluesListInCache(0);
-}
-
-void PoMeshFilled::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (!getState())
-    return;
-  PoDataMappingElement::get(getState());
-  PoIsovaluesListElement::get(getState());
-}
 
 void PoMeshFilled::setDefaultOnNonWritingFields()
 {

@@ -36,28 +36,14 @@ PoMeshLevelSurf::PoMeshLevelSurf()
   PO_ADD_PART(groupLevelSurf, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
   watchFields({&levelValue, &surfOrientation, &valuesIndexForLevel});
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
+  dependsOn({PoIsovaluesListElement::getClassStackIndex()}, [this] { return isColoredByContouring(); });
   // The surface lies in mesh coordinates: a new domain only replaces the domain transform.
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::PHONG);
 }
 
 PoMeshLevelSurf::~PoMeshLevelSurf() = default;
-
-void PoMeshLevelSurf::preRebuild()
-{
-  inherited::preRebuild();
-  addDataMappingInCache();
-  addIsovaluesListInCache(0);
-}
-
-void PoMeshLevelSurf::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (!getState())
-    return;
-  PoDataMappingElement::get(getState());
-  PoIsovaluesListElement::get(getState());
-}
 
 void PoMeshLevelSurf::setDefaultOnNonWritingFields()
 {

@@ -24,25 +24,13 @@ PoMeshLimit::PoMeshLimit()
   PO_KIT_CONSTRUCTOR(PoMeshLimit);
   PO_ADD_PART(groupLimit, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
   // The lines lie in mesh coordinates: a new domain only replaces the domain transform.
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::BASE_COLOR);
 }
 
 PoMeshLimit::~PoMeshLimit() = default;
-
-void PoMeshLimit::preRebuild()
-{
-  inherited::preRebuild();
-  addDataMappingInCache();
-}
-
-void PoMeshLimit::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoDataMappingElement::get(getState());
-}
 
 void PoMeshLimit::setDefaultOnNonWritingFields()
 {

@@ -25,25 +25,13 @@ PoMeshLines::PoMeshLines()
   PO_KIT_CONSTRUCTOR(PoMeshLines);
   PO_ADD_PART(groupLines, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
   // The lines lie in mesh coordinates: a new domain only replaces the domain transform.
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::BASE_COLOR);
 }
 
 PoMeshLines::~PoMeshLines() = default;
-
-void PoMeshLines::preRebuild()
-{
-  inherited::preRebuild();
-  addDataMappingInCache();
-}
-
-void PoMeshLines::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoDataMappingElement::get(getState());
-}
 
 void PoMeshLines::setDefaultOnNonWritingFields()
 {

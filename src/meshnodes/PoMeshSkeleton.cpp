@@ -51,24 +51,12 @@ PoMeshSkeleton::PoMeshSkeleton()
   PO_ADD_PART(skeletonZContourGroup, SoGroup, "skeletonZContourSep", "");
   PO_KIT_INIT_INSTANCE();
   watchFields({&numXContour, &numYContour, &numZContour});
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::PHONG);
 }
 
 PoMeshSkeleton::~PoMeshSkeleton() = default;
-
-void PoMeshSkeleton::preRebuild()
-{
-  inherited::preRebuild();
-  addDataMappingInCache();
-}
-
-void PoMeshSkeleton::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoDataMappingElement::get(getState());
-}
 
 void PoMeshSkeleton::setDefaultOnNonWritingFields()
 {

@@ -28,6 +28,8 @@ PoRebuildKit::PoRebuildKit()
   PO_KIT_INIT_INSTANCE();
 
   watchFields({&size, &readsLabelHints});
+  dependsOn({PoMesh1DHintsElement::getClassStackIndex()});
+  dependsOn({PoLabelHintsElement::getClassStackIndex()}, [this] { return readsLabelHints.getValue() != FALSE; });
 }
 
 PoRebuildKit::~PoRebuildKit()
@@ -68,10 +70,8 @@ void PoRebuildKit::preRebuild()
   labelPathSeen = -1;
   if (!isStateValid())
     return;
-  addElementCache(PoMesh1DHintsElement::getClassStackIndex());
   meshHintsSeen = PoMesh1DHintsElement::get(getState());
   if (readsLabelHints.getValue()) {
-    addElementCache(PoLabelHintsElement::getClassStackIndex());
     PoLabelHints::LabelPath path;
     PoLabelHints::Justification justification;
     int visible;

@@ -78,8 +78,6 @@ protected:
   ~PoLinearAxis() override;
 
   void saveAxisAttr() override;
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
   LinAxisAttr m_linAttr;

@@ -49,8 +49,6 @@ protected:
   ~PoPolarLinAxis() override;
 
   void saveAxisAttr() override;
-  void preRebuild() override;
-  void addElementsAllCaches() override;
 
   PolarLinAxisAttr m_linAttr;
 

@@ -133,8 +133,6 @@ protected:
   RebuildEnd buildParts() override;
   ~PoTimeAxis() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void saveAxisAttr() override;
 
 private:

@@ -11,6 +11,7 @@
 #include <Tessaro/base/PoSubClass.h>
 #include <Tessaro/platform/SoGetView.h>
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -34,8 +35,9 @@ class SoQuadMesh;
 /// Rebuildable nodekit: the base of every chart and mesh-representation nodekit.
 ///
 /// A subclass names its watched fields once (watchFields in its constructor), overrides
-/// `buildParts` to set its generated parts below `alternateRep`, and names the traversal-state
-/// elements its geometry reads in `preRebuild` (addElementCache) and `addElementsAllCaches`.
+/// `buildParts` to set its generated parts below `alternateRep`, and names once the
+/// traversal-state elements its geometry reads (dependsOn in its constructor): preRebuild records
+/// them in the rebuild cache and addElementsAllCaches reads them for enclosing render caches.
 /// `rebuild` brackets every build: preRebuild(), buildParts(), then postRebuild() unless the
 /// build took one of the exits that leave the kit unbuilt.
 ///
@@ -201,10 +203,19 @@ protected:
   virtual RebuildEnd buildParts();
   /// Whether a rebuild asked now must wait for the next traversal; rebuild then does nothing.
   virtual int isRebuildDeferred();
+  /// The application's pre-rebuild callback, then every declared element (dependsOn) recorded
+  /// in the rebuild cache.
   virtual void preRebuild();
   virtual void postRebuild();
-  /// Reads every element the geometry depends on, so that enclosing render caches record them.
+  /// Reads the domain and every declared element, so that enclosing render caches record them.
   virtual void addElementsAllCaches();
+
+  /// The geometry of this class level reads the elements of these stacks (getClassStackIndex of
+  /// each element class), while `when` holds, or always. Each class level calls it once in its
+  /// constructor, after PO_KIT_INIT_INSTANCE.
+  void dependsOn(std::initializer_list<int> stackIndices, std::function<bool()> when = nullptr);
+  /// Whether a declared dependency on the element of that stack holds now.
+  bool dependsNowOn(int stackIndex) const;
 
   /// Records the top element of that stack in the rebuild cache (from preRebuild).
   void addElementCache(int stackIndex);
@@ -327,8 +338,15 @@ private:
   void keepWriteDefaults();
   void restoreWriteDefaults();
 
+  struct ElementDependency {
+    int stackIndex;
+    std::function<bool()> when;
+  };
+
   SoFieldList m_watchedFields;
   FieldSensorList m_watchedSensors;
+  /// Every declared element, base classes first.
+  std::vector<ElementDependency> m_dependencies;
   /// Default flags of the fields before a write marked the ones it leaves out.
   std::vector<char> m_writeDefaults;
   /// The element stacks the rebuild cache recorded: an action that does not enable all of them

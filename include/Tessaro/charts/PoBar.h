@@ -45,8 +45,6 @@ protected:
   PoBar();
   virtual ~PoBar();
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
   /// The rebuild of the kinds made of one separator per bar: reads the filtered points and

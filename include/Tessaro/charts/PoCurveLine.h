@@ -62,8 +62,6 @@ protected:
   void computeCurveDistances(const float* x, const float* y, int numPoints, const int* partStart, float*& segmentLength,
                              float*& partLength);
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:

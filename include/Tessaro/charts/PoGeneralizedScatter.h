@@ -42,8 +42,6 @@ public:
 protected:
   RebuildEnd buildParts() override;
   virtual ~PoGeneralizedScatter();
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 };
 

@@ -66,8 +66,6 @@ public:
 protected:
   RebuildEnd buildParts() override;
   virtual ~PoLabel();
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:

@@ -72,8 +72,6 @@ protected:
   RebuildEnd buildParts() override;
   virtual ~PoLabelField();
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:

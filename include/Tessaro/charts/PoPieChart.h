@@ -206,8 +206,6 @@ protected:
              const SbColor* colors);
   virtual ~PoPieChart();
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
   void savePieChartAttr();

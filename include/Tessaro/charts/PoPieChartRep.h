@@ -101,8 +101,6 @@ protected:
   RebuildEnd buildParts() override;
   virtual ~PoPieChartRep();
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:

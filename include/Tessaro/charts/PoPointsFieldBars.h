@@ -49,8 +49,6 @@ protected:
   RebuildEnd buildParts() override;
   virtual ~PoPointsFieldBars();
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:

@@ -31,8 +31,6 @@ public:
 protected:
   RebuildEnd buildParts() override;
   virtual ~PoScatter();
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 };
 

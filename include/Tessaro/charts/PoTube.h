@@ -26,8 +26,6 @@ public:
 protected:
   RebuildEnd buildParts() override;
   virtual ~PoTube();
-  void preRebuild() override;
-  void addElementsAllCaches() override;
 };
 
 #endif

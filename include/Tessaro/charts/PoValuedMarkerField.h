@@ -54,8 +54,6 @@ protected:
   RebuildEnd buildParts() override;
   virtual ~PoValuedMarkerField();
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:

@@ -28,8 +28,6 @@ protected:
   RebuildEnd buildParts() override;
   ~PoCellEdges() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 };
 

@@ -28,8 +28,6 @@ protected:
   RebuildEnd buildParts() override;
   ~PoCellFacets() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 };
 

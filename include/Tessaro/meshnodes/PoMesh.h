@@ -114,7 +114,6 @@ protected:
   void setDefaultOnNonWritingFields() override;
   void preRebuild() override;
   void postRebuild() override;
-  void addElementsAllCaches() override;
 
   /// `valuesIndex` as a set index: 0 to 32767, or -1 for none.
   int getValuesIndex() const;
@@ -130,10 +129,11 @@ protected:
   /// outside a traversal leaves no valid rebuild cache.
   int isRebuildDeferred() override;
 
-  /// Records PoDataMappingElement in the rebuild cache unless `coloringType` is COLOR_INHERITED.
-  void addDataMappingInCache();
-  /// Records PoIsovaluesListElement for the contouring colourings, or always with `force`.
-  void addIsovaluesListInCache(int force);
+  /// Whether `coloringType` asks for colours through a data mapping (anything but
+  /// COLOR_INHERITED), and whether it asks for a contouring one: the conditions under which a
+  /// representation reads the data mapping and the isovalues list of the state.
+  bool isColoredByMapping() const;
+  bool isColoredByContouring() const;
 
   /// A new material (the current material) with one colour per value through the resolved data
   /// mapping, and one transparency per value when the mapping gives transparencies. Null values

@@ -58,7 +58,6 @@ protected:
   ~PoMesh2DVec() override;
 
   void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
   /// The vectors set, or null.

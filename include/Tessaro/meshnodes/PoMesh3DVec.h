@@ -54,7 +54,6 @@ protected:
   ~PoMesh3DVec() override;
 
   void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
   /// The vectors set, or null.

@@ -118,7 +118,6 @@ protected:
 
   void setDefaultOnNonWritingFields() override;
   void preRebuild() override;
-  void addElementsAllCaches() override;
 
 private:
   struct Annotation;

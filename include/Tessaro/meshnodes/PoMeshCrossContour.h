@@ -45,8 +45,6 @@ protected:
   RebuildEnd buildParts() override;
   ~PoMeshCrossContour() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:

@@ -79,8 +79,6 @@ protected:
   RebuildEnd buildParts() override;
   ~PoMeshCrossSection() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:

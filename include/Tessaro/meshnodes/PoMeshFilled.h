@@ -71,8 +71,6 @@ protected:
   RebuildEnd buildParts() override;
   ~PoMeshFilled() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:

@@ -62,8 +62,6 @@ protected:
   RebuildEnd buildParts() override;
   ~PoMeshLevelSurf() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 };
 

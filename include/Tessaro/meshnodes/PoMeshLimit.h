@@ -29,8 +29,6 @@ protected:
   RebuildEnd buildParts() override;
   ~PoMeshLimit() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 };
 

@@ -64,8 +64,6 @@ protected:
   RebuildEnd buildParts() override;
   ~PoMeshLines() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:

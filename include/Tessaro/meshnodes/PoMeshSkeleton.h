@@ -66,8 +66,6 @@ protected:
   RebuildEnd buildParts() override;
   ~PoMeshSkeleton() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:

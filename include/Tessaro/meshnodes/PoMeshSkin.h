@@ -63,8 +63,6 @@ protected:
   RebuildEnd buildParts() override;
   ~PoMeshSkin() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:
