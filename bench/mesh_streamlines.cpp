@@ -8,7 +8,7 @@
 #include <Tessaro/base/PoTessaro.h>
 #include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
 #include <Tessaro/meshalgo/PiStreamPath.h>
-#include <Tessaro/meshnodes/PoStreamLine.h>
+#include <Tessaro/streamnodes/PoStreamLine.h>
 
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoGroup.h>

@@ -7,8 +7,8 @@
 
 #include <Tessaro/base/PoTessaro.h>
 #include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
-#include <Tessaro/meshnodes/PoMesh3DVec.h>
-#include <Tessaro/meshnodes/PoMesh3DVecCrossSection.h>
+#include <Tessaro/streamnodes/PoMesh3DVec.h>
+#include <Tessaro/streamnodes/PoMesh3DVecCrossSection.h>
 
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoGroup.h>

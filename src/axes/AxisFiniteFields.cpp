@@ -1,6 +1,6 @@
 #include "AxisFiniteFields.h"
 
-#include "../base/FiniteFields.h"
+#include "internal/FiniteFields.h"
 
 #include <Inventor/fields/SoFieldContainer.h>
 #include <Inventor/lists/SoFieldList.h>
@@ -10,7 +10,7 @@ bool axisFieldsAreFinite(const char* method, const SoFieldContainer* axis)
   SoFieldList fields;
   const int count = axis->getFields(fields);
   for (int i = 0; i < count; ++i)
-    if (!fieldsAreFinite(method, axis, {fields[i]}, "the axis keeps its parts"))
+    if (!tessaro::finitefields::fieldsAreFinite(method, axis, {fields[i]}, "the axis keeps its parts"))
       return false;
   return true;
 }

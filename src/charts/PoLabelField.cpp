@@ -1,6 +1,6 @@
 #include <Tessaro/charts/PoLabelField.h>
 
-#include "../base/FiniteFields.h"
+#include "internal/FiniteFields.h"
 #include "ChartShapes.h"
 
 #include <Tessaro/attributes/PbDomain.h>
@@ -142,7 +142,8 @@ SbString PoLabelField::composeText(int i, int numPoints, const SbString& numberT
 PoBase::RebuildEnd PoLabelField::buildParts()
 {
   const int n = point.getNum();
-  if (n < 1 || !fieldsAreFinite(kRebuild, this, {&point, &value, &fontSize}, "the labels are not drawn")) {
+  if (n < 1 || !tessaro::finitefields::fieldsAreFinite(kRebuild, this, {&point, &value, &fontSize},
+                                                       "the labels are not drawn")) {
     setAnyPart("labelField", nullptr);
     return REBUILT;
   }

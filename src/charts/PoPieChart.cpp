@@ -1,7 +1,7 @@
 #include <Tessaro/charts/PoPieChart.h>
 
-#include "../base/FiniteFields.h"
-#include "../base/PathAccess.h"
+#include "internal/FiniteFields.h"
+#include "internal/PathAccess.h"
 #include "PieSlices.h"
 
 #include <Tessaro/attributes/PbDomain.h>
@@ -278,13 +278,13 @@ float PoPieChart::getSliceToTranslate(int sliceNumber) const
 
 int PoPieChart::getPickedSliceNumber(const SoPath* path, int& sliceNumber) const
 {
-  const int length = pathaccess::fullLength(path);
+  const int length = tessaro::pathaccess::fullLength(path);
   bool holdsChart = false;
   for (int i = 0; i < length && !holdsChart; ++i)
-    holdsChart = pathaccess::fromTail(path, i) == this;
+    holdsChart = tessaro::pathaccess::fromTail(path, i) == this;
   if (!holdsChart)
     return FALSE;
-  return pieslices::sliceNumberOf(pathaccess::fromTail(path, 0), sliceNumber) ? TRUE : FALSE;
+  return pieslices::sliceNumberOf(tessaro::pathaccess::fromTail(path, 0), sliceNumber) ? TRUE : FALSE;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -429,9 +429,10 @@ bool PoPieChart::prepareRebuild(const char* method, std::initializer_list<const 
     return false;
   }
   // A NaN or infinite radius, value or position would reach the geometry and the total.
-  bool finite = fieldsAreFinite(method, this, {&radius, &sliceValue, &sliceAngleStep}, "the chart is not drawn");
+  bool finite = tessaro::finitefields::fieldsAreFinite(method, this, {&radius, &sliceValue, &sliceAngleStep},
+                                                       "the chart is not drawn");
   for (const SoField* field : ownFields)
-    finite = finite && fieldsAreFinite(method, this, {field}, "the chart is not drawn");
+    finite = finite && tessaro::finitefields::fieldsAreFinite(method, this, {field}, "the chart is not drawn");
   if (!finite) {
     resetAllPart();
     ending = REBUILT;

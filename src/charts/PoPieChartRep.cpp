@@ -1,7 +1,7 @@
 #include <Tessaro/charts/PoPieChartRep.h>
 
-#include "../base/FiniteFields.h"
-#include "../base/PathAccess.h"
+#include "internal/FiniteFields.h"
+#include "internal/PathAccess.h"
 #include "ChartNodeValues.h"
 #include "ChartShapes.h"
 #include "PieSlices.h"
@@ -136,11 +136,11 @@ float PoPieChartRep::getSliceToTranslate(int sliceNumber) const
 int PoPieChartRep::getPickedSliceNumber(const SoPath* path, int& sliceNumber) const
 {
   // Only a slice of this kit counts: the kit must lie above the slice node on the path.
-  const int length = pathaccess::fullLength(path);
+  const int length = tessaro::pathaccess::fullLength(path);
   bool found = false;
   int number = 0;
   for (int i = 0; i < length; ++i) {
-    const SoNode* node = pathaccess::fromTail(path, i);
+    const SoNode* node = tessaro::pathaccess::fromTail(path, i);
     if (node == this) {
       if (!found)
         return FALSE;
@@ -313,10 +313,10 @@ PoBase::RebuildEnd PoPieChartRep::buildParts()
     resetParts();
     return REBUILD_EXIT;
   }
-  if (!fieldsAreFinite(kRebuild, this,
-                       {&radiusMin, &radiusMax, &sliceToTranslateRadius, &height, &annoDistToCenter,
-                        &annoHeightFromSlice, &annoFontSize},
-                       "the chart is not drawn")) {
+  if (!tessaro::finitefields::fieldsAreFinite(kRebuild, this,
+                                              {&radiusMin, &radiusMax, &sliceToTranslateRadius, &height,
+                                               &annoDistToCenter, &annoHeightFromSlice, &annoFontSize},
+                                              "the chart is not drawn")) {
     resetParts();
     return REBUILT;
   }

@@ -1,6 +1,6 @@
 #include <Tessaro/charts/PoPointsFieldBars.h>
 
-#include "../base/FiniteFields.h"
+#include "internal/FiniteFields.h"
 #include "FieldMapping.h"
 
 #include <Tessaro/elements/PoDataMappingElement.h>
@@ -66,8 +66,8 @@ void PoPointsFieldBars::setDefaultOnNonWritingFields()
 
 PoBase::RebuildEnd PoPointsFieldBars::buildParts()
 {
-  if (!fieldsAreFinite("PoPointsFieldBars::rebuild", this, {&point, &value, &width, &height},
-                       "the bars are not drawn")) {
+  if (!tessaro::finitefields::fieldsAreFinite("PoPointsFieldBars::rebuild", this, {&point, &value, &width, &height},
+                                              "the bars are not drawn")) {
     setAnyPart("pointsFieldBars", nullptr);
     return REBUILT;
   }

@@ -1,6 +1,6 @@
 #include <Tessaro/charts/PoValuedMarkerField.h>
 
-#include "../base/FiniteFields.h"
+#include "internal/FiniteFields.h"
 #include "FieldMapping.h"
 
 #include <Tessaro/elements/PoDataMappingElement.h>
@@ -69,8 +69,8 @@ void PoValuedMarkerField::setDefaultOnNonWritingFields()
 PoBase::RebuildEnd PoValuedMarkerField::buildParts()
 {
   const int n = point.getNum();
-  if (n == 0 ||
-      !fieldsAreFinite("PoValuedMarkerField::rebuild", this, {&point, &value, &size}, "the markers are not drawn")) {
+  if (n == 0 || !tessaro::finitefields::fieldsAreFinite("PoValuedMarkerField::rebuild", this, {&point, &value, &size},
+                                                        "the markers are not drawn")) {
     setAnyPart("valuedMarkerField", nullptr);
     return REBUILT;
   }

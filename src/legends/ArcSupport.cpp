@@ -1,6 +1,6 @@
 #include "ArcSupport.h"
 
-#include "../base/PathAccess.h"
+#include "internal/PathAccess.h"
 
 #include <Tessaro/helpers/PiCircleArc.h>
 
@@ -65,7 +65,7 @@ void filledArcCB(void*, SoAction* action)
 {
   if (!action->isOfType(SoGLRenderAction::getClassTypeId()))
     return;
-  SoNode* parent = pathaccess::fromTail(action->getCurPath(), 1);
+  SoNode* parent = tessaro::pathaccess::fromTail(action->getCurPath(), 1);
   if (!parent || !parent->isOfType(SoGroup::getClassTypeId()))
     return;
   auto* group = static_cast<SoGroup*>(parent);

@@ -2,7 +2,7 @@
 #define TESSARO_SHAPEKITSUPPORT_H
 // What the annotation shape kits share.
 
-#include "../base/FiniteFields.h"
+#include "internal/FiniteFields.h"
 
 #include <initializer_list>
 
@@ -16,7 +16,7 @@ namespace shapekit {
 /// True when every value of `fields` is finite; otherwise one error naming the kit and the field.
 inline bool allFinite(const char* method, const SoFieldContainer* kit, std::initializer_list<const SoField*> fields)
 {
-  return fieldsAreFinite(method, kit, fields, "the shape is left as it was");
+  return tessaro::finitefields::fieldsAreFinite(method, kit, fields, "the shape is left as it was");
 }
 
 /// A new group holding the four corners and one face through them.

@@ -1,10 +1,10 @@
 #include <Tessaro/mesh/PbCartesianGrid2D.h>
 
-#include "GridSupport.h"
+#include "internal/GridSupport.h"
 
 #include <Inventor/fields/SoMFVec3f.h>
 
-using namespace gridsupport;
+using namespace tessaro::gridsupport;
 
 PbCartesianGrid2D::PbCartesianGrid2D(int isDataDuplicate)
   : PbGrid2D(0, 0, isDataDuplicate), m_quadrangleCell(this), m_x(nullptr), m_y(nullptr)

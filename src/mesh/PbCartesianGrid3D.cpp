@@ -1,11 +1,11 @@
 #include <Tessaro/mesh/PbCartesianGrid3D.h>
 
 #include "CellBoxExtremes.h"
-#include "GridSupport.h"
+#include "internal/GridSupport.h"
 
 #include <algorithm>
 
-using namespace gridsupport;
+using namespace tessaro::gridsupport;
 
 PbCartesianGrid3D::PbCartesianGrid3D(int isDataDuplicate) : PbGrid3D(0, 0, 0, isDataDuplicate), m_hexahedronCell(this)
 {

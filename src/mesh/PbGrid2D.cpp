@@ -1,13 +1,13 @@
 #include <Tessaro/mesh/PbGrid2D.h>
 
 #include "CellBoxExtremes.h"
-#include "GridSupport.h"
+#include "internal/GridSupport.h"
 
 #include <Inventor/SbBox3f.h>
 
 #include <new>
 
-using namespace gridsupport;
+using namespace tessaro::gridsupport;
 
 PbGrid2D::PbGrid2D(int numX, int numY, int isDataDuplicate) : PbMesh2D(isDataDuplicate), m_numX(0), m_numY(0)
 {

@@ -1,10 +1,10 @@
 #include <Tessaro/mesh/PbGrid3D.h>
 
-#include "GridSupport.h"
+#include "internal/GridSupport.h"
 
 #include <new>
 
-using namespace gridsupport;
+using namespace tessaro::gridsupport;
 
 PbGrid3D::PbGrid3D(int numX, int numY, int numZ, int isDataDuplicate)
   : PbMesh3D(isDataDuplicate), m_numX(0), m_numY(0), m_numZ(0)

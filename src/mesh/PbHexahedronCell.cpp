@@ -1,7 +1,7 @@
 #include <Tessaro/mesh/PbHexahedronCell.h>
 #include <Tessaro/mesh/PiMarchingCubeCase.h>
 #include <Tessaro/base/PbArrayOfInt.h>
-#include "CellMath.h"
+#include "internal/CellMath.h"
 #include "MarchingTableBuild.h"
 
 const int PbHexahedronCell::c_edgeNodes[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
@@ -16,7 +16,7 @@ int PbHexahedronCell::c_isInit = PbHexahedronCell::init();
 
 PbHexahedronCell::PbHexahedronCell(const PbMesh*)
 {
-  initShape(8, 12, 6, tessaro_cells::c_cubeReference);
+  initShape(8, 12, 6, tessaro::cellmath::c_cubeReference);
 }
 
 int PbHexahedronCell::set(int cellIndex, const float* x, const float* y, const float* z, int node0, int node1,
@@ -35,7 +35,7 @@ float PbHexahedronCell::getLongestEdgeLength() const
 float PbHexahedronCell::getVolume() const
 {
   const SbVec3f* p = m_nodeCoord;
-  using tessaro_cells::tetrahedronVolume;
+  using tessaro::cellmath::tetrahedronVolume;
   return tetrahedronVolume(p[0], p[1], p[2], p[5]) + tetrahedronVolume(p[0], p[4], p[5], p[7]) +
          tetrahedronVolume(p[0], p[2], p[3], p[7]) + tetrahedronVolume(p[0], p[2], p[5], p[7]) +
          tetrahedronVolume(p[2], p[5], p[6], p[7]);
@@ -48,7 +48,7 @@ void PbHexahedronCell::getNodesIndexOfEdge(int edge, PbArrayOfInt& nodes) const
 
 void PbHexahedronCell::getNodesIndexOfFacet(int facet, PbArrayOfInt& nodes) const
 {
-  facetNodes(&c_facetNodes[0][0], tessaro_cells::c_cubeFacetStart, 6, facet, true, nodes);
+  facetNodes(&c_facetNodes[0][0], tessaro::cellmath::c_cubeFacetStart, 6, facet, true, nodes);
 }
 
 const int* PbHexahedronCell::getNodesLocalIndexOfEdge(int edge) const
@@ -63,19 +63,19 @@ void PbHexahedronCell::getNodesLocalIndexOfEdge(int edge, PbArrayOfInt& nodes) c
 
 void PbHexahedronCell::getNodesLocalIndexOfFacet(int facet, PbArrayOfInt& nodes) const
 {
-  facetNodes(&c_facetNodes[0][0], tessaro_cells::c_cubeFacetStart, 6, facet, false, nodes);
+  facetNodes(&c_facetNodes[0][0], tessaro::cellmath::c_cubeFacetStart, 6, facet, false, nodes);
 }
 
 int PbHexahedronCell::locatePoint(const SbVec3f& point, float tolerance, SbVec3f& pcoord) const
 {
-  if (!tessaro_cells::newtonLocateCell(*this, m_nodeCoord, 8, point, pcoord))
+  if (!tessaro::cellmath::newtonLocateCell(*this, m_nodeCoord, 8, point, pcoord))
     return 0;
-  return tessaro_cells::inUnitCube(pcoord, tolerance) ? 1 : 0;
+  return tessaro::cellmath::inUnitCube(pcoord, tolerance) ? 1 : 0;
 }
 
 void PbHexahedronCell::getWeight(const SbVec3f& pcoord, float* weights) const
 {
-  tessaro_cells::trilinearWeights(pcoord, weights);
+  tessaro::cellmath::trilinearWeights(pcoord, weights);
 }
 
 void PbHexahedronCell::getDerivs(const SbVec3f& pcoord, float* derivs) const
@@ -118,7 +118,7 @@ void PbHexahedronCell::getDerivs(const SbVec3f& pcoord, float* derivs) const
 int PbHexahedronCell::getOrdering() const
 {
   const SbVec3f* p = m_nodeCoord;
-  return tessaro_cells::tripleProduct(p[0], p[1], p[3], p[4]) > 0.0f ? 1 : 0;
+  return tessaro::cellmath::tripleProduct(p[0], p[1], p[3], p[4]) > 0.0f ? 1 : 0;
 }
 
 PiMarchingCase* PbHexahedronCell::getMCcase(unsigned char caseId)

@@ -1,13 +1,13 @@
 #include <Tessaro/mesh/PbMeshSkinData.h>
 
-#include "FaceCancellation.h"
+#include "internal/FaceCancellation.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-using tessaro_skin::FaceCancellation;
-using tessaro_skin::FaceRecord;
+using tessaro::facecancellation::FaceCancellation;
+using tessaro::facecancellation::FaceRecord;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <Tessaro/mesh/PbParalCartesianGrid2D.h>
 
-#include "GridSupport.h"
+#include "internal/GridSupport.h"
 
 #include <Tessaro/helpers/PiNumericFormat.h>
 
@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-using namespace gridsupport;
+using namespace tessaro::gridsupport;
 
 PbParalCartesianGrid2D::PbParalCartesianGrid2D(int isDataDuplicate)
   : PbCartesianGrid2D(isDataDuplicate), m_xAxis(nullptr), m_yAxis(nullptr), m_pixelCell(this)

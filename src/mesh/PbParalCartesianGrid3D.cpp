@@ -1,14 +1,14 @@
 #include <Tessaro/mesh/PbParalCartesianGrid3D.h>
 
 #include "CellBoxExtremes.h"
-#include "GridSupport.h"
+#include "internal/GridSupport.h"
 
 #include <Tessaro/helpers/PiNumericFormat.h>
 
 #include <algorithm>
 #include <cmath>
 
-using namespace gridsupport;
+using namespace tessaro::gridsupport;
 
 PbParalCartesianGrid3D::PbParalCartesianGrid3D(int isDataDuplicate)
   : PbCartesianGrid3D(isDataDuplicate), m_axis{nullptr, nullptr, nullptr}, m_voxelCell(this)

@@ -1,16 +1,16 @@
 #include <Tessaro/mesh/PbPixelCell.h>
 #include <Tessaro/mesh/PbQuadrangleCell.h>
 #include <Tessaro/base/PbArrayOfInt.h>
-#include "CellMath.h"
+#include "internal/CellMath.h"
 #include <algorithm>
 
-using tessaro_cells::c_squareFacetNodes;
-using tessaro_cells::c_squareFacetStart;
-using tessaro_cells::inBounds;
+using tessaro::cellmath::c_squareFacetNodes;
+using tessaro::cellmath::c_squareFacetStart;
+using tessaro::cellmath::inBounds;
 
 PbPixelCell::PbPixelCell(const PbMesh*) : m_xmin(0.0f), m_ymin(0.0f), m_xmax(1.0f), m_ymax(1.0f), m_dx(1.0f), m_dy(1.0f)
 {
-  initShape(4, 4, 1, tessaro_cells::c_squareReference);
+  initShape(4, 4, 1, tessaro::cellmath::c_squareReference);
 }
 
 int PbPixelCell::set(const float* x, const float* y, int numX, int numY, int i, int j)
@@ -93,7 +93,7 @@ int PbPixelCell::locatePoint(const SbVec3f& point, float tolerance, SbVec3f& pco
 
 void PbPixelCell::getWeight(const SbVec3f& pcoord, float* weights) const
 {
-  tessaro_cells::bilinearWeights(pcoord, weights);
+  tessaro::cellmath::bilinearWeights(pcoord, weights);
 }
 
 SbVec3f PbPixelCell::getValue(const SbVec3f& pcoord, const SbVec3f* vectors) const

@@ -1,12 +1,12 @@
 #include <Tessaro/mesh/PbPolarGrid2D.h>
 
-#include "GridSupport.h"
+#include "internal/GridSupport.h"
 
 #include <Inventor/fields/SoMFVec3f.h>
 
 #include <cmath>
 
-using namespace gridsupport;
+using namespace tessaro::gridsupport;
 
 PbPolarGrid2D::PbPolarGrid2D(int isDataDuplicate) : PbGrid2D(0, 0, isDataDuplicate), m_r(nullptr), m_t(nullptr) {}
 

@@ -1,7 +1,7 @@
 #include <Tessaro/mesh/PbPyramidCell.h>
 #include <Tessaro/mesh/PiMarchingPyraCase.h>
 #include <Tessaro/base/PbArrayOfInt.h>
-#include "CellMath.h"
+#include "internal/CellMath.h"
 #include "MarchingTableBuild.h"
 
 namespace {
@@ -40,8 +40,8 @@ float PbPyramidCell::getLongestEdgeLength() const
 float PbPyramidCell::getVolume() const
 {
   const SbVec3f* p = m_nodeCoord;
-  return tessaro_cells::tetrahedronVolume(p[0], p[1], p[2], p[4]) +
-         tessaro_cells::tetrahedronVolume(p[0], p[2], p[3], p[4]);
+  return tessaro::cellmath::tetrahedronVolume(p[0], p[1], p[2], p[4]) +
+         tessaro::cellmath::tetrahedronVolume(p[0], p[2], p[3], p[4]);
 }
 
 void PbPyramidCell::getNodesIndexOfEdge(int edge, PbArrayOfInt& nodes) const
@@ -71,9 +71,9 @@ void PbPyramidCell::getNodesLocalIndexOfFacet(int facet, PbArrayOfInt& nodes) co
 
 int PbPyramidCell::locatePoint(const SbVec3f& point, float tolerance, SbVec3f& pcoord) const
 {
-  if (!tessaro_cells::newtonLocateCell(*this, m_nodeCoord, 5, point, pcoord))
+  if (!tessaro::cellmath::newtonLocateCell(*this, m_nodeCoord, 5, point, pcoord))
     return 0;
-  return tessaro_cells::inUnitCube(pcoord, tolerance) ? 1 : 0;
+  return tessaro::cellmath::inUnitCube(pcoord, tolerance) ? 1 : 0;
 }
 
 void PbPyramidCell::getWeight(const SbVec3f& pcoord, float* weights) const
@@ -112,7 +112,7 @@ void PbPyramidCell::getDerivs(const SbVec3f& pcoord, float* derivs) const
 int PbPyramidCell::getOrdering() const
 {
   const SbVec3f* p = m_nodeCoord;
-  return tessaro_cells::tripleProduct(p[0], p[1], p[3], p[4]) > 0.0f ? 1 : 0;
+  return tessaro::cellmath::tripleProduct(p[0], p[1], p[3], p[4]) > 0.0f ? 1 : 0;
 }
 
 PiMarchingCase* PbPyramidCell::getMCcase(unsigned char caseId)

@@ -1,6 +1,6 @@
 #include <Tessaro/mesh/PbQuadrangleCell.h>
 #include <Tessaro/base/PbArrayOfInt.h>
-#include "CellMath.h"
+#include "internal/CellMath.h"
 #include <cmath>
 
 namespace {
@@ -10,17 +10,17 @@ const float c_planeTolerance = 0.0001f;
 
 } // namespace
 
-using tessaro_cells::c_maxNewtonIterations;
-using tessaro_cells::c_newtonStep;
-using tessaro_cells::c_squareFacetNodes;
-using tessaro_cells::c_squareFacetStart;
-using tessaro_cells::inBounds;
+using tessaro::cellmath::c_maxNewtonIterations;
+using tessaro::cellmath::c_newtonStep;
+using tessaro::cellmath::c_squareFacetNodes;
+using tessaro::cellmath::c_squareFacetStart;
+using tessaro::cellmath::inBounds;
 
 const int PbQuadrangleCell::c_edgeNodes[4][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
 
 PbQuadrangleCell::PbQuadrangleCell(const PbMesh*) : m_normal(0.0f, 0.0f, 1.0f), m_isXY(1)
 {
-  initShape(4, 4, 1, tessaro_cells::c_squareReference);
+  initShape(4, 4, 1, tessaro::cellmath::c_squareReference);
 }
 
 int PbQuadrangleCell::set(int cellIndex, const float* x, const float* y, int node0, int node1, int node2, int node3)
@@ -142,7 +142,7 @@ int PbQuadrangleCell::locatePointOnXY(const SbVec3f& point, float tolerance, SbV
   pcoord.setValue(0.5f, 0.5f, 0.0f);
   float r = 0.5f, s = 0.5f;
   bool converged = false;
-  const double rounding = tessaro_cells::roundingOf(m_nodeCoord, 4);
+  const double rounding = tessaro::cellmath::roundingOf(m_nodeCoord, 4);
   for (int iteration = 0; iteration < c_maxNewtonIterations && !converged; ++iteration) {
     float weights[4], derivs[8];
     const SbVec3f current(r, s, 0.0f);
@@ -162,7 +162,7 @@ int PbQuadrangleCell::locatePointOnXY(const SbVec3f& point, float tolerance, SbV
     const float fy = Y - point[c1];
     const float det = Xr * Ys - Xs * Yr;
     // Singular, or flat to within the rounding of the coordinates (collinear nodes).
-    if (det == 0.0f || tessaro_cells::isFlat(Xr, Xs, Yr, Ys, rounding))
+    if (det == 0.0f || tessaro::cellmath::isFlat(Xr, Xs, Yr, Ys, rounding))
       return 0;
     const float newR = r - (Ys * fx - Xs * fy) / det;
     const float newS = s - (Xr * fy - Yr * fx) / det;
@@ -179,7 +179,7 @@ int PbQuadrangleCell::locatePointOnXY(const SbVec3f& point, float tolerance, SbV
 
 void PbQuadrangleCell::getWeight(const SbVec3f& pcoord, float* weights) const
 {
-  tessaro_cells::bilinearWeights(pcoord, weights);
+  tessaro::cellmath::bilinearWeights(pcoord, weights);
 }
 
 void PbQuadrangleCell::getDerivs(const SbVec3f& pcoord, float* derivs) const

@@ -1,6 +1,6 @@
 #include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
 
-#include "GridSupport.h"
+#include "internal/GridSupport.h"
 
 #include <Inventor/fields/SoMFVec3f.h>
 
@@ -9,7 +9,7 @@
 #include <new>
 #include <vector>
 
-using namespace gridsupport;
+using namespace tessaro::gridsupport;
 
 namespace {
 

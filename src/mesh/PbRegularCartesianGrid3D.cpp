@@ -1,11 +1,11 @@
 #include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
 
-#include "GridSupport.h"
+#include "internal/GridSupport.h"
 
 #include <algorithm>
 #include <cmath>
 
-using namespace gridsupport;
+using namespace tessaro::gridsupport;
 
 PbRegularCartesianGrid3D::PbRegularCartesianGrid3D(int isDataDuplicate)
   : PbGrid3D(0, 0, 0, isDataDuplicate), m_pair{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}}, m_xmin(0.0f), m_xmax(1.0f),

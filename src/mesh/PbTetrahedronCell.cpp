@@ -1,12 +1,12 @@
 #include <Tessaro/mesh/PbTetrahedronCell.h>
 #include <Tessaro/mesh/PiMarchingTetraCase.h>
 #include <Tessaro/base/PbArrayOfInt.h>
-#include "CellMath.h"
+#include "internal/CellMath.h"
 #include "MarchingTableBuild.h"
 #include <cmath>
 #include <cstdio>
 
-using tessaro_cells::inBounds;
+using tessaro::cellmath::inBounds;
 
 namespace {
 
@@ -16,7 +16,7 @@ const int c_facetStart[5] = {0, 3, 6, 9, 12};
 
 } // namespace
 
-bool tessaro_cells::isFlatTetrahedron(const SbVec3f* p, SbVec3f* edges, double& rounding)
+bool tessaro::cellmath::isFlatTetrahedron(const SbVec3f* p, SbVec3f* edges, double& rounding)
 {
   edges[0] = p[1] - p[0];
   edges[1] = p[2] - p[0];
@@ -52,7 +52,7 @@ int PbTetrahedronCell::set(int cellIndex, const float* x, const float* y, const 
   m_isValid = 0;
   SbVec3f e[3];
   double rounding = 0.0;
-  const bool flat = tessaro_cells::isFlatTetrahedron(p, e, rounding);
+  const bool flat = tessaro::cellmath::isFlatTetrahedron(p, e, rounding);
   m_matrix.setValue(e[0][0], e[0][1], e[0][2], e[1][0], e[1][1], e[1][2], e[2][0], e[2][1], e[2][2]);
   // One singularity test decides: a tetrahedron flat to within the rounding of its coordinates
   // is refused, and so is one whose matrix the inverse still refuses (which a cell that passes
@@ -64,7 +64,7 @@ int PbTetrahedronCell::set(int cellIndex, const float* x, const float* y, const 
   // inverse waits for the first location (many cells are set for their box alone). Tiny
   // coordinates can overflow the inverse: decided at once.
   m_isInverted = 0;
-  if (rounding < tessaro_cells::c_lazyInverseRounding && !invert(p[0]))
+  if (rounding < tessaro::cellmath::c_lazyInverseRounding && !invert(p[0]))
     return 0;
 
   m_isValid = 1;
@@ -83,7 +83,7 @@ float PbTetrahedronCell::getLongestEdgeLength() const
 
 float PbTetrahedronCell::getVolume() const
 {
-  return tessaro_cells::tetrahedronVolume(m_nodeCoord[0], m_nodeCoord[1], m_nodeCoord[2], m_nodeCoord[3]);
+  return tessaro::cellmath::tetrahedronVolume(m_nodeCoord[0], m_nodeCoord[1], m_nodeCoord[2], m_nodeCoord[3]);
 }
 
 void PbTetrahedronCell::getNodesIndexOfEdge(int edge, PbArrayOfInt& nodes) const
@@ -159,7 +159,8 @@ void PbTetrahedronCell::print(FILE* stream) const
 
 int PbTetrahedronCell::getOrdering() const
 {
-  return tessaro_cells::tripleProduct(m_nodeCoord[0], m_nodeCoord[1], m_nodeCoord[2], m_nodeCoord[3]) > 0.0f ? 1 : 0;
+  return tessaro::cellmath::tripleProduct(m_nodeCoord[0], m_nodeCoord[1], m_nodeCoord[2], m_nodeCoord[3]) > 0.0f ? 1
+                                                                                                                 : 0;
 }
 
 PiMarchingCase* PbTetrahedronCell::getMCcase(unsigned char caseId)

@@ -1,6 +1,6 @@
 #include <Tessaro/mesh/PbTriangleCell.h>
 #include <Tessaro/base/PbArrayOfInt.h>
-#include "CellMath.h"
+#include "internal/CellMath.h"
 #include <cmath>
 
 namespace {
@@ -14,7 +14,7 @@ const float c_planeTolerance = 0.0001f;
 
 } // namespace
 
-using tessaro_cells::inBounds;
+using tessaro::cellmath::inBounds;
 
 const int PbTriangleCell::c_edgeNodes[3][2] = {{0, 1}, {1, 2}, {2, 0}};
 
@@ -85,7 +85,7 @@ int PbTriangleCell::set(int cellIndex, const float* x, const float* y, const flo
   SbVec3f points[3];
   for (int k = 0; k < 3; ++k)
     points[k].setValue(x[nodes[k]], y[nodes[k]], m_isXY ? 0.0f : z[nodes[k]]);
-  if (tessaro_cells::isFlat(A, B, C, D, tessaro_cells::roundingOf(points, 3)))
+  if (tessaro::cellmath::isFlat(A, B, C, D, tessaro::cellmath::roundingOf(points, 3)))
     return 0;
 
   const float a = D / det, b = -B / det, c = -C / det, d = A / det;

@@ -1,7 +1,7 @@
 #include <Tessaro/mesh/PbVoxelCell.h>
 #include <Tessaro/mesh/PbHexahedronCell.h>
 #include <Tessaro/base/PbArrayOfInt.h>
-#include "CellMath.h"
+#include "internal/CellMath.h"
 #include <algorithm>
 #include <cstdio>
 
@@ -27,7 +27,7 @@ PbVoxelCell::PbVoxelCell(const PbMesh*)
   : m_xmin(0.0f), m_ymin(0.0f), m_zmin(0.0f), m_xmax(1.0f), m_ymax(1.0f), m_zmax(1.0f), m_dx(1.0f), m_dy(1.0f),
     m_dz(1.0f)
 {
-  initShape(8, 12, 6, tessaro_cells::c_cubeReference);
+  initShape(8, 12, 6, tessaro::cellmath::c_cubeReference);
 }
 
 int PbVoxelCell::set(const float* x, const float* y, const float* z, int numX, int numY, int numZ, int i, int j, int k)
@@ -89,7 +89,7 @@ void PbVoxelCell::getNodesIndexOfEdge(int edge, PbArrayOfInt& nodes) const
 
 void PbVoxelCell::getNodesIndexOfFacet(int facet, PbArrayOfInt& nodes) const
 {
-  facetNodes(&PbHexahedronCell::c_facetNodes[0][0], tessaro_cells::c_cubeFacetStart, 6, facet, true, nodes);
+  facetNodes(&PbHexahedronCell::c_facetNodes[0][0], tessaro::cellmath::c_cubeFacetStart, 6, facet, true, nodes);
 }
 
 const int* PbVoxelCell::getNodesLocalIndexOfEdge(int edge) const
@@ -104,7 +104,7 @@ void PbVoxelCell::getNodesLocalIndexOfEdge(int edge, PbArrayOfInt& nodes) const
 
 void PbVoxelCell::getNodesLocalIndexOfFacet(int facet, PbArrayOfInt& nodes) const
 {
-  facetNodes(&PbHexahedronCell::c_facetNodes[0][0], tessaro_cells::c_cubeFacetStart, 6, facet, false, nodes);
+  facetNodes(&PbHexahedronCell::c_facetNodes[0][0], tessaro::cellmath::c_cubeFacetStart, 6, facet, false, nodes);
 }
 
 int PbVoxelCell::locatePoint(const SbVec3f& point, float tolerance, SbVec3f& pcoord) const
@@ -113,12 +113,12 @@ int PbVoxelCell::locatePoint(const SbVec3f& point, float tolerance, SbVec3f& pco
   const float s = (point[1] - m_ymin) / m_dy;
   const float t = (point[2] - m_zmin) / m_dz;
   pcoord.setValue(r, s, t);
-  return tessaro_cells::inUnitCube(pcoord, tolerance) ? 1 : 0;
+  return tessaro::cellmath::inUnitCube(pcoord, tolerance) ? 1 : 0;
 }
 
 void PbVoxelCell::getWeight(const SbVec3f& pcoord, float* weights) const
 {
-  tessaro_cells::trilinearWeights(pcoord, weights);
+  tessaro::cellmath::trilinearWeights(pcoord, weights);
 }
 
 SbVec3f PbVoxelCell::getValue(const SbVec3f& pcoord, const SbVec3f* vectors) const

@@ -1,10 +1,10 @@
 #include <Tessaro/mesh/PbWedgeCell.h>
 #include <Tessaro/mesh/PiMarchingWedgeCase.h>
 #include <Tessaro/base/PbArrayOfInt.h>
-#include "CellMath.h"
+#include "internal/CellMath.h"
 #include "MarchingTableBuild.h"
 
-using tessaro_cells::inBounds;
+using tessaro::cellmath::inBounds;
 
 namespace {
 
@@ -42,9 +42,9 @@ float PbWedgeCell::getLongestEdgeLength() const
 float PbWedgeCell::getVolume() const
 {
   const SbVec3f* p = m_nodeCoord;
-  return tessaro_cells::tetrahedronVolume(p[0], p[1], p[2], p[3]) +
-         tessaro_cells::tetrahedronVolume(p[1], p[3], p[4], p[5]) +
-         tessaro_cells::tetrahedronVolume(p[1], p[2], p[3], p[5]);
+  return tessaro::cellmath::tetrahedronVolume(p[0], p[1], p[2], p[3]) +
+         tessaro::cellmath::tetrahedronVolume(p[1], p[3], p[4], p[5]) +
+         tessaro::cellmath::tetrahedronVolume(p[1], p[2], p[3], p[5]);
 }
 
 void PbWedgeCell::getNodesIndexOfEdge(int edge, PbArrayOfInt& nodes) const
@@ -74,9 +74,9 @@ void PbWedgeCell::getNodesLocalIndexOfFacet(int facet, PbArrayOfInt& nodes) cons
 
 int PbWedgeCell::locatePoint(const SbVec3f& point, float tolerance, SbVec3f& pcoord) const
 {
-  if (!tessaro_cells::newtonLocateCell(*this, m_nodeCoord, 6, point, pcoord))
+  if (!tessaro::cellmath::newtonLocateCell(*this, m_nodeCoord, 6, point, pcoord))
     return 0;
-  return tessaro_cells::inUnitCube(pcoord, tolerance) && inBounds(1.0f - pcoord[0] - pcoord[1], tolerance) ? 1 : 0;
+  return tessaro::cellmath::inUnitCube(pcoord, tolerance) && inBounds(1.0f - pcoord[0] - pcoord[1], tolerance) ? 1 : 0;
 }
 
 void PbWedgeCell::getWeight(const SbVec3f& pcoord, float* weights) const
@@ -121,7 +121,7 @@ void PbWedgeCell::getDerivs(const SbVec3f& pcoord, float* derivs) const
 int PbWedgeCell::getOrdering() const
 {
   const SbVec3f* p = m_nodeCoord;
-  return tessaro_cells::tripleProduct(p[0], p[1], p[2], p[3]) > 0.0f ? 1 : 0;
+  return tessaro::cellmath::tripleProduct(p[0], p[1], p[2], p[3]) > 0.0f ? 1 : 0;
 }
 
 PiMarchingCase* PbWedgeCell::getMCcase(unsigned char caseId)

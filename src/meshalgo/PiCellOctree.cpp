@@ -2,7 +2,7 @@
 #include <Tessaro/mesh/PbCell.h>
 #include <Tessaro/mesh/PbMesh.h>
 #include <Tessaro/mesh/PbTetrahedronMesh3D.h>
-#include "../mesh/CellMath.h"
+#include "internal/CellMath.h"
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
@@ -413,9 +413,9 @@ void PiCellOctree::update()
         p[k].setValue(x[n[k]], y[n[k]], z[n[k]]);
       SbVec3f edges[3];
       double rounding = 0.0;
-      kept = !tessaro_cells::isFlatTetrahedron(p, edges, rounding);
+      kept = !tessaro::cellmath::isFlatTetrahedron(p, edges, rounding);
       // Tiny coordinates: the cell decides through its inverse.
-      if (kept && rounding < tessaro_cells::c_lazyInverseRounding)
+      if (kept && rounding < tessaro::cellmath::c_lazyInverseRounding)
         kept = m_mesh->getCell(cellIndex) != nullptr;
       if (kept) {
         // The cell's bounding box: a tie keeps the low corner and takes the new high corner, as

@@ -1,17 +1,17 @@
 #include <Tessaro/meshalgo/PiMeshSkin.h>
 #include <Tessaro/base/PbArrayOfInt.h>
 
-#include "../mesh/FaceCancellation.h"
+#include "internal/FaceCancellation.h"
 
 #include <algorithm>
 #include <cmath>
 
-using tessaro_skin::FaceRecord;
+using tessaro::facecancellation::FaceRecord;
 
 // Triangles carry -1 as fourth node, so their key starts with -1; chained by the key's second
 // entry, the smallest node of a triangle.
 struct PiMeshSkin::Faces {
-  tessaro_skin::FaceCancellation<4, 1> table;
+  tessaro::facecancellation::FaceCancellation<4, 1> table;
 
   // The faces present, in key order (keys are unique among them).
   std::vector<const FaceRecord<4>*> sorted() const

@@ -312,3 +312,26 @@ SbBool readAxesGrid3D(SoInput* in, const char* fieldName, bool perNode, PbGrid3D
   mesh.setGeometry(numX, numY, numZ, x.data(), y.data(), z.data());
   return TRUE;
 }
+
+SbString readCommentString(SoInput* in)
+{
+  SbString result;
+  if (in->isBinary())
+    return result;
+  char c = 0;
+  if (!in->get(c))
+    return result;
+  result += c;
+  // A comment that starts at once (column 0) is the comment itself; skipping to the next '#'
+  // would swallow the items that follow it.
+  if (c != '#') {
+    while (in->get(c) && c != '#') {
+    }
+    if (c != '#')
+      return result;
+    result += c;
+  }
+  while (in->get(c) && c != '\n')
+    result += c;
+  return result;
+}

@@ -7,6 +7,92 @@
 #include <Inventor/SbString.h>
 #include <Inventor/SoOutput.h>
 
+namespace {
+
+// Full lines of the text lists.
+const int c_intsPerLine = 30;
+const int c_floatsPerLine = 15;
+const int c_vectorsPerLine = 5;
+const int c_stringsPerLine = 8;
+
+// Writes `count` items, `perLine` to a text line, with `writeOne` writing an item and its
+// trailing space(s).
+template <class WriteOne>
+void writeList(SoOutput* out, int count, int perLine, WriteOne writeOne)
+{
+  if (count <= 0)
+    return;
+  const SbBool binary = out->isBinary();
+  for (int i = 0; i < count; ++i) {
+    writeOne(i);
+    if (binary)
+      continue;
+    if ((i + 1) % perLine == 0) {
+      out->write('\n');
+      if (i + 1 < count)
+        out->indent();
+    }
+  }
+  if (!binary && count % perLine != 0)
+    out->write('\n');
+}
+
+} // namespace
+
+void writeListOfInts(SoOutput* out, int count, const int* values)
+{
+  writeList(out, count, c_intsPerLine, [&](int i) {
+    out->write(values[i]);
+    writeSpace(out);
+  });
+}
+
+void writeListOfFloats(SoOutput* out, int count, const float* values)
+{
+  writeList(out, count, c_floatsPerLine, [&](int i) {
+    out->write(values[i]);
+    writeSpace(out);
+  });
+}
+
+void writeListOfSbVec3f(SoOutput* out, int count, const SbVec3f* vectors)
+{
+  writeList(out, count, c_vectorsPerLine, [&](int i) {
+    for (int k = 0; k < 3; ++k) {
+      out->write(vectors[i][k]);
+      writeSpace(out);
+    }
+  });
+}
+
+void writeListOfSbString(SoOutput* out, int count, const SbString* strings)
+{
+  writeList(out, count, c_stringsPerLine, [&](int i) {
+    out->write(strings[i]);
+    writeSpace(out);
+  });
+}
+
+void writeSpace(SoOutput* out)
+{
+  if (!out->isBinary())
+    out->write(' ');
+}
+
+void writeEndLine(SoOutput* out)
+{
+  if (!out->isBinary())
+    out->write('\n');
+}
+
+void writeComment(SoOutput* out, const char* text)
+{
+  if (out->isBinary())
+    return;
+  out->write(text);
+  out->write('\n');
+}
+
 void PiMeshFileWriter::indent(SoOutput* out)
 {
   if (!out->isBinary())

@@ -2,7 +2,7 @@
 // per node, node (i, j) at index i*numY + j).
 
 #include "MeshBuilders.h"
-#include <Tessaro/meshnodes/PoMesh2DVec.h>
+#include <Tessaro/streamnodes/PoMesh2DVec.h>
 
 #include <Tessaro/mesh/PbCartesianGrid2D.h>
 

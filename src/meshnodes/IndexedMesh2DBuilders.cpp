@@ -2,7 +2,7 @@
 // count per cell and the cells' node indices one cell after another).
 
 #include "MeshBuilders.h"
-#include <Tessaro/meshnodes/PoMesh2DVec.h>
+#include <Tessaro/streamnodes/PoMesh2DVec.h>
 
 #include <Tessaro/mesh/PbIndexedMesh2D.h>
 

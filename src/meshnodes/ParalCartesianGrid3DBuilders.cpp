@@ -5,7 +5,7 @@
 #include <Tessaro/meshnodes/PoMeshSkin.h>
 #include <Tessaro/meshnodes/PoMeshCrossContour.h>
 #include <Tessaro/meshnodes/PoMeshSkeleton.h>
-#include <Tessaro/meshnodes/PoMesh3DVec.h>
+#include <Tessaro/streamnodes/PoMesh3DVec.h>
 
 #include "CrossSectionGrids.h"
 

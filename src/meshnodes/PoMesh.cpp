@@ -1,7 +1,5 @@
 #include <Tessaro/meshnodes/PoMesh.h>
 
-#include "VectorGlyphs.h"
-
 #include <Tessaro/attributes/PbDataMapping.h>
 #include <Tessaro/attributes/PbIsovaluesList.h>
 #include <Tessaro/base/PbArrayOfLong.h>
@@ -440,47 +438,6 @@ void PoMesh::adjustIsovalList(int n1, const float* v1, int n2, const float* v2, 
     anyMoved = anyMoved || m_isIsovalueAdjusted;
   }
   m_isIsovalueAdjusted = anyMoved;
-}
-
-void PoMesh::resolveVectorGlyphs(vector_glyphs::Glyphs& glyphs, const vector_glyphs::Style& style, const PbMesh* mesh)
-{
-  const int index = getValuesIndex();
-  const float* values =
-    mesh && index >= 0 && mesh->getValuesBinding(index) == PbMesh::PER_NODE ? mesh->getValuesSet(index) : nullptr;
-  glyphs.resolve(style, m_resolvedDataMapping, m_resolvedModuleDataMapping, values, mesh ? mesh->getNumNodes() : 0);
-}
-
-void PoMesh::startVectorGlyphs(vector_glyphs::Glyphs& glyphs, SoGroup* (&groups)[3])
-{
-  for (SoGroup*& group : groups) {
-    group = new SoGroup;
-    group->ref();
-  }
-  SoShapeHints* hints = new SoShapeHints;
-  hints->vertexOrdering.setValue(SoShapeHints::COUNTERCLOCKWISE);
-  groups[vector_glyphs::START]->addChild(hints);
-  groups[vector_glyphs::END]->addChild(hints);
-  glyphs.start(getDomain(), groups[0], groups[1], groups[2]);
-}
-
-void PoMesh::finishVectorGlyphs(vector_glyphs::Glyphs& glyphs, SoGroup* (&groups)[3])
-{
-  glyphs.finish();
-  setAnyPart("bodyGroup", groups[vector_glyphs::BODY]);
-  setAnyPart("startArrowGroup", groups[vector_glyphs::START]);
-  setAnyPart("endArrowGroup", groups[vector_glyphs::END]);
-  for (SoGroup*& group : groups) {
-    group->unrefNoDelete();
-    group = nullptr;
-  }
-}
-
-void PoMesh::clearVectorGlyphParts()
-{
-  setAnyPart("appearance.material", nullptr);
-  setAnyPart("bodyGroup", nullptr);
-  setAnyPart("startArrowGroup", nullptr);
-  setAnyPart("endArrowGroup", nullptr);
 }
 
 void PoMesh::addFaceShapeHints()

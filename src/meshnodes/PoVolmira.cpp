@@ -1,16 +1,16 @@
 #include <Tessaro/meshnodes/PoVolmira.h>
 
-#include <Tessaro/meshnodes/PoBaseStreamLine.h>
+#include <Tessaro/streamnodes/PoBaseStreamLine.h>
 #include <Tessaro/meshnodes/PoCellEdges.h>
 #include <Tessaro/meshnodes/PoCellFacets.h>
 #include <Tessaro/meshnodes/PoCellIndices.h>
 #include <Tessaro/meshnodes/PoCellShape.h>
 #include <Tessaro/meshnodes/PoMesh.h>
 #include <Tessaro/meshnodes/PoMesh2D.h>
-#include <Tessaro/meshnodes/PoMesh2DVec.h>
+#include <Tessaro/streamnodes/PoMesh2DVec.h>
 #include <Tessaro/meshnodes/PoMesh3D.h>
-#include <Tessaro/meshnodes/PoMesh3DVec.h>
-#include <Tessaro/meshnodes/PoMesh3DVecCrossSection.h>
+#include <Tessaro/streamnodes/PoMesh3DVec.h>
+#include <Tessaro/streamnodes/PoMesh3DVecCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshContouring.h>
 #include <Tessaro/meshnodes/PoMeshCrossContour.h>
 #include <Tessaro/meshnodes/PoMeshCrossSection.h>
@@ -22,13 +22,13 @@
 #include <Tessaro/meshnodes/PoMeshSides.h>
 #include <Tessaro/meshnodes/PoMeshSkeleton.h>
 #include <Tessaro/meshnodes/PoMeshSkin.h>
-#include <Tessaro/meshnodes/PoStreamLine.h>
-#include <Tessaro/meshnodes/PoStreamLineMotion.h>
-#include <Tessaro/meshnodes/PoStreamParticleMotion.h>
-#include <Tessaro/meshnodes/PoStreamPointMotion.h>
-#include <Tessaro/meshnodes/PoStreamSphereMotion.h>
-#include <Tessaro/meshnodes/PoStreamSurface.h>
-#include <Tessaro/meshnodes/PoStreamTadpoleMotion.h>
+#include <Tessaro/streamnodes/PoStreamLine.h>
+#include <Tessaro/streamnodes/PoStreamLineMotion.h>
+#include <Tessaro/streamnodes/PoStreamParticleMotion.h>
+#include <Tessaro/streamnodes/PoStreamPointMotion.h>
+#include <Tessaro/streamnodes/PoStreamSphereMotion.h>
+#include <Tessaro/streamnodes/PoStreamSurface.h>
+#include <Tessaro/streamnodes/PoStreamTadpoleMotion.h>
 
 PO_KIT_ABSTRACT_SOURCE(PoVolmira);
 

@@ -2,8 +2,8 @@
 // [xmin, xmax] x [ymin, ymax], node (i, j) at index i*numY + j).
 
 #include "MeshBuilders.h"
-#include "../mesh/GridSupport.h"
-#include <Tessaro/meshnodes/PoMesh2DVec.h>
+#include "internal/GridSupport.h"
+#include <Tessaro/streamnodes/PoMesh2DVec.h>
 
 #include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
 
@@ -15,7 +15,7 @@ std::vector<float> axisPositions(int count, float min, float max)
 {
   std::vector<float> positions(size_t(count > 0 ? count : 0));
   for (int i = 0; i < count; ++i)
-    positions[size_t(i)] = gridsupport::uniformNode(min, max, count, i);
+    positions[size_t(i)] = tessaro::gridsupport::uniformNode(min, max, count, i);
   return positions;
 }
 

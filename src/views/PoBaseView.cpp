@@ -1,6 +1,6 @@
 #include <Tessaro/views/PoBaseView.h>
 
-#include "../base/PathAccess.h"
+#include "internal/PathAccess.h"
 
 #include <Tessaro/views/PoSceneView.h>
 #include <Tessaro/views/PoView.h>
@@ -303,7 +303,7 @@ PoBaseView* PoBaseView::getView(SoWinRenderArea* area, int x, int y)
   normalizeMousePoint(area, x, y, nx, ny);
   // The view traversed last is drawn over the earlier ones.
   for (int i = paths.getLength() - 1; i >= 0; --i) {
-    auto* view = static_cast<PoBaseView*>(pathaccess::fromTail(paths[i], 0));
+    auto* view = static_cast<PoBaseView*>(tessaro::pathaccess::fromTail(paths[i], 0));
     if (view->isSensitiveOnEvents() && view->isPointWithinViewport(nx, ny))
       return view;
   }

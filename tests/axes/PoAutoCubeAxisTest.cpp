@@ -6,7 +6,7 @@
 #include <Tessaro/properties/PoDomain.h>
 
 #include "AxisTestSupport.h"
-#include "../../src/base/PathAccess.h"
+#include "../../src/internal/PathAccess.h"
 #include "MessageCapture.h"
 #include "SceneText.h"
 
@@ -81,7 +81,7 @@ protected:
     search.apply(box);
     SoBaseKit::setSearchingChildren(FALSE);
     // The whole path: the switch is a node inside the kit.
-    SoNode* parent = pathaccess::fromTail(search.getPath(), 1);
+    SoNode* parent = tessaro::pathaccess::fromTail(search.getPath(), 1);
     return parent ? dynamic_cast<SoSwitch*>(parent) : nullptr;
   }
   static std::set<std::string> shown(PoAutoCubeAxis* box)

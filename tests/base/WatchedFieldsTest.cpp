@@ -19,8 +19,8 @@
 #include <Tessaro/charts/PoLabel.h>
 #include <Tessaro/charts/PoRibbon.h>
 #include <Tessaro/charts/PoScatter.h>
-#include <Tessaro/meshnodes/PoMesh2DVec.h>
-#include <Tessaro/meshnodes/PoMesh3DVecCrossSection.h>
+#include <Tessaro/streamnodes/PoMesh2DVec.h>
+#include <Tessaro/streamnodes/PoMesh3DVecCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshCrossContour.h>
 #include <Tessaro/meshnodes/PoMeshCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>

@@ -2,7 +2,7 @@
 // draws no non-finite vertex (the scene keeps a finite bounding box over the finite nodes) and
 // posts one warning per rebuild naming itself and the number of nodes left out.
 #include "ChartTestSupport.h"
-#include "../../src/base/PathAccess.h"
+#include "../../src/internal/PathAccess.h"
 #include "MessageCapture.h"
 
 #include <Tessaro/charts/PoConicBar.h>
@@ -70,7 +70,7 @@ bool coordinatesAreFinite(SoNode* root)
   SoBaseKit::setSearchingChildren(kits);
   bool finite = true;
   for (int i = 0; i < search.getPaths().getLength(); ++i) {
-    auto* coords = static_cast<SoCoordinate3*>(pathaccess::fromTail(search.getPaths()[i], 0));
+    auto* coords = static_cast<SoCoordinate3*>(tessaro::pathaccess::fromTail(search.getPaths()[i], 0));
     for (int k = 0; k < coords->point.getNum(); ++k)
       for (int c = 0; c < 3; ++c)
         finite = finite && std::isfinite(coords->point[k][c]);
@@ -331,7 +331,7 @@ TEST_F(NonFiniteNodesTest, LabelsKeepTheirFormat)
     SoBaseKit::setSearchingChildren(kits);
     std::vector<std::string> out;
     for (int i = 0; i < search.getPaths().getLength(); ++i) {
-      auto* text = static_cast<SoAsciiText*>(pathaccess::fromTail(search.getPaths()[i], 0));
+      auto* text = static_cast<SoAsciiText*>(tessaro::pathaccess::fromTail(search.getPaths()[i], 0));
       std::string joined;
       for (int k = 0; k < text->string.getNum(); ++k)
         joined += text->string[k].getString();

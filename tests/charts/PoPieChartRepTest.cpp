@@ -1,7 +1,7 @@
 // The mesh pie chart: slices of the current 1D mesh (angles, numbering, heights, colours, pulled
 // out slices, bevel), picking, and the annotations with their label lines.
 #include "ChartTestSupport.h"
-#include "../../src/base/PathAccess.h"
+#include "../../src/internal/PathAccess.h"
 #include "MessageCapture.h"
 #include "NodeSearch.h"
 #include "SceneText.h"
@@ -418,7 +418,7 @@ TEST_F(PieChartRepTest, PickedPathsGiveTheSliceNumber)
   ASSERT_NE(search.getPath(), nullptr);
   SoPath* path = search.getPath()->copy();
   path->ref();
-  auto* sep = static_cast<SoSeparator*>(pathaccess::fromTail(path, 0));
+  auto* sep = static_cast<SoSeparator*>(tessaro::pathaccess::fromTail(path, 0));
   path->append(sep->findChild(childOf<SoIndexedFaceSet>(sep)));
   int number = -5;
   EXPECT_TRUE(kit->getPickedSliceNumber(path, number));

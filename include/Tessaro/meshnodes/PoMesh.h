@@ -8,6 +8,8 @@
 #include <Inventor/fields/SoSFEnum.h>
 #include <Inventor/fields/SoSFInt32.h>
 
+#include <functional>
+
 class PbArrayOfLong;
 class PbDataMapping;
 class PbIsovaluesList;
@@ -188,6 +190,11 @@ protected:
   void finishVectorGlyphs(vector_glyphs::Glyphs& glyphs, SoGroup* (&groups)[3]);
   /// Empties the group parts (and the material of the appearance part).
   void clearVectorGlyphParts();
+  /// The glyph build of the vector kits after preRebuild: `offer` offers the vectors of `mesh`
+  /// between the start and the end of the field; a null or empty mesh, no `vectors` or glyphs
+  /// without length empty the group parts instead.
+  void rebuildVectorGlyphs(vector_glyphs::Glyphs& glyphs, SoGroup* (&groups)[3], const PbMesh* mesh,
+                           const void* vectors, const std::function<void()>& offer);
 
   // Inputs resolved by the last preRebuild.
   const PbMesh* m_resolvedMesh = nullptr;

@@ -1,0 +1,294 @@
+#include <Tessaro/streamnodes/PoStreamParticleMotion.h>
+
+#include "StreamPaths.h"
+
+#include <Tessaro/elements/PoDataMappingElement.h>
+#include <Tessaro/elements/PoMeshElement.h>
+#include <Tessaro/mesh/PbMesh.h>
+
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/elements/SoReplacedElement.h>
+#include <Inventor/misc/SoState.h>
+#include <Inventor/nodes/SoBlinker.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoLineSet.h>
+#include <Inventor/nodes/SoMaterial.h>
+
+#include <cmath>
+#include <cstdint>
+
+PO_KIT_SOURCE(PoStreamParticleMotion);
+
+constexpr int PoStreamParticleMotion::MAX_SAMPLES;
+
+void PoStreamParticleMotion::initClass()
+{
+  PO_KIT_INIT_CLASS(PoStreamParticleMotion, PoBaseStreamLine, "PoBaseStreamLine");
+}
+
+PoStreamParticleMotion::PoStreamParticleMotion()
+{
+  PO_KIT_CONSTRUCTOR(PoStreamParticleMotion);
+  PO_ADD_FIELD(pulseFrequency, (5));
+  PO_ADD_FIELD(shiftStart, (0.0f));
+  PO_ADD_FIELD(timeStep, (1.0f));
+  PO_ADD_FIELD(isStartRandomized, (TRUE));
+  PO_ADD_FIELD(isBlinking, (TRUE));
+  PO_ADD_FIELD(viewFrame, (0));
+  PO_ADD_FIELD(blinkSpeed, (3.0f));
+  PO_KIT_INIT_INSTANCE();
+  watchFields({&pulseFrequency, &shiftStart, &timeStep, &isStartRandomized, &isBlinking, &viewFrame, &blinkSpeed});
+  setDomainUsedForRebuild(FALSE);
+  setLightModel(SoLightModel::BASE_COLOR);
+}
+
+PoStreamParticleMotion::~PoStreamParticleMotion() = default;
+
+void PoStreamParticleMotion::saveSpeed(PiStreamPath& path, SbVec3f& velocity)
+{
+  path.saveSpeed(velocity);
+}
+
+void PoStreamParticleMotion::saveTime(PiStreamPath& path, float time)
+{
+  path.saveTime(time);
+}
+
+void PoStreamParticleMotion::newAnimator(SoGroup*, SoLineSet*, SoCoordinate3*, SoCoordinate3*, SoMFColor*) {}
+void PoStreamParticleMotion::endAnimator(SoGroup*, SoLineSet*, SoCoordinate3*, SoCoordinate3*, SoMFColor*) {}
+void PoStreamParticleMotion::newFrame(SoGroup*, int) {}
+void PoStreamParticleMotion::endFrame(SoGroup*, int) {}
+void PoStreamParticleMotion::newLine(SoGroup*, int) {}
+void PoStreamParticleMotion::endLine(SoGroup*, int) {}
+void PoStreamParticleMotion::newParticle(const SbVec3f&, const SbVec3f&, const SbVec3f&, const SbColor*, int) {}
+
+int PoStreamParticleMotion::getPulse() const
+{
+  return pulseFrequency.getValue() > 0 ? pulseFrequency.getValue() : 1;
+}
+
+void PoStreamParticleMotion::basicObjectChange(PbBase* obj)
+{
+  // A connected mesh or mapping changed: the stored lines no longer show it.
+  m_isObjectChanged = TRUE;
+  inherited::basicObjectChange(obj);
+}
+
+PoStreamParticleMotion::TracedFrom PoStreamParticleMotion::currentInputs() const
+{
+  TracedFrom inputs;
+  inputs.mesh = m_resolvedMesh;
+  inputs.mapping = m_resolvedDataMapping;
+  inputs.vecs = getVecsIndex();
+  if (isStateValid() && getState()) {
+    SoState* state = getState();
+    inputs.meshNode =
+      static_cast<const SoReplacedElement*>(state->getConstElement(PoMeshElement::getClassStackIndex()))->getNodeId();
+    inputs.mappingNode =
+      static_cast<const SoReplacedElement*>(state->getConstElement(PoDataMappingElement::getClassStackIndex()))
+        ->getNodeId();
+  }
+  return inputs;
+}
+
+int PoStreamParticleMotion::isTracingInputChanged() const
+{
+  for (const SoField* field :
+       {static_cast<const SoField*>(&valuesIndex), static_cast<const SoField*>(&vecsIndex),
+        static_cast<const SoField*>(&coloringType), static_cast<const SoField*>(&startPoints),
+        static_cast<const SoField*>(&colors), static_cast<const SoField*>(&maxLifetime),
+        static_cast<const SoField*>(&maxLength), static_cast<const SoField*>(&minSpeed),
+        static_cast<const SoField*>(&integrationStepLengthFactor),
+        static_cast<const SoField*>(&integrationMaxStepNumber), static_cast<const SoField*>(&integrationDirection)})
+    if (isFieldHasChanged(field))
+      return TRUE;
+  return m_isObjectChanged || !(currentInputs() == m_tracedFrom);
+}
+
+void PoStreamParticleMotion::rebuildAnimation(const char* partName)
+{
+  // Only the blinker fields changed (or nothing at all): the frames stay.
+  int framesChanged = !isBuilt() || isTracingInputChanged();
+  const SoFieldList& watched = getWatchedFields();
+  for (int k = 0; !framesChanged && k < watched.getLength(); ++k) {
+    const SoField* field = watched[k];
+    if (field != &isBlinking && field != &viewFrame && field != &blinkSpeed && field != &valuesIndexForCellFilter &&
+        isFieldHasChanged(field))
+      framesChanged = TRUE;
+  }
+  if (framesChanged || !modifyBlinkerParams(partName))
+    rebuildFrames(partName);
+  emptyListFieldsChanged();
+}
+
+int PoStreamParticleMotion::modifyBlinkerParams(const char* partName)
+{
+  SoNode* part = getAnyPart(partName, FALSE);
+  if (!part)
+    return FALSE;
+  SoSearchAction search;
+  search.setType(SoBlinker::getClassTypeId(), TRUE);
+  search.setInterest(SoSearchAction::FIRST);
+  search.apply(part);
+  if (!search.getPath())
+    return FALSE;
+  SoBlinker* blinker = static_cast<SoBlinker*>(search.getPath()->getTail());
+  blinker->speed.setValue(blinkSpeed.getValue());
+  blinker->on.setValue(isBlinking.getValue());
+  blinker->whichChild.setValue(((viewFrame.getValue() % getPulse()) + getPulse()) % getPulse());
+  return TRUE;
+}
+
+namespace {
+
+// The kit's own pseudo-random numbers (minimal standard generator), restarted for every frame
+// so that all frames draw the same offsets, without touching the process-wide generator.
+class FrameRandom {
+public:
+  int next()
+  {
+    m_state = std::uint32_t((std::uint64_t(m_state) * 48271u) % 2147483647u);
+    return int(m_state);
+  }
+
+private:
+  std::uint32_t m_state = 1;
+};
+
+} // namespace
+
+void PoStreamParticleMotion::rebuildFrames(const char* partName)
+{
+  const SbVec3f* vectors = streamVectors();
+  if (!vectors) {
+    setAnyPart(partName, nullptr);
+    return;
+  }
+  const int numStarts = startPoints.getNum();
+  streampaths::reservePaths(m_paths, size_t(numStarts));
+  if (!m_isTraced || isTracingInputChanged()) {
+    for (int i = 0; i < numStarts; ++i) {
+      PiStreamPath& path = *m_paths[size_t(i)];
+      path.clear();
+      float length = 0.0f, time = 0.0f;
+      integrateStreamLine(startPoints[i], path, length, time);
+    }
+    m_isTraced = TRUE;
+    m_isObjectChanged = FALSE;
+    m_tracedFrom = currentInputs();
+  }
+
+  SoGroup* group = new SoGroup;
+  group->ref();
+  SoCoordinate3* positions = new SoCoordinate3;
+  SoCoordinate3* speeds = new SoCoordinate3;
+  SoLineSet* lines = new SoLineSet;
+  positions->ref();
+  speeds->ref();
+  lines->ref();
+  const int byMapping = isColouredByMapping();
+  SoMFColor* sampleColors = byMapping ? new SoMFColor : nullptr;
+  lines->numVertices.setNum(numStarts);
+  for (int i = 0; i < numStarts; ++i)
+    lines->numVertices.set1Value(i, 0);
+
+  // Samples at shiftStart + k timeStep, never accumulated, at most MAX_SAMPLES per line.
+  const float step = timeStep.getValue();
+  const float shift = shiftStart.getValue();
+  std::vector<SbVec3f> sampledPoints, sampledSpeeds;
+  std::vector<SbColor> sampledColors;
+  int sampledLines = 0;
+  if (step > 0.0f && std::isfinite(step) && std::isfinite(shift)) {
+    for (int i = 0; i < numStarts; ++i) {
+      const PiStreamPath& path = *m_paths[size_t(i)];
+      const int n = path.getNumPoints();
+      if (n < 2 || !(shift < path.getTimes()[n - 1]))
+        continue;
+      const float* T = path.getTimes();
+      int s = 0;
+      int count = 0;
+      for (int k = 0; count < MAX_SAMPLES; ++k) {
+        const float t = shift + float(k) * step;
+        if (!(t < T[n - 1]))
+          break;
+        while (s + 2 < n && t > T[s + 1])
+          ++s;
+        const float span = T[s + 1] - T[s];
+        const float u = span > 0.0f ? (t - T[s]) / span : 0.0f;
+        const float* p0 = path.getPoints()[s];
+        const float* p1 = path.getPoints()[s + 1];
+        const float* v0 = path.getSpeeds()[s];
+        const float* v1 = path.getSpeeds()[s + 1];
+        sampledPoints.emplace_back(p0[0] + u * (p1[0] - p0[0]), p0[1] + u * (p1[1] - p0[1]),
+                                   p0[2] + u * (p1[2] - p0[2]));
+        sampledSpeeds.emplace_back(v0[0] + u * (v1[0] - v0[0]), v0[1] + u * (v1[1] - v0[1]),
+                                   v0[2] + u * (v1[2] - v0[2]));
+        if (sampleColors) {
+          const float* values = path.getValues();
+          sampledColors.push_back(mappedColor(values[s] + u * (values[s + 1] - values[s])));
+        }
+        ++count;
+      }
+      if (count > 0)
+        lines->numVertices.set1Value(sampledLines++, count);
+    }
+  }
+  if (sampledPoints.empty()) {
+    setAnyPart(partName, group);
+    group->unrefNoDelete();
+    positions->unref();
+    speeds->unref();
+    lines->unref();
+    delete sampleColors;
+    return;
+  }
+  positions->point.setValues(0, int(sampledPoints.size()), sampledPoints.data());
+  speeds->point.setValues(0, int(sampledSpeeds.size()), sampledSpeeds.data());
+  if (sampleColors)
+    sampleColors->setValues(0, int(sampledColors.size()), sampledColors.data());
+
+  newAnimator(group, lines, positions, speeds, sampleColors);
+  SoBlinker* blinker = new SoBlinker;
+  group->addChild(blinker);
+  const int P = getPulse();
+  const int numColors = colors.getNum();
+  const SbVec3f aux(0.0f, 0.0f, 0.0f);
+  std::vector<int> firstSample(size_t(sampledLines) + 1, 0);
+  for (int j = 0; j < sampledLines; ++j)
+    firstSample[size_t(j) + 1] = firstSample[size_t(j)] + lines->numVertices[j];
+  for (int f = 0; f < P; ++f) {
+    SoGroup* frame = new SoGroup;
+    newFrame(frame, f);
+    blinker->addChild(frame);
+    FrameRandom random;
+    for (int j = 0; j < sampledLines; ++j) {
+      SoGroup* lineGroup = new SoGroup;
+      frame->addChild(lineGroup);
+      if (!sampleColors && numColors > 0 && usesLineMaterials()) {
+        SoMaterial* material = new SoMaterial;
+        material->diffuseColor.setValue(colors[j % numColors]);
+        lineGroup->addChild(material);
+      }
+      newLine(lineGroup, j);
+      const int a = firstSample[size_t(j)];
+      const int b = firstSample[size_t(j) + 1];
+      const int phase = isStartRandomized.getValue() ? (random.next() % P + f) % P : f;
+      for (int q = a + phase; q < b; q += P)
+        newParticle(sampledPoints[size_t(q)], sampledSpeeds[size_t(q)], aux,
+                    sampleColors ? &sampledColors[size_t(q)] : nullptr, q);
+      endLine(lineGroup, j);
+    }
+    endFrame(frame, f);
+  }
+  blinker->speed.setValue(blinkSpeed.getValue());
+  blinker->on.setValue(isBlinking.getValue());
+  blinker->whichChild.setValue(((viewFrame.getValue() % P) + P) % P);
+  endAnimator(group, lines, positions, speeds, sampleColors);
+  delete sampleColors;
+  setAnyPart(partName, group);
+  group->unrefNoDelete();
+  positions->unref();
+  speeds->unref();
+  lines->unref();
+}
