@@ -74,6 +74,9 @@ PoMesh::PoMesh()
 
   watchFields({&valuesIndex, &valuesIndexForCellFilter, &vecsIndex, &coloringType});
   dependsOn({PoMeshElement::getClassStackIndex()});
+  // preRebuild lowers every representation's colouring by what the state holds.
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
+  dependsOn({PoIsovaluesListElement::getClassStackIndex()}, [this] { return isColoredByContouring(); });
 }
 
 PoMesh::~PoMesh()
