@@ -146,12 +146,10 @@ void PoAngularAxis::computeGradLimit(float start, float end, float& gradStart, f
 // ---------------------------------------------------------------------------------------------
 // Rebuild
 
-void PoAngularAxis::rebuild()
+PoBase::RebuildEnd PoAngularAxis::buildParts()
 {
-  preRebuild();
-  if (!axisFieldsAreFinite("PoAngularAxis::rebuild", this)) {
-    return;
-  }
+  if (!axisFieldsAreFinite("PoAngularAxis::rebuild", this))
+    return REBUILT;
   saveAxisAttr();
   setDefaultAttr(PLANE_XY);
   AxisAttr& a = m_axisAttr;
@@ -166,7 +164,7 @@ void PoAngularAxis::rebuild()
                        "%s: radius %g must be positive and startAngle %g, endAngle %g, offset "
                        "%g and angleStep %g finite; the axis keeps its parts",
                        labelP(), double(r), double(start), double(end), double(turn), double(m_angleStep));
-    return;
+    return REBUILT;
   }
   start = reduceTurns(start);
   end = reduceTurns(end);
@@ -183,7 +181,7 @@ void PoAngularAxis::rebuild()
     end += float(kTwoPi);
   const float arcRange = arcLength(start, end);
   if (arcRange < kDegree)
-    return; // nothing to draw: the parts of the previous rebuild stay
+    return REBUILD_EXIT; // nothing to draw: the parts of the previous rebuild stay
   m_arcRange = arcRange;
 
   if (g0 < 0)
@@ -208,7 +206,7 @@ void PoAngularAxis::rebuild()
   // Candidates (unwrapped from the first), their texts, and the main and sub selection.
   char** pool = allocGradString(2 * count);
   if (!pool)
-    return;
+    return REBUILT;
   std::vector<float> angles;
   count = computeGradListStr(gradRange, textStart, g0, step, count, angles, pool);
   m_angleStep = step;
@@ -255,7 +253,7 @@ void PoAngularAxis::rebuild()
   buildAngularTitleP(start, arcRange, title);
   setPartP("title", title);
   setTitleFontP();
-  postRebuild();
+  return REBUILT;
 }
 
 float PoAngularAxis::computeGradStep(float radiusValue, float range) const

@@ -326,15 +326,17 @@ void PoAutoCubeAxis::catchActionCB(void* data, SoAction* action)
 // ---------------------------------------------------------------------------------------------
 // Rebuild
 
-void PoAutoCubeAxis::rebuild()
+PoBase::RebuildEnd PoAutoCubeAxis::buildParts()
 {
-  preRebuild();
   const SbVec3f s = start.getValue();
   const SbVec3f e = end.getValue();
-  if (!checkPlacement(*this, "PoAutoCubeAxis::rebuild", s.getValue(), e.getValue(), 3) || s[0] == e[0] ||
-      s[1] == e[1] || s[2] == e[2]) {
+  if (!checkPlacement(*this, "PoAutoCubeAxis::rebuild", s.getValue(), e.getValue(), 3)) {
     resetAllParts();
-    return;
+    return REBUILT;
+  }
+  if (s[0] == e[0] || s[1] == e[1] || s[2] == e[2]) {
+    resetAllParts();
+    return REBUILD_EXIT;
   }
   computeParalVertices();
   // Axes of a class other than their type field asks for are replaced, shown or not.
@@ -350,8 +352,7 @@ void PoAutoCubeAxis::rebuild()
   if (m_isViewMissing && !matricesChanged) {
     rebuildWithoutMatrix();
     m_isLaidOutWithoutView = true;
-    postRebuild();
-    return;
+    return REBUILT;
   }
   m_isLaidOutWithoutView = false;
 
@@ -381,7 +382,7 @@ void PoAutoCubeAxis::rebuild()
   else
     setAnyPart("backgroundFace", nullptr);
   m_givenDomain = m_domain != m_embeddedDomain ? m_domain : nullptr;
-  postRebuild();
+  return REBUILT;
 }
 
 void PoAutoCubeAxis::rebuildWithoutMatrix()

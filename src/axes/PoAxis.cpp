@@ -201,6 +201,7 @@ PoAxis::PoAxis() : PoBaseAxis(nullptr), m_textAttr(&m_embeddedTextAttr)
     &tickLastGrad,
     &reverseFlag,
   });
+  dependsOn({PoMiscTextAttrElement::getClassStackIndex()});
   setLightModel(SoLightModel::BASE_COLOR);
 }
 
@@ -230,19 +231,6 @@ void PoAxis::basicObjectChange(PbBase* obj)
 {
   PoBaseAxis::basicObjectChange(obj);
   attributeChanged(obj, m_textAttr, &m_embeddedTextAttr);
-}
-
-void PoAxis::preRebuild()
-{
-  PoBaseAxis::preRebuild();
-  addElementCache(PoMiscTextAttrElement::getClassStackIndex());
-}
-
-void PoAxis::addElementsAllCaches()
-{
-  PoBaseAxis::addElementsAllCaches();
-  if (getState())
-    PoMiscTextAttrElement::get(getState());
 }
 
 void PoAxis::setDefaultOnNonWritingFields()
@@ -991,5 +979,4 @@ void PoAxis::finishRebuildP(float start, float end)
   buildTitle(start, end, group);
   setPartP("title", group);
   setTitleFontP();
-  postRebuild();
 }

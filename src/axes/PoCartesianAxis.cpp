@@ -56,8 +56,10 @@ float PoCartesianAxis::getStartAlong() const
   return PiAxisGraduation::startAlong(type.getValue(), start.getValue());
 }
 
-bool PoCartesianAxis::beginRebuildP(const char* method, bool reportRange, float& startAlong, float& endAlong)
+bool PoCartesianAxis::beginRebuildP(const char* method, bool reportRange, float& startAlong, float& endAlong,
+                                    RebuildEnd& ending)
 {
+  ending = REBUILT;
   if (!axisFieldsAreFinite(method, this))
     return false;
   saveAxisAttr();
@@ -76,5 +78,7 @@ bool PoCartesianAxis::beginRebuildP(const char* method, bool reportRange, float&
                          double(startAlong), double(endAlong));
     return false;
   }
+  if (startAlong == endAlong)
+    ending = REBUILD_EXIT;
   return startAlong != endAlong;
 }

@@ -58,12 +58,10 @@ void PoCoordinateSystemAxis::setDefaultOnNonWritingFields()
                    &yTitleTextApp, &yTitleText, &zTitleTextSep, &zTitleTextApp, &zTitleText});
 }
 
-void PoCoordinateSystemAxis::rebuild()
+PoBase::RebuildEnd PoCoordinateSystemAxis::buildParts()
 {
-  preRebuild();
   if (!axisFieldsAreFinite("PoCoordinateSystemAxis::rebuild", this)) {
-    postRebuild();
-    return;
+    return REBUILT;
   }
   const SbVec3f s = start.getValue(), e = end.getValue();
   const float t = titleTranslationFactor.getValue();
@@ -72,8 +70,7 @@ void PoCoordinateSystemAxis::rebuild()
     PoDebugError::post("PoCoordinateSystemAxis::rebuild",
                        "start, end, arrowLengthFactor and titleTranslationFactor must be finite; the marker "
                        "is left as it was");
-    postRebuild();
-    return;
+    return REBUILT;
   }
   // The marker's domain transform places the arrows: they take its domain for their head sizes
   // and apply no transform of their own.
@@ -110,5 +107,5 @@ void PoCoordinateSystemAxis::rebuild()
     group->addChild(text);
     setAnyPart(axis.title, group);
   }
-  postRebuild();
+  return REBUILT;
 }

@@ -41,13 +41,13 @@ void PoGenAxis::constructP()
 
 PoGenAxis::~PoGenAxis() = default;
 
-void PoGenAxis::rebuild()
+PoBase::RebuildEnd PoGenAxis::buildParts()
 {
-  preRebuild();
   const int n = gradList.getNum();
   float s = 0, e = 0;
-  if (!beginRebuildP("PoGenAxis::rebuild", true, s, e))
-    return;
+  RebuildEnd ending = REBUILT;
+  if (!beginRebuildP("PoGenAxis::rebuild", true, s, e, ending))
+    return ending;
 
   float gradStart = s, gradEnd = e;
   // The strings in order, spread from the start of the graduated range to its end.
@@ -75,4 +75,5 @@ void PoGenAxis::rebuild()
   }
   buildAxisElementsP(s, e, const_cast<const char**>(pool));
   finishRebuildP(s, e);
+  return REBUILT;
 }

@@ -57,21 +57,19 @@ void PoGroup2Axis::setDefaultOnNonWritingFields()
   setPartsDefault({&xAxis, &yAxis});
 }
 
-void PoGroup2Axis::rebuild()
+PoBase::RebuildEnd PoGroup2Axis::buildParts()
 {
-  preRebuild();
   const SbVec2f s = start.getValue();
   const SbVec2f e = end.getValue();
   if (!checkPlacement(*this, "PoGroup2Axis::rebuild", s.getValue(), e.getValue(), 2)) {
-    postRebuild();
-    return;
+    return REBUILT;
   }
   PoCartesianAxis* x = takeAxis(*this, "xAxis", xAxisType.getValue());
   PoCartesianAxis* y = takeAxis(*this, "yAxis", yAxisType.getValue());
   initAxis(x, y);
   setPart("xAxis", x);
   setPart("yAxis", y);
-  postRebuild();
+  return REBUILT;
 }
 
 void PoGroup2Axis::initAxis(PoCartesianAxis* x, PoCartesianAxis* y)

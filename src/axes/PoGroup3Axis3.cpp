@@ -101,14 +101,12 @@ void PoGroup3Axis3::setDefaultOnNonWritingFields()
   setPartsDefault({&xAxis, &yAxis, &zAxis});
 }
 
-void PoGroup3Axis3::rebuild()
+PoBase::RebuildEnd PoGroup3Axis3::buildParts()
 {
-  preRebuild();
   const SbVec3f s = start.getValue();
   const SbVec3f e = end.getValue();
   if (!checkPlacement(*this, "PoGroup3Axis3::rebuild", s.getValue(), e.getValue(), 3)) {
-    postRebuild();
-    return;
+    return REBUILT;
   }
   PoCartesianAxis* x = takeAxis(*this, "xAxis", xAxisType.getValue());
   PoCartesianAxis* y = takeAxis(*this, "yAxis", yAxisType.getValue());
@@ -117,7 +115,7 @@ void PoGroup3Axis3::rebuild()
   setPart("xAxis", x);
   setPart("yAxis", y);
   setPart("zAxis", z);
-  postRebuild();
+  return REBUILT;
 }
 
 void PoGroup3Axis3::initAxis(PoCartesianAxis* x, PoCartesianAxis* y, PoCartesianAxis* z, AxisName vertical)

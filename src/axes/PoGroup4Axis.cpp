@@ -56,14 +56,12 @@ void PoGroup4Axis::setDefaultOnNonWritingFields()
   setPartsDefault({&xUpAxis, &xDownAxis, &yLeftAxis, &yRightAxis});
 }
 
-void PoGroup4Axis::rebuild()
+PoBase::RebuildEnd PoGroup4Axis::buildParts()
 {
-  preRebuild();
   const SbVec2f s = start.getValue();
   const SbVec2f e = end.getValue();
   if (!checkPlacement(*this, "PoGroup4Axis::rebuild", s.getValue(), e.getValue(), 2)) {
-    postRebuild();
-    return;
+    return REBUILT;
   }
   PoCartesianAxis* xUp = takeAxis(*this, "xUpAxis", m_xType);
   PoCartesianAxis* xDown = takeAxis(*this, "xDownAxis", m_xType);
@@ -74,7 +72,7 @@ void PoGroup4Axis::rebuild()
   setPart("xDownAxis", xDown);
   setPart("yLeftAxis", yLeft);
   setPart("yRightAxis", yRight);
-  postRebuild();
+  return REBUILT;
 }
 
 void PoGroup4Axis::initAxis(PoCartesianAxis* xUp, PoCartesianAxis* xDown, PoCartesianAxis* yLeft,

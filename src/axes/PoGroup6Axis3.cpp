@@ -68,14 +68,12 @@ void PoGroup6Axis3::setDefaultOnNonWritingFields()
   setPartsDefault({&xUpAxis, &xDownAxis, &yLeftAxis, &yRightAxis, &zUpAxis, &zDownAxis});
 }
 
-void PoGroup6Axis3::rebuild()
+PoBase::RebuildEnd PoGroup6Axis3::buildParts()
 {
-  preRebuild();
   const SbVec3f s = start.getValue();
   const SbVec3f e = end.getValue();
   if (!checkPlacement(*this, "PoGroup6Axis3::rebuild", s.getValue(), e.getValue(), 3)) {
-    postRebuild();
-    return;
+    return REBUILT;
   }
   PoCartesianAxis* xUp = takeAxis(*this, "xUpAxis", xAxisType.getValue());
   PoCartesianAxis* xDown = takeAxis(*this, "xDownAxis", xAxisType.getValue());
@@ -90,7 +88,7 @@ void PoGroup6Axis3::rebuild()
   setPart("yRightAxis", yRight);
   setPart("zUpAxis", zUp);
   setPart("zDownAxis", zDown);
-  postRebuild();
+  return REBUILT;
 }
 
 void PoGroup6Axis3::initAxis(PoCartesianAxis* xUp, PoCartesianAxis* xDown, PoCartesianAxis* yLeft,

@@ -60,6 +60,7 @@ void PoLinearAxis::constructP()
   m_linAttr.step = 0.0f;
   m_linAttr.first = 0.0f;
   watchFields({&step, &gradFit, &multFactorPosition, &multFactorDistAxis});
+  dependsOn({PoNumericDisplayFormatElement::getClassStackIndex()});
 }
 
 PoLinearAxis::~PoLinearAxis()
@@ -134,19 +135,6 @@ void PoLinearAxis::saveAxisAttr()
   m_linAttr.first = 0.0f;
 }
 
-void PoLinearAxis::preRebuild()
-{
-  PoCartesianAxis::preRebuild();
-  addElementCache(PoNumericDisplayFormatElement::getClassStackIndex());
-}
-
-void PoLinearAxis::addElementsAllCaches()
-{
-  PoCartesianAxis::addElementsAllCaches();
-  if (getState())
-    PoNumericDisplayFormatElement::get(getState());
-}
-
 void PoLinearAxis::setDefaultOnNonWritingFields()
 {
   PoCartesianAxis::setDefaultOnNonWritingFields();
@@ -156,12 +144,12 @@ void PoLinearAxis::setDefaultOnNonWritingFields()
 // ---------------------------------------------------------------------------------------------
 // Rebuild
 
-void PoLinearAxis::rebuild()
+PoBase::RebuildEnd PoLinearAxis::buildParts()
 {
-  preRebuild();
   float s = 0, e = 0;
-  if (!beginRebuildP("PoLinearAxis::rebuild", false, s, e))
-    return;
+  RebuildEnd ending = REBUILT;
+  if (!beginRebuildP("PoLinearAxis::rebuild", false, s, e, ending))
+    return ending;
 
   float gradStart, gradEnd;
   computeGradLimit(s, e, gradStart, gradEnd);
@@ -224,4 +212,5 @@ void PoLinearAxis::rebuild()
   setPartP("multFactorApp.font", getGradFontP());
 
   finishRebuildP(s, e);
+  return REBUILT;
 }

@@ -125,14 +125,15 @@ void PoLogAxis::setDefaultOnNonWritingFields()
 // ---------------------------------------------------------------------------------------------
 // Rebuild
 
-void PoLogAxis::rebuild()
+PoBase::RebuildEnd PoLogAxis::buildParts()
 {
-  preRebuild();
   float s = 0, e = 0;
-  if (!beginRebuildP("PoLogAxis::rebuild", true, s, e))
-    return;
+  RebuildEnd ending = REBUILT;
+  if (!beginRebuildP("PoLogAxis::rebuild", true, s, e, ending))
+    return ending;
 
   buildBodyAndArrowP(s, e);
   buildLogAxisP(m_logAttr, s, e);
   finishRebuildP(s, e);
+  return REBUILT;
 }

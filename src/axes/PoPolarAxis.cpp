@@ -77,8 +77,9 @@ void PoPolarAxis::setDefaultOnNonWritingFields()
   setPartsDefault({&multFactorSep, &multFactorApp, &multFactor});
 }
 
-bool PoPolarAxis::startRebuildP(const char* method)
+bool PoPolarAxis::startRebuildP(const char* method, RebuildEnd& ending)
 {
+  ending = REBUILT;
   if (!axisFieldsAreFinite(method, this))
     return false;
   saveAxisAttr();
@@ -95,8 +96,10 @@ bool PoPolarAxis::startRebuildP(const char* method)
     return false;
   }
   // The axis must not pass the pole, and must have a length.
-  if (-o > r0 || r0 >= r1)
+  if (-o > r0 || r0 >= r1) {
+    ending = REBUILD_EXIT;
     return false;
+  }
 
   // The pole at the origin: along x by the offset, then turned by theta.
   SbMatrix shift, turn;

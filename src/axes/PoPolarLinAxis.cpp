@@ -47,6 +47,7 @@ void PoPolarLinAxis::constructP()
   m_linAttr.step = 0.0f;
   m_linAttr.first = 0.0f;
   watchFields({&step, &gradFit});
+  dependsOn({PoNumericDisplayFormatElement::getClassStackIndex()});
 }
 
 PoPolarLinAxis::~PoPolarLinAxis()
@@ -83,24 +84,11 @@ void PoPolarLinAxis::saveAxisAttr()
   m_linAttr.first = 0.0f;
 }
 
-void PoPolarLinAxis::preRebuild()
+PoBase::RebuildEnd PoPolarLinAxis::buildParts()
 {
-  PoPolarAxis::preRebuild();
-  addElementCache(PoNumericDisplayFormatElement::getClassStackIndex());
-}
-
-void PoPolarLinAxis::addElementsAllCaches()
-{
-  PoPolarAxis::addElementsAllCaches();
-  if (getState())
-    PoNumericDisplayFormatElement::get(getState());
-}
-
-void PoPolarLinAxis::rebuild()
-{
-  preRebuild();
-  if (!startRebuildP("PoPolarLinAxis::rebuild"))
-    return;
+  RebuildEnd ending = REBUILT;
+  if (!startRebuildP("PoPolarLinAxis::rebuild", ending))
+    return ending;
   const float r0 = startRadius.getValue();
   const float r1 = endRadius.getValue();
 
@@ -148,4 +136,5 @@ void PoPolarLinAxis::rebuild()
   buildPolarMultFactorP(tenPower, font);
   dropGradCoordsP();
   finishRebuildP(r0, r1);
+  return REBUILT;
 }

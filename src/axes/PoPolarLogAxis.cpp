@@ -85,11 +85,11 @@ void PoPolarLogAxis::setDefaultOnNonWritingFields()
   setPartsDefault({&decadeTextSep, &decadeTextApp, &decadeText});
 }
 
-void PoPolarLogAxis::rebuild()
+PoBase::RebuildEnd PoPolarLogAxis::buildParts()
 {
-  preRebuild();
-  if (!startRebuildP("PoPolarLogAxis::rebuild"))
-    return;
+  RebuildEnd ending = REBUILT;
+  if (!startRebuildP("PoPolarLogAxis::rebuild", ending))
+    return ending;
   const float r0 = startRadius.getValue();
   const float r1 = endRadius.getValue();
   buildBodyAndArrowP(r0, r1);
@@ -97,4 +97,5 @@ void PoPolarLogAxis::rebuild()
   m_multFactorDistAxis = m_logAttr.multFactorDistAxis;
   dropGradCoordsP();
   finishRebuildP(r0, r1);
+  return REBUILT;
 }

@@ -99,6 +99,7 @@ PoTimeAxis::PoTimeAxis() : m_mapping(&m_embeddedMapping)
 
   m_timeAttr.mapping = m_mapping;
   watchFields({&startDate, &endDate, &coord, &type, &language, &gradFit, &gradRep, &timesPeriod});
+  dependsOn({PoDateFormatMappingElement::getClassStackIndex()});
   storeFieldsChanged(TRUE);
 }
 
@@ -133,19 +134,6 @@ void PoTimeAxis::basicObjectChange(PbBase* obj)
   attributeChanged(obj, m_mapping, &m_embeddedMapping);
 }
 
-void PoTimeAxis::preRebuild()
-{
-  PoAxis::preRebuild();
-  addElementCache(PoDateFormatMappingElement::getClassStackIndex());
-}
-
-void PoTimeAxis::addElementsAllCaches()
-{
-  PoAxis::addElementsAllCaches();
-  if (getState())
-    PoDateFormatMappingElement::get(getState());
-}
-
 void PoTimeAxis::saveAxisAttr()
 {
   PoAxis::saveAxisAttr();
@@ -156,12 +144,10 @@ void PoTimeAxis::saveAxisAttr()
 // ---------------------------------------------------------------------------------------------
 // Rebuild
 
-void PoTimeAxis::rebuild()
+PoBase::RebuildEnd PoTimeAxis::buildParts()
 {
-  preRebuild();
-  if (!axisFieldsAreFinite("PoTimeAxis::rebuild", this)) {
-    return;
-  }
+  if (!axisFieldsAreFinite("PoTimeAxis::rebuild", this))
+    return REBUILT;
   const Plane plane = type.getValue() == Y ? PLANE_YX : PLANE_XY;
   saveAxisAttr();
   const PbDateFormatMapping* mapping = m_timeAttr.mapping;
@@ -169,14 +155,14 @@ void PoTimeAxis::rebuild()
   PiDate start, end;
   if (start.setDateString(startDate.getValue().getString(), format) != 0 ||
       end.setDateString(endDate.getValue().getString(), format) != 0)
-    return; // dates the format does not read: the parts stay
+    return REBUILD_EXIT; // dates the format does not read: the parts stay
   m_timeAttr.startDate = start;
   m_timeAttr.endDate = end;
   const float across = coord.getValue();
   if (!std::isfinite(across)) {
     PoDebugError::post("PoTimeAxis::rebuild", "%s: coord %g must be finite; the axis keeps its parts", labelP(),
                        double(across));
-    return;
+    return REBUILT;
   }
   const SbVec2f position = type.getValue() == Y ? SbVec2f(across, 0) : SbVec2f(0, across);
   setDefaultAttr(plane);
@@ -188,8 +174,10 @@ void PoTimeAxis::rebuild()
 
   const float c0 = mapping->getCoordinateP(start);
   const float c1 = mapping->getCoordinateP(end);
-  if (c0 == c1 || !std::isfinite(c0) || !std::isfinite(c1))
-    return;
+  if (c0 == c1)
+    return REBUILD_EXIT;
+  if (!std::isfinite(c0) || !std::isfinite(c1))
+    return REBUILT;
   float g0, g1;
   computeGradLimit(c0, c1, g0, g1);
   // Without margins the dates as given: a round trip through the coordinate would add float
@@ -229,6 +217,7 @@ void PoTimeAxis::rebuild()
     setGradFontP(newGradFontP());
   emptyListFieldsChanged();
   finishRebuildP(c0, c1);
+  return REBUILT;
 }
 
 void PoTimeAxis::computeTransfo(const SbVec2f& position, SoMatrixTransform* transfo, float& along, float& across)

@@ -442,7 +442,25 @@ const PbDomain* PoBase::getDomain() const
 // ---------------------------------------------------------------------------------------------
 // Rebuild
 
-void PoBase::rebuild() {}
+// The one place where a rebuild begins and ends, so that no kit can leave out its post step.
+void PoBase::rebuild()
+{
+  if (isRebuildDeferred())
+    return;
+  preRebuild();
+  if (buildParts() == REBUILT)
+    postRebuild();
+}
+
+PoBase::RebuildEnd PoBase::buildParts()
+{
+  return REBUILT;
+}
+
+int PoBase::isRebuildDeferred()
+{
+  return FALSE;
+}
 
 void PoBase::addPreRebuildCallback(RebuildCB* callback, void* data)
 {
@@ -460,6 +478,9 @@ void PoBase::preRebuild()
 {
   if (m_preRebuildCB)
     m_preRebuildCB(m_preRebuildData, this);
+  for (const ElementDependency& dependency : m_dependencies)
+    if (!dependency.when || dependency.when())
+      addElementCache(dependency.stackIndex);
 }
 
 void PoBase::postRebuild()
@@ -474,6 +495,29 @@ void PoBase::postRebuild()
 void PoBase::addElementsAllCaches()
 {
   PoDomainElement::get(m_state);
+  if (!m_state)
+    return;
+  // The state's own read does not record the element: an open render cache is told here.
+  for (const ElementDependency& dependency : m_dependencies)
+    if (m_state->isElementEnabled(dependency.stackIndex) && (!dependency.when || dependency.when())) {
+      const SoElement* element = m_state->getConstElement(dependency.stackIndex);
+      if (element && m_state->isCacheOpen())
+        SoCacheElement::addElement(m_state, element);
+    }
+}
+
+bool PoBase::dependsNowOn(int stackIndex) const
+{
+  for (const ElementDependency& dependency : m_dependencies)
+    if (dependency.stackIndex == stackIndex && (!dependency.when || dependency.when()))
+      return true;
+  return false;
+}
+
+void PoBase::dependsOn(std::initializer_list<int> stackIndices, std::function<bool()> when)
+{
+  for (int stackIndex : stackIndices)
+    m_dependencies.push_back({stackIndex, when});
 }
 
 void PoBase::setState(SoAction* action)

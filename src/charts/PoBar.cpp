@@ -39,28 +39,13 @@ PoBar::PoBar()
   PO_KIT_INIT_INSTANCE();
 
   watchFields({&orientation, &threshold});
+  dependsOn({PoMesh1DHintsElement::getClassStackIndex(), PoMesh1DFilterElement::getClassStackIndex(),
+             PoBevelEdgeElement::getClassStackIndex()});
   storeFieldsChanged(FALSE);
   setLightModel(SoLightModel::PHONG);
 }
 
 PoBar::~PoBar() = default;
-
-void PoBar::preRebuild()
-{
-  PoChart::preRebuild();
-  addMesh1DElementCaches();
-  // The bevel settings are not read by any bar; they are a dependency all the same.
-  addElementCache(PoBevelEdgeElement::getClassStackIndex());
-}
-
-void PoBar::addElementsAllCaches()
-{
-  PoChart::addElementsAllCaches();
-  if (SoState* state = getState()) {
-    readMesh1DElements(state);
-    readBevelEdgeElement(state);
-  }
-}
 
 void PoBar::setDefaultOnNonWritingFields()
 {
@@ -94,16 +79,15 @@ SbVec3f PoBar::thresholdPoint(const SbVec3f& point) const
   return orientation.getValue() == HORIZONTAL ? SbVec3f(t, point[1], 0.0f) : SbVec3f(point[0], t, 0.0f);
 }
 
-void PoBar::rebuildBars()
+PoBase::RebuildEnd PoBar::rebuildBars()
 {
-  preRebuild();
   // A rebuild made at once on a change has no traversal state: it finds no mesh, and the next
   // traversal rebuilds with one.
   SoState* state = isStateValid() ? getState() : nullptr;
   const PbMesh1D* mesh = rebuildMesh1D();
   if (!mesh || !prepareBars(state)) {
     setAnyPart("bar", nullptr);
-    return;
+    return REBUILD_EXIT;
   }
 
   int n = 0;
@@ -153,5 +137,5 @@ void PoBar::rebuildBars()
   if (m_skippedBars > 0 && m_skippedReason)
     PoDebugError::postWarning(method.getString(), "%s: %d bars are left out: %s", chartshapes::nodeLabel(this),
                               m_skippedBars, m_skippedReason);
-  postRebuild();
+  return REBUILT;
 }

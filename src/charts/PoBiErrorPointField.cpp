@@ -59,10 +59,9 @@ void PoBiErrorPointField::setDefaultOnNonWritingFields()
   setPartsDefault({&shapeSep, &shapeApp, &shape, &skeletonSep, &skeletonApp, &skeleton});
 }
 
-void PoBiErrorPointField::rebuild()
+PoBase::RebuildEnd PoBiErrorPointField::buildParts()
 {
   static const char* const kRebuild = "PoBiErrorPointField::rebuild";
-  preRebuild();
   setAnyPart("shape", nullptr);
   setAnyPart("skeleton", nullptr);
   const int n = std::min({point.getNum(), lowX.getNum(), lowY.getNum(), highX.getNum(), highY.getNum()});
@@ -70,14 +69,12 @@ void PoBiErrorPointField::rebuild()
   const bool crosses = isSkeletonVisible.getValue();
   const int variation = variationType.getValue();
   if (n == 0 || (!shapes && !crosses)) {
-    postRebuild();
-    return;
+    return REBUILT;
   }
   if (variation < FIXED_VARIATION || variation > PERCENT_REL_VARIATION) {
     PoDebugError::postWarning(kRebuild, "%s: variationType %d is not in [0, 3]; nothing is drawn",
                               chartshapes::nodeLabel(this), variation);
-    postRebuild();
-    return;
+    return REBUILT;
   }
 
   Shapes faces, segments;
@@ -104,5 +101,5 @@ void PoBiErrorPointField::rebuild()
   if (crosses)
     setAnyPart("skeleton", chartshapes::lineGroup(segments, skipped));
   skipped.report(kRebuild, this);
-  postRebuild();
+  return REBUILT;
 }

@@ -71,6 +71,8 @@ PoChart::PoChart()
 
   setLightModel(SoLightModel::PHONG);
   watchFields({&colorBinding, &yValuesIndex, &colorValuesIndex, &material});
+  dependsOn({PoMeshElement::getClassStackIndex()});
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return getColorSource() == COLOR_SOURCE_VALUES; });
 }
 
 PoChart::~PoChart() = default;
@@ -88,61 +90,6 @@ PoChart::ColorSource PoChart::getColorSource() const
 
 // ---------------------------------------------------------------------------------------------
 // Dependencies and connections
-
-void PoChart::preRebuild()
-{
-  PoPloxan::preRebuild();
-  addElementCache(PoMeshElement::getClassStackIndex());
-  if (getColorSource() == COLOR_SOURCE_VALUES)
-    addElementCache(PoDataMappingElement::getClassStackIndex());
-}
-
-void PoChart::addElementsAllCaches()
-{
-  PoPloxan::addElementsAllCaches();
-  if (getState()) {
-    PoMeshElement::getMesh(getState());
-    PoDataMappingElement::get(getState());
-  }
-}
-
-void PoChart::addMesh1DElementCaches()
-{
-  addElementCache(PoMesh1DHintsElement::getClassStackIndex());
-  addElementCache(PoMesh1DFilterElement::getClassStackIndex());
-}
-
-void PoChart::readMesh1DElements(SoState* state)
-{
-  PoMesh1DHintsElement::get(state);
-  PoMesh1DFilterElement::get(state);
-}
-
-void PoChart::addLabelElementCaches()
-{
-  addElementCache(PoLabelHintsElement::getClassStackIndex());
-  addElementCache(PoMiscTextAttrElement::getClassStackIndex());
-  addElementCache(PoNumericDisplayFormatElement::getClassStackIndex());
-}
-
-void PoChart::readLabelElements(SoState* state)
-{
-  PoLabelHints::LabelPath path;
-  PoLabelHints::Justification justification;
-  const char* text = nullptr;
-  int lines = 0;
-  PoLabelHintsElement::get(state, path, justification, text, lines);
-  PoMiscTextAttrElement::get(state);
-  PoNumericDisplayFormatElement::get(state);
-}
-
-void PoChart::readBevelEdgeElement(SoState* state)
-{
-  int on = 0;
-  float radius = 0.0f, angle = 0.0f;
-  PoBevelEdge::RadiusFlag flag;
-  PoBevelEdgeElement::get(state, on, radius, flag, angle);
-}
 
 const PbMesh1D* PoChart::rebuildMesh1D() const
 {

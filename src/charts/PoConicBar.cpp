@@ -22,9 +22,9 @@ PoConicBar::PoConicBar()
 
 PoConicBar::~PoConicBar() = default;
 
-void PoConicBar::rebuild()
+PoBase::RebuildEnd PoConicBar::buildParts()
 {
-  rebuildBars();
+  return rebuildBars();
 }
 
 bool PoConicBar::buildBar(SoSeparator* sep, int, const SbVec3f&, float d, const SbVec3f& center)

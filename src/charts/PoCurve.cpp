@@ -170,9 +170,8 @@ void PoCurve::setDefaultOnNonWritingFields()
 // ---------------------------------------------------------------------------------------------
 // Rebuild
 
-void PoCurve::rebuild()
+PoBase::RebuildEnd PoCurve::buildParts()
 {
-  preRebuild();
   const int n = point.getNum();
   const int rep = curveRep.getValue();
   std::vector<SbVec3f> vertices;
@@ -220,7 +219,7 @@ void PoCurve::rebuild()
     setAnyPart("marker", nullptr);
 
   skipped.report(kRebuild, this);
-  postRebuild();
+  return REBUILT;
 }
 
 std::vector<SbVec3f> PoCurve::curveVertices(int rep) const

@@ -61,9 +61,8 @@ void PoCurve3::setDefaultOnNonWritingFields()
   setPartsDefault({&curvePointSep, &curvePointApp, &curvePoint, &markerSep, &markerApp, &marker});
 }
 
-void PoCurve3::rebuild()
+PoBase::RebuildEnd PoCurve3::buildParts()
 {
-  preRebuild();
   const int n = point.getNum();
   const SbVec3f* p = point.getValues(0);
   const int rep = curveRep.getValue();
@@ -117,5 +116,5 @@ void PoCurve3::rebuild()
   setAnyPart("marker", markers);
 
   skipped.report(kRebuild, this);
-  postRebuild();
+  return REBUILT;
 }

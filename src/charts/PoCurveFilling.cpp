@@ -151,14 +151,13 @@ PoCurveFilling::PoCurveFilling()
 
 PoCurveFilling::~PoCurveFilling() = default;
 
-void PoCurveFilling::rebuild()
+PoBase::RebuildEnd PoCurveFilling::buildParts()
 {
-  preRebuild();
   SoState* state = isStateValid() ? getState() : nullptr;
   const PbMesh1D* mesh = rebuildMesh1D();
   if (!mesh) {
     setAnyPart("curve", nullptr);
-    return;
+    return REBUILD_EXIT;
   }
   const float w = width.getValue();
   const float t = threshold.getValue();
@@ -251,5 +250,5 @@ void PoCurveFilling::rebuild()
   delete[] nodeVertex;
   delete[] crossingVertex;
   skipped.report("PoCurveFilling::rebuild", this);
-  postRebuild();
+  return REBUILT;
 }

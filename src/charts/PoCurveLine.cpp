@@ -41,25 +41,13 @@ PoCurveLine::PoCurveLine()
 
   setLightModel(SoLightModel::BASE_COLOR);
   watchFields({&thicknessIndex, &thicknessBinding, &thicknessFactor});
+  dependsOn({PoMesh1DHintsElement::getClassStackIndex()});
 }
 
 PoCurveLine::~PoCurveLine() = default;
 
 // ---------------------------------------------------------------------------------------------
 // Dependencies and connections
-
-void PoCurveLine::preRebuild()
-{
-  PoChart::preRebuild();
-  addElementCache(PoMesh1DHintsElement::getClassStackIndex());
-}
-
-void PoCurveLine::addElementsAllCaches()
-{
-  PoChart::addElementsAllCaches();
-  if (getState())
-    PoMesh1DHintsElement::get(getState());
-}
 
 void PoCurveLine::setDefaultOnNonWritingFields()
 {
@@ -70,14 +58,13 @@ void PoCurveLine::setDefaultOnNonWritingFields()
 // ---------------------------------------------------------------------------------------------
 // Rebuild
 
-void PoCurveLine::rebuild()
+PoBase::RebuildEnd PoCurveLine::buildParts()
 {
-  preRebuild();
   SoState* state = isStateValid() ? getState() : nullptr;
   const PbMesh1D* mesh = rebuildMesh1D();
   if (!mesh) {
     setAnyPart("curve", nullptr);
-    return;
+    return REBUILD_EXIT;
   }
 
   const float* thickness = thicknessIndex.getValue() >= 0 ? chartNodeValues(mesh, thicknessIndex.getValue()) : nullptr;
@@ -109,7 +96,7 @@ void PoCurveLine::rebuild()
   delete[] y;
   delete[] nodeVertex;
   skipped.report("PoCurveLine::rebuild", this);
-  postRebuild();
+  return REBUILT;
 }
 
 SoGroup* PoCurveLine::buildCurve(int numPoints, const float* x, const float* y, const SoMaterial* material,

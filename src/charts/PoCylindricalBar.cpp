@@ -22,9 +22,9 @@ PoCylindricalBar::PoCylindricalBar()
 
 PoCylindricalBar::~PoCylindricalBar() = default;
 
-void PoCylindricalBar::rebuild()
+PoBase::RebuildEnd PoCylindricalBar::buildParts()
 {
-  rebuildBars();
+  return rebuildBars();
 }
 
 bool PoCylindricalBar::buildBar(SoSeparator* sep, int, const SbVec3f&, float d, const SbVec3f& center)

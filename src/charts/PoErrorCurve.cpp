@@ -96,9 +96,8 @@ void PoErrorCurve::setDefaultOnNonWritingFields()
                    &errorCurve5Sep, &errorCurve5App, &errorCurve5});
 }
 
-void PoErrorCurve::rebuild()
+PoBase::RebuildEnd PoErrorCurve::buildParts()
 {
-  preRebuild();
   // A change of representation never leaves groups of the previous one behind.
   for (const char* part : kGroups)
     setAnyPart(part, nullptr);
@@ -109,18 +108,15 @@ void PoErrorCurve::rebuild()
   if (n > 0 && (variation < FIXED_VARIATION || variation > PERCENT_REL_VARIATION)) {
     PoDebugError::postWarning(kRebuild, "%s: variationType %d is not in [0, 3]; nothing is drawn",
                               chartshapes::nodeLabel(this), variation);
-    postRebuild();
-    return;
+    return REBUILT;
   }
   if (n > 0 && (rep < HIGH_LOW_CLOSE || rep > FILLED)) {
     PoDebugError::postWarning(kRebuild, "%s: errorCurveRep %d is not in [0, 2]; nothing is drawn",
                               chartshapes::nodeLabel(this), rep);
-    postRebuild();
-    return;
+    return REBUILT;
   }
   if (n == 0) {
-    postRebuild();
-    return;
+    return REBUILT;
   }
 
   std::vector<SbVec3f> curve, low, high;
@@ -195,5 +191,5 @@ void PoErrorCurve::rebuild()
     setAnyPart("errorCurve5", lines(polyline(highBack)));
   }
   skipped.report(kRebuild, this);
-  postRebuild();
+  return REBUILT;
 }

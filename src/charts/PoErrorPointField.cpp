@@ -63,18 +63,16 @@ void PoErrorPointField::setDefaultOnNonWritingFields()
   setPartsDefault({&shapeSep, &shapeApp, &shape, &skeletonSep, &skeletonApp, &skeleton});
 }
 
-void PoErrorPointField::rebuild()
+PoBase::RebuildEnd PoErrorPointField::buildParts()
 {
   static const char* const kRebuild = "PoErrorPointField::rebuild";
-  preRebuild();
   setAnyPart("shape", nullptr);
   setAnyPart("skeleton", nullptr);
   const int n = std::min({point.getNum(), errorX.getNum(), errorY.getNum()});
   const int shapeKind = shapeType.getValue();
   const int skeletonKind = skeletonType.getValue();
   if (n == 0) {
-    postRebuild();
-    return;
+    return REBUILT;
   }
   const char* label = chartshapes::nodeLabel(this);
   if (shapeKind < NO_SHAPE || shapeKind > ELLIPSE_SHAPE)
@@ -152,5 +150,5 @@ void PoErrorPointField::rebuild()
   if (!segments.counts.empty())
     setAnyPart("skeleton", chartshapes::lineGroup(segments, skipped));
   skipped.report(kRebuild, this);
-  postRebuild();
+  return REBUILT;
 }

@@ -30,13 +30,14 @@ PoGeneralizedBar::PoGeneralizedBar()
 
 PoGeneralizedBar::~PoGeneralizedBar() = default;
 
-void PoGeneralizedBar::rebuild()
+PoBase::RebuildEnd PoGeneralizedBar::buildParts()
 {
   // One measuring action for the whole rebuild.
   SoGetBoundingBoxAction action{SbViewportRegion()};
   m_boxAction = &action;
-  rebuildBars();
+  const RebuildEnd ending = rebuildBars();
   m_boxAction = nullptr;
+  return ending;
 }
 
 bool PoGeneralizedBar::prepareBars(SoState*)

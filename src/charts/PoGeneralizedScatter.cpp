@@ -37,24 +37,11 @@ PoGeneralizedScatter::PoGeneralizedScatter()
   PO_ADD_PART(scatter, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
   watchFields({&markers, &sizeValuesIndex, &zValuesIndex, &scaleFactor});
+  dependsOn({PoMesh1DHintsElement::getClassStackIndex(), PoMesh1DFilterElement::getClassStackIndex()});
   setLightModel(SoLightModel::PHONG);
 }
 
 PoGeneralizedScatter::~PoGeneralizedScatter() = default;
-
-void PoGeneralizedScatter::preRebuild()
-{
-  PoChart::preRebuild();
-  addMesh1DElementCaches();
-}
-
-void PoGeneralizedScatter::addElementsAllCaches()
-{
-  PoChart::addElementsAllCaches();
-  if (SoState* state = getState()) {
-    readMesh1DElements(state);
-  }
-}
 
 void PoGeneralizedScatter::setDefaultOnNonWritingFields()
 {
@@ -62,14 +49,13 @@ void PoGeneralizedScatter::setDefaultOnNonWritingFields()
   setPartsDefault({&scatter});
 }
 
-void PoGeneralizedScatter::rebuild()
+PoBase::RebuildEnd PoGeneralizedScatter::buildParts()
 {
-  preRebuild();
   SoState* state = isStateValid() ? getState() : nullptr;
   const PbMesh1D* mesh = rebuildMesh1D();
   if (!mesh) {
     setAnyPart("scatter", nullptr);
-    return;
+    return REBUILD_EXIT;
   }
   const float* sizeNodes =
     sizeValuesIndex.getValue() >= 0 ? chartNodeValues(mesh, sizeValuesIndex.getValue()) : nullptr;
@@ -147,5 +133,5 @@ void PoGeneralizedScatter::rebuild()
   if (z != zNodes)
     delete[] z;
   skipped.report("PoGeneralizedScatter::rebuild", this);
-  postRebuild();
+  return REBUILT;
 }

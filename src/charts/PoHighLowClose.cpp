@@ -44,15 +44,13 @@ void PoHighLowClose::setDefaultOnNonWritingFields()
   setPartsDefault({&highLowClose});
 }
 
-void PoHighLowClose::rebuild()
+PoBase::RebuildEnd PoHighLowClose::buildParts()
 {
   static const char* const kRebuild = "PoHighLowClose::rebuild";
-  preRebuild();
   const int n = std::min({valuesX.getNum(), valuesHigh.getNum(), valuesLow.getNum(), valuesClose.getNum()});
   if (n == 0) {
     setAnyPart("highLowClose", nullptr);
-    postRebuild();
-    return;
+    return REBUILT;
   }
   const float* x = valuesX.getValues(0);
   const float xmin = *std::min_element(x, x + n);
@@ -80,5 +78,5 @@ void PoHighLowClose::rebuild()
   chartshapes::Skipped skipped;
   setAnyPart("highLowClose", chartshapes::lineGroup(lines, skipped));
   skipped.report(kRebuild, this);
-  postRebuild();
+  return REBUILT;
 }

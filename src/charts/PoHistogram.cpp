@@ -177,6 +177,8 @@ PoHistogram::PoHistogram()
   watchFields({&start, &end, &type, &color, &coloring, &valueVisibility, &valuePosition, &valuePath, &valueFontSize,
                &valueFontName, &valueAddStringVisibility, &valueAddString, &nameVisibility, &namePosition, &namePath,
                &nameFontSize, &nameFontName, &barSpaceType, &barSpaceValue});
+  dependsOn({PoDataMappingElement::getClassStackIndex(), PoNumericDisplayFormatElement::getClassStackIndex(),
+             PoMiscTextAttrElement::getClassStackIndex()});
 }
 
 PoHistogram::~PoHistogram()
@@ -230,24 +232,6 @@ void PoHistogram::basicObjectChange(PbBase* obj)
   attributeChanged(obj, m_dataMapping, static_cast<PbDataMapping*>(nullptr));
   attributeChanged(obj, m_textAttr, &m_embeddedTextAttr);
   attributeChanged(obj, m_format, &m_embeddedFormat);
-}
-
-void PoHistogram::preRebuild()
-{
-  inherited::preRebuild();
-  addElementCache(PoDataMappingElement::getClassStackIndex());
-  addElementCache(PoNumericDisplayFormatElement::getClassStackIndex());
-  addElementCache(PoMiscTextAttrElement::getClassStackIndex());
-}
-
-void PoHistogram::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (SoState* state = getState()) {
-    PoDataMappingElement::get(state);
-    PoNumericDisplayFormatElement::get(state);
-    PoMiscTextAttrElement::get(state);
-  }
 }
 
 void PoHistogram::setDefaultOnNonWritingFields()

@@ -70,26 +70,13 @@ PoLabel::PoLabel()
   PO_ADD_PART(labelLine, SoGroup, "labelLineSep", "");
   PO_KIT_INIT_INSTANCE();
   watchFields({&stringsIndex, &axis, &valueType, &position, &threshold, &offset, &fontSize});
+  dependsOn({PoMesh1DHintsElement::getClassStackIndex(), PoMesh1DFilterElement::getClassStackIndex(),
+             PoLabelHintsElement::getClassStackIndex(), PoMiscTextAttrElement::getClassStackIndex(),
+             PoNumericDisplayFormatElement::getClassStackIndex()});
   setLightModel(SoLightModel::BASE_COLOR);
 }
 
 PoLabel::~PoLabel() = default;
-
-void PoLabel::preRebuild()
-{
-  PoChart::preRebuild();
-  addMesh1DElementCaches();
-  addLabelElementCaches();
-}
-
-void PoLabel::addElementsAllCaches()
-{
-  PoChart::addElementsAllCaches();
-  if (SoState* state = getState()) {
-    readMesh1DElements(state);
-    readLabelElements(state);
-  }
-}
 
 void PoLabel::setDefaultOnNonWritingFields()
 {
@@ -97,21 +84,20 @@ void PoLabel::setDefaultOnNonWritingFields()
   setPartsDefault({&label, &labelLineSep, &labelLineApp, &labelLine});
 }
 
-void PoLabel::rebuild()
+PoBase::RebuildEnd PoLabel::buildParts()
 {
-  preRebuild();
   SoState* state = isStateValid() ? getState() : nullptr;
   const PbMesh1D* mesh = state ? PoMeshElement::getMesh1D(state) : nullptr;
   const float* ordinates = mesh ? chartNodeValues(mesh, yValuesIndex.getValue()) : nullptr;
   if (!ordinates) {
     setAnyPart("label", nullptr);
-    return;
+    return REBUILD_EXIT;
   }
   const bool byName = valueType.getValue() == NAME;
   const SbString* names = byName ? mesh->getStringsSet(stringsIndex.getValue()) : nullptr;
   if (byName && !names) {
     setAnyPart("label", nullptr);
-    return;
+    return REBUILD_EXIT;
   }
   int along = axis.getValue();
   if (along != 0 && along != 1) {
@@ -262,7 +248,7 @@ void PoLabel::rebuild()
   delete[] x;
   delete[] y;
   skipped.report(kRebuild, this);
-  postRebuild();
+  return REBUILT;
 }
 
 const char* PoLabel::retreiveValueName(float x, float y, int numNodes, const float* xs, const float* ys,

@@ -72,6 +72,7 @@ PoLabelField::PoLabelField() : m_embeddedFormat(PbNumericDisplayFormat::AUTO_FOR
   PO_ADD_PART(transform, SoMatrixTransform, "alternateRep", "");
   PO_ADD_PART(labelField, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
+  dependsOn({PoNumericDisplayFormatElement::getClassStackIndex()});
 
   watchFields(
     {&point, &string, &value, &concatType, &fontSize, &justification, &verticalJustification, &coordinateType});
@@ -113,19 +114,6 @@ void PoLabelField::basicObjectChange(PbBase* obj)
   manageBasicObjectChange(obj, &held);
 }
 
-void PoLabelField::preRebuild()
-{
-  inherited::preRebuild();
-  addElementCache(PoNumericDisplayFormatElement::getClassStackIndex());
-}
-
-void PoLabelField::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoNumericDisplayFormatElement::get(getState());
-}
-
 void PoLabelField::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
@@ -151,15 +139,13 @@ SbString PoLabelField::composeText(int i, int numPoints, const SbString& numberT
   return text;
 }
 
-void PoLabelField::rebuild()
+PoBase::RebuildEnd PoLabelField::buildParts()
 {
-  preRebuild();
   const int n = point.getNum();
   if (n < 1 || !tessaro::finitefields::fieldsAreFinite(kRebuild, this, {&point, &value, &fontSize},
                                                        "the labels are not drawn")) {
     setAnyPart("labelField", nullptr);
-    postRebuild();
-    return;
+    return REBUILT;
   }
   auto* group = new SoGroup;
   PiText text;
@@ -241,5 +227,5 @@ void PoLabelField::rebuild()
   auto* font = static_cast<SoFont*>(getAnyPart("appearance.font", TRUE));
   if (font->size.getValue() != f)
     font->size = f;
-  postRebuild();
+  return REBUILT;
 }

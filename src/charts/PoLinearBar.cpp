@@ -58,15 +58,14 @@ PoLinearBar::PoLinearBar()
 
 PoLinearBar::~PoLinearBar() = default;
 
-void PoLinearBar::rebuild()
+PoBase::RebuildEnd PoLinearBar::buildParts()
 {
-  preRebuild();
   // A rebuild made at once on a change has no traversal state: the next traversal completes it.
   SoState* state = isStateValid() ? getState() : nullptr;
   const PbMesh1D* mesh = rebuildMesh1D();
   if (!mesh) {
     setAnyPart("bar", nullptr);
-    return;
+    return REBUILD_EXIT;
   }
   int n = 0;
   float* x = nullptr;
@@ -126,5 +125,5 @@ void PoLinearBar::rebuild()
   delete[] x;
   delete[] y;
   skipped.report("PoLinearBar::rebuild", this);
-  postRebuild();
+  return REBUILT;
 }

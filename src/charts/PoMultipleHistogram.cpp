@@ -124,9 +124,8 @@ float PoMultipleHistogram::barValue(int g, int k) const
   return histogPath.getValue() == COLUMN_ROW ? value[k * columns + g] : value[g * columns + k];
 }
 
-void PoMultipleHistogram::rebuild()
+PoBase::RebuildEnd PoMultipleHistogram::buildParts()
 {
-  preRebuild();
   const int64_t count = int64_t(numRows.getValue()) * int64_t(numColumns.getValue());
   const float height = barHeight.getValue();
   // An empty table would give zero groups and divide by zero below.
@@ -140,7 +139,7 @@ void PoMultipleHistogram::rebuild()
     for (const char* part : {"bar", "valueText", "nameText", "sumText"})
       setAnyPart(part, nullptr);
   }
-  postRebuild();
+  return REBUILT;
 }
 
 // The six builders of the Parts (juxtaposed, accumulated, percentage, each along x or y) share

@@ -209,6 +209,7 @@ PoPieChart::PoPieChart(int isDefault, float radiusValue, short numSlices, const 
                &sliceToTranslateNumber,
                &sliceToTranslateValue,
                &sliceAngleStep});
+  dependsOn({PoMiscTextAttrElement::getClassStackIndex(), PoNumericDisplayFormatElement::getClassStackIndex()});
   for (const char* box : {"intAnnotBoxApp.material", "extAnnotBoxApp.material"}) {
     auto* material = new SoMaterial;
     material->diffuseColor.setValue(0.0f, 0.0f, 0.0f);
@@ -252,22 +253,6 @@ void PoPieChart::basicObjectChange(PbBase* obj)
   inherited::basicObjectChange(obj);
   attributeChanged(obj, m_textAttr, &m_embeddedTextAttr);
   attributeChanged(obj, m_format, &m_embeddedFormat);
-}
-
-void PoPieChart::preRebuild()
-{
-  inherited::preRebuild();
-  addElementCache(PoMiscTextAttrElement::getClassStackIndex());
-  addElementCache(PoNumericDisplayFormatElement::getClassStackIndex());
-}
-
-void PoPieChart::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (SoState* state = getState()) {
-    PoMiscTextAttrElement::get(state);
-    PoNumericDisplayFormatElement::get(state);
-  }
 }
 
 void PoPieChart::setDefaultOnNonWritingFields()
@@ -435,9 +420,10 @@ std::vector<float> PoPieChart::sliceEnds() const
   return ends;
 }
 
-bool PoPieChart::prepareRebuild(const char* method, std::initializer_list<const SoField*> ownFields)
+bool PoPieChart::prepareRebuild(const char* method, std::initializer_list<const SoField*> ownFields, RebuildEnd& ending)
 {
-  preRebuild();
+  // Without slices the kit is left unbuilt; unusable fields draw nothing and end the rebuild.
+  ending = REBUILD_EXIT;
   if (sliceValue.getNum() == 0) {
     resetAllPart();
     return false;
@@ -449,6 +435,7 @@ bool PoPieChart::prepareRebuild(const char* method, std::initializer_list<const 
     finite = finite && tessaro::finitefields::fieldsAreFinite(method, this, {field}, "the chart is not drawn");
   if (!finite) {
     resetAllPart();
+    ending = REBUILT;
     return false;
   }
   savePieChartAttr();
@@ -494,5 +481,4 @@ void PoPieChart::finishRebuild(const SbVec2f& center, const SbVec2f& zRange)
     computeStringsToDisplay(percents.data(), int(percents.size()), 1);
   drawExternalAnnotations(center, zRange);
   drawInternalAnnotations(center, zRange);
-  postRebuild();
 }

@@ -38,10 +38,11 @@ void PoPieChart2D::init(int isDefault, const SbVec2f& centerValue)
   setLightModel(SoLightModel::BASE_COLOR);
 }
 
-void PoPieChart2D::rebuild()
+PoBase::RebuildEnd PoPieChart2D::buildParts()
 {
-  if (!prepareRebuild("PoPieChart2D::rebuild", {&center}))
-    return;
+  RebuildEnd ending = REBUILT;
+  if (!prepareRebuild("PoPieChart2D::rebuild", {&center}, ending))
+    return ending;
   auto* slices = new SoGroup;
   auto* hints = new SoShapeHints;
   hints->faceType = SoShapeHints::UNKNOWN_FACE_TYPE;
@@ -77,4 +78,5 @@ void PoPieChart2D::rebuild()
   setAnyPart("slice", slices);
   setAnyPart("sliceBorder", outlines);
   finishRebuild(center.getValue(), SbVec2f(0.001f * r, 0.0015f * r));
+  return REBUILT;
 }

@@ -48,10 +48,11 @@ void PoPieChart3D::init(int isDefault, const SbVec3f& centerValue, float zCenter
   setAnyPart("sliceApp.lightModel", lit);
 }
 
-void PoPieChart3D::rebuild()
+PoBase::RebuildEnd PoPieChart3D::buildParts()
 {
-  if (!prepareRebuild("PoPieChart3D::rebuild", {&center, &zCenter2}))
-    return;
+  RebuildEnd ending = REBUILT;
+  if (!prepareRebuild("PoPieChart3D::rebuild", {&center, &zCenter2}, ending))
+    return ending;
   auto* slices = new SoGroup;
   auto* hints = new SoShapeHints;
   hints->vertexOrdering = SoShapeHints::CLOCKWISE;
@@ -92,4 +93,5 @@ void PoPieChart3D::rebuild()
   }
   setAnyPart("slice", slices);
   finishRebuild(SbVec2f(c3[0], c3[1]), SbVec2f(z0, z1));
+  return REBUILT;
 }

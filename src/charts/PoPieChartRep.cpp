@@ -92,6 +92,9 @@ PoPieChartRep::PoPieChartRep()
   watchFields({&stringsIndex, &radiusMin, &radiusMax, &sliceToTranslateNumber, &sliceToTranslateRadius, &height,
                &isNameVisible, &isValueVisible, &isPercentageVisible, &annoDistToCenter, &annoHeightFromSlice,
                &isAnnoSliceColor, &annoFontSize});
+  dependsOn({PoLabelHintsElement::getClassStackIndex(), PoMiscTextAttrElement::getClassStackIndex(),
+             PoNumericDisplayFormatElement::getClassStackIndex(), PoBevelEdgeElement::getClassStackIndex(),
+             SoComplexityElement::getClassStackIndex(), SoComplexityTypeElement::getClassStackIndex()});
   setLightModel(SoLightModel::PHONG);
 }
 
@@ -109,27 +112,6 @@ PoPieChartRep::Slices::~Slices()
 
 // ---------------------------------------------------------------------------------------------
 // Dependencies and writing
-
-void PoPieChartRep::preRebuild()
-{
-  PoChart::preRebuild();
-  addLabelElementCaches();
-  addElementCache(PoBevelEdgeElement::getClassStackIndex());
-  addElementCache(SoComplexityElement::getClassStackIndex());
-  addElementCache(SoComplexityTypeElement::getClassStackIndex());
-}
-
-void PoPieChartRep::addElementsAllCaches()
-{
-  PoChart::addElementsAllCaches();
-  SoState* state = getState();
-  if (!state)
-    return;
-  readLabelElements(state);
-  readBevelEdgeElement(state);
-  SoComplexityElement::get(state);
-  SoComplexityTypeElement::get(state);
-}
 
 void PoPieChartRep::setDefaultOnNonWritingFields()
 {
@@ -237,7 +219,7 @@ bool PoPieChartRep::buildSliceAttr(SoState* state, const PbMesh1D* mesh, Slices&
       return false;
     }
 
-  const PbDataMapping* mapping = PoDataMappingElement::get(state);
+  const PbDataMapping* mapping = getColorSource() == COLOR_SOURCE_VALUES ? PoDataMappingElement::get(state) : nullptr;
   const SbString* names = isNameVisible.getValue() ? mesh->getStringsSet(stringsIndex.getValue()) : nullptr;
   const float* colorValues =
     colorValuesIndex.getValue() >= 0 ? chartNodeValues(mesh, colorValuesIndex.getValue()) : nullptr;
@@ -316,34 +298,33 @@ bool PoPieChartRep::buildSliceAttr(SoState* state, const PbMesh1D* mesh, Slices&
   return true;
 }
 
-void PoPieChartRep::rebuild()
+PoBase::RebuildEnd PoPieChartRep::buildParts()
 {
-  preRebuild();
   // A rebuild made at once on a change has no traversal state: it finds no mesh, and the next
   // traversal rebuilds with one.
   SoState* state = isStateValid() ? getState() : nullptr;
   const PbMesh1D* mesh = state ? PoMeshElement::getMesh1D(state) : nullptr;
   if (!mesh) {
     resetParts();
-    return;
+    return REBUILD_EXIT;
   }
   if (!(radiusMin.getValue() < radiusMax.getValue())) {
     PoDebugError::postWarning(kRebuild, "%s: radiusMin %g is not below radiusMax %g; nothing is drawn",
                               chartshapes::nodeLabel(this), radiusMin.getValue(), radiusMax.getValue());
     resetParts();
-    return;
+    return REBUILD_EXIT;
   }
   if (!tessaro::finitefields::fieldsAreFinite(kRebuild, this,
                                               {&radiusMin, &radiusMax, &sliceToTranslateRadius, &height,
                                                &annoDistToCenter, &annoHeightFromSlice, &annoFontSize},
                                               "the chart is not drawn")) {
     resetParts();
-    return;
+    return REBUILT;
   }
   Slices slices;
   if (!buildSliceAttr(state, mesh, slices)) {
     resetParts();
-    return;
+    return REBUILT;
   }
   const float H = slices.maxHeight;
 
@@ -436,5 +417,5 @@ void PoPieChartRep::rebuild()
   setAnyPart("annotation", annotationGroup);
   setAnyPart("annotationApp.font", font);
   setAnyPart("annotationLine", lineGroup);
-  postRebuild();
+  return REBUILT;
 }

@@ -31,6 +31,7 @@ PoPointsFieldBars::PoPointsFieldBars()
   PO_KIT_INIT_INSTANCE();
 
   watchFields({&point, &value, &width, &height});
+  dependsOn({PoDataMappingElement::getClassStackIndex()});
   storeFieldsChanged(FALSE);
   setDomainUsedForRebuild(FALSE);
 }
@@ -57,33 +58,18 @@ void PoPointsFieldBars::basicObjectChange(PbBase* obj)
   attributeChanged(obj, m_dataMapping, static_cast<PbDataMapping*>(nullptr));
 }
 
-void PoPointsFieldBars::preRebuild()
-{
-  inherited::preRebuild();
-  addElementCache(PoDataMappingElement::getClassStackIndex());
-}
-
-void PoPointsFieldBars::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoDataMappingElement::get(getState());
-}
-
 void PoPointsFieldBars::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
   setPartsDefault({&pointsFieldBars});
 }
 
-void PoPointsFieldBars::rebuild()
+PoBase::RebuildEnd PoPointsFieldBars::buildParts()
 {
-  preRebuild();
   if (!tessaro::finitefields::fieldsAreFinite("PoPointsFieldBars::rebuild", this, {&point, &value, &width, &height},
                                               "the bars are not drawn")) {
     setAnyPart("pointsFieldBars", nullptr);
-    postRebuild();
-    return;
+    return REBUILT;
   }
   const PbDataMapping* mapping = getDataMapping();
   const int n = point.getNum();
@@ -116,5 +102,5 @@ void PoPointsFieldBars::rebuild()
     group->addChild(bar);
   }
   setAnyPart("pointsFieldBars", group);
-  postRebuild();
+  return REBUILT;
 }

@@ -20,33 +20,17 @@ PoProfileBar::PoProfileBar()
 {
   PO_KIT_CONSTRUCTOR(PoProfileBar);
   PO_KIT_INIT_INSTANCE();
+  dependsOn({PoProfileElement::getClassStackIndex(), SoComplexityElement::getClassStackIndex(),
+             SoComplexityTypeElement::getClassStackIndex()});
   setLightModel(SoLightModel::PHONG);
 }
 
 PoProfileBar::~PoProfileBar() = default;
 
-void PoProfileBar::preRebuild()
-{
-  PoBar::preRebuild();
-  addElementCache(PoProfileElement::getClassStackIndex());
-  addElementCache(SoComplexityElement::getClassStackIndex());
-  addElementCache(SoComplexityTypeElement::getClassStackIndex());
-}
-
-void PoProfileBar::addElementsAllCaches()
-{
-  PoBar::addElementsAllCaches();
-  if (SoState* state = getState()) {
-    PoProfileElement::get(state);
-    SoComplexityElement::get(state);
-    SoComplexityTypeElement::get(state);
-  }
-}
-
-void PoProfileBar::rebuild()
+PoBase::RebuildEnd PoProfileBar::buildParts()
 {
   m_extrusion = PiExtrusion();
-  rebuildBars();
+  return rebuildBars();
 }
 
 bool PoProfileBar::prepareBars(SoState* state)

@@ -34,14 +34,13 @@ PoRibbon::PoRibbon()
 
 PoRibbon::~PoRibbon() = default;
 
-void PoRibbon::rebuild()
+PoBase::RebuildEnd PoRibbon::buildParts()
 {
-  preRebuild();
   SoState* state = isStateValid() ? getState() : nullptr;
   const PbMesh1D* mesh = rebuildMesh1D();
   if (!mesh) {
     setAnyPart("curve", nullptr);
-    return;
+    return REBUILD_EXIT;
   }
   const float* thickness = thicknessIndex.getValue() >= 0 ? chartNodeValues(mesh, thicknessIndex.getValue()) : nullptr;
   int n = 0;
@@ -156,5 +155,5 @@ void PoRibbon::rebuild()
   delete[] y;
   delete[] nodeVertex;
   skipped.report("PoRibbon::rebuild", this);
-  postRebuild();
+  return REBUILT;
 }

@@ -33,24 +33,11 @@ PoScatter::PoScatter()
   PO_ADD_PART(scatter, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
   watchFields({&markerIndex, &zValuesIndex});
+  dependsOn({PoMesh1DHintsElement::getClassStackIndex(), PoMesh1DFilterElement::getClassStackIndex()});
   setLightModel(SoLightModel::BASE_COLOR);
 }
 
 PoScatter::~PoScatter() = default;
-
-void PoScatter::preRebuild()
-{
-  PoChart::preRebuild();
-  addMesh1DElementCaches();
-}
-
-void PoScatter::addElementsAllCaches()
-{
-  PoChart::addElementsAllCaches();
-  if (SoState* state = getState()) {
-    readMesh1DElements(state);
-  }
-}
 
 void PoScatter::setDefaultOnNonWritingFields()
 {
@@ -89,14 +76,13 @@ int markersForCoin(const SoMFInt32& markerIndex, SoMFInt32& indices)
 
 } // namespace
 
-void PoScatter::rebuild()
+PoBase::RebuildEnd PoScatter::buildParts()
 {
-  preRebuild();
   SoState* state = isStateValid() ? getState() : nullptr;
   const PbMesh1D* mesh = rebuildMesh1D();
   if (!mesh) {
     setAnyPart("scatter", nullptr);
-    return;
+    return REBUILD_EXIT;
   }
   const float* zNodes = zValuesIndex.getValue() >= 0 ? chartNodeValues(mesh, zValuesIndex.getValue()) : nullptr;
   int n = 0;
@@ -167,5 +153,5 @@ void PoScatter::rebuild()
                               "%s: markerIndex %d is not a marker index (-1 to %d); the markers of that index are "
                               "left out",
                               chartshapes::nodeLabel(this), unknownMarker, SoMarkerSet::getNumDefinedMarkers() - 1);
-  postRebuild();
+  return REBUILT;
 }

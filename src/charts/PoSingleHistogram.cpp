@@ -49,9 +49,8 @@ void PoSingleHistogram::init(int isDefault, const SbVec2f& startValue, float end
   watchFields({&value, &name});
 }
 
-void PoSingleHistogram::rebuild()
+PoBase::RebuildEnd PoSingleHistogram::buildParts()
 {
-  preRebuild();
   if (value.getNum() > 0 && isDrawable("PoSingleHistogram::rebuild", value.getValues(0), value.getNum())) {
     setDefaultAttr();
     if (type.getValue() == X || type.getValue() == Y)
@@ -61,7 +60,7 @@ void PoSingleHistogram::rebuild()
     setAnyPart("valueText", nullptr);
     setAnyPart("nameText", nullptr);
   }
-  postRebuild();
+  return REBUILT;
 }
 
 // Bars along x (type X) or y (type Y): the two differ only in which coordinate runs along the

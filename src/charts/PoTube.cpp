@@ -78,35 +78,15 @@ PoTube::PoTube()
 {
   PO_KIT_CONSTRUCTOR(PoTube);
   PO_KIT_INIT_INSTANCE();
+  dependsOn({PoBevelEdgeElement::getClassStackIndex(), PoProfileElement::getClassStackIndex(),
+             SoComplexityElement::getClassStackIndex(), SoComplexityTypeElement::getClassStackIndex()});
   setLightModel(SoLightModel::PHONG);
 }
 
 PoTube::~PoTube() = default;
 
-void PoTube::preRebuild()
+PoBase::RebuildEnd PoTube::buildParts()
 {
-  PoCurveLine::preRebuild();
-  // The bevel settings are not used by the tube; they are a dependency all the same.
-  addElementCache(PoBevelEdgeElement::getClassStackIndex());
-  addElementCache(PoProfileElement::getClassStackIndex());
-  addElementCache(SoComplexityElement::getClassStackIndex());
-  addElementCache(SoComplexityTypeElement::getClassStackIndex());
-}
-
-void PoTube::addElementsAllCaches()
-{
-  PoCurveLine::addElementsAllCaches();
-  if (SoState* state = getState()) {
-    readBevelEdgeElement(state);
-    PoProfileElement::get(state);
-    SoComplexityElement::get(state);
-    SoComplexityTypeElement::get(state);
-  }
-}
-
-void PoTube::rebuild()
-{
-  preRebuild();
   SoState* state = isStateValid() ? getState() : nullptr;
   const PbMesh1D* mesh = state ? PoMeshElement::getMesh1D(state) : nullptr;
   const SbVec2f* profile = nullptr;
@@ -123,7 +103,7 @@ void PoTube::rebuild()
   }
   if (!profile || profileCount <= 0 || !mesh || !chartNodeValues(mesh, yValuesIndex.getValue())) {
     setAnyPart("curve", nullptr);
-    return;
+    return REBUILD_EXIT;
   }
   // The profile polygon lives in a buffer shared by the profile users until their next call.
   const std::vector<SbVec2f> section(profile, profile + profileCount);
@@ -235,5 +215,5 @@ void PoTube::rebuild()
   delete[] y;
   delete[] nodeVertex;
   skipped.report("PoTube::rebuild", this);
-  postRebuild();
+  return REBUILT;
 }

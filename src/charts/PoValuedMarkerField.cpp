@@ -33,6 +33,7 @@ PoValuedMarkerField::PoValuedMarkerField()
   PO_KIT_INIT_INSTANCE();
 
   watchFields({&point, &value, &size, &markerString});
+  dependsOn({PoDataMappingElement::getClassStackIndex()});
   storeFieldsChanged(FALSE);
   setLightModel(SoLightModel::BASE_COLOR);
   setDomainUsedForRebuild(FALSE);
@@ -60,34 +61,19 @@ void PoValuedMarkerField::basicObjectChange(PbBase* obj)
   attributeChanged(obj, m_dataMapping, static_cast<PbDataMapping*>(nullptr));
 }
 
-void PoValuedMarkerField::preRebuild()
-{
-  inherited::preRebuild();
-  addElementCache(PoDataMappingElement::getClassStackIndex());
-}
-
-void PoValuedMarkerField::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoDataMappingElement::get(getState());
-}
-
 void PoValuedMarkerField::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
   setPartsDefault({&valuedMarkerField});
 }
 
-void PoValuedMarkerField::rebuild()
+PoBase::RebuildEnd PoValuedMarkerField::buildParts()
 {
-  preRebuild();
   const int n = point.getNum();
   if (n == 0 || !tessaro::finitefields::fieldsAreFinite("PoValuedMarkerField::rebuild", this, {&point, &value, &size},
                                                         "the markers are not drawn")) {
     setAnyPart("valuedMarkerField", nullptr);
-    postRebuild();
-    return;
+    return REBUILT;
   }
   const PbDataMapping* mapping = getDataMapping();
   PiMarker marker;
@@ -146,5 +132,5 @@ void PoValuedMarkerField::rebuild()
     marker.build(group);
   }
   setAnyPart("valuedMarkerField", group);
-  postRebuild();
+  return REBUILT;
 }

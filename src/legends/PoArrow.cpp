@@ -37,9 +37,8 @@ void PoArrow::setDefaultOnNonWritingFields()
   setPartsDefault({&bodySep, &bodyApp, &body, &startSep, &startApp, &start, &endSep, &endApp, &end});
 }
 
-void PoArrow::rebuild()
+PoBase::RebuildEnd PoArrow::buildParts()
 {
-  preRebuild();
   setAnyPart("start", nullptr);
   setAnyPart("end", nullptr);
   setAnyPart("body", nullptr);
@@ -72,7 +71,7 @@ void PoArrow::rebuild()
       group->unref();
     }
   }
-  postRebuild();
+  return REBUILT;
 }
 
 bool PoArrow::arrowShape(RefererenType reference, PatternType type, const SbVec2f& tipPoint, const SbVec2f& nextPoint,

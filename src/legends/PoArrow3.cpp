@@ -46,9 +46,8 @@ void PoArrow3::setDefaultOnNonWritingFields()
   setPartsDefault({&bodySep, &bodyApp, &body, &startSep, &startApp, &start, &endSep, &endApp, &end});
 }
 
-void PoArrow3::rebuild()
+PoBase::RebuildEnd PoArrow3::buildParts()
 {
-  preRebuild();
   setAnyPart("start", nullptr);
   setAnyPart("end", nullptr);
   setAnyPart("body", nullptr);
@@ -69,5 +68,5 @@ void PoArrow3::rebuild()
     setAnyPart("start", startGroup);
     setAnyPart("end", endGroup);
   }
-  postRebuild();
+  return REBUILT;
 }

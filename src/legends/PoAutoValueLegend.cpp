@@ -209,7 +209,6 @@ bool PoAutoValueLegend::selectValues(int& first, int& last, int& period)
 
 void PoAutoValueLegend::drawBoxesLegend(int n, const SbString* texts)
 {
-  preRebuild();
   setDefaultAttr();
   m_boxWidth = boxRatio.getValue() * kBoxHeight;
   SbVec2f origin;
@@ -246,7 +245,6 @@ void PoAutoValueLegend::drawBoxesLegend(int n, const SbString* texts)
     for (const char* part : {"multFactor", "valueText", "box", "boxBorder"})
       setAnyPart(part, nullptr);
   }
-  postRebuild();
 }
 
 int PoAutoValueLegend::startGridBoxes(int count, PiNumericFormat& format)

@@ -42,16 +42,14 @@ void PoCircle3CenterRadius::init(int isDefault, const SbVec3f& centerValue, floa
   watchFields({&center, &radius, &normal});
 }
 
-void PoCircle3CenterRadius::rebuild()
+PoBase::RebuildEnd PoCircle3CenterRadius::buildParts()
 {
-  preRebuild();
   if (!shapekit::allFinite("PoCircle3CenterRadius::rebuild", this, {&center, &radius, &normal}))
-    return;
+    return REBUILT;
   SbVec3f n = normal.getValue();
   if (n.length() <= 1e-20f) {
     setAnyPart("circle3", nullptr);
-    postRebuild();
-    return;
+    return REBUILT;
   }
   n.normalize();
   // Any direction across the axis will do; the x axis when the axis is z.
@@ -61,5 +59,5 @@ void PoCircle3CenterRadius::rebuild()
     u.normalize();
   }
   buildCircle(center.getValue(), center.getValue() + radius.getValue() * u, n);
-  postRebuild();
+  return REBUILT;
 }

@@ -41,14 +41,13 @@ void PoCircle3ThreePoints::init(int isDefault, const SbVec3f& pValue, const SbVe
   watchFields({&p, &q, &r});
 }
 
-void PoCircle3ThreePoints::rebuild()
+PoBase::RebuildEnd PoCircle3ThreePoints::buildParts()
 {
-  preRebuild();
   SbVec3f center, n;
   // Collinear or coincident points: the last circle stays and the kit is not marked built.
   if (!shapekit::allFinite("PoCircle3ThreePoints::rebuild", this, {&p, &q, &r}) ||
       !PiCircleArc3::computeCircleCenter(p.getValue(), q.getValue(), r.getValue(), center, n))
-    return;
+    return REBUILD_EXIT;
   buildCircle(center, p.getValue(), n);
-  postRebuild();
+  return REBUILT;
 }

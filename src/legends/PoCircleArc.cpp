@@ -37,5 +37,4 @@ void PoCircleArc::setDefaultOnNonWritingFields()
 void PoCircleArc::setArc(PiCircleArc& arc)
 {
   setAnyPart("circleArc", arcsupport::buildArcGroup(arc, arcType.getValue()));
-  postRebuild();
 }

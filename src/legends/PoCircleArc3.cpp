@@ -37,5 +37,4 @@ void PoCircleArc3::setDefaultOnNonWritingFields()
 void PoCircleArc3::setArc(PiCircleArc& arc)
 {
   setAnyPart("circleArc3", arcsupport::buildArcGroup(arc, arcType.getValue()));
-  postRebuild();
 }

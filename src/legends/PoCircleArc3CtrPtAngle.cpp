@@ -46,21 +46,19 @@ void PoCircleArc3CtrPtAngle::init(int isDefault, const SbVec3f& centerValue, con
   watchFields({&center, &startPoint, &angle, &normal});
 }
 
-void PoCircleArc3CtrPtAngle::rebuild()
+PoBase::RebuildEnd PoCircleArc3CtrPtAngle::buildParts()
 {
-  preRebuild();
   if (!shapekit::allFinite("PoCircleArc3CtrPtAngle::rebuild", this, {&center, &startPoint, &angle, &normal})) {
-    postRebuild();
-    return;
+    return REBUILT;
   }
   SbVec3f n = normal.getValue();
   if (n.length() <= 1e-20f) {
     setAnyPart("circleArc3", nullptr);
-    postRebuild();
-    return;
+    return REBUILT;
   }
   n.normalize();
   PiCircleArc3 arc;
   arc.setValues(center.getValue(), startPoint.getValue(), angle.getValue(), n);
   setArc(arc);
+  return REBUILT;
 }

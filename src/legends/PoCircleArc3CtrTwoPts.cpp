@@ -43,17 +43,15 @@ void PoCircleArc3CtrTwoPts::init(int isDefault, const SbVec3f& centerValue, cons
   watchFields({&center, &startPoint, &endPoint});
 }
 
-void PoCircleArc3CtrTwoPts::rebuild()
+PoBase::RebuildEnd PoCircleArc3CtrTwoPts::buildParts()
 {
-  preRebuild();
   if (!shapekit::allFinite("PoCircleArc3CtrTwoPts::rebuild", this, {&center, &startPoint, &endPoint})) {
-    postRebuild();
-    return;
+    return REBUILT;
   }
   PiCircleArc3 arc;
   if (!arc.setValues(center.getValue(), startPoint.getValue(), endPoint.getValue())) {
-    postRebuild(); // no plane (a point on the centre, equal or opposite directions): the last arc stays
-    return;
+    return REBUILT; // no plane (a point on the centre, equal or opposite directions): the last arc stays
   }
   setArc(arc);
+  return REBUILT;
 }

@@ -43,17 +43,15 @@ void PoCircleArc3ThreePts::init(int isDefault, const SbVec3f& startPointValue, c
   watchFields({&startPoint, &middlePoint, &endPoint});
 }
 
-void PoCircleArc3ThreePts::rebuild()
+PoBase::RebuildEnd PoCircleArc3ThreePts::buildParts()
 {
-  preRebuild();
   if (!shapekit::allFinite("PoCircleArc3ThreePts::rebuild", this, {&startPoint, &middlePoint, &endPoint})) {
-    postRebuild();
-    return;
+    return REBUILT;
   }
   PiCircleArc3 arc;
   if (!arc.setValues2(startPoint.getValue(), middlePoint.getValue(), endPoint.getValue())) {
-    postRebuild(); // collinear or equal points: the last arc stays
-    return;
+    return REBUILT; // collinear or equal points: the last arc stays
   }
   setArc(arc);
+  return REBUILT;
 }

@@ -40,14 +40,13 @@ void PoCircleArcCtrPtAngle::init(const SbVec2f& centerValue, const SbVec2f& star
   watchFields({&center, &startPoint, &angle});
 }
 
-void PoCircleArcCtrPtAngle::rebuild()
+PoBase::RebuildEnd PoCircleArcCtrPtAngle::buildParts()
 {
-  preRebuild();
   if (!shapekit::allFinite("PoCircleArcCtrPtAngle::rebuild", this, {&center, &startPoint, &angle})) {
-    postRebuild();
-    return;
+    return REBUILT;
   }
   PiCircleArc2 arc;
   arc.setValues(center.getValue(), startPoint.getValue(), angle.getValue());
   setArc(arc);
+  return REBUILT;
 }

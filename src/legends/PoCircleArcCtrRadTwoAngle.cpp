@@ -44,14 +44,13 @@ void PoCircleArcCtrRadTwoAngle::init(const SbVec2f& centerValue, float radiusVal
   watchFields({&center, &radius, &startAngle, &endAngle});
 }
 
-void PoCircleArcCtrRadTwoAngle::rebuild()
+PoBase::RebuildEnd PoCircleArcCtrRadTwoAngle::buildParts()
 {
-  preRebuild();
   if (!shapekit::allFinite("PoCircleArcCtrRadTwoAngle::rebuild", this, {&center, &radius, &startAngle, &endAngle})) {
-    postRebuild();
-    return;
+    return REBUILT;
   }
   PiCircleArc2 arc;
   arc.setValues(center.getValue(), radius.getValue(), startAngle.getValue(), endAngle.getValue());
   setArc(arc);
+  return REBUILT;
 }

@@ -41,17 +41,15 @@ void PoCircleArcCtrTwoPts::init(const SbVec2f& centerValue, const SbVec2f& start
   watchFields({&center, &startPoint, &endPoint});
 }
 
-void PoCircleArcCtrTwoPts::rebuild()
+PoBase::RebuildEnd PoCircleArcCtrTwoPts::buildParts()
 {
-  preRebuild();
   if (!shapekit::allFinite("PoCircleArcCtrTwoPts::rebuild", this, {&center, &startPoint, &endPoint})) {
-    postRebuild();
-    return;
+    return REBUILT;
   }
   PiCircleArc2 arc;
   if (!arc.setValues(center.getValue(), startPoint.getValue(), endPoint.getValue())) {
-    postRebuild(); // a point on the centre: the last arc stays
-    return;
+    return REBUILT; // a point on the centre: the last arc stays
   }
   setArc(arc);
+  return REBUILT;
 }

@@ -41,17 +41,15 @@ void PoCircleArcThreePts::init(const SbVec2f& startPointValue, const SbVec2f& mi
   watchFields({&startPoint, &middlePoint, &endPoint});
 }
 
-void PoCircleArcThreePts::rebuild()
+PoBase::RebuildEnd PoCircleArcThreePts::buildParts()
 {
-  preRebuild();
   if (!shapekit::allFinite("PoCircleArcThreePts::rebuild", this, {&startPoint, &middlePoint, &endPoint})) {
-    postRebuild();
-    return;
+    return REBUILT;
   }
   PiCircleArc2 arc;
   if (!arc.setValues2(startPoint.getValue(), middlePoint.getValue(), endPoint.getValue())) {
-    postRebuild(); // collinear points: the last arc stays
-    return;
+    return REBUILT; // collinear points: the last arc stays
   }
   setArc(arc);
+  return REBUILT;
 }

@@ -34,11 +34,10 @@ void PoCircleCenterRadius::init(const SbVec2f& centerValue, float radiusValue)
   watchFields({&center, &radius});
 }
 
-void PoCircleCenterRadius::rebuild()
+PoBase::RebuildEnd PoCircleCenterRadius::buildParts()
 {
-  preRebuild();
   if (!shapekit::allFinite("PoCircleCenterRadius::rebuild", this, {&center, &radius}))
-    return;
+    return REBUILT;
   buildCircle(center.getValue(), radius.getValue());
-  postRebuild();
+  return REBUILT;
 }

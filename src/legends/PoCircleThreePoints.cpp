@@ -52,14 +52,13 @@ int PoCircleThreePoints::computeCircleCenter(const SbVec2f& p, const SbVec2f& q,
   return 1;
 }
 
-void PoCircleThreePoints::rebuild()
+PoBase::RebuildEnd PoCircleThreePoints::buildParts()
 {
-  preRebuild();
   SbVec2f c;
   // Collinear points: the last circle stays and the kit is not marked built.
   if (!shapekit::allFinite("PoCircleThreePoints::rebuild", this, {&p, &q, &r}) ||
       !computeCircleCenter(p.getValue(), q.getValue(), r.getValue(), c))
-    return;
+    return REBUILD_EXIT;
   buildCircle(c, (p.getValue() - c).length());
-  postRebuild();
+  return REBUILT;
 }

@@ -162,9 +162,8 @@ void PoItemLegend::fitFont(float innerWidth, float innerHeight, int numRows, int
   m_legendAttr.valueFontSize = fs;
 }
 
-void PoItemLegend::rebuild()
+PoBase::RebuildEnd PoItemLegend::buildParts()
 {
-  preRebuild();
   setDefaultAttr();
   m_boxWidth = m_lineLength = boxRatio.getValue() * kBoxHeight;
   SbVec2f origin;
@@ -196,7 +195,7 @@ void PoItemLegend::rebuild()
     for (const char* part : {"valueText", "box", "boxBorder", "line", "marker"})
       setAnyPart(part, nullptr);
   }
-  postRebuild();
+  return REBUILT;
 }
 
 void PoItemLegend::drawLines(int numRows, int numCols, int n, const std::vector<float>& widths, const SbVec2f& gaps,

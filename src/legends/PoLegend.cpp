@@ -126,6 +126,7 @@ PoLegend::PoLegend() : m_textAttr(&m_embeddedTextAttr)
                &valueVisibility, &valuePosition, &valueFontName, &valueAddStringVisibility, &valueAddString,
                &marginType, &marginLeft, &marginRight, &marginBottom, &marginTop, &incrementType, &numColumns,
                &boxRatio});
+  dependsOn({PoMiscTextAttrElement::getClassStackIndex()});
   setLightModel(SoLightModel::BASE_COLOR);
   setDomainUsedForRebuild(FALSE);
   storeFieldsChanged(FALSE);
@@ -157,19 +158,6 @@ void PoLegend::basicObjectChange(PbBase* obj)
 {
   inherited::basicObjectChange(obj);
   attributeChanged(obj, m_textAttr, &m_embeddedTextAttr);
-}
-
-void PoLegend::preRebuild()
-{
-  inherited::preRebuild();
-  addElementCache(PoMiscTextAttrElement::getClassStackIndex());
-}
-
-void PoLegend::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoMiscTextAttrElement::get(getState());
 }
 
 void PoLegend::setDefaultOnNonWritingFields()

@@ -39,12 +39,11 @@ void PoLinearValueLegend::init(ValueDistribution distribution)
   watchFields({&valueDistribution, &maxValueSize, &lowerUpperBoxes});
 }
 
-void PoLinearValueLegend::rebuild()
+PoBase::RebuildEnd PoLinearValueLegend::buildParts()
 {
-  preRebuild();
   m_labelShare = std::clamp(maxValueSize.getValue(), 0.0f, 1.0f);
   const int distribution = valueDistribution.getValue();
   if (distribution >= ALL_VALUES && distribution <= MIN_MAX_VALUES)
     drawOneBoxLegend(ValDistrib(distribution), TRUE, lowerUpperBoxes.getValue());
-  postRebuild();
+  return REBUILT;
 }

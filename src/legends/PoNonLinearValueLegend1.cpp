@@ -30,12 +30,11 @@ void PoNonLinearValueLegend1::init()
   watchFields({&lessLevelString, &greaterLevelString, &valueSeparatorString});
 }
 
-void PoNonLinearValueLegend1::rebuild()
+PoBase::RebuildEnd PoNonLinearValueLegend1::buildParts()
 {
-  preRebuild();
   int first = 0, last = 0, period = 1;
   if (!selectValues(first, last, period))
-    return;
+    return REBUILT; // background and title only
   const int n = int(m_values.size());
   // The list holds exactly the boxes the loop below fills.
   int intervals = 0;
@@ -59,5 +58,5 @@ void PoNonLinearValueLegend1::rebuild()
            formatted(format, v[size_t(i)]) + valueSeparatorString.getValue() + formatted(format, v[size_t(i + 1)]));
   setBox(v[size_t(last)], v[size_t(last)] + t, greaterLevelString.getValue() + formatted(format, v[size_t(last)]));
   finishGridBoxes();
-  postRebuild();
+  return REBUILT;
 }

@@ -22,12 +22,11 @@ PoNonLinearValueLegend2::PoNonLinearValueLegend2(const SbVec2f& startValue, cons
 
 PoNonLinearValueLegend2::~PoNonLinearValueLegend2() = default;
 
-void PoNonLinearValueLegend2::rebuild()
+PoBase::RebuildEnd PoNonLinearValueLegend2::buildParts()
 {
-  preRebuild();
   int first = 0, last = 0, period = 1;
   if (!selectValues(first, last, period))
-    return;
+    return REBUILT; // background and title only
   int count = 0;
   for (int i = first; i <= last; i += period)
     ++count;
@@ -40,5 +39,5 @@ void PoNonLinearValueLegend2::rebuild()
     computeBoxColors(box, FALSE);
   }
   finishGridBoxes();
-  postRebuild();
+  return REBUILT;
 }

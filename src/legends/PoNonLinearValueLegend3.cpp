@@ -31,10 +31,9 @@ void PoNonLinearValueLegend3::init()
   watchFields({&maxValueSize, &lowerUpperBoxes});
 }
 
-void PoNonLinearValueLegend3::rebuild()
+PoBase::RebuildEnd PoNonLinearValueLegend3::buildParts()
 {
-  preRebuild();
   m_labelShare = std::clamp(maxValueSize.getValue(), 0.0f, 1.0f);
   drawOneBoxLegend(ALL_VALUES, FALSE, lowerUpperBoxes.getValue());
-  postRebuild();
+  return REBUILT;
 }

@@ -49,14 +49,13 @@ void PoParallelogram::setDefaultOnNonWritingFields()
   setPartsDefault({&parallelogram});
 }
 
-void PoParallelogram::rebuild()
+PoBase::RebuildEnd PoParallelogram::buildParts()
 {
-  preRebuild();
   if (shapekit::allFinite("PoParallelogram::rebuild", this, {&p, &q, &r})) {
     const SbVec2f a = p.getValue(), b = q.getValue(), c = r.getValue();
     const SbVec3f corners[4] = {
       {a[0], a[1], 0}, {b[0], b[1], 0}, {c[0], c[1], 0}, {a[0] + c[0] - b[0], a[1] + c[1] - b[1], 0}};
     setAnyPart("parallelogram", shapekit::quadGroup(corners));
   }
-  postRebuild();
+  return REBUILT;
 }

@@ -51,12 +51,11 @@ void PoParallelogram3::setDefaultOnNonWritingFields()
   setPartsDefault({&parallelogram3});
 }
 
-void PoParallelogram3::rebuild()
+PoBase::RebuildEnd PoParallelogram3::buildParts()
 {
-  preRebuild();
   if (shapekit::allFinite("PoParallelogram3::rebuild", this, {&p, &q, &r})) {
     const SbVec3f corners[4] = {p.getValue(), q.getValue(), r.getValue(), p.getValue() + r.getValue() - q.getValue()};
     setAnyPart("parallelogram3", shapekit::quadGroup(corners));
   }
-  postRebuild();
+  return REBUILT;
 }

@@ -46,13 +46,12 @@ void PoRectangle::setDefaultOnNonWritingFields()
   setPartsDefault({&rectangle});
 }
 
-void PoRectangle::rebuild()
+PoBase::RebuildEnd PoRectangle::buildParts()
 {
-  preRebuild();
   if (shapekit::allFinite("PoRectangle::rebuild", this, {&p, &q})) {
     const SbVec2f a = p.getValue(), b = q.getValue();
     const SbVec3f corners[4] = {{a[0], a[1], 0}, {b[0], a[1], 0}, {b[0], b[1], 0}, {a[0], b[1], 0}};
     setAnyPart("rectangle", shapekit::quadGroup(corners));
   }
-  postRebuild();
+  return REBUILT;
 }

@@ -36,6 +36,8 @@ PoValueLegend::PoValueLegend()
   PO_ADD_PART(multFactor, SoGroup, "multFactorSep", "");
   PO_KIT_INIT_INSTANCE();
   watchFields({&upperUndefString, &lowerUndefString, &periodValue, &firstValue, &lastValue});
+  dependsOn({PoDataMappingElement::getClassStackIndex(), PoNumericDisplayFormatElement::getClassStackIndex(),
+             PoIsovaluesListElement::getClassStackIndex()});
 }
 
 PoValueLegend::~PoValueLegend()
@@ -87,24 +89,6 @@ void PoValueLegend::basicObjectChange(PbBase* obj)
   attributeChanged(obj, m_dataMapping, static_cast<PbDataMapping*>(nullptr));
   attributeChanged(obj, m_isovaluesList, static_cast<PbIsovaluesList*>(nullptr));
   attributeChanged(obj, m_format, &m_embeddedFormat);
-}
-
-void PoValueLegend::preRebuild()
-{
-  inherited::preRebuild();
-  addElementCache(PoDataMappingElement::getClassStackIndex());
-  addElementCache(PoNumericDisplayFormatElement::getClassStackIndex());
-  addElementCache(PoIsovaluesListElement::getClassStackIndex());
-}
-
-void PoValueLegend::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (SoState* state = getState()) {
-    PoDataMappingElement::get(state);
-    PoNumericDisplayFormatElement::get(state);
-    PoIsovaluesListElement::get(state);
-  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -19,24 +19,12 @@ PoCellEdges::PoCellEdges()
   PO_KIT_CONSTRUCTOR(PoCellEdges);
   PO_ADD_PART(groupCellEdges, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::BASE_COLOR);
 }
 
 PoCellEdges::~PoCellEdges() = default;
-
-void PoCellEdges::preRebuild()
-{
-  inherited::preRebuild();
-  addDataMappingInCache();
-}
-
-void PoCellEdges::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoDataMappingElement::get(getState());
-}
 
 void PoCellEdges::setDefaultOnNonWritingFields()
 {
@@ -44,9 +32,10 @@ void PoCellEdges::setDefaultOnNonWritingFields()
   setPartsDefault({&groupCellEdges});
 }
 
-void PoCellEdges::rebuild()
+PoBase::RebuildEnd PoCellEdges::buildParts()
 {
   rebuildShape("PoCellEdges::rebuild", "groupCellEdges", [this](const PbCell* cell) { drawEdges(cell); });
+  return REBUILT;
 }
 
 void PoCellEdges::drawEdges(const PbCell* cell)

@@ -23,24 +23,12 @@ PoCellFacets::PoCellFacets()
   PO_KIT_CONSTRUCTOR(PoCellFacets);
   PO_ADD_PART(groupCellFacets, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::PHONG);
 }
 
 PoCellFacets::~PoCellFacets() = default;
-
-void PoCellFacets::preRebuild()
-{
-  inherited::preRebuild();
-  addDataMappingInCache();
-}
-
-void PoCellFacets::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoDataMappingElement::get(getState());
-}
 
 void PoCellFacets::setDefaultOnNonWritingFields()
 {
@@ -48,9 +36,10 @@ void PoCellFacets::setDefaultOnNonWritingFields()
   setPartsDefault({&groupCellFacets});
 }
 
-void PoCellFacets::rebuild()
+PoBase::RebuildEnd PoCellFacets::buildParts()
 {
   rebuildShape("PoCellFacets::rebuild", "groupCellFacets", [this](const PbCell* cell) { drawFacets(cell); });
+  return REBUILT;
 }
 
 void PoCellFacets::drawFacets(const PbCell* cell)

@@ -47,11 +47,8 @@ void PoCellIndices::setDefaultOnNonWritingFields()
   setPartsDefault({&nodesIndexSep, &nodesIndexApp, &nodesIndexGroup, &cellIndexSep, &cellIndexApp, &cellIndexGroup});
 }
 
-void PoCellIndices::rebuild()
+PoBase::RebuildEnd PoCellIndices::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   SoGroup* nodeLabels = nullptr;
   SoGroup* cellLabel = nullptr;
   const PbCell* cell = nullptr;
@@ -66,7 +63,7 @@ void PoCellIndices::rebuild()
   setAnyPart("appearance.material", nullptr);
   setAnyPart("nodesIndexGroup", nodeLabels);
   setAnyPart("cellIndexGroup", cellLabel);
-  postRebuild();
+  return REBUILT;
 }
 
 namespace {

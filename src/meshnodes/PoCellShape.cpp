@@ -99,9 +99,6 @@ void PoCellShape::colorCell(const PbCell* cell)
 void PoCellShape::rebuildShape(const char* method, const char* groupPart,
                                const std::function<void(const PbCell*)>& draw)
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   m_material = nullptr;
   m_materialBinding = nullptr;
   m_coordinate = nullptr;
@@ -120,7 +117,6 @@ void PoCellShape::rebuildShape(const char* method, const char* groupPart,
     deleteTransparencyParts(m_resolvedDataMapping, m_material, m_materialBinding, m_group);
     m_group->unrefNoDelete();
   }
-  postRebuild();
   m_material = nullptr;
   m_materialBinding = nullptr;
   m_coordinate = nullptr;

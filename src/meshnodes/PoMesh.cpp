@@ -73,6 +73,10 @@ PoMesh::PoMesh()
   PO_KIT_INIT_INSTANCE();
 
   watchFields({&valuesIndex, &valuesIndexForCellFilter, &vecsIndex, &coloringType});
+  dependsOn({PoMeshElement::getClassStackIndex()});
+  // preRebuild lowers every representation's colouring by what the state holds.
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
+  dependsOn({PoIsovaluesListElement::getClassStackIndex()}, [this] { return isColoredByContouring(); });
 }
 
 PoMesh::~PoMesh()
@@ -226,7 +230,7 @@ const PbMesh* PoMesh::getOwnMesh() const
   return m_mesh;
 }
 
-int PoMesh::deferRebuildWithoutState()
+int PoMesh::isRebuildDeferred()
 {
   if (isStateValid())
     return FALSE;
@@ -248,11 +252,13 @@ void PoMesh::preRebuild()
 {
   inherited::preRebuild();
   makeScratch(); // the builders of this rebuild may run in a thread that has none yet
-  addElementCache(PoMeshElement::getClassStackIndex());
 
-  m_resolvedDataMapping = getDataMapping();
-  m_resolvedModuleDataMapping = getModuleDataMapping();
-  m_resolvedIsovaluesList = getIsovaluesList();
+  // The state's objects only while the kit depends on them, so that a cache depends on no more.
+  const bool readsMapping = dependsNowOn(PoDataMappingElement::getClassStackIndex());
+  m_resolvedDataMapping = readsMapping ? getDataMapping() : m_dataMapping;
+  m_resolvedModuleDataMapping = readsMapping ? getModuleDataMapping() : m_moduleDataMapping;
+  m_resolvedIsovaluesList =
+    dependsNowOn(PoIsovaluesListElement::getClassStackIndex()) ? getIsovaluesList() : m_isovaluesList;
   m_resolvedMesh = getMesh();
 
   int coloring = coloringType.getValue();
@@ -287,24 +293,15 @@ void PoMesh::postRebuild()
     set("appearance.material", "diffuseColor 1 1 1");
 }
 
-void PoMesh::addElementsAllCaches()
+bool PoMesh::isColoredByMapping() const
 {
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoMeshElement::getMesh(getState());
+  return coloringType.getValue() != COLOR_INHERITED;
 }
 
-void PoMesh::addDataMappingInCache()
-{
-  if (coloringType.getValue() != COLOR_INHERITED)
-    addElementCache(PoDataMappingElement::getClassStackIndex());
-}
-
-void PoMesh::addIsovaluesListInCache(int force)
+bool PoMesh::isColoredByContouring() const
 {
   const int requested = coloringType.getValue();
-  if (force || requested == COLOR_CONTOURING || requested == COLOR_TEXTURE_CONTOURING)
-    addElementCache(PoIsovaluesListElement::getClassStackIndex());
+  return requested == COLOR_CONTOURING || requested == COLOR_TEXTURE_CONTOURING;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -83,6 +83,10 @@ PoMeshContouring::PoMeshContouring() : m_defaultFormat(PbNumericDisplayFormat::A
 
   watchFields({&majorPeriod, &firstMajor, &annotIsVisible, &annotPath, &annotCrossStatus, &annotIsBackground,
                &annotIsContourClip, &annotGap, &annotClippingPolygon, &annotFontSize});
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
+  dependsOn({PoIsovaluesListElement::getClassStackIndex()});
+  dependsOn({PoMiscTextAttrElement::getClassStackIndex(), PoNumericDisplayFormatElement::getClassStackIndex()},
+            [this] { return annotIsVisible.getValue() != FALSE; });
   set("annotTextApp.lightModel", "model BASE_COLOR");
   set("annotBackgroundApp.lightModel", "model BASE_COLOR");
   // The texts keep their proportions in the domain's display space: a new domain redraws.
@@ -140,24 +144,10 @@ void PoMeshContouring::setDefaultOnNonWritingFields()
 void PoMeshContouring::preRebuild()
 {
   inherited::preRebuild();
-  addDataMappingInCache();
-  addIsovaluesListInCache(TRUE);
-  if (annotIsVisible.getValue()) {
-    addElementCache(PoMiscTextAttrElement::getClassStackIndex());
-    addElementCache(PoNumericDisplayFormatElement::getClassStackIndex());
-  }
-  m_resolvedFormat = getFormat();
-  m_resolvedTextAttr = getMiscTextAttr();
-}
-
-void PoMeshContouring::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (!getState())
-    return;
-  PoDataMappingElement::get(getState());
-  PoIsovaluesListElement::get(getState());
-  PoMiscTextAttrElement::get(getState());
+  // Read from the state only for the annotations, the one use.
+  const bool annotated = annotIsVisible.getValue() != FALSE;
+  m_resolvedFormat = annotated ? getFormat() : m_format;
+  m_resolvedTextAttr = annotated ? getMiscTextAttr() : m_textAttr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -207,11 +197,8 @@ void appendRuns(const Ppoint_list3& traced, float value, int position, std::vect
 
 } // namespace
 
-void PoMeshContouring::rebuild()
+PoBase::RebuildEnd PoMeshContouring::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   clearGeneratedParts();
   const PbMesh2D* mesh = m_resolvedMesh2D;
   const int index = getValuesIndex();
@@ -219,8 +206,7 @@ void PoMeshContouring::rebuild()
     mesh && index >= 0 && mesh->getValuesBinding(index) == PbMesh::PER_NODE ? mesh->getValuesSet(index) : nullptr;
   if (!mesh || mesh->isEmpty() || !m_resolvedIsovaluesList || !values) {
     m_effectiveColoring = COLOR_INHERITED;
-    postRebuild();
-    return;
+    return REBUILT;
   }
 
   int count = 0, isRegular = 0;
@@ -247,7 +233,7 @@ void PoMeshContouring::rebuild()
   }
   std::vector<std::vector<Ppoint3>> limits = getMeshLimit(mesh, z);
   drawContourLines(lines, limits, z != nullptr);
-  postRebuild();
+  return REBUILT;
 }
 
 std::vector<std::vector<Ppoint3>> PoMeshContouring::getMeshLimit(const PbMesh2D* mesh, const float* z) const

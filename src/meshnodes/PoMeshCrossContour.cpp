@@ -25,24 +25,12 @@ PoMeshCrossContour::PoMeshCrossContour()
   PO_ADD_PART(groupCrossContour, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
   watchFields({&plane});
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::PHONG);
 }
 
 PoMeshCrossContour::~PoMeshCrossContour() = default;
-
-void PoMeshCrossContour::preRebuild()
-{
-  inherited::preRebuild();
-  addDataMappingInCache();
-}
-
-void PoMeshCrossContour::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoDataMappingElement::get(getState());
-}
 
 void PoMeshCrossContour::setDefaultOnNonWritingFields()
 {
@@ -50,18 +38,14 @@ void PoMeshCrossContour::setDefaultOnNonWritingFields()
   setPartsDefault({&groupCrossContour});
 }
 
-void PoMeshCrossContour::rebuild()
+PoBase::RebuildEnd PoMeshCrossContour::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   const PbMesh3D* mesh = m_resolvedMesh3D;
   if (!mesh || mesh->isEmpty()) {
     setAnyPart("appearance.material", nullptr);
     setAnyPart("groupCrossContour", nullptr);
     m_effectiveColoring = COLOR_INHERITED;
-    postRebuild();
-    return;
+    return REBUILT;
   }
   m_group = new SoGroup;
   m_group->ref();
@@ -74,10 +58,10 @@ void PoMeshCrossContour::rebuild()
   setAnyPart("groupCrossContour", m_group);
   deleteTransparencyParts(m_resolvedDataMapping, m_material, m_materialBinding, m_group);
   m_group->unrefNoDelete();
-  postRebuild();
   m_group = nullptr;
   m_material = nullptr;
   m_materialBinding = nullptr;
+  return REBUILT;
 }
 
 void PoMeshCrossContour::drawCrossContour(const PbMesh3D* mesh, const BoundaryCut& cut)

@@ -61,6 +61,8 @@ PoMeshCrossSection::PoMeshCrossSection()
   PO_ADD_PART(groupCrossSection, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
   watchFields({&plane});
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
+  dependsOn({PoIsovaluesListElement::getClassStackIndex()}, [this] { return isColoredByContouring(); });
   storeFieldsChanged(TRUE);
   // The section lies in mesh coordinates: a new domain only replaces the domain transform.
   setDomainUsedForRebuild(FALSE);
@@ -69,22 +71,6 @@ PoMeshCrossSection::PoMeshCrossSection()
 }
 
 PoMeshCrossSection::~PoMeshCrossSection() = default;
-
-void PoMeshCrossSection::preRebuild()
-{
-  inherited::preRebuild();
-  addDataMappingInCache();
-  addIsovaluesListInCache(0);
-}
-
-void PoMeshCrossSection::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (!getState())
-    return;
-  PoDataMappingElement::get(getState());
-  PoIsovaluesListElement::get(getState());
-}
 
 void PoMeshCrossSection::setDefaultOnNonWritingFields()
 {
@@ -123,18 +109,14 @@ int PoMeshCrossSection::chooseMethod(const PbMesh3D* mesh) const
   return method;
 }
 
-void PoMeshCrossSection::rebuild()
+PoBase::RebuildEnd PoMeshCrossSection::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   m_isStripSet = SoPreferences::getBool("OIV_QORVAL_USE_TRIANGLE_STRIP_SET", TRUE);
   const PbMesh3D* mesh = m_resolvedMesh3D;
   if (!mesh || mesh->isEmpty()) {
     clearShapeParts("groupCrossSection");
     emptyListFieldsChanged();
-    postRebuild();
-    return;
+    return REBUILT;
   }
 
   m_group = new SoGroup;
@@ -165,8 +147,8 @@ void PoMeshCrossSection::rebuild()
   handOverShapeParts("groupCrossSection");
   m_group->unrefNoDelete();
   emptyListFieldsChanged();
-  postRebuild();
   forgetRebuildNodes();
+  return REBUILT;
 }
 
 // ---------------------------------------------------------------------------------------------

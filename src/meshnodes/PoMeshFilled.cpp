@@ -39,6 +39,8 @@ PoMeshFilled::PoMeshFilled()
   PO_KIT_CONSTRUCTOR(PoMeshFilled);
   PO_ADD_PART(groupFilled, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
+  dependsOn({PoIsovaluesListElement::getClassStackIndex()}, [this] { return isColoredByContouring(); });
   // The faces lie in mesh coordinates: a new domain only replaces the domain transform.
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::PHONG);
@@ -46,39 +48,19 @@ PoMeshFilled::PoMeshFilled()
 
 PoMeshFilled::~PoMeshFilled() = default;
 
-void PoMeshFilled::preRebuild()
-{
-  inherited::preRebuild();
-  addDataMappingInCache();
-  addIsovaluesListInCache(0);
-}
-
-void PoMeshFilled::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (!getState())
-    return;
-  PoDataMappingElement::get(getState());
-  PoIsovaluesListElement::get(getState());
-}
-
 void PoMeshFilled::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
   setPartsDefault({&groupFilled});
 }
 
-void PoMeshFilled::rebuild()
+PoBase::RebuildEnd PoMeshFilled::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   const PbMesh2D* mesh = m_resolvedMesh2D;
   if (!mesh || mesh->isEmpty()) {
     // Nothing is drawn, so nothing is coloured: no white material for a band texture either.
     clearShapeParts("groupFilled");
-    postRebuild();
-    return;
+    return REBUILT;
   }
 
   forgetRebuildNodes();
@@ -94,8 +76,8 @@ void PoMeshFilled::rebuild()
 
   handOverShapeParts("groupFilled");
   m_group->unrefNoDelete();
-  postRebuild();
   forgetRebuildNodes();
+  return REBUILT;
 }
 
 void PoMeshFilled::addFlatNormal(const PbMesh2D* mesh)

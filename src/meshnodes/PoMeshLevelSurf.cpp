@@ -36,28 +36,14 @@ PoMeshLevelSurf::PoMeshLevelSurf()
   PO_ADD_PART(groupLevelSurf, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
   watchFields({&levelValue, &surfOrientation, &valuesIndexForLevel});
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
+  dependsOn({PoIsovaluesListElement::getClassStackIndex()}, [this] { return isColoredByContouring(); });
   // The surface lies in mesh coordinates: a new domain only replaces the domain transform.
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::PHONG);
 }
 
 PoMeshLevelSurf::~PoMeshLevelSurf() = default;
-
-void PoMeshLevelSurf::preRebuild()
-{
-  inherited::preRebuild();
-  addDataMappingInCache();
-  addIsovaluesListInCache(0);
-}
-
-void PoMeshLevelSurf::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (!getState())
-    return;
-  PoDataMappingElement::get(getState());
-  PoIsovaluesListElement::get(getState());
-}
 
 void PoMeshLevelSurf::setDefaultOnNonWritingFields()
 {
@@ -90,17 +76,13 @@ int PoMeshLevelSurf::getSurfOrientation()
   return surfOrientation.getValue() == ORIENTED_TO_MIN ? 0 : 1;
 }
 
-void PoMeshLevelSurf::rebuild()
+PoBase::RebuildEnd PoMeshLevelSurf::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   m_isStripSet = SoPreferences::getBool("OIV_QORVAL_USE_TRIANGLE_STRIP_SET", TRUE);
   const PbMesh3D* mesh = m_resolvedMesh3D;
   if (!mesh || mesh->isEmpty()) {
     clearShapeParts("groupLevelSurf");
-    postRebuild();
-    return;
+    return REBUILT;
   }
 
   m_group = new SoGroup;
@@ -114,6 +96,6 @@ void PoMeshLevelSurf::rebuild()
 
   handOverShapeParts("groupLevelSurf");
   m_group->unrefNoDelete();
-  postRebuild();
   forgetRebuildNodes();
+  return REBUILT;
 }

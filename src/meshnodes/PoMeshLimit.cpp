@@ -24,6 +24,7 @@ PoMeshLimit::PoMeshLimit()
   PO_KIT_CONSTRUCTOR(PoMeshLimit);
   PO_ADD_PART(groupLimit, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
   // The lines lie in mesh coordinates: a new domain only replaces the domain transform.
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::BASE_COLOR);
@@ -31,38 +32,21 @@ PoMeshLimit::PoMeshLimit()
 
 PoMeshLimit::~PoMeshLimit() = default;
 
-void PoMeshLimit::preRebuild()
-{
-  inherited::preRebuild();
-  addDataMappingInCache();
-}
-
-void PoMeshLimit::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoDataMappingElement::get(getState());
-}
-
 void PoMeshLimit::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
   setPartsDefault({&groupLimit});
 }
 
-void PoMeshLimit::rebuild()
+PoBase::RebuildEnd PoMeshLimit::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   // The lines are never coloured here: the material comes from the state.
   setAnyPart("appearance.material", nullptr);
   m_effectiveColoring = COLOR_INHERITED;
   const PbMesh2D* mesh = m_resolvedMesh2D;
   if (!mesh || mesh->isEmpty()) {
     setAnyPart("groupLimit", nullptr);
-    postRebuild();
-    return;
+    return REBUILT;
   }
 
   SoMFVec3f nodes;
@@ -81,5 +65,5 @@ void PoMeshLimit::rebuild()
   lineSet->numVertices.setNum(int(runs.sizes.size()));
   group->addChild(lineSet);
   setAnyPart("groupLimit", group);
-  postRebuild();
+  return REBUILT;
 }

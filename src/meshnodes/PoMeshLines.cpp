@@ -28,6 +28,7 @@ PoMeshLines::PoMeshLines()
   PO_KIT_CONSTRUCTOR(PoMeshLines);
   PO_ADD_PART(groupLines, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
   // The lines lie in mesh coordinates: a new domain only replaces the domain transform.
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::BASE_COLOR);
@@ -35,30 +36,14 @@ PoMeshLines::PoMeshLines()
 
 PoMeshLines::~PoMeshLines() = default;
 
-void PoMeshLines::preRebuild()
-{
-  inherited::preRebuild();
-  addDataMappingInCache();
-}
-
-void PoMeshLines::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoDataMappingElement::get(getState());
-}
-
 void PoMeshLines::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
   setPartsDefault({&groupLines});
 }
 
-void PoMeshLines::rebuild()
+PoBase::RebuildEnd PoMeshLines::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   const PbMesh2D* mesh = m_resolvedMesh2D;
   if (mesh && mesh->getNumNodes() > MAX_NODES) {
     const SbName name = getName();
@@ -71,8 +56,7 @@ void PoMeshLines::rebuild()
     // The material of the last lines stays: nothing draws with it.
     setAnyPart("groupLines", nullptr);
     m_effectiveColoring = COLOR_INHERITED;
-    postRebuild();
-    return;
+    return REBUILT;
   }
 
   forgetRebuildNodes();
@@ -88,8 +72,8 @@ void PoMeshLines::rebuild()
   setAnyPart("groupLines", m_group);
   deleteTransparencyParts(m_resolvedDataMapping, m_material, m_materialBinding, m_group);
   m_group->unrefNoDelete();
-  postRebuild();
   forgetRebuildNodes();
+  return REBUILT;
 }
 
 void PoMeshLines::drawLines(const PbMesh2D* mesh, const FilledSurface& surface)

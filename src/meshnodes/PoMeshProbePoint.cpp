@@ -72,14 +72,14 @@ void PoMeshProbePoint::forgetCellOfAnotherMesh(const PbMesh* mesh)
   m_probedMeshNodeId = nodeId;
 }
 
-void PoMeshProbePoint::rebuild()
+// Asked from a callback of the running probe: that probe looks at the position again.
+int PoMeshProbePoint::isRebuildDeferred()
 {
-  // Asked from a callback of the running probe: that probe looks at the position again.
-  if (m_isProbing)
-    return;
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
+  return m_isProbing || inherited::isRebuildDeferred();
+}
+
+PoBase::RebuildEnd PoMeshProbePoint::buildParts()
+{
   const PbMesh* mesh = m_resolvedMesh;
   if (mesh && !mesh->isEmpty()) {
     forgetCellOfAnotherMesh(mesh);
@@ -95,7 +95,7 @@ void PoMeshProbePoint::rebuild()
       probe(mesh);
     m_isProbing = FALSE;
   }
-  postRebuild();
+  return REBUILT;
 }
 
 void PoMeshProbePoint::probe(const PbMesh* mesh)

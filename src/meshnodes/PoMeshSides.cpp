@@ -51,19 +51,15 @@ void PoMeshSides::setDefaultOnNonWritingFields()
   setPartsDefault({&groupSides});
 }
 
-void PoMeshSides::rebuild()
+PoBase::RebuildEnd PoMeshSides::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   // The walls are never coloured here: the material comes from the state.
   setAnyPart("appearance.material", nullptr);
   m_effectiveColoring = COLOR_INHERITED;
   const PbMesh2D* mesh = m_resolvedMesh2D;
   if (!mesh || mesh->isEmpty()) {
     setAnyPart("groupSides", nullptr);
-    postRebuild();
-    return;
+    return REBUILT;
   }
   const float height = thresholdHeight(mesh);
   if (!std::isfinite(height)) {
@@ -71,11 +67,10 @@ void PoMeshSides::rebuild()
     PoDebugError::post("PoMeshSides::rebuild", "%s: the threshold height is %g; it must be finite (no walls drawn)",
                        name.getLength() > 0 ? name.getString() : getTypeId().getName().getString(), height);
     setAnyPart("groupSides", nullptr);
-    postRebuild();
-    return;
+    return REBUILT;
   }
   setAnyPart("groupSides", buildWalls(mesh, height));
-  postRebuild();
+  return REBUILT;
 }
 
 float PoMeshSides::thresholdHeight(const PbMesh2D* mesh) const

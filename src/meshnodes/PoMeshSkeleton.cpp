@@ -65,24 +65,12 @@ PoMeshSkeleton::PoMeshSkeleton()
   PO_ADD_PART(skeletonZContourGroup, SoGroup, "skeletonZContourSep", "");
   PO_KIT_INIT_INSTANCE();
   watchFields({&numXContour, &numYContour, &numZContour});
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::PHONG);
 }
 
 PoMeshSkeleton::~PoMeshSkeleton() = default;
-
-void PoMeshSkeleton::preRebuild()
-{
-  inherited::preRebuild();
-  addDataMappingInCache();
-}
-
-void PoMeshSkeleton::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoDataMappingElement::get(getState());
-}
 
 void PoMeshSkeleton::setDefaultOnNonWritingFields()
 {
@@ -92,19 +80,15 @@ void PoMeshSkeleton::setDefaultOnNonWritingFields()
                    &skeletonZContourApp, &skeletonZContourGroup});
 }
 
-void PoMeshSkeleton::rebuild()
+PoBase::RebuildEnd PoMeshSkeleton::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   const PbMesh3D* mesh = m_resolvedMesh3D;
   if (!mesh || mesh->isEmpty()) {
     setAnyPart("skeletonMaterialBinding", nullptr);
     for (const char* part : c_groupParts)
       setAnyPart(part, nullptr);
     m_effectiveColoring = COLOR_INHERITED;
-    postRebuild();
-    return;
+    return REBUILT;
   }
   const int index = getValuesIndex();
   const float* values = index >= 0 ? mesh->getValuesSet(index) : nullptr;
@@ -166,9 +150,9 @@ void PoMeshSkeleton::rebuild()
     }
   }
   mesh->meshSkeleton(this, values, arrays[0], arrays[1], arrays[2]);
-  postRebuild();
   m_material = nullptr;
   m_materialBinding = nullptr;
+  return REBUILT;
 }
 
 void PoMeshSkeleton::drawSkeleton(const float* values, float* const* positions, const BoundaryCut& cut)

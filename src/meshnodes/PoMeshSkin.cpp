@@ -75,6 +75,9 @@ PoMeshSkin::PoMeshSkin()
   PO_KIT_CONSTRUCTOR(PoMeshSkin);
   PO_ADD_PART(groupSkin, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
+  dependsOn({PoIsovaluesListElement::getClassStackIndex()}, [this] { return isColoredByContouring(); });
+  dependsOn({PoCellFilterElement::getClassStackIndex()});
   // The skin lies in mesh coordinates: a new domain only replaces the domain transform.
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::PHONG);
@@ -85,40 +88,18 @@ PoMeshSkin::~PoMeshSkin()
   delete m_collector;
 }
 
-void PoMeshSkin::preRebuild()
-{
-  inherited::preRebuild();
-  addDataMappingInCache();
-  addIsovaluesListInCache(0);
-  addElementCache(PoCellFilterElement::getClassStackIndex());
-}
-
-void PoMeshSkin::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (!getState())
-    return;
-  PoDataMappingElement::get(getState());
-  PoIsovaluesListElement::get(getState());
-  PoCellFilterElement::get(getState());
-}
-
 void PoMeshSkin::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
   setPartsDefault({&groupSkin});
 }
 
-void PoMeshSkin::rebuild()
+PoBase::RebuildEnd PoMeshSkin::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   const PbMesh3D* mesh = m_resolvedMesh3D;
   if (!mesh || mesh->isEmpty()) {
     clearShapeParts("groupSkin");
-    postRebuild();
-    return;
+    return REBUILT;
   }
   m_group = new SoGroup;
   m_group->ref();
@@ -142,8 +123,8 @@ void PoMeshSkin::rebuild()
         shape->vertexProperty.setValue(nullptr);
     }
   m_group->unrefNoDelete();
-  postRebuild();
   forgetRebuildNodes();
+  return REBUILT;
 }
 
 // ---------------------------------------------------------------------------------------------

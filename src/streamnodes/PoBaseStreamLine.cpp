@@ -38,6 +38,7 @@ PoBaseStreamLine::PoBaseStreamLine()
 
   watchFields({&startPoints, &maxLifetime, &maxLength, &minSpeed, &integrationStepLengthFactor,
                &integrationMaxStepNumber, &integrationDirection, &colors});
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
   storeFieldsChanged(TRUE);
 }
 
@@ -50,19 +51,11 @@ void PoBaseStreamLine::saveTime(PiStreamPath&, float) {}
 void PoBaseStreamLine::preRebuild()
 {
   inherited::preRebuild();
-  addDataMappingInCache();
   // Without a usable values set the lines are still coloured through the mapping: by speed.
   const int requested = coloringType.getValue();
   if (m_effectiveColoring == COLOR_INHERITED && requested != COLOR_INHERITED && m_resolvedDataMapping &&
       requested >= COLOR_AVERAGE && requested <= COLOR_TEXTURE_CONTOURING)
     m_effectiveColoring = ColoringType(requested);
-}
-
-void PoBaseStreamLine::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoDataMappingElement::get(getState());
 }
 
 int PoBaseStreamLine::getVecsIndex() const

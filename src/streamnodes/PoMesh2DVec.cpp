@@ -23,6 +23,11 @@ PoMesh2DVec::PoMesh2DVec() : m_glyphs(new vector_glyphs::Glyphs)
   PO_KIT_CONSTRUCTOR(PoMesh2DVec);
   PO_VECTOR_GLYPH_CONSTRUCT();
   PO_KIT_INIT_INSTANCE();
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] {
+    vector_glyphs::Style style;
+    PO_VECTOR_GLYPH_STYLE(style);
+    return style.readsMapping();
+  });
   watchFields({PO_VECTOR_GLYPH_WATCHED});
   // The glyphs lie in mesh coordinates: a new domain only replaces the domain transform.
   setDomainUsedForRebuild(FALSE);
@@ -39,13 +44,6 @@ void PoMesh2DVec::preRebuild()
   resolveVectorGlyphs(*m_glyphs, style, m_resolvedMesh2D);
 }
 
-void PoMesh2DVec::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoDataMappingElement::get(getState());
-}
-
 void PoMesh2DVec::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
@@ -59,14 +57,11 @@ const SbVec3f* PoMesh2DVec::getVectors(const PbMesh2D* mesh) const
   return mesh && index >= 0 ? mesh->getVecsSet(index) : nullptr;
 }
 
-void PoMesh2DVec::rebuild()
+PoBase::RebuildEnd PoMesh2DVec::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   const PbMesh2D* mesh = m_resolvedMesh2D;
   rebuildVectorGlyphs(*m_glyphs, m_glyphGroups, mesh, getVectors(mesh), [&] { mesh->mesh2DVec(this); });
-  postRebuild();
+  return REBUILT;
 }
 
 void PoMesh2DVec::clearVectorParts()

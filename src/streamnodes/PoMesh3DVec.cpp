@@ -23,6 +23,11 @@ PoMesh3DVec::PoMesh3DVec() : m_glyphs(new vector_glyphs::Glyphs)
   PO_KIT_CONSTRUCTOR(PoMesh3DVec);
   PO_VECTOR_GLYPH_CONSTRUCT();
   PO_KIT_INIT_INSTANCE();
+  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] {
+    vector_glyphs::Style style;
+    PO_VECTOR_GLYPH_STYLE(style);
+    return style.readsMapping();
+  });
   watchFields({PO_VECTOR_GLYPH_WATCHED});
   // The glyphs lie in mesh coordinates: a new domain only replaces the domain transform.
   setDomainUsedForRebuild(FALSE);
@@ -39,13 +44,6 @@ void PoMesh3DVec::preRebuild()
   resolveVectorGlyphs(*m_glyphs, style, m_resolvedMesh3D);
 }
 
-void PoMesh3DVec::addElementsAllCaches()
-{
-  inherited::addElementsAllCaches();
-  if (getState())
-    PoDataMappingElement::get(getState());
-}
-
 void PoMesh3DVec::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
@@ -59,14 +57,11 @@ const SbVec3f* PoMesh3DVec::getVectors(const PbMesh3D* mesh) const
   return mesh && index >= 0 ? mesh->getVecsSet(index) : nullptr;
 }
 
-void PoMesh3DVec::rebuild()
+PoBase::RebuildEnd PoMesh3DVec::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   const PbMesh3D* mesh = m_resolvedMesh3D;
   rebuildVectorGlyphs(*m_glyphs, m_glyphGroups, mesh, getVectors(mesh), [&] { mesh->mesh3DVec(this); });
-  postRebuild();
+  return REBUILT;
 }
 
 void PoMesh3DVec::clearVectorParts()

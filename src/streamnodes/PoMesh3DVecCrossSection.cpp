@@ -62,18 +62,15 @@ bool PoMesh3DVecCrossSection::canDrawSection(const PbMesh3D* mesh)
   return false;
 }
 
-void PoMesh3DVecCrossSection::rebuild()
+PoBase::RebuildEnd PoMesh3DVecCrossSection::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   const PbMesh3D* mesh = m_resolvedMesh3D;
   if (canDrawSection(mesh)) {
     startVectorField();
     drawCellCuts(mesh);
     finishVectorField();
   }
-  postRebuild();
+  return REBUILT;
 }
 
 void PoMesh3DVecCrossSection::drawCellCuts(const PbMesh3D* mesh)
@@ -145,20 +142,15 @@ PoMesh3DVecGridCrossSection::PoMesh3DVecGridCrossSection()
 
 PoMesh3DVecGridCrossSection::~PoMesh3DVecGridCrossSection() = default;
 
-void PoMesh3DVecGridCrossSection::rebuild()
+PoBase::RebuildEnd PoMesh3DVecGridCrossSection::buildParts()
 {
   const float spacing = gridSpacing.getValue();
   if (!(spacing > 0.0f)) {
-    inherited::rebuild();
-    return;
+    return inherited::buildParts();
   }
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   const PbMesh3D* mesh = m_resolvedMesh3D;
   if (!canDrawSection(mesh)) {
-    postRebuild();
-    return;
+    return REBUILT;
   }
   const SbBox3f box = mesh->getBoundingBox();
   const SbVec3f centre = box.getCenter();
@@ -173,8 +165,7 @@ void PoMesh3DVecGridCrossSection::rebuild()
   startVectorField();
   if (!cut.intersect(SbLine(centre, centre + n), origin) || !(count >= 1.0)) {
     finishVectorField();
-    postRebuild();
-    return;
+    return REBUILT;
   }
   if (count > MAX_GRID_SIDE) {
     const SbName name = getName();
@@ -183,8 +174,7 @@ void PoMesh3DVecGridCrossSection::rebuild()
                        name.getLength() > 0 ? name.getString() : getTypeId().getName().getString(), double(spacing),
                        count, MAX_GRID_SIDE);
     finishVectorField();
-    postRebuild();
-    return;
+    return REBUILT;
   }
   int k = int(count);
   if (k % 2 == 0)
@@ -216,5 +206,5 @@ void PoMesh3DVecGridCrossSection::rebuild()
       addVector(p, project(cell->getValue(pcoord, vectors)), values ? &value : nullptr);
     }
   finishVectorField();
-  postRebuild();
+  return REBUILT;
 }

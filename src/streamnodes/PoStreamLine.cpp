@@ -44,16 +44,12 @@ void PoStreamLine::setDefaultOnNonWritingFields()
   setPartsDefault({&groupStreamLine});
 }
 
-void PoStreamLine::rebuild()
+PoBase::RebuildEnd PoStreamLine::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   if (!streamVectors()) {
     setAnyPart("groupStreamLine", nullptr);
     emptyListFieldsChanged();
-    postRebuild();
-    return;
+    return REBUILT;
   }
 
   const int numStarts = startPoints.getNum();
@@ -84,8 +80,7 @@ void PoStreamLine::rebuild()
   if (counts.empty()) {
     setAnyPart("groupStreamLine", nullptr);
     emptyListFieldsChanged();
-    postRebuild();
-    return;
+    return REBUILT;
   }
 
   SoGroup* group = new SoGroup;
@@ -118,5 +113,5 @@ void PoStreamLine::rebuild()
   group->addChild(lines);
   setAnyPart("groupStreamLine", group);
   emptyListFieldsChanged();
-  postRebuild();
+  return REBUILT;
 }

@@ -35,9 +35,10 @@ void PoStreamLineMotion::setDefaultOnNonWritingFields()
   setPartsDefault({&groupStreamLineMotion});
 }
 
-void PoStreamLineMotion::rebuild()
+PoBase::RebuildEnd PoStreamLineMotion::buildParts()
 {
   rebuildAnimation("groupStreamLineMotion");
+  return REBUILT;
 }
 
 void PoStreamLineMotion::newAnimator(SoGroup* group, SoLineSet* lines, SoCoordinate3* positions, SoCoordinate3*,

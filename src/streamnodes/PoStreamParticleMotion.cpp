@@ -116,9 +116,6 @@ int PoStreamParticleMotion::isTracingInputChanged() const
 
 void PoStreamParticleMotion::rebuildAnimation(const char* partName)
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   // Only the blinker fields changed (or nothing at all): the frames stay.
   int framesChanged = !isBuilt() || isTracingInputChanged();
   const SoFieldList& watched = getWatchedFields();
@@ -131,7 +128,6 @@ void PoStreamParticleMotion::rebuildAnimation(const char* partName)
   if (framesChanged || !modifyBlinkerParams(partName))
     rebuildFrames(partName);
   emptyListFieldsChanged();
-  postRebuild();
 }
 
 int PoStreamParticleMotion::modifyBlinkerParams(const char* partName)

@@ -33,9 +33,10 @@ void PoStreamPointMotion::setDefaultOnNonWritingFields()
   setPartsDefault({&groupStreamPointMotion});
 }
 
-void PoStreamPointMotion::rebuild()
+PoBase::RebuildEnd PoStreamPointMotion::buildParts()
 {
   rebuildAnimation("groupStreamPointMotion");
+  return REBUILT;
 }
 
 void PoStreamPointMotion::newAnimator(SoGroup* group, SoLineSet*, SoCoordinate3*, SoCoordinate3*, SoMFColor* colors)

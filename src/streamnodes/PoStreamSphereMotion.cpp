@@ -32,9 +32,10 @@ void PoStreamSphereMotion::setDefaultOnNonWritingFields()
   setPartsDefault({&groupStreamSphereMotion});
 }
 
-void PoStreamSphereMotion::rebuild()
+PoBase::RebuildEnd PoStreamSphereMotion::buildParts()
 {
   rebuildAnimation("groupStreamSphereMotion");
+  return REBUILT;
 }
 
 void PoStreamSphereMotion::newAnimator(SoGroup*, SoLineSet*, SoCoordinate3*, SoCoordinate3*, SoMFColor* colors)

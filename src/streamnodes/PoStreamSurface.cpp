@@ -71,16 +71,12 @@ SoNormal* quadMeshNormals(const std::vector<SbVec3f>& points, int rows, int perR
 
 } // namespace
 
-void PoStreamSurface::rebuild()
+PoBase::RebuildEnd PoStreamSurface::buildParts()
 {
-  if (deferRebuildWithoutState())
-    return;
-  preRebuild();
   if (!streamVectors()) {
     setAnyPart("groupStreamSurface", nullptr);
     emptyListFieldsChanged();
-    postRebuild();
-    return;
+    return REBUILT;
   }
 
   const int byMapping = isColouredByMapping();
@@ -152,5 +148,5 @@ void PoStreamSurface::rebuild()
   }
   setAnyPart("groupStreamSurface", group);
   emptyListFieldsChanged();
-  postRebuild();
+  return REBUILT;
 }

@@ -36,9 +36,10 @@ void PoStreamTadpoleMotion::setDefaultOnNonWritingFields()
   setPartsDefault({&groupStreamTadpoleMotion});
 }
 
-void PoStreamTadpoleMotion::rebuild()
+PoBase::RebuildEnd PoStreamTadpoleMotion::buildParts()
 {
   rebuildAnimation("groupStreamTadpoleMotion");
+  return REBUILT;
 }
 
 void PoStreamTadpoleMotion::newAnimator(SoGroup* group, SoLineSet*, SoCoordinate3*, SoCoordinate3*, SoMFColor*)

@@ -411,8 +411,7 @@ void PoMesh::resolveVectorGlyphs(vector_glyphs::Glyphs& glyphs, const vector_gly
   const int index = getValuesIndex();
   const float* values =
     mesh && index >= 0 && mesh->getValuesBinding(index) == PbMesh::PER_NODE ? mesh->getValuesSet(index) : nullptr;
-  if (glyphs.resolve(style, m_resolvedDataMapping, m_resolvedModuleDataMapping, values, mesh ? mesh->getNumNodes() : 0))
-    addElementCache(PoDataMappingElement::getClassStackIndex());
+  glyphs.resolve(style, m_resolvedDataMapping, m_resolvedModuleDataMapping, values, mesh ? mesh->getNumNodes() : 0);
 }
 
 void PoMesh::startVectorGlyphs(vector_glyphs::Glyphs& glyphs, SoGroup* (&groups)[3])

@@ -40,6 +40,15 @@ struct Style {
   float heightFactor[3] = {0, 0.1f, 0.1f};
   float radiusRatio[3] = {0, 0.5f, 0.5f};
   int coloring[3] = {0, 0, 0}; ///< requested colouring of the body, start and end
+
+  /// Whether a drawn element asks for colours through a data mapping of the state.
+  bool readsMapping() const
+  {
+    for (int e = 0; e < 3; ++e)
+      if (shape[e] != 0 && (coloring[e] == MODULE_MAPPING_COLOR || coloring[e] == SCALAR_MAPPING_COLOR))
+        return true;
+    return false;
+  }
 };
 
 /// The colour stored where the mapping gives none: the scene-graph library's default diffuse

@@ -426,7 +426,8 @@ TEST_F(LinearAxisTest, ResolvedAttributesAfterARebuild)
 }
 
 // Start equal to end, or a non-finite end: nothing drawn, no hang; earlier parts stay. A
-// non-finite end is refused before any part is made.
+// non-finite end is refused before any part is made, and that rebuild still ends; a start at
+// its end leaves the axis unbuilt.
 TEST_F(LinearAxisTest, DegenerateRanges)
 {
   const float inf = std::numeric_limits<float>::infinity();
@@ -439,7 +440,7 @@ TEST_F(LinearAxisTest, DegenerateRanges)
     EXPECT_EQ(axis->getPart("body", FALSE), nullptr);
     EXPECT_EQ(axis->getPart("mainGradText", FALSE), nullptr);
     EXPECT_EQ(axis->getPart("transform", FALSE) != nullptr, std::isfinite(end));
-    EXPECT_FALSE(axis->isBuilt());
+    EXPECT_EQ(axis->isBuilt() != FALSE, !std::isfinite(end));
   }
   // A built axis keeps its parts when its range collapses.
   root->removeAllChildren();

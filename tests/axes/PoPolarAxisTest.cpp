@@ -130,7 +130,8 @@ TEST_F(PolarAxisTest, NothingRebuiltForAxesThatPassThePoleOrHaveNoLength)
   root->removeAllChildren();
   auto* axis = add(new PoPolarLinAxis(0, 0, 1, std::numeric_limits<float>::quiet_NaN()));
   traverse();
-  EXPECT_FALSE(axis->isBuilt());
+  EXPECT_TRUE(axis->isBuilt()) << "refused fields end the rebuild";
+  EXPECT_EQ(axis->getPart("body", FALSE), nullptr);
   EXPECT_TRUE(contains("PoPolarLinAxis: theta is not finite"));
 }
 
@@ -273,7 +274,8 @@ TEST_F(PolarAxisTest, AngularDegenerateArcs)
   EXPECT_EQ(full->getPart("body", FALSE), nullptr);
   EXPECT_TRUE(almost->isBuilt());
   EXPECT_GT(texts(group(almost, "mainGradText")).size(), 30u);
-  EXPECT_FALSE(zero->isBuilt());
+  EXPECT_TRUE(zero->isBuilt()) << "a refused radius ends the rebuild";
+  EXPECT_EQ(zero->getPart("body", FALSE), nullptr);
   EXPECT_TRUE(contains("radius 0 must be positive"));
   EXPECT_TRUE(allFinite(allPoints(almost)));
 }

@@ -28,6 +28,8 @@ PoRebuildKit::PoRebuildKit()
   PO_KIT_INIT_INSTANCE();
 
   watchFields({&size, &readsLabelHints});
+  dependsOn({PoMesh1DHintsElement::getClassStackIndex()});
+  dependsOn({PoLabelHintsElement::getClassStackIndex()}, [this] { return readsLabelHints.getValue() != FALSE; });
 }
 
 PoRebuildKit::~PoRebuildKit()
@@ -68,10 +70,8 @@ void PoRebuildKit::preRebuild()
   labelPathSeen = -1;
   if (!isStateValid())
     return;
-  addElementCache(PoMesh1DHintsElement::getClassStackIndex());
   meshHintsSeen = PoMesh1DHintsElement::get(getState());
   if (readsLabelHints.getValue()) {
-    addElementCache(PoLabelHintsElement::getClassStackIndex());
     PoLabelHints::LabelPath path;
     PoLabelHints::Justification justification;
     int visible;
@@ -87,9 +87,8 @@ void PoRebuildKit::outlineProbe(void* kit, SoAction* action)
     static_cast<PoRebuildKit*>(kit)->outlineSeen = SoTextOutlineEnabledElement::get(action->getState());
 }
 
-void PoRebuildKit::rebuild()
+PoBase::RebuildEnd PoRebuildKit::buildParts()
 {
-  preRebuild();
   ++rebuildCount;
   domainSeen = getDomain();
   SoSeparator* group = new SoSeparator;
@@ -102,5 +101,5 @@ void PoRebuildKit::rebuild()
   setAnyPart("geometry", group);
   if (onRebuild)
     onRebuild(this);
-  postRebuild();
+  return exitsUnbuilt ? REBUILD_EXIT : REBUILT;
 }

@@ -29,7 +29,6 @@ public:
   static void initClass();
   PoRebuildKit();
 
-  virtual void rebuild();
   virtual void basicObjectChange(PbBase* obj);
 
   /// Connects the kit to `object` (an attribute object of its own), as subclass setters do.
@@ -52,6 +51,8 @@ public:
   int outlineSeen = -1;
   std::vector<int> changeTypes;
   std::function<void(PoRebuildKit*)> onRebuild;
+  /// The build ends by the exit that leaves the kit unbuilt.
+  bool exitsUnbuilt = false;
 
   /// Kits in the order their basicObjectChange ran (shared by all kits; may be null).
   static std::vector<PoRebuildKit*>* notifyLog;
@@ -60,6 +61,7 @@ protected:
   virtual ~PoRebuildKit();
   virtual void setDefaultOnNonWritingFields();
   virtual void preRebuild();
+  virtual RebuildEnd buildParts();
 
 private:
   static void outlineProbe(void* kit, SoAction* action);

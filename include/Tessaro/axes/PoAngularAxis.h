@@ -54,9 +54,8 @@ public:
   /// The step of the last rebuild (radians); the field before the first.
   float getAngleStep() const;
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   ~PoAngularAxis() override;
 
   void saveAxisAttr() override;

@@ -122,9 +122,9 @@ public:
                  const char* xTitle = nullptr, const char* yTitle = nullptr, const char* zTitle = nullptr);
 
   void GLRender(SoGLRenderAction* action) override;
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   ~PoAutoCubeAxis() override;
   void setDefaultOnNonWritingFields() override;
 

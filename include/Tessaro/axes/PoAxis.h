@@ -221,8 +221,6 @@ protected:
   PoAxis();
   ~PoAxis() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
   // Building steps, in the order a rebuild runs them.

@@ -43,10 +43,10 @@ protected:
   float getStartAlong() const;
   /// The first steps of a rebuild (after preRebuild): checks the fields, resolves the
   /// attributes, places the axis by its transform part and gives its range along its direction.
-  /// False when there is nothing to graduate (the parts of the previous rebuild stay): a
-  /// non-finite field, or a range that is empty or not finite (reported from `method` when
-  /// `reportRange`).
-  bool beginRebuildP(const char* method, bool reportRange, float& startAlong, float& endAlong);
+  /// False when there is nothing to graduate (the parts of the previous rebuild stay), with `ending`
+  /// telling how the rebuild ends: REBUILD_EXIT for a start equal to the end, REBUILT for a
+  /// non-finite field or range (reported from `method`, for the range only when `reportRange`).
+  bool beginRebuildP(const char* method, bool reportRange, float& startAlong, float& endAlong, RebuildEnd& ending);
 
 private:
 };

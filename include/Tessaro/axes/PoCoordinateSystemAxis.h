@@ -46,9 +46,9 @@ public:
 
   static void initClass();
   PoCoordinateSystemAxis();
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoCoordinateSystemAxis();
   void setDefaultOnNonWritingFields() override;
 };

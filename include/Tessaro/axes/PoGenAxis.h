@@ -29,9 +29,8 @@ public:
   /// `strings` null or `num` 0 gives an empty list.
   PoGenAxis(const SbVec3f& start, float end, Type type, const char** strings, int num);
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   ~PoGenAxis() override;
 
 private:

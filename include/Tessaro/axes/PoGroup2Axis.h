@@ -50,9 +50,8 @@ public:
 
   PoGroup2Axis();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   ~PoGroup2Axis() override;
   void setDefaultOnNonWritingFields() override;
 

@@ -52,9 +52,8 @@ public:
 
   PoGroup3Axis3();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   ~PoGroup3Axis3() override;
   void setDefaultOnNonWritingFields() override;
 

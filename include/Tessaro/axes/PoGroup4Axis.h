@@ -46,9 +46,8 @@ public:
 
   PoGroup4Axis();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   ~PoGroup4Axis() override;
   void setDefaultOnNonWritingFields() override;
 

@@ -53,9 +53,8 @@ public:
 
   PoGroup6Axis3();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   ~PoGroup6Axis3() override;
   void setDefaultOnNonWritingFields() override;
 

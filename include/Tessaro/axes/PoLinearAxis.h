@@ -62,7 +62,6 @@ public:
   /// getLinGradStep over end - start, then getLinGradFirstGrad.
   static void getLinGrads(GradFit gradFit, float start, float end, float& step, float& first, int& count);
 
-  void rebuild() override;
   void basicObjectChange(PbBase* obj) override;
 
   /// Resolved linear attributes of the last rebuild.
@@ -75,11 +74,10 @@ public:
   };
 
 protected:
+  RebuildEnd buildParts() override;
   ~PoLinearAxis() override;
 
   void saveAxisAttr() override;
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
   LinAxisAttr m_linAttr;

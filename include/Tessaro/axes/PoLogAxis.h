@@ -75,9 +75,8 @@ public:
                   SbString& fontName, float& fontSize) const;
   void getMultFactor(MultFactorPosition& position, float& distance) const;
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   ~PoLogAxis() override;
 
   void saveAxisAttr() override;

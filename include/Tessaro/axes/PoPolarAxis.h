@@ -58,8 +58,10 @@ protected:
 
   /// The first steps of a rebuild (after preRebuild): checks the fields, resolves the attributes,
   /// and tells whether the rebuild can go on: radii and angle finite (reported otherwise), the
-  /// start radius at least -offset and below the end radius. Also sets part `transform`.
-  bool startRebuildP(const char* method);
+  /// start radius at least -offset and below the end radius. Also sets part `transform`. When
+  /// it cannot, `ending` tells how the rebuild ends: REBUILD_EXIT for a radius range that passes
+  /// the pole or is empty, REBUILT for a non-finite field.
+  bool startRebuildP(const char* method, RebuildEnd& ending);
   /// Draws the multiplication factor into a new part `multFactor` (font `font`).
   void buildPolarMultFactorP(int tenPower, SoNode* font);
   /// Forgets the graduation coordinates once the parts are built.

@@ -42,15 +42,13 @@ public:
   /// The step of the last rebuild; the field before the first.
   float getStep() const;
 
-  void rebuild() override;
   void basicObjectChange(PbBase* obj) override;
 
 protected:
+  RebuildEnd buildParts() override;
   ~PoPolarLinAxis() override;
 
   void saveAxisAttr() override;
-  void preRebuild() override;
-  void addElementsAllCaches() override;
 
   PolarLinAxisAttr m_linAttr;
 

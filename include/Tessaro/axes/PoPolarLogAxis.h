@@ -47,9 +47,8 @@ public:
   void getLogGrad(unsigned short& num, unsigned short* list, TenPowGradRep& tenPower, DecadeRep& decade,
                   SbString& fontName, float& fontSize) const;
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   ~PoPolarLogAxis() override;
 
   void saveAxisAttr() override;

@@ -107,7 +107,6 @@ public:
   void setDateFormatMapping(PbDateFormatMapping* mapping);
   const PbDateFormatMapping* getDateFormatMapping() const;
 
-  void rebuild() override;
   void basicObjectChange(PbBase* obj) override;
 
   // The two languages. Each parse fills the record given (the caller frees it, also after an
@@ -131,10 +130,9 @@ public:
   };
 
 protected:
+  RebuildEnd buildParts() override;
   ~PoTimeAxis() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void saveAxisAttr() override;
 
 private:

@@ -11,6 +11,7 @@
 #include <Tessaro/base/PoSubClass.h>
 #include <Tessaro/platform/SoGetView.h>
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -34,9 +35,11 @@ class SoQuadMesh;
 /// Rebuildable nodekit: the base of every chart and mesh-representation nodekit.
 ///
 /// A subclass names its watched fields once (watchFields in its constructor), overrides
-/// `rebuild` to set its generated parts below `alternateRep`, and names the traversal-state
-/// elements its geometry reads in `preRebuild` (addElementCache) and `addElementsAllCaches`.
-/// Every rebuild begins with preRebuild() and ends with postRebuild().
+/// `buildParts` to set its generated parts below `alternateRep`, and names once the
+/// traversal-state elements its geometry reads (dependsOn in its constructor): preRebuild records
+/// them in the rebuild cache and addElementsAllCaches reads them for enclosing render caches.
+/// `rebuild` brackets every build: preRebuild(), buildParts(), then postRebuild() unless the
+/// build took one of the exits that leave the kit unbuilt.
 ///
 /// When a watched field or a connected attribute object (PbBase) changes, the kit rebuilds at
 /// once (UPDATE_IMMEDIATE) or is marked modified (UPDATE_AT_TRAVERSAL, the default). The part
@@ -153,6 +156,8 @@ public:
   int isDomainUsedForRebuild() const { return m_isDomainUsedForRebuild; }
 
   // Rebuild.
+  /// preRebuild(), buildParts(), and postRebuild() when the build ended REBUILT; nothing at all
+  /// while isRebuildDeferred().
   virtual void rebuild();
   /// One application callback each, called at the start (end) of every rebuild; a new one
   /// replaces the previous.
@@ -192,10 +197,31 @@ protected:
   /// For a typed pointer: `PbBase* p = m_mapping; manageBasicObjectChange(obj, &p);
   /// m_mapping = static_cast<PbDataMapping*>(p);`
   virtual void manageBasicObjectChange(PbBase* obj, PbBase** ptr);
+
+  /// How a build ended.
+  enum RebuildEnd {
+    /// The parts hold what the kit could make of its input (possibly nothing): postRebuild follows.
+    REBUILT,
+    /// An exit that leaves the kit unbuilt: no postRebuild, so no post-rebuild callback.
+    REBUILD_EXIT
+  };
+  /// The kit's own steps between preRebuild and postRebuild; PoBase builds nothing.
+  virtual RebuildEnd buildParts();
+  /// Whether a rebuild asked now must wait for the next traversal; rebuild then does nothing.
+  virtual int isRebuildDeferred();
+  /// The application's pre-rebuild callback, then every declared element (dependsOn) recorded
+  /// in the rebuild cache.
   virtual void preRebuild();
   virtual void postRebuild();
-  /// Reads every element the geometry depends on, so that enclosing render caches record them.
+  /// Reads the domain and every declared element, so that enclosing render caches record them.
   virtual void addElementsAllCaches();
+
+  /// The geometry of this class level reads the elements of these stacks (getClassStackIndex of
+  /// each element class), while `when` holds, or always. Each class level calls it once in its
+  /// constructor, after PO_KIT_INIT_INSTANCE.
+  void dependsOn(std::initializer_list<int> stackIndices, std::function<bool()> when = nullptr);
+  /// Whether a declared dependency on the element of that stack holds now.
+  bool dependsNowOn(int stackIndex) const;
 
   /// Records the top element of that stack in the rebuild cache (from preRebuild).
   void addElementCache(int stackIndex);
@@ -323,8 +349,15 @@ private:
   void keepWriteDefaults();
   void restoreWriteDefaults();
 
+  struct ElementDependency {
+    int stackIndex;
+    std::function<bool()> when;
+  };
+
   SoFieldList m_watchedFields;
   FieldSensorList m_watchedSensors;
+  /// Every declared element, base classes first.
+  std::vector<ElementDependency> m_dependencies;
   /// Default flags of the fields before a write marked the ones it leaves out.
   std::vector<char> m_writeDefaults;
   /// The element stacks the rebuild cache recorded: an action that does not enable all of them

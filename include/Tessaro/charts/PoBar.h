@@ -45,14 +45,12 @@ protected:
   PoBar();
   virtual ~PoBar();
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
   /// The rebuild of the kinds made of one separator per bar: reads the filtered points and
   /// their materials, and asks buildBar for each point. Ends without postRebuild (the part null)
   /// on empty data or when prepareBars refuses.
-  void rebuildBars();
+  RebuildEnd rebuildBars();
   /// Called once per rebuild after the mesh was found; false leaves the part null as for empty
   /// data.
   virtual bool prepareBars(SoState* state);

@@ -53,9 +53,8 @@ public:
   static void initClass();
   PoBiErrorPointField();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoBiErrorPointField();
   void setDefaultOnNonWritingFields() override;
 };

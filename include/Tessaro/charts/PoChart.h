@@ -78,24 +78,10 @@ protected:
   /// field holding no value keeps the default.
   static SoMaterial* materialValue(const SoMaterial* material, int index);
 
-  virtual void preRebuild();
-  virtual void addElementsAllCaches();
-  /// For the charts drawn from the filtered geometry of a 1D mesh: records the mesh hints and
-  /// filter elements in the rebuild cache (from preRebuild) ...
-  void addMesh1DElementCaches();
-  /// ... and reads them for the enclosing render caches (from addElementsAllCaches).
-  static void readMesh1DElements(SoState* state);
   /// The 1D mesh of the traversal state kept for the rebuild when it holds the y values (one per
   /// node); else null. A rebuild made at once on a change has no traversal state: it finds no
   /// mesh, and the next traversal rebuilds with one.
   const PbMesh1D* rebuildMesh1D() const;
-  /// For the charts that draw labels: records the label hints, text attribute and numeric
-  /// format elements in the rebuild cache (from preRebuild) ...
-  void addLabelElementCaches();
-  /// ... and reads them for the enclosing render caches (from addElementsAllCaches).
-  static void readLabelElements(SoState* state);
-  /// Reads the bevel settings for the enclosing render caches (from addElementsAllCaches).
-  static void readBevelEdgeElement(SoState* state);
 
 private:
 };

@@ -16,9 +16,8 @@ public:
   static void initClass();
   PoConicBar();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoConicBar();
   bool buildBar(SoSeparator* sep, int index, const SbVec3f& point, float d, const SbVec3f& center) override;
 };

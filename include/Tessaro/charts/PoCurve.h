@@ -105,9 +105,8 @@ public:
   static void initClass();
   PoCurve();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoCurve();
   void setDefaultOnNonWritingFields() override;
 

@@ -48,9 +48,8 @@ public:
   static void initClass();
   PoCurve3();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoCurve3();
   void setDefaultOnNonWritingFields() override;
 };

@@ -34,9 +34,8 @@ public:
   static void initClass();
   PoCurveFilling();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoCurveFilling();
 };
 

@@ -50,9 +50,8 @@ public:
   static void initClass();
   PoCurveLine();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoCurveLine();
 
   /// Lengths of the segments of a polyline (`segmentLength`, new array of `numPoints` floats) and
@@ -63,8 +62,6 @@ protected:
   void computeCurveDistances(const float* x, const float* y, int numPoints, const int* partStart, float*& segmentLength,
                              float*& partLength);
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:

@@ -16,9 +16,8 @@ public:
   static void initClass();
   PoCylindricalBar();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoCylindricalBar();
   bool buildBar(SoSeparator* sep, int index, const SbVec3f& point, float d, const SbVec3f& center) override;
 };

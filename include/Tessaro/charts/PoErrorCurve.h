@@ -63,9 +63,8 @@ public:
   static void initClass();
   PoErrorCurve();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoErrorCurve();
   void setDefaultOnNonWritingFields() override;
 };

@@ -60,9 +60,8 @@ public:
   static void initClass();
   PoErrorPointField();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoErrorPointField();
   void setDefaultOnNonWritingFields() override;
 };

@@ -32,9 +32,8 @@ public:
   static void initClass();
   PoGeneralizedBar();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoGeneralizedBar();
   bool prepareBars(SoState* state) override;
   bool buildBar(SoSeparator* sep, int index, const SbVec3f& point, float d, const SbVec3f& center) override;

@@ -39,12 +39,9 @@ public:
   static void initClass();
   PoGeneralizedScatter();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoGeneralizedScatter();
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 };
 

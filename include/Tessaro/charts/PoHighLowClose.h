@@ -39,9 +39,8 @@ public:
   static void initClass();
   PoHighLowClose();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoHighLowClose();
   void setDefaultOnNonWritingFields() override;
 };

@@ -143,8 +143,6 @@ protected:
   PoHistogram();
   virtual ~PoHistogram();
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
   /// Fills the attribute snapshot from the fields, the domain and the text attributes.

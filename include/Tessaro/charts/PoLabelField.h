@@ -61,7 +61,6 @@ public:
   static void initClass();
   PoLabelField();
 
-  void rebuild() override;
   void basicObjectChange(PbBase* obj) override;
 
   /// Formats the numbers with `format` (the application's; null: the state's format again).
@@ -70,10 +69,9 @@ public:
   const PbNumericDisplayFormat* getFormat() const;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoLabelField();
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:

@@ -17,9 +17,8 @@ public:
   static void initClass();
   PoLinearBar();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoLinearBar();
 };
 

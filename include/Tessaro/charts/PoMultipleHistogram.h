@@ -64,9 +64,8 @@ public:
   PoMultipleHistogram(const SbVec2f& start, float end, Type type, int numRows, int numColumns, const float** values,
                       const char** rowNames, const char** columnNames);
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoMultipleHistogram();
   void setDefaultAttr() override;
   void colorBars(SoGroup* group) override;

@@ -206,8 +206,6 @@ protected:
              const SbColor* colors);
   virtual ~PoPieChart();
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
   void savePieChartAttr();
@@ -223,7 +221,7 @@ protected:
   std::vector<float> sliceEnds() const;
   /// The rebuild frame shared by the 2D and 3D charts: false (parts emptied) when nothing can be
   /// drawn; otherwise the snapshot, display list, names are ready.
-  bool prepareRebuild(const char* method, std::initializer_list<const SoField*> ownFields);
+  bool prepareRebuild(const char* method, std::initializer_list<const SoField*> ownFields, RebuildEnd& ending);
   /// The value and percentage texts, then the annotations.
   void finishRebuild(const SbVec2f& center, const SbVec2f& zRange);
   /// The arc of display entry `index` about the pie centre `center` (moved out by the slice's

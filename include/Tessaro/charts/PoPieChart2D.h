@@ -18,9 +18,9 @@ public:
   PoPieChart2D();
   PoPieChart2D(const SbVec2f& center, float radius, short numSlices, const char** texts, const float* values,
                int numColors, const SbColor* colors);
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoPieChart2D();
 
 private:

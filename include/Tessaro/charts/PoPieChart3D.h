@@ -19,9 +19,9 @@ public:
   PoPieChart3D();
   PoPieChart3D(const SbVec3f& center, float zCenter2, float radius, short numSlices, const char** texts,
                const float* values, int numColors, const SbColor* colors);
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoPieChart3D();
 
 private:

@@ -88,8 +88,6 @@ public:
   static void initClass();
   PoPieChartRep();
 
-  void rebuild() override;
-
   /// TRUE with the slice number k of the nearest node named "Slice<k>" above the tail of a path
   /// that runs through this kit; FALSE when the path meets the kit first (an annotation) or does
   /// not hold it.
@@ -100,10 +98,9 @@ public:
   float getSliceToTranslate(int sliceNumber) const;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoPieChartRep();
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:

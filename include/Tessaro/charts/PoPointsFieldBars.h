@@ -38,7 +38,6 @@ public:
   static void initClass();
   PoPointsFieldBars();
 
-  void rebuild() override;
   void basicObjectChange(PbBase* obj) override;
 
   /// Colours the bars with `mapping` (the application's; null: the state's mapping again).
@@ -47,10 +46,9 @@ public:
   const PbDataMapping* getDataMapping() const;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoPointsFieldBars();
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:

@@ -17,12 +17,9 @@ public:
   static void initClass();
   PoProfileBar();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoProfileBar();
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   bool prepareBars(SoState* state) override;
   bool buildBar(SoSeparator* sep, int index, const SbVec3f& point, float d, const SbVec3f& center) override;
 

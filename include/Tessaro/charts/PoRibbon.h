@@ -24,9 +24,8 @@ public:
   static void initClass();
   PoRibbon();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoRibbon();
 };
 

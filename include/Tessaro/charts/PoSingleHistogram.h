@@ -32,9 +32,8 @@ public:
   /// the axis from `start` to `end`.
   PoSingleHistogram(const SbVec2f& start, float end, Type type, int numValues, const float* values, const char** names);
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoSingleHistogram();
   void colorBars(SoGroup* group) override;
 

@@ -23,12 +23,9 @@ public:
   static void initClass();
   PoTube();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoTube();
-  void preRebuild() override;
-  void addElementsAllCaches() override;
 };
 
 #endif

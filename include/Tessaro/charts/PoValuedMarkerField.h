@@ -43,7 +43,6 @@ public:
   static void initClass();
   PoValuedMarkerField();
 
-  void rebuild() override;
   void basicObjectChange(PbBase* obj) override;
 
   /// Colours the markers with `mapping` (the application's; null: the state's mapping again).
@@ -52,10 +51,9 @@ public:
   const PbDataMapping* getDataMapping() const;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoValuedMarkerField();
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:

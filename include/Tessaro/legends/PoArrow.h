@@ -48,9 +48,9 @@ public:
 
   static void initClass();
   PoArrow();
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoArrow();
   void setDefaultOnNonWritingFields() override;
 

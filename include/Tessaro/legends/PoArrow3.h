@@ -48,9 +48,9 @@ public:
 
   static void initClass();
   PoArrow3();
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoArrow3();
   void setDefaultOnNonWritingFields() override;
 };

@@ -17,9 +17,9 @@ public:
   static void initClass();
   PoCircle3CenterRadius();
   PoCircle3CenterRadius(const SbVec3f& center, float radius, const SbVec3f& normal);
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoCircle3CenterRadius();
 
 private:

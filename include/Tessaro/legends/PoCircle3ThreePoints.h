@@ -17,9 +17,9 @@ public:
   static void initClass();
   PoCircle3ThreePoints();
   PoCircle3ThreePoints(const SbVec3f& p, const SbVec3f& q, const SbVec3f& r);
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoCircle3ThreePoints();
 
 private:

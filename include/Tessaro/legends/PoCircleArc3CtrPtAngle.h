@@ -18,9 +18,9 @@ public:
   static void initClass();
   PoCircleArc3CtrPtAngle();
   PoCircleArc3CtrPtAngle(const SbVec3f& center, const SbVec3f& startPoint, float angle, const SbVec3f& normal);
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoCircleArc3CtrPtAngle();
 
 private:

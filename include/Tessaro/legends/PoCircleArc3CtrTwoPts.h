@@ -17,9 +17,9 @@ public:
   static void initClass();
   PoCircleArc3CtrTwoPts();
   PoCircleArc3CtrTwoPts(const SbVec3f& center, const SbVec3f& startPoint, const SbVec3f& endPoint);
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoCircleArc3CtrTwoPts();
 
 private:

@@ -17,9 +17,9 @@ public:
   static void initClass();
   PoCircleArc3ThreePts();
   PoCircleArc3ThreePts(const SbVec3f& startPoint, const SbVec3f& middlePoint, const SbVec3f& endPoint);
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoCircleArc3ThreePts();
 
 private:

@@ -16,9 +16,9 @@ public:
   static void initClass();
   PoCircleArcCtrPtAngle();
   PoCircleArcCtrPtAngle(const SbVec2f& center, const SbVec2f& startPoint, float angle);
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoCircleArcCtrPtAngle();
 
 private:

@@ -17,9 +17,9 @@ public:
   static void initClass();
   PoCircleArcCtrRadTwoAngle();
   PoCircleArcCtrRadTwoAngle(const SbVec2f& center, float radius, float startAngle, float endAngle);
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoCircleArcCtrRadTwoAngle();
 
 private:

@@ -17,9 +17,9 @@ public:
   static void initClass();
   PoCircleArcCtrTwoPts();
   PoCircleArcCtrTwoPts(const SbVec2f& center, const SbVec2f& startPoint, const SbVec2f& endPoint);
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoCircleArcCtrTwoPts();
 
 private:

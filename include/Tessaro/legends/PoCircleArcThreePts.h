@@ -17,9 +17,9 @@ public:
   static void initClass();
   PoCircleArcThreePts();
   PoCircleArcThreePts(const SbVec2f& startPoint, const SbVec2f& middlePoint, const SbVec2f& endPoint);
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoCircleArcThreePts();
 
 private:

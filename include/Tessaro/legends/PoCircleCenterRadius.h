@@ -16,9 +16,9 @@ public:
   static void initClass();
   PoCircleCenterRadius();
   PoCircleCenterRadius(const SbVec2f& center, float radius);
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoCircleCenterRadius();
 
 private:

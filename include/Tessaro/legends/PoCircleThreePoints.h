@@ -17,9 +17,9 @@ public:
   static void initClass();
   PoCircleThreePoints();
   PoCircleThreePoints(const SbVec2f& p, const SbVec2f& q, const SbVec2f& r);
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoCircleThreePoints();
 
 private:

@@ -49,9 +49,9 @@ public:
 
   static void initClass();
   PoItemLegend();
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoItemLegend();
   void drawBoxLegendBoxesA(SoGroup* borderGroup, SoGroup* boxGroup, const SbVec2f& topLeft, float width, float height,
                            int entry) override;

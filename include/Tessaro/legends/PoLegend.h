@@ -99,8 +99,6 @@ protected:
   PoLegend();
   virtual ~PoLegend();
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
   /// Adds the graphic of one entry (its face to boxGroup, its outline to borderGroup); nothing here.

@@ -26,9 +26,9 @@ public:
   static void initClass();
   PoLinearValueLegend();
   PoLinearValueLegend(const SbVec2f& start, const SbVec2f& end, ValueDistribution distribution = ALL_VALUES);
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoLinearValueLegend();
 
 private:

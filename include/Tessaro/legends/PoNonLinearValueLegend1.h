@@ -18,9 +18,9 @@ public:
   static void initClass();
   PoNonLinearValueLegend1();
   PoNonLinearValueLegend1(const SbVec2f& start, const SbVec2f& end);
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoNonLinearValueLegend1();
 
 private:

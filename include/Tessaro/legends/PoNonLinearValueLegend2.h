@@ -13,9 +13,9 @@ public:
   static void initClass();
   PoNonLinearValueLegend2();
   PoNonLinearValueLegend2(const SbVec2f& start, const SbVec2f& end);
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoNonLinearValueLegend2();
 };
 

@@ -20,9 +20,9 @@ public:
   static void initClass();
   PoNonLinearValueLegend3();
   PoNonLinearValueLegend3(const SbVec2f& start, const SbVec2f& end);
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoNonLinearValueLegend3();
 
 private:

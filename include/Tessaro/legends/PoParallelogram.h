@@ -24,9 +24,9 @@ public:
   static void initClass();
   PoParallelogram();
   PoParallelogram(const SbVec2f& p, const SbVec2f& q, const SbVec2f& r);
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoParallelogram();
   void setDefaultOnNonWritingFields() override;
 

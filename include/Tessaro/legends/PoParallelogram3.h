@@ -24,9 +24,9 @@ public:
   static void initClass();
   PoParallelogram3();
   PoParallelogram3(const SbVec3f& p, const SbVec3f& q, const SbVec3f& r);
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoParallelogram3();
   void setDefaultOnNonWritingFields() override;
 

@@ -23,9 +23,9 @@ public:
   static void initClass();
   PoRectangle();
   PoRectangle(const SbVec2f& p, const SbVec2f& q);
-  void rebuild() override;
 
 protected:
+  RebuildEnd buildParts() override;
   virtual ~PoRectangle();
   void setDefaultOnNonWritingFields() override;
 

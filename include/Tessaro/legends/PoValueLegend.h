@@ -64,9 +64,6 @@ protected:
   PoValueLegend();
   virtual ~PoValueLegend();
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
-
   void computeValuesList();
   void newBoxRepresentationList(int n);
   void deleteBoxRepresentationList();

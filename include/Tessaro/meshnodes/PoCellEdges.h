@@ -21,15 +21,13 @@ public:
   static void initClass();
   PoCellEdges();
 
-  void rebuild() override;
   /// Fills the current group with the edges of `cell`.
   void drawEdges(const PbCell* cell);
 
 protected:
+  RebuildEnd buildParts() override;
   ~PoCellEdges() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 };
 

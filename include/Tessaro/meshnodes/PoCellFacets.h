@@ -21,15 +21,13 @@ public:
   static void initClass();
   PoCellFacets();
 
-  void rebuild() override;
   /// Fills the current group with the facets of `cell`.
   void drawFacets(const PbCell* cell);
 
 protected:
+  RebuildEnd buildParts() override;
   ~PoCellFacets() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 };
 

@@ -39,9 +39,8 @@ public:
   static void initClass();
   PoCellIndices();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   ~PoCellIndices() override;
 
   void setDefaultOnNonWritingFields() override;

@@ -54,7 +54,7 @@ struct Style;
 ///
 /// An immediate rebuild (update method 0) outside a traversal cannot read the traversal state;
 /// a kit that takes an input from the state then keeps its current parts and rebuilds at the
-/// next traversal instead of drawing nothing (see deferRebuildWithoutState).
+/// next traversal instead of drawing nothing (see isRebuildDeferred).
 class PoMesh : public PoVolmira {
   typedef PoVolmira inherited;
   PO_KIT_ABSTRACT_HEADER(PoMesh);
@@ -116,7 +116,6 @@ protected:
   void setDefaultOnNonWritingFields() override;
   void preRebuild() override;
   void postRebuild() override;
-  void addElementsAllCaches() override;
 
   /// `valuesIndex` as a set index: 0 to 32767, or -1 for none.
   int getValuesIndex() const;
@@ -130,12 +129,13 @@ protected:
   /// colouring; no own isovalues list for a contouring one). The kit's parts then stay as they
   /// are, viewers are told, and the next traversal rebuilds it, since a rebuild made at once
   /// outside a traversal leaves no valid rebuild cache.
-  int deferRebuildWithoutState();
+  int isRebuildDeferred() override;
 
-  /// Records PoDataMappingElement in the rebuild cache unless `coloringType` is COLOR_INHERITED.
-  void addDataMappingInCache();
-  /// Records PoIsovaluesListElement for the contouring colourings, or always with `force`.
-  void addIsovaluesListInCache(int force);
+  /// Whether `coloringType` asks for colours through a data mapping (anything but
+  /// COLOR_INHERITED), and whether it asks for a contouring one: the conditions under which a
+  /// representation reads the data mapping and the isovalues list of the state.
+  bool isColoredByMapping() const;
+  bool isColoredByContouring() const;
 
   /// A new material (the current material) with one colour per value through the resolved data
   /// mapping, and one transparency per value when the mapping gives transparencies. Null values

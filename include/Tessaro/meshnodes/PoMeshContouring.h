@@ -103,7 +103,6 @@ public:
   void setMiscTextAttr(PbMiscTextAttr* attr);
   const PbMiscTextAttr* getMiscTextAttr() const;
 
-  void rebuild() override;
   void basicObjectChange(PbBase* obj) override;
 
   /// One traced line, in the coordinates it is drawn in.
@@ -114,11 +113,11 @@ public:
   };
 
 protected:
+  RebuildEnd buildParts() override;
   ~PoMeshContouring() override;
 
   void setDefaultOnNonWritingFields() override;
   void preRebuild() override;
-  void addElementsAllCaches() override;
 
 private:
   struct Annotation;

@@ -33,8 +33,6 @@ public:
   static void initClass();
   PoMeshCrossContour();
 
-  void rebuild() override;
-
   // Builders called back by the meshes (double dispatch).
   void cartGrid3DCrossContour(const PbCartesianGrid3D* mesh);
   void paralCartGrid3DCrossContour(const PbParalCartesianGrid3D* mesh);
@@ -44,10 +42,9 @@ public:
   void tetrahedronMeshCrossContour(const PbTetrahedronMesh3D* mesh);
 
 protected:
+  RebuildEnd buildParts() override;
   ~PoMeshCrossContour() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:

@@ -61,7 +61,6 @@ public:
   static void initClass();
   PoMeshCrossSection();
 
-  void rebuild() override;
   void basicObjectChange(PbBase* obj) override;
 
   /// The signed distances of the nodes to the plane's origin along its normal.
@@ -81,10 +80,9 @@ public:
   int getLastMethod() const { return m_lastMethod; }
 
 protected:
+  RebuildEnd buildParts() override;
   ~PoMeshCrossSection() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:

@@ -57,8 +57,6 @@ public:
   static void initClass();
   PoMeshFilled();
 
-  void rebuild() override;
-
   // Entries called back by the meshes (double dispatch), one per mesh type, each beside its
   // mesh type's geometry builder in src/meshnodes/<MeshType>Builders.cpp.
   void cartGridFilled(const PbCartesianGrid2D* mesh);
@@ -70,10 +68,9 @@ public:
   void quadrangleMeshFilled(const PbQuadrangleMesh2D* mesh);
 
 protected:
+  RebuildEnd buildParts() override;
   ~PoMeshFilled() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:

@@ -53,18 +53,15 @@ public:
   static void initClass();
   PoMeshLevelSurf();
 
-  void rebuild() override;
-
   /// The per-node level set; null when absent or bound per cell.
   const float* getIsosurfDataSet() override;
   float getIsosurfValue() override;
   int getSurfOrientation() override;
 
 protected:
+  RebuildEnd buildParts() override;
   ~PoMeshLevelSurf() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 };
 

@@ -25,13 +25,10 @@ public:
   static void initClass();
   PoMeshLimit();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   ~PoMeshLimit() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 };
 

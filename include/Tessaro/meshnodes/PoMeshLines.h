@@ -56,8 +56,6 @@ public:
   static void initClass();
   PoMeshLines();
 
-  void rebuild() override;
-
   // Entries called back by the meshes (double dispatch), one per mesh type, each beside its
   // mesh type's geometry builder in src/meshnodes/<MeshType>Builders.cpp.
   void cartGridLines(const PbCartesianGrid2D* mesh);
@@ -69,10 +67,9 @@ public:
   void quadrangleLines(const PbQuadrangleMesh2D* mesh);
 
 protected:
+  RebuildEnd buildParts() override;
   ~PoMeshLines() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:

@@ -48,10 +48,11 @@ public:
   void setEnterMeshCallback(ProbeCB* callback, void* userData);
   void setLeaveMeshCallback(ProbeCB* callback, void* userData);
 
-  void rebuild() override;
   void basicObjectChange(PbBase* obj) override;
 
 protected:
+  RebuildEnd buildParts() override;
+  int isRebuildDeferred() override;
   ~PoMeshProbePoint() override;
 
 private:

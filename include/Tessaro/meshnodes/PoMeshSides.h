@@ -55,9 +55,8 @@ public:
   static void initClass();
   PoMeshSides();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   ~PoMeshSides() override;
 
   void setDefaultOnNonWritingFields() override;

@@ -53,8 +53,6 @@ public:
   static void initClass();
   PoMeshSkeleton();
 
-  void rebuild() override;
-
   // Builders called back by the meshes (double dispatch): the values (or null) and the plane
   // positions of each family (null for none).
   void cartGrid3DSkeleton(const PbCartesianGrid3D* mesh, const float* values, float* xs, float* ys, float* zs);
@@ -67,10 +65,9 @@ public:
   void tetrahedronMeshSkeleton(const PbTetrahedronMesh3D* mesh, const float* values, float* xs, float* ys, float* zs);
 
 protected:
+  RebuildEnd buildParts() override;
   ~PoMeshSkeleton() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:

@@ -49,8 +49,6 @@ public:
   static void initClass();
   PoMeshSkin();
 
-  void rebuild() override;
-
   // Builders called back by the meshes (double dispatch).
   void cartGrid3DSkin(const PbCartesianGrid3D* mesh);
   void paralCartGrid3DSkin(const PbParalCartesianGrid3D* mesh);
@@ -62,10 +60,9 @@ public:
   void indexed3DSkinFilter(const PbIndexedMesh3D* mesh, const PoCellFilter* filter);
 
 protected:
+  RebuildEnd buildParts() override;
   ~PoMeshSkin() override;
 
-  void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
 private:

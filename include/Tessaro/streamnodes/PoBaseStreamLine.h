@@ -72,7 +72,6 @@ protected:
   ~PoBaseStreamLine() override;
 
   void preRebuild() override;
-  void addElementsAllCaches() override;
 
   // Hooks called at every recorded point, after its position and value.
   virtual void saveNorm(PiStreamPath& path, const PbCell* cell, SbVec3f& point, SbVec3f& localCoords);

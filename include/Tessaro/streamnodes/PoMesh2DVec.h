@@ -45,8 +45,6 @@ public:
   static void initClass();
   PoMesh2DVec();
 
-  void rebuild() override;
-
   // Builders called back by the meshes (double dispatch): every node in node order.
   void cartGrid2DVec(const PbCartesianGrid2D* mesh);
   void paralCartGrid2DVec(const PbParalCartesianGrid2D* mesh);
@@ -56,10 +54,10 @@ public:
   void indexedMesh2DVec(const PbIndexedMesh2D* mesh);
 
 protected:
+  RebuildEnd buildParts() override;
   ~PoMesh2DVec() override;
 
   void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
   /// The vectors set, or null.

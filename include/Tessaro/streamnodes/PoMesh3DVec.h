@@ -41,8 +41,6 @@ public:
   static void initClass();
   PoMesh3DVec();
 
-  void rebuild() override;
-
   // Builders called back by the meshes (double dispatch): every node in node order.
   void cartGrid3DVec(const PbCartesianGrid3D* mesh);
   void paralCartGrid3DVec(const PbParalCartesianGrid3D* mesh);
@@ -52,10 +50,10 @@ public:
   void tetrahedronMesh3DVec(const PbTetrahedronMesh3D* mesh);
 
 protected:
+  RebuildEnd buildParts() override;
   ~PoMesh3DVec() override;
 
   void preRebuild() override;
-  void addElementsAllCaches() override;
   void setDefaultOnNonWritingFields() override;
 
   /// The vectors set, or null.

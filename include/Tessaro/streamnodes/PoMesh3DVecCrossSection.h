@@ -28,9 +28,8 @@ public:
   static void initClass();
   PoMesh3DVecCrossSection();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   ~PoMesh3DVecCrossSection() override;
 
   /// True when glyphs can be drawn; otherwise the parts are emptied.
@@ -55,9 +54,8 @@ public:
   static void initClass();
   PoMesh3DVecGridCrossSection();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   ~PoMesh3DVecGridCrossSection() override;
 };
 

@@ -29,9 +29,8 @@ public:
   static void initClass();
   PoStreamLine();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   ~PoStreamLine() override;
 
   void setDefaultOnNonWritingFields() override;

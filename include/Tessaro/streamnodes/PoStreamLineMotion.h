@@ -30,9 +30,8 @@ public:
   static void initClass();
   PoStreamLineMotion();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   ~PoStreamLineMotion() override;
 
   void setDefaultOnNonWritingFields() override;

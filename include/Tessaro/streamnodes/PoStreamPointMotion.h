@@ -22,9 +22,8 @@ public:
   static void initClass();
   PoStreamPointMotion();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   ~PoStreamPointMotion() override;
 
   void setDefaultOnNonWritingFields() override;

@@ -23,9 +23,8 @@ public:
   static void initClass();
   PoStreamSphereMotion();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   ~PoStreamSphereMotion() override;
 
   void setDefaultOnNonWritingFields() override;

@@ -41,9 +41,8 @@ public:
   static void initClass();
   PoStreamSurface();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   ~PoStreamSurface() override;
 
   void setDefaultOnNonWritingFields() override;

@@ -31,9 +31,8 @@ public:
   static void initClass();
   PoStreamTadpoleMotion();
 
-  void rebuild() override;
-
 protected:
+  RebuildEnd buildParts() override;
   ~PoStreamTadpoleMotion() override;
 
   void setDefaultOnNonWritingFields() override;
