@@ -132,7 +132,7 @@ void PoMesh3D::crossGridSides(const int* counts, const std::function<SbVec3f(int
   // unseen, so that many planes across a large grid cost what they cut; the order is unchanged.
   int normalAxis = -1;
   for (int k = 0; k < 3; ++k)
-    if (n[k] != 0.0f)
+    if (plane[k] != 0.0f)
       normalAxis = normalAxis == -1 ? k : 3;
   std::vector<unsigned char> nodeOn, spanCut;
   if (normalAxis >= 0 && normalAxis < 3) {
@@ -142,7 +142,7 @@ void PoMesh3D::crossGridSides(const int* counts, const std::function<SbVec3f(int
       int ijk[3] = {0, 0, 0};
       ijk[normalAxis] = i;
       const SbVec3f p = corner(ijk[0], ijk[1], ijk[2]);
-      dist[size_t(i)] = n[0] * p[0] + n[1] * p[1] + n[2] * p[2] - d;
+      dist[size_t(i)] = plane[0] * p[0] + plane[1] * p[1] + plane[2] * p[2] - plane[3];
     }
     nodeOn.resize(size_t(count));
     for (int i = 0; i < count; ++i)
