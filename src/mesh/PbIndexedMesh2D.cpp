@@ -91,20 +91,17 @@ PbIndexedMesh2D::~PbIndexedMesh2D()
 
 void PbIndexedMesh2D::releaseGeometry()
 {
-  delete[] m_ownedX;
-  delete[] m_ownedY;
-  delete[] m_ownedIndex;
-  delete[] m_ownedType;
+  m_x.reset();
+  m_y.reset();
+  m_index.reset();
+  m_type.reset();
+  syncArrays();
   delete[] orientFlags;
   delete[] m_rows;
-  m_ownedX = m_ownedY = nullptr;
-  m_ownedIndex = m_ownedType = nullptr;
   orientFlags = nullptr;
   m_numOrientFlags = 0;
   m_rows = nullptr;
-  xNodes = yNodes = nullptr;
-  elemIndex = elemType = nullptr;
-  allocNodes = allocElemIndex = allocElem = elemIndexSize = 0;
+  allocElem = elemIndexSize = 0;
   m_cellStart.clear();
   m_ownerStart.assign(1, 0);
   m_ownerCells.clear();
@@ -114,51 +111,38 @@ void PbIndexedMesh2D::copyGeometry(const PbIndexedMesh2D& other)
 {
   elemOrientation = other.elemOrientation;
   elemIndexSize = other.elemIndexSize;
-  allocElemIndex = other.allocElemIndex;
   allocElem = other.allocElem;
   m_isVoronoiGeometry = other.m_isVoronoiGeometry;
   if (other.orientFlags) {
     m_numOrientFlags = other.m_numOrientFlags;
     orientFlags = duplicate(other.orientFlags, m_numOrientFlags, m_numOrientFlags);
   }
-  if (isDataDuplicate) {
-    allocNodes = other.xNodes ? other.numMeshNodes : 0;
-    xNodes = m_ownedX = duplicate(other.xNodes, other.numMeshNodes, allocNodes);
-    yNodes = m_ownedY = duplicate(other.yNodes, other.numMeshNodes, allocNodes);
-  } else {
-    xNodes = other.xNodes;
-    yNodes = other.yNodes;
-  }
+  m_x.take(other.xNodes, size_t(other.numMeshNodes), isDataDuplicate);
+  m_y.take(other.yNodes, size_t(other.numMeshNodes), isDataDuplicate);
   // An index array the source allocated itself (copy mode, or triangles it computed) is
   // duplicated whatever the mode: sharing it would free it twice.
-  if (other.m_ownedIndex)
-    elemIndex = m_ownedIndex = duplicate(other.elemIndex, elemIndexSize, allocElemIndex);
+  if (other.m_index.owns())
+    duplicate(m_index, other.elemIndex, elemIndexSize, other.allocElemIndex);
   else
-    elemIndex = other.elemIndex;
-  if (!m_ownedIndex)
-    allocElemIndex = 0;
+    m_index.take(other.elemIndex, size_t(elemIndexSize), false);
 
   if (m_cellSize) {
     // A derived mesh: the same class as the source.
-    if (allocElem > 0) {
+    if (allocElem > 0)
       m_rows = new const int*[size_t(allocElem)];
-      rebuildRows();
-    }
   } else if (other.m_cellSize) {
     // A mixed mesh taking the cells of a triangle or quadrangle mesh gets their node counts.
-    allocElem = other.m_numMeshCells > 0 ? 2 * other.m_numMeshCells : 0;
-    if (allocElem > 0) {
-      m_ownedType = new int[size_t(allocElem)];
-      std::fill(m_ownedType, m_ownedType + other.m_numMeshCells, other.m_cellSize);
-    }
-    elemType = m_ownedType;
-  } else if (isDataDuplicate || other.m_ownedType) {
-    elemType = m_ownedType = duplicate(other.elemType, other.m_numMeshCells, allocElem);
-    if (!m_ownedType)
-      allocElem = 0;
+    std::vector<int> types(doubled(other.m_numMeshCells));
+    std::fill_n(types.begin(), other.m_numMeshCells, other.m_cellSize);
+    m_type.adopt(std::move(types));
+  } else if (isDataDuplicate || other.m_type.owns()) {
+    duplicate(m_type, other.elemType, other.m_numMeshCells, other.allocElem);
   } else {
-    elemType = other.elemType;
+    m_type.take(other.elemType, size_t(other.m_numMeshCells), false);
   }
+  syncArrays();
+  if (m_rows)
+    rebuildRows();
   m_ownerStart = other.m_ownerStart;
   m_ownerCells = other.m_ownerCells;
 }
@@ -178,18 +162,28 @@ void PbIndexedMesh2D::setGeometry(int numNodes, const float* x, const float* y, 
   takeGeometry("PbIndexedMesh2D::setGeometry", numNodes, x, y, TRUE, z, numCells, elemIndex, elemType, TRUE);
 }
 
-template <class Grow>
-void PbIndexedMesh2D::takeNodes(int numNodes, const float* x, const float* y, Grow& growX, Grow& growY)
+void PbIndexedMesh2D::syncArrays()
+{
+  xNodes = m_x.get();
+  yNodes = m_y.get();
+  elemIndex = m_index.get();
+  elemType = m_type.get();
+  allocNodes = int(m_x.capacity());
+  allocElemIndex = int(m_index.capacity());
+  if (!m_cellSize)
+    allocElem = int(m_type.capacity());
+}
+
+void PbIndexedMesh2D::takeNodes(int numNodes, const float* x, const float* y, std::vector<float>& roomX,
+                                std::vector<float>& roomY)
 {
   numMeshNodes = numNodes;
   if (isDataDuplicate) {
-    int capacity = allocNodes;
-    growX.commit(xNodes, m_ownedX, allocNodes, x, numNodes);
-    growY.commit(yNodes, m_ownedY, capacity, y, numNodes);
+    m_x.fill(std::move(roomX), x, size_t(numNodes));
+    m_y.fill(std::move(roomY), y, size_t(numNodes));
   } else {
-    keepPointer(xNodes, m_ownedX, allocNodes, x);
-    int capacity = 0;
-    keepPointer(yNodes, m_ownedY, capacity, y);
+    m_x.take(x, size_t(numNodes), false);
+    m_y.take(y, size_t(numNodes), false);
   }
 }
 
@@ -207,14 +201,20 @@ bool PbIndexedMesh2D::takeGeometry(const char* method, int numNodes, const float
     cellSizes = nullptr; // checked to be the class's own node count
 
   // Every allocation comes first, so that a failure leaves the mesh as it was.
-  Growth<float> growX, growY;
-  Growth<int> growIndex, growType;
+  std::vector<float> roomX, roomY;
+  std::vector<int> roomIndex, roomType;
   Growth<const int*> growRows;
   bool ok = true;
   if (isDataDuplicate) {
-    ok = growX.prepare(allocNodes, numNodes, numNodes) && growY.prepare(allocNodes, numNodes, numNodes) &&
-         growIndex.prepare(m_ownedIndex ? allocElemIndex : 0, indexSize, m_cellSize ? indexSize : 2LL * indexSize) &&
-         (m_cellSize || growType.prepare(allocElem, numCells, 2LL * numCells));
+    try {
+      roomX = m_x.room(size_t(numNodes), size_t(numNodes));
+      roomY = m_y.room(size_t(numNodes), size_t(numNodes));
+      roomIndex = m_index.room(size_t(indexSize), m_cellSize ? size_t(indexSize) : doubled(indexSize));
+      if (!m_cellSize)
+        roomType = m_type.room(size_t(numCells), doubled(numCells));
+    } catch (const std::bad_alloc&) {
+      ok = false;
+    }
   }
   if (ok && m_cellSize)
     ok = growRows.prepare(allocElem, numCells, 2LL * numCells);
@@ -226,19 +226,20 @@ bool PbIndexedMesh2D::takeGeometry(const char* method, int numNodes, const float
   if (notify)
     removeStaleSets(numNodes, numCells);
   setZCoord(withZ ? numNodes : 0, withZ ? z : nullptr);
-  takeNodes(numNodes, x, y, growX, growY);
+  takeNodes(numNodes, x, y, roomX, roomY);
 
   m_numMeshCells = numCells;
   elemIndexSize = indexSize;
   if (isDataDuplicate) {
-    growIndex.commit(elemIndex, m_ownedIndex, allocElemIndex, cellNodes, indexSize);
+    m_index.fill(std::move(roomIndex), cellNodes, size_t(indexSize));
     if (!m_cellSize)
-      growType.commit(elemType, m_ownedType, allocElem, cellSizes, numCells);
+      m_type.fill(std::move(roomType), cellSizes, size_t(numCells));
   } else {
-    keepPointer(elemIndex, m_ownedIndex, allocElemIndex, cellNodes);
+    m_index.take(cellNodes, size_t(indexSize), false);
     if (!m_cellSize)
-      keepPointer(elemType, m_ownedType, allocElem, cellSizes);
+      m_type.take(cellSizes, size_t(numCells), false);
   }
+  syncArrays();
   if (m_cellSize) {
     growRows.install(m_rows, allocElem);
     rebuildRows();
@@ -262,35 +263,34 @@ bool PbIndexedMesh2D::takeScatteredPoints(const char* method, int numNodes, cons
   voronoi.getGeometry(numTriangles, computed);
   indexSize = 3 * numTriangles;
 
-  Growth<float> growX, growY;
+  std::vector<float> roomX, roomY;
+  std::vector<int> indices;
   Growth<const int*> growRows;
   bool ok = true;
-  int* indices = nullptr;
-  if (indexSize > 0) {
-    indices = new (std::nothrow) int[size_t(indexSize)];
-    ok = indices != nullptr;
-    if (ok)
-      std::memcpy(indices, computed, sizeof(int) * size_t(indexSize));
+  try {
+    indices.assign(computed, computed + indexSize);
+    if (isDataDuplicate) {
+      roomX = m_x.room(size_t(numNodes), size_t(numNodes));
+      roomY = m_y.room(size_t(numNodes), size_t(numNodes));
+    }
+  } catch (const std::bad_alloc&) {
+    ok = false;
   }
   std::free(computed);
-  if (ok && isDataDuplicate)
-    ok = growX.prepare(allocNodes, numNodes, numNodes) && growY.prepare(allocNodes, numNodes, numNodes);
   if (ok)
     ok = growRows.prepare(allocElem, numTriangles, 2LL * numTriangles);
   if (!ok) {
-    delete[] indices;
     reportNoMemory(method, (long long)numNodes + indexSize);
     return false;
   }
 
   removeStaleSets(numNodes, numTriangles);
   setZCoord(0, nullptr);
-  takeNodes(numNodes, x, y, growX, growY);
+  takeNodes(numNodes, x, y, roomX, roomY);
 
-  delete[] m_ownedIndex;
-  m_ownedIndex = indices;
-  elemIndex = indices;
-  allocElemIndex = elemIndexSize = indexSize;
+  m_index.adopt(std::move(indices));
+  elemIndexSize = indexSize;
+  syncArrays();
   m_numMeshCells = numTriangles;
   growRows.install(m_rows, allocElem);
   rebuildRows();

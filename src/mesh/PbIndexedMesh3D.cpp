@@ -98,60 +98,54 @@ PbIndexedMesh3D::~PbIndexedMesh3D()
 
 void PbIndexedMesh3D::releaseGeometry()
 {
-  delete[] m_ownedX;
-  delete[] m_ownedY;
-  delete[] m_ownedZ;
-  delete[] m_ownedIndex;
-  delete[] m_ownedType;
-  m_ownedX = m_ownedY = m_ownedZ = nullptr;
-  m_ownedIndex = m_ownedType = nullptr;
-  xNodes = yNodes = zNodes = nullptr;
-  elemIndex = elemType = nullptr;
-  allocNodes = allocElemIndex = allocElem = elemIndexSize = 0;
+  for (PiMeshArray<float>* coords : {&m_x, &m_y, &m_z})
+    coords->reset();
+  m_index.reset();
+  m_type.reset();
+  syncArrays();
+  elemIndexSize = 0;
   m_elemStart.clear();
   deleteOwnerCellsList();
+}
+
+void PbIndexedMesh3D::syncArrays()
+{
+  xNodes = m_x.get();
+  yNodes = m_y.get();
+  zNodes = m_z.get();
+  elemIndex = m_index.get();
+  elemType = m_type.get();
+  allocNodes = int(m_x.capacity());
+  allocElemIndex = int(m_index.capacity());
+  allocElem = int(m_type.capacity());
 }
 
 void PbIndexedMesh3D::copyGeometry(const PbIndexedMesh3D& other)
 {
   elemIndexSize = other.elemIndexSize;
-  allocElemIndex = other.allocElemIndex;
-  allocElem = other.allocElem;
-  if (isDataDuplicate) {
-    allocNodes = other.xNodes ? other.numMeshNodes : 0;
-    xNodes = m_ownedX = duplicate(other.xNodes, other.numMeshNodes, allocNodes);
-    yNodes = m_ownedY = duplicate(other.yNodes, other.numMeshNodes, allocNodes);
-    zNodes = m_ownedZ = duplicate(other.zNodes, other.numMeshNodes, allocNodes);
-  } else {
-    xNodes = other.xNodes;
-    yNodes = other.yNodes;
-    zNodes = other.zNodes;
-  }
-  if (other.m_ownedIndex)
-    elemIndex = m_ownedIndex = duplicate(other.elemIndex, elemIndexSize, allocElemIndex);
+  m_x.take(other.xNodes, size_t(other.numMeshNodes), isDataDuplicate);
+  m_y.take(other.yNodes, size_t(other.numMeshNodes), isDataDuplicate);
+  m_z.take(other.zNodes, size_t(other.numMeshNodes), isDataDuplicate);
+  // An array the source allocated itself is duplicated whatever the mode: sharing it would free
+  // it twice.
+  if (other.m_index.owns())
+    duplicate(m_index, other.elemIndex, elemIndexSize, other.allocElemIndex);
   else
-    elemIndex = other.elemIndex;
-  if (!m_ownedIndex)
-    allocElemIndex = 0;
+    m_index.take(other.elemIndex, size_t(elemIndexSize), false);
 
   if (m_cellSize) {
-    allocElem = 0;
+    // A derived mesh: the same class as the source, no node counts.
   } else if (other.m_cellSize) {
     // A mixed mesh taking the cells of a hexahedron or tetrahedron mesh gets their node counts.
-    allocElem = other.m_numMeshCells > 0 ? 2 * other.m_numMeshCells : 0;
-    if (allocElem > 0) {
-      m_ownedType = new int[size_t(allocElem)];
-      std::fill(m_ownedType, m_ownedType + other.m_numMeshCells, other.m_cellSize);
-    }
-    elemType = m_ownedType;
-  } else if (other.m_ownedType) {
-    elemType = m_ownedType = duplicate(other.elemType, other.m_numMeshCells, allocElem);
-    if (!m_ownedType)
-      allocElem = 0;
+    std::vector<int> types(doubled(other.m_numMeshCells));
+    std::fill_n(types.begin(), other.m_numMeshCells, other.m_cellSize);
+    m_type.adopt(std::move(types));
+  } else if (other.m_type.owns()) {
+    duplicate(m_type, other.elemType, other.m_numMeshCells, other.allocElem);
   } else {
-    elemType = other.elemType;
-    allocElem = 0;
+    m_type.take(other.elemType, size_t(other.m_numMeshCells), false);
   }
+  syncArrays();
   m_elemStart = other.m_elemStart;
   m_ownerStart = other.m_ownerStart;
   m_ownerCells = other.m_ownerCells;
@@ -180,14 +174,17 @@ bool PbIndexedMesh3D::takeGeometry(const char* method, int numNodes, const float
     cellSizes = nullptr; // checked to be the class's own node count
 
   // Every allocation comes first, so that a failure leaves the mesh as it was.
-  Growth<float> growX, growY, growZ;
-  Growth<int> growIndex, growType;
+  std::vector<float> roomX, roomY, roomZ;
+  std::vector<int> roomIndex, roomType;
   if (isDataDuplicate) {
-    const bool ok = growX.prepare(allocNodes, numNodes, numNodes) && growY.prepare(allocNodes, numNodes, numNodes) &&
-                    growZ.prepare(allocNodes, numNodes, numNodes) &&
-                    growIndex.prepare(allocElemIndex, indexSize, m_cellSize ? indexSize : 2LL * indexSize) &&
-                    (m_cellSize || growType.prepare(allocElem, numCells, 2LL * numCells));
-    if (!ok) {
+    try {
+      roomX = m_x.room(size_t(numNodes), size_t(numNodes));
+      roomY = m_y.room(size_t(numNodes), size_t(numNodes));
+      roomZ = m_z.room(size_t(numNodes), size_t(numNodes));
+      roomIndex = m_index.room(size_t(indexSize), m_cellSize ? size_t(indexSize) : doubled(indexSize));
+      if (!m_cellSize)
+        roomType = m_type.room(size_t(numCells), doubled(numCells));
+    } catch (const std::bad_alloc&) {
       reportNoMemory(method, 3LL * numNodes + indexSize);
       return false;
     }
@@ -199,22 +196,20 @@ bool PbIndexedMesh3D::takeGeometry(const char* method, int numNodes, const float
   m_numMeshCells = numCells;
   elemIndexSize = indexSize;
   if (isDataDuplicate) {
-    int capacity = allocNodes;
-    growX.commit(xNodes, m_ownedX, capacity, x, numNodes);
-    capacity = allocNodes;
-    growY.commit(yNodes, m_ownedY, capacity, y, numNodes);
-    growZ.commit(zNodes, m_ownedZ, allocNodes, z, numNodes);
-    growIndex.commit(elemIndex, m_ownedIndex, allocElemIndex, cellNodes, indexSize);
+    m_x.fill(std::move(roomX), x, size_t(numNodes));
+    m_y.fill(std::move(roomY), y, size_t(numNodes));
+    m_z.fill(std::move(roomZ), z, size_t(numNodes));
+    m_index.fill(std::move(roomIndex), cellNodes, size_t(indexSize));
     if (!m_cellSize)
-      growType.commit(elemType, m_ownedType, allocElem, cellSizes, numCells);
+      m_type.fill(std::move(roomType), cellSizes, size_t(numCells));
   } else {
-    int capacity = 0;
-    keepPointer(xNodes, m_ownedX, capacity, x);
-    keepPointer(yNodes, m_ownedY, capacity, y);
-    keepPointer(zNodes, m_ownedZ, allocNodes, z);
-    keepPointer(elemIndex, m_ownedIndex, allocElemIndex, cellNodes);
-    keepPointer(elemType, m_ownedType, allocElem, cellSizes);
+    m_x.take(x, size_t(numNodes), false);
+    m_y.take(y, size_t(numNodes), false);
+    m_z.take(z, size_t(numNodes), false);
+    m_index.take(cellNodes, size_t(indexSize), false);
+    m_type.take(cellSizes, size_t(numCells), false);
   }
+  syncArrays();
 
   updateBoundingBox();
   deleteOwnerCellsList();

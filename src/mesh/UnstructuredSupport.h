@@ -6,7 +6,9 @@
 #include "MeshScratch.h"
 
 #include <Tessaro/base/PbArrayOfInt.h>
+#include <Tessaro/mesh/PiMeshArray.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -28,9 +30,9 @@ bool checkGeometry(const char* method, int numNodes, int numCoords, const float*
 /// Reports through PoDebugError that the mesh could not allocate its arrays.
 void reportNoMemory(const char* method, long long entries);
 
-/// Room for a new content of one array the mesh owns in copy mode. `prepare` allocates a larger
-/// buffer when the current one is too small, before the mesh changes anything; `commit` then
-/// copies the content in and installs the buffer. A buffer that was never committed is freed.
+/// Room for a new content of a table the mesh always owns. `prepare` allocates a larger buffer
+/// when the current one is too small, before the mesh changes anything; `install` then puts it in
+/// place. A buffer that was never installed is freed.
 template <typename T>
 class Growth {
 public:
@@ -64,40 +66,10 @@ public:
     m_fresh = nullptr;
   }
 
-  /// Copies `count` entries of `source` (which may be the mesh's own buffer) into the owned
-  /// storage and points `data` at it.
-  void commit(const T*& data, T*& owned, int& capacity, const T* source, int count)
-  {
-    if (m_fresh) {
-      if (count > 0 && source)
-        std::memcpy(m_fresh, source, sizeof(T) * size_t(count));
-      delete[] owned;
-      owned = m_fresh;
-      capacity = m_capacity;
-      m_fresh = nullptr;
-    } else if (count > 0 && source && source != owned) {
-      std::memmove(owned, source, sizeof(T) * size_t(count));
-    }
-    data = owned;
-  }
-
 private:
   T* m_fresh = nullptr;
   int m_capacity = 0;
 };
-
-/// Pointer mode: the mesh reads the caller's array and gives up a buffer of its own, unless the
-/// caller handed that very buffer back.
-template <typename T>
-void keepPointer(const T*& data, T*& owned, int& capacity, const T* source)
-{
-  if (source != owned || !source) {
-    delete[] owned;
-    owned = nullptr;
-    capacity = 0;
-  }
-  data = source;
-}
 
 /// A new buffer holding the first `count` entries of `source`, of `capacity` entries (at least
 /// `count`); null when there is nothing to hold.
@@ -112,6 +84,26 @@ T* duplicate(const T* source, int count, int capacity)
   if (count > 0)
     std::memcpy(copy, source, sizeof(T) * size_t(count));
   return copy;
+}
+
+/// `array` becomes a copy of the first `count` entries of `source` with room for `capacity`
+/// entries (at least `count`); empty when there is nothing to hold.
+template <typename T>
+void duplicate(PiMeshArray<T>& array, const T* source, int count, int capacity)
+{
+  if (capacity < count)
+    capacity = count;
+  if (!source || capacity <= 0) {
+    array.reset();
+    return;
+  }
+  array.fill(std::vector<T>(size_t(capacity)), source, size_t(count));
+}
+
+/// The room a growing array of `count` entries makes: twice that, within the int range.
+inline size_t doubled(int count)
+{
+  return size_t(std::min(2LL * count, (long long)INT_MAX));
 }
 
 /// Owner lists: for each node, the cells that use it in increasing cell order (a cell listing a

@@ -127,4 +127,88 @@ TEST_F(PiMeshArrayTest, CopyOfTwoArraysThatFailsChangesNeither)
   EXPECT_EQ(Counted::live, callers);
 }
 
+TEST_F(PiMeshArrayTest, GrowingCopyKeepsItsRoomAcrossContentsThatFit)
+{
+  enum Source { FIRST, SECOND, OWN_TAIL, NONE };
+  struct Step {
+    Source source;
+    size_t count;
+    size_t grown;
+    std::vector<int> expected;
+    size_t capacity;
+    bool reallocated; ///< the entries moved to a new buffer
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+    {"first copy gets the room asked for", {{FIRST, 2, 6, {1, 2}, 6, true}}},
+    {"room is at least the count", {{FIRST, 3, 1, {1, 2, 3}, 3, true}}},
+    {"a content that fits stays in place", {{FIRST, 2, 4, {1, 2}, 4, true}, {SECOND, 3, 6, {7, 8, 9}, 4, false}}},
+    {"a content that does not fit grows", {{FIRST, 1, 1, {1}, 1, true}, {SECOND, 3, 6, {7, 8, 9}, 6, true}}},
+    {"own entries moved down", {{FIRST, 3, 3, {1, 2, 3}, 3, true}, {OWN_TAIL, 2, 2, {2, 3}, 3, false}}},
+    {"an empty content keeps the copy and its room", {{FIRST, 2, 4, {1, 2}, 4, true}, {NONE, 0, 0, {1, 2}, 4, false}}},
+    {"an empty content without a copy stays null", {{NONE, 0, 4, {}, 0, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      PiMeshArray<Counted> array;
+      for (const Step& step : c.steps) {
+        const Counted* before = array.get();
+        const Counted* source = step.source == FIRST      ? first.data()
+                                : step.source == SECOND   ? second.data()
+                                : step.source == OWN_TAIL ? array.get() + 1
+                                                          : nullptr;
+        array.fill(array.room(step.count, step.grown), source, step.count);
+        EXPECT_EQ(values(array, step.expected.size()), step.expected);
+        EXPECT_EQ(array.capacity(), step.capacity);
+        EXPECT_EQ(array.owns(), step.capacity > 0);
+        if (before && array.get()) {
+          EXPECT_EQ(array.get() != before, step.reallocated);
+        }
+        // The old buffer is gone once replaced: only the room lives beside the caller's entries.
+        EXPECT_EQ(Counted::live, callers + int(step.capacity));
+      }
+    }
+    EXPECT_EQ(Counted::live, callers);
+  }
+}
+
+TEST_F(PiMeshArrayTest, AdoptedBufferIsOwnedWhateverTheCopyFlag)
+{
+  struct Case {
+    const char* name;
+    bool handBack;             ///< the next content is the adopted buffer itself, read in place
+    std::vector<int> expected; ///< after the next content
+    bool owns;
+  };
+  const std::vector<Case> cases = {
+    {"a borrow releases it", false, {7, 8, 9}, false},
+    {"handed back, it is kept", true, {4, 5}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      PiMeshArray<Counted> array;
+      array.take(first.data(), 3, true);
+      array.adopt(std::vector<Counted>{4, 5, 6, 0});
+      EXPECT_EQ(values(array, 3), (std::vector<int>{4, 5, 6}));
+      EXPECT_TRUE(array.owns());
+      EXPECT_EQ(array.capacity(), 4u);
+      EXPECT_EQ(Counted::live, callers + 4) << "the replaced copy is released";
+
+      array.take(c.handBack ? array.get() : second.data(), c.handBack ? 2 : 3, false);
+      EXPECT_EQ(values(array, c.expected.size()), c.expected);
+      EXPECT_EQ(array.owns(), c.owns);
+      EXPECT_EQ(Counted::live, callers + (c.owns ? 4 : 0));
+    }
+    EXPECT_EQ(Counted::live, callers);
+  }
+  PiMeshArray<Counted> empty;
+  empty.adopt(std::vector<Counted>());
+  EXPECT_EQ(empty.get(), nullptr);
+}
+
 } // namespace

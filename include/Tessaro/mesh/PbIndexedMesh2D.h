@@ -2,6 +2,7 @@
 #define TESSARO_PBINDEXEDMESH2D_H
 
 #include <Tessaro/mesh/PbMesh2D.h>
+#include <Tessaro/mesh/PiMeshArray.h>
 
 #include <vector>
 
@@ -121,7 +122,7 @@ protected:
   /// Node count of every cell in a derived mesh; 0 for the mixed mesh.
   int cellSize() const { return m_cellSize; }
   /// TRUE while the index array is one the mesh allocated whatever its copy flag.
-  int ownsIndices() const { return m_ownedIndex != nullptr; }
+  int ownsIndices() const { return m_index.owns(); }
   /// The node count of cell `i`.
   int nodeCountOf(int i) const { return m_cellSize ? m_cellSize : elemType[i]; }
   /// The list of the node's owner cells (`getNodeOwnerCellsInd` without the copy).
@@ -146,14 +147,15 @@ private:
   void rebuildRows();
   void setCellStarts() const;
   void finishGeometry(int notify);
-  template <class Grow>
-  void takeNodes(int numNodes, const float* x, const float* y, Grow& growX, Grow& growY);
+  void takeNodes(int numNodes, const float* x, const float* y, std::vector<float>& roomX, std::vector<float>& roomY);
+  void syncArrays();
 
-  int m_cellSize = 0;        ///< node count of every cell of a derived class
-  float* m_ownedX = nullptr; ///< the arrays the mesh allocated, or null
-  float* m_ownedY = nullptr;
-  int* m_ownedIndex = nullptr;
-  int* m_ownedType = nullptr;
+  int m_cellSize = 0; ///< node count of every cell of a derived class
+  // The arrays behind xNodes, yNodes, elemIndex and elemType, whose capacities are the alloc counts.
+  PiMeshArray<float> m_x;
+  PiMeshArray<float> m_y;
+  PiMeshArray<int> m_index;
+  PiMeshArray<int> m_type;
   int m_numOrientFlags = 0;
   const int** m_rows = nullptr;                           ///< row table of the derived meshes, allocElem rows
   mutable std::vector<int> m_cellStart;                   ///< start of each cell in elemIndex, built on demand

@@ -2,6 +2,7 @@
 #define TESSARO_PBINDEXEDMESH3D_H
 
 #include <Tessaro/mesh/PbMesh3D.h>
+#include <Tessaro/mesh/PiMeshArray.h>
 
 #include <vector>
 
@@ -117,14 +118,16 @@ private:
   void copyGeometry(const PbIndexedMesh3D& other);
   void releaseGeometry();
   void setCellStarts() const;
+  void syncArrays();
   int nodeCountOf(int i) const { return m_cellSize ? m_cellSize : elemType[i]; }
 
   int m_cellSize = 0;
-  float* m_ownedX = nullptr; ///< the arrays the mesh allocated, or null
-  float* m_ownedY = nullptr;
-  float* m_ownedZ = nullptr;
-  int* m_ownedIndex = nullptr;
-  int* m_ownedType = nullptr;
+  // The arrays behind xNodes .. elemType, whose capacities are the alloc counts.
+  PiMeshArray<float> m_x;
+  PiMeshArray<float> m_y;
+  PiMeshArray<float> m_z;
+  PiMeshArray<int> m_index;
+  PiMeshArray<int> m_type;
   mutable std::vector<int> m_elemStart;  ///< start of each cell in elemIndex, built on demand
   mutable std::vector<int> m_ownerStart; ///< owner lists: start of each node's list; empty: not built
   mutable std::vector<int> m_ownerCells; ///< owner lists, node after node

@@ -1,7 +1,9 @@
 #ifndef TESSARO_PIMESHARRAY_H
 #define TESSARO_PIMESHARRAY_H
 
+#include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -9,6 +11,8 @@
 /// pointer mode the caller's pointer itself. A new content releases the copy it replaces, unless
 /// the caller hands that very buffer back in pointer mode (the array then keeps owning it);
 /// destruction releases the copy. A null source or a count of 0 leaves the array empty (null).
+/// An array that grows (`room`, `fill`) keeps its copy, and the room in it, across contents that
+/// fit, and may hold a copy it allocated itself whatever the flag (`adopt`).
 /// Internal to the meshes.
 template <typename T>
 class PiMeshArray {
@@ -21,6 +25,8 @@ public:
   const T* get() const { return m_data; }
   /// True while the entries are a copy this array holds.
   bool owns() const { return m_data && m_data == m_owned.data(); }
+  /// Entries the array's own copy has room for; 0 without a copy.
+  size_t capacity() const { return m_owned.size(); }
 
   /// The first `count` entries of `source` (which may be this array's own copy): copied when
   /// `copy`, else read in place.
@@ -34,6 +40,38 @@ public:
     std::vector<T> copyB = copied(sourceB, countB, copy);
     a.install(std::move(copyA), sourceA, countA, copy);
     b.install(std::move(copyB), sourceB, countB, copy);
+  }
+  /// Room for a copy of `count` entries, made before anything changes so that running out of
+  /// memory leaves the array as it was: nothing when the array's own copy has room already, else
+  /// a buffer of `grown` entries (at least `count`).
+  std::vector<T> room(size_t count, size_t grown) const
+  {
+    return count <= m_owned.size() ? std::vector<T>() : std::vector<T>(std::max(count, grown));
+  }
+  /// Copy mode for a growing array: the first `count` entries of `source` (which may lie in this
+  /// array's own copy) go into `fresh`, a buffer made by `room`, or else into the copy the array
+  /// holds. The copy and its room are kept when the content is empty (the entries then are the
+  /// copy's, or null without one).
+  void fill(std::vector<T>&& fresh, const T* source, size_t count)
+  {
+    if (!fresh.empty())
+      m_owned = std::move(fresh);
+    T* target = m_owned.data();
+    if (holds(source, count) && source != target) {
+      // Moving down (or between arrays) goes forwards, moving up backwards, so that an overlap
+      // reads each entry before overwriting it.
+      if (std::less<const T*>()(source, target))
+        std::copy_backward(source, source + count, target + count);
+      else
+        std::copy(source, source + count, target);
+    }
+    m_data = m_owned.empty() ? nullptr : target;
+  }
+  /// Holds `owned`, whatever the copy flag: the entries are its first ones (null when empty).
+  void adopt(std::vector<T>&& owned)
+  {
+    m_owned = std::move(owned);
+    m_data = m_owned.empty() ? nullptr : m_owned.data();
   }
   /// Empty: releases the copy.
   void reset()
