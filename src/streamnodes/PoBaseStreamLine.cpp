@@ -1,4 +1,5 @@
 #include <Tessaro/streamnodes/PoBaseStreamLine.h>
+#include <Tessaro/base/PoDebugError.h>
 
 #include <Tessaro/elements/PoDataMappingElement.h>
 #include <Tessaro/mesh/PbCell.h>
@@ -56,6 +57,20 @@ void PoBaseStreamLine::preRebuild()
   if (m_effectiveColoring == COLOR_INHERITED && requested != COLOR_INHERITED && m_resolvedDataMapping &&
       requested >= COLOR_AVERAGE && requested <= COLOR_TEXTURE_CONTOURING)
     m_effectiveColoring = ColoringType(requested);
+  // A closed stream line runs to its step limit: a count from a file could ask for billions.
+  if (integrationMaxStepNumber.getValue() > MAX_POINTS) {
+    const SbName name = getName();
+    PoDebugError::postWarning("PoBaseStreamLine::rebuild",
+                              "%s: integrationMaxStepNumber is %d; a line holds at most %d points",
+                              name.getLength() > 0 ? name.getString() : getTypeId().getName().getString(),
+                              integrationMaxStepNumber.getValue(), MAX_POINTS);
+  }
+}
+
+int PoBaseStreamLine::maxPointsPerLine() const
+{
+  const int asked = integrationMaxStepNumber.getValue();
+  return asked > 0 && asked < MAX_POINTS ? asked : MAX_POINTS;
 }
 
 int PoBaseStreamLine::getVecsIndex() const
@@ -116,7 +131,7 @@ void PoBaseStreamLine::integrateStreamLine(const PbCell* cell, const SbVec3f& st
 
   const float lifetime = maxLifetime.getValue() > 0.0f ? maxLifetime.getValue() : FLT_MAX;
   const float maxLen = maxLength.getValue() > 0.0f ? maxLength.getValue() : FLT_MAX;
-  const int maxPoints = integrationMaxStepNumber.getValue() > 0 ? integrationMaxStepNumber.getValue() : MAX_POINTS;
+  const int maxPoints = maxPointsPerLine();
   const float d = integrationDirection.getValue() == BACKWARD ? -1.0f : 1.0f;
   const float factor = integrationStepLengthFactor.getValue();
   const float speedLimit = minSpeed.getValue();

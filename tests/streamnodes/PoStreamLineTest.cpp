@@ -317,6 +317,39 @@ TEST_F(PoStreamLineErrors, BadLineWidthIsReported)
   EXPECT_NE(messages[0].text.find("lineWidth nan"), std::string::npos) << messages[0].text;
 }
 
+// A step count from a file cannot make a closed line run for billions of points: counts above
+// the cap are refused with one warning, those below it are kept.
+TEST_F(PoStreamLineErrors, StepCountsAboveTheCapAreRefused)
+{
+  std::unique_ptr<PbMesh3D> mesh(makeField([](const SbVec3f& p) { return SbVec3f(-p[1], p[0], 0.0f); }));
+  const struct {
+    int asked;
+    int points;
+    bool warned;
+  } cases[] = {{500, 500, false},
+               {PoBaseStreamLine::MAX_POINTS, PoBaseStreamLine::MAX_POINTS, false},
+               {PoBaseStreamLine::MAX_POINTS + 1, PoBaseStreamLine::MAX_POINTS, true},
+               {2147483647, PoBaseStreamLine::MAX_POINTS, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    const Trace line = trace(mesh.get(), SbVec3f(1.0f, 0.0f, 0.5f), [&](Integrator& k) {
+      k.integrationStepLengthFactor = 0.01f;
+      k.integrationMaxStepNumber = c.asked;
+    });
+    EXPECT_EQ(int(line.points.size()), c.points);
+
+    messages.clear();
+    StreamScene<PoStreamLine> scene(mesh.get(), false);
+    scene.kit->startPoints.setValue(1.0f, 0.0f, 0.5f);
+    scene.kit->integrationMaxStepNumber = c.asked;
+    scene.traverse();
+    ASSERT_EQ(messages.size(), c.warned ? 1u : 0u);
+    if (c.warned)
+      EXPECT_NE(messages[0].text.find("integrationMaxStepNumber is " + std::to_string(c.asked)), std::string::npos)
+        << messages[0].text;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // PoStreamSurface
 

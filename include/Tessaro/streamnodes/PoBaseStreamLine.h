@@ -19,8 +19,9 @@ class PiStreamPath;
 /// A line stops when it leaves the mesh, or before recording a point whose speed is not above
 /// `minSpeed` (and never records a point of zero speed), whose time reaches `maxLifetime` or
 /// whose length reaches `maxLength` (those two unlimited at 0 or less), or once it holds
-/// `integrationMaxStepNumber` points. With that count unlimited (0 or less) a line holds at most
-/// MAX_POINTS points, so that a closed stream line of a steady field ends too; a step that
+/// `integrationMaxStepNumber` points. A line holds at most MAX_POINTS points (a larger count is
+/// refused with a warning, and 0 or less means MAX_POINTS), so that a closed stream line of a
+/// steady field ends in bounded time and memory; a step that
 /// cannot advance (a zero step length, or a point that the step leaves where it is) ends the
 /// line after that point.
 ///
@@ -50,7 +51,7 @@ public:
   SoSFFloat minSpeed;
   /// Step length as a fraction of the longest edge of the current cell; 0.3.
   SoSFFloat integrationStepLengthFactor;
-  /// Most points of a line; 0 (or less): MAX_POINTS.
+  /// Most points of a line; 0 (or less), or more than MAX_POINTS: MAX_POINTS.
   SoSFInt32 integrationMaxStepNumber;
   /// FORWARD follows the vectors, BACKWARD goes against them.
   SoSFEnum integrationDirection;
@@ -72,6 +73,8 @@ protected:
   ~PoBaseStreamLine() override;
 
   void preRebuild() override;
+  /// integrationMaxStepNumber bounded to 1..MAX_POINTS.
+  int maxPointsPerLine() const;
 
   // Hooks called at every recorded point, after its position and value.
   virtual void saveNorm(PiStreamPath& path, const PbCell* cell, SbVec3f& point, SbVec3f& localCoords);
