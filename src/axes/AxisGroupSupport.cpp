@@ -1,4 +1,5 @@
 #include "AxisGroupSupport.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/axes/PoGenAxis.h>
 #include <Tessaro/axes/PoLinearAxis.h>
@@ -149,8 +150,7 @@ bool checkFinite(const PoBase& group, const char* method, const char* field, con
 {
   for (int i = 0; i < count; ++i)
     if (!std::isfinite(values[i])) {
-      const SbName name = group.getName();
-      const char* label = name.getLength() > 0 ? name.getString() : group.getTypeId().getName().getString();
+      const char* label = tessaro::nodelabel::of(&group);
       PoDebugError::post(method, "%s: %s component %d is %g; must be finite, the axes are left as they are", label,
                          field, i, double(values[i]));
       return false;

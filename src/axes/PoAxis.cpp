@@ -1,6 +1,7 @@
 #include <Tessaro/axes/PoAxis.h>
 
 #include "internal/RebuildContext.h"
+#include "internal/NodeLabel.h"
 
 #include "AxisLines.h"
 
@@ -530,8 +531,7 @@ int PoAxis::effectiveGradPath() const
 
 const char* PoAxis::labelP() const
 {
-  const SbName name = getName();
-  return name.getLength() > 0 ? name.getString() : getTypeId().getName().getString();
+  return tessaro::nodelabel::of(this);
 }
 
 void PoAxis::setPartP(const char* name, SoNode* node)

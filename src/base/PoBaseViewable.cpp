@@ -9,6 +9,7 @@
 
 #include "internal/FiniteFields.h"
 #include "internal/RebuildContext.h"
+#include "internal/NodeLabel.h"
 
 #include <Inventor/SbMatrix.h>
 #include <Inventor/lists/SoFieldList.h>
@@ -160,5 +161,5 @@ void PoBase::dropUnviewableParts()
     PoDebugError::postWarning("PoBase::rebuild",
                               "%s: generated part %s left out: it holds a non-finite value or spans more than "
                               "single precision can frame",
-                              tessaro::rebuildcontext::RebuildScope::label(this), dropped.c_str());
+                              tessaro::nodelabel::of(this), dropped.c_str());
 }

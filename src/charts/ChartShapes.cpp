@@ -1,4 +1,5 @@
 #include "ChartShapes.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/base/PoDebugError.h>
 
@@ -39,19 +40,19 @@ void Skipped::report(const char* method, const SoNode* node) const
   if (nonFiniteNodes > 0)
     PoDebugError::postWarning(method,
                               "%s: %d nodes with a non-finite abscissa or value are left out; they must be finite",
-                              nodeLabel(node), nonFiniteNodes);
+                              tessaro::nodelabel::of(node), nonFiniteNodes);
   else if (nonFinite > 0 && shortFaces > 0)
     PoDebugError::postWarning(method,
                               "%s: %d vertices with a non-finite coordinate are left out, and %d faces of fewer "
                               "than 3 vertices; coordinates must be finite",
-                              nodeLabel(node), nonFinite, shortFaces);
+                              tessaro::nodelabel::of(node), nonFinite, shortFaces);
   else if (nonFinite > 0)
     PoDebugError::postWarning(method,
                               "%s: %d vertices with a non-finite coordinate are left out; coordinates must be finite",
-                              nodeLabel(node), nonFinite);
+                              tessaro::nodelabel::of(node), nonFinite);
   else if (shortFaces > 0)
     PoDebugError::postWarning(method, "%s: %d faces of fewer than 3 vertices are left out; a face needs 3 or more",
-                              nodeLabel(node), shortFaces);
+                              tessaro::nodelabel::of(node), shortFaces);
 }
 
 SoGroup* lineGroup(const Shapes& lines, Skipped& skipped)
@@ -181,12 +182,6 @@ void cleanIndexed(std::vector<SbVec3f>& points, std::vector<int>& coordIndex, st
   for (SbVec3f& p : points)
     if (!isFinite(p))
       p.setValue(0.0f, 0.0f, 0.0f);
-}
-
-const char* nodeLabel(const SoNode* node)
-{
-  const SbName name = node->getName();
-  return name.getLength() > 0 ? name.getString() : node->getTypeId().getName().getString();
 }
 
 } // namespace chartshapes

@@ -63,9 +63,6 @@ SoGroup* faceGroup(const Shapes& faces, Skipped& skipped);
 void cleanIndexed(std::vector<SbVec3f>& points, std::vector<int>& coordIndex, std::vector<int>& materialIndex,
                   bool materialPerRun, bool cutRuns, Skipped& skipped);
 
-/// The node's name when it has one, its type otherwise, for messages.
-const char* nodeLabel(const SoNode* node);
-
 inline bool isFinite(const SbVec3f& p)
 {
   return p[0] - p[0] == 0.0f && p[1] - p[1] == 0.0f && p[2] - p[2] == 0.0f;

@@ -4,6 +4,7 @@
 #include <Tessaro/mesh/PbMesh1D.h>
 
 #include "ChartNodeValues.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/attributes/PbDataMapping.h>
 #include <Tessaro/base/PoDebugError.h>
@@ -173,13 +174,6 @@ SoMaterial* firstValuesOf(const SoMaterial* source, unsigned& perVertex)
       perVertex |= bit;
   });
   return result;
-}
-
-// The node's name when it has one, its type otherwise.
-const char* nodeLabel(const SoNode* node)
-{
-  const SbName name = node->getName();
-  return name.getLength() > 0 ? name.getString() : node->getTypeId().getName().getString();
 }
 
 // Colour set-up of every chart-geometry call: fills `coloring` and makes the result material,
@@ -597,7 +591,7 @@ void PbMesh1D::selectXYGeometry(const PoChart* chart, const SoState* constState,
       const int period = static_cast<const PoPeriodIndexFilter*>(filter)->period.getValue();
       if (period < 1)
         PoDebugError::postWarning(kMethod, "period %d of %s selects no node; it must be 1 or more", period,
-                                  nodeLabel(filter));
+                                  tessaro::nodelabel::of(filter));
       else
         for (long long k = 0; k < n; k += period)
           nodes.push_back(int(k));
@@ -687,19 +681,19 @@ void PbMesh1D::sampleXYGeometry(const PoChart* chart, const SoState* constState,
       const float period = static_cast<const PoPeriodFilter*>(filter)->period.getValue();
       if (!(period > 0.0f) || !std::isfinite(period)) {
         PoDebugError::postWarning(kMethod, "period %g of %s selects no point; it must be above 0", period,
-                                  nodeLabel(filter));
+                                  tessaro::nodelabel::of(filter));
       } else {
         for (float c = lo; c <= hi;) {
           if (static_cast<long long>(lines.size()) >= kMaxSampleLines) {
             PoDebugError::postWarning(kMethod, "period %g of %s makes more than %lld lines; the rest are left out",
-                                      period, nodeLabel(filter), kMaxSampleLines);
+                                      period, tessaro::nodelabel::of(filter), kMaxSampleLines);
             break;
           }
           lines.push_back(c);
           const float next = c + period;
           if (!(next > c)) {
             PoDebugError::postWarning(kMethod, "period %g of %s is too small to advance from %g; sampling stops",
-                                      period, nodeLabel(filter), c);
+                                      period, tessaro::nodelabel::of(filter), c);
             break;
           }
           c = next;

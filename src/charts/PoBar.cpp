@@ -2,6 +2,7 @@
 
 #include "ChartNodeValues.h"
 #include "ChartShapes.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/base/PoDebugError.h>
 #include <Tessaro/elements/PoBevelEdgeElement.h>
@@ -135,7 +136,7 @@ PoBase::RebuildEnd PoBar::rebuildBars()
   const SbString method = SbString(getTypeId().getName().getString()) + "::rebuild";
   skipped.report(method.getString(), this);
   if (m_skippedBars > 0 && m_skippedReason)
-    PoDebugError::postWarning(method.getString(), "%s: %d bars are left out: %s", chartshapes::nodeLabel(this),
+    PoDebugError::postWarning(method.getString(), "%s: %d bars are left out: %s", tessaro::nodelabel::of(this),
                               m_skippedBars, m_skippedReason);
   return REBUILT;
 }

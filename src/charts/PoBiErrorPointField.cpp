@@ -1,6 +1,7 @@
 #include <Tessaro/charts/PoBiErrorPointField.h>
 
 #include "ChartShapes.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/base/PoDebugError.h>
 
@@ -73,7 +74,7 @@ PoBase::RebuildEnd PoBiErrorPointField::buildParts()
   }
   if (variation < FIXED_VARIATION || variation > PERCENT_REL_VARIATION) {
     PoDebugError::postWarning(kRebuild, "%s: variationType %d is not in [0, 3]; nothing is drawn",
-                              chartshapes::nodeLabel(this), variation);
+                              tessaro::nodelabel::of(this), variation);
     return REBUILT;
   }
 

@@ -1,6 +1,7 @@
 #include <Tessaro/charts/PoCurve.h>
 
 #include "ChartShapes.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/base/PoDebugError.h>
 #include <Tessaro/helpers/PiCubicSpline.h>
@@ -180,7 +181,7 @@ PoBase::RebuildEnd PoCurve::buildParts()
       vertices = curveVertices(rep);
     else
       PoDebugError::postWarning(kRebuild, "%s: curveRep %d is not in [0, 8]; nothing is drawn",
-                                chartshapes::nodeLabel(this), rep);
+                                tessaro::nodelabel::of(this), rep);
   }
 
   Skipped skipped;
@@ -313,7 +314,7 @@ SoGroup* PoCurve::buildFilling(const std::vector<SbVec3f>& c, float range, Skipp
 std::vector<SbVec3f> PoCurve::selectPlaces(const Filter& filter, int m, const SbVec3f* p) const
 {
   std::vector<SbVec3f> places;
-  const char* label = chartshapes::nodeLabel(this);
+  const char* label = tessaro::nodelabel::of(this);
   // The place at abscissa x on every segment of p that contains it.
   auto placesAt = [&](float x) {
     for (int j = 1; j < m; ++j)

@@ -1,6 +1,7 @@
 #include <Tessaro/charts/PoCurve3.h>
 
 #include "ChartShapes.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/base/PoDebugError.h>
 #include <Tessaro/helpers/PiCubicSpline.h>
@@ -82,7 +83,7 @@ PoBase::RebuildEnd PoCurve3::buildParts()
     line.points.assign(p, p + n);
   else if (n > 0 && rep != CURVE_NONE)
     PoDebugError::postWarning(kRebuild, "%s: curveRep %d is not in [0, 2]; nothing is drawn",
-                              chartshapes::nodeLabel(this), rep);
+                              tessaro::nodelabel::of(this), rep);
 
   chartshapes::Skipped skipped;
   SoGroup* curve = nullptr;

@@ -1,6 +1,7 @@
 #include <Tessaro/charts/PoErrorCurve.h>
 
 #include "ChartShapes.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/base/PoDebugError.h>
 
@@ -107,12 +108,12 @@ PoBase::RebuildEnd PoErrorCurve::buildParts()
   const int rep = errorCurveRep.getValue();
   if (n > 0 && (variation < FIXED_VARIATION || variation > PERCENT_REL_VARIATION)) {
     PoDebugError::postWarning(kRebuild, "%s: variationType %d is not in [0, 3]; nothing is drawn",
-                              chartshapes::nodeLabel(this), variation);
+                              tessaro::nodelabel::of(this), variation);
     return REBUILT;
   }
   if (n > 0 && (rep < HIGH_LOW_CLOSE || rep > FILLED)) {
     PoDebugError::postWarning(kRebuild, "%s: errorCurveRep %d is not in [0, 2]; nothing is drawn",
-                              chartshapes::nodeLabel(this), rep);
+                              tessaro::nodelabel::of(this), rep);
     return REBUILT;
   }
   if (n == 0) {

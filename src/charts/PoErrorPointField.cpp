@@ -1,6 +1,7 @@
 #include <Tessaro/charts/PoErrorPointField.h>
 
 #include "ChartShapes.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/base/PoDebugError.h>
 #include <Tessaro/helpers/PiEllipse2.h>
@@ -74,7 +75,7 @@ PoBase::RebuildEnd PoErrorPointField::buildParts()
   if (n == 0) {
     return REBUILT;
   }
-  const char* label = chartshapes::nodeLabel(this);
+  const char* label = tessaro::nodelabel::of(this);
   if (shapeKind < NO_SHAPE || shapeKind > ELLIPSE_SHAPE)
     PoDebugError::postWarning(kRebuild, "%s: shapeType %d is not in [0, 3]; no shape is drawn", label, shapeKind);
   if (skeletonKind < NO_SKELETON || skeletonKind > BAR_SKELETON)

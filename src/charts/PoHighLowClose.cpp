@@ -1,6 +1,7 @@
 #include <Tessaro/charts/PoHighLowClose.h>
 
 #include "ChartShapes.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/base/PoDebugError.h>
 
@@ -59,7 +60,7 @@ PoBase::RebuildEnd PoHighLowClose::buildParts()
   const int position = horCloseBarPosition.getValue();
   if (position < LEFT || position > RIGHT)
     PoDebugError::postWarning(kRebuild, "%s: horCloseBarPosition %d is not in [0, 2]; the ticks have no length",
-                              chartshapes::nodeLabel(this), position);
+                              tessaro::nodelabel::of(this), position);
 
   chartshapes::Shapes lines;
   for (int i = 0; i < n; ++i) {

@@ -1,6 +1,7 @@
 #include <Tessaro/charts/PoHistogram.h>
 
 #include "internal/RebuildContext.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/attributes/PbDataMapping.h>
 #include <Tessaro/attributes/PbDomain.h>
@@ -417,8 +418,7 @@ bool PoHistogram::isDrawable(const char* method, const float* values, int count,
     }
   if (!bad)
     return true;
-  const SbName name = getName();
-  const char* label = name.getLength() > 0 ? name.getString() : getTypeId().getName().getString();
+  const char* label = tessaro::nodelabel::of(this);
   if (index >= 0)
     PoDebugError::post(method, "%s: value %d is not finite; the histogram is not drawn", label, index);
   else

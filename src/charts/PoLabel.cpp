@@ -1,6 +1,7 @@
 #include <Tessaro/charts/PoLabel.h>
 
 #include "internal/RebuildContext.h"
+#include "internal/NodeLabel.h"
 
 #include "ChartNodeValues.h"
 #include "LabelHintsText.h"
@@ -102,7 +103,7 @@ PoBase::RebuildEnd PoLabel::buildParts()
   int along = axis.getValue();
   if (along != 0 && along != 1) {
     PoDebugError::postWarning(kRebuild, "%s: axis %d is not 0 or 1; the labels describe y",
-                              chartshapes::nodeLabel(this), along);
+                              tessaro::nodelabel::of(this), along);
     along = 0;
   }
   const int numNodes = mesh->getNumNodes() > 0 ? mesh->getNumNodes() : 0;

@@ -1,6 +1,7 @@
 #include <Tessaro/charts/PoLabelField.h>
 
 #include "internal/FiniteFields.h"
+#include "internal/NodeLabel.h"
 #include "ChartShapes.h"
 
 #include <Tessaro/attributes/PbDomain.h>
@@ -28,7 +29,7 @@ int checkedEnum(const PoLabelField* kit, const SoSFEnum& field, const char* name
   const int value = field.getValue();
   if (value >= 0 && value <= last)
     return value;
-  PoDebugError::postWarning(kRebuild, "%s: %s %d is not in [0, %d]; %d is used", chartshapes::nodeLabel(kit), name,
+  PoDebugError::postWarning(kRebuild, "%s: %s %d is not in [0, %d]; %d is used", tessaro::nodelabel::of(kit), name,
                             value, last, fallback);
   return fallback;
 }

@@ -3,6 +3,7 @@
 #include "internal/FiniteFields.h"
 #include "internal/PathAccess.h"
 #include "internal/RebuildContext.h"
+#include "internal/NodeLabel.h"
 #include "ChartNodeValues.h"
 #include "ChartShapes.h"
 #include "PieSlices.h"
@@ -205,7 +206,7 @@ bool PoPieChartRep::buildSliceAttr(SoState* state, const PbMesh1D* mesh, Slices&
     x[size_t(i)] = mesh->getNodeCoord(i)[0];
     if (!std::isfinite(x[size_t(i)])) {
       PoDebugError::post(kRebuild, "%s: the abscissa of node %d is not finite; the chart is not drawn",
-                         chartshapes::nodeLabel(this), i);
+                         tessaro::nodelabel::of(this), i);
       return false;
     }
     if (x[size_t(i)] > 0.0f)
@@ -215,7 +216,7 @@ bool PoPieChartRep::buildSliceAttr(SoState* state, const PbMesh1D* mesh, Slices&
   for (int i = 0; heights && i < n; ++i)
     if (x[size_t(i)] > 0.0f && !std::isfinite(heights[i])) {
       PoDebugError::post(kRebuild, "%s: the height of node %d (values set %d) is not finite; the chart is not drawn",
-                         chartshapes::nodeLabel(this), i, yValuesIndex.getValue());
+                         tessaro::nodelabel::of(this), i, yValuesIndex.getValue());
       return false;
     }
 
@@ -292,7 +293,7 @@ bool PoPieChartRep::buildSliceAttr(SoState* state, const PbMesh1D* mesh, Slices&
     PoDebugError::post(kRebuild,
                        "%s: the radii, offsets or heights reach beyond the float range; the chart is not "
                        "drawn",
-                       chartshapes::nodeLabel(this));
+                       tessaro::nodelabel::of(this));
     return false;
   }
   return true;
@@ -310,7 +311,7 @@ PoBase::RebuildEnd PoPieChartRep::buildParts()
   }
   if (!(radiusMin.getValue() < radiusMax.getValue())) {
     PoDebugError::postWarning(kRebuild, "%s: radiusMin %g is not below radiusMax %g; nothing is drawn",
-                              chartshapes::nodeLabel(this), radiusMin.getValue(), radiusMax.getValue());
+                              tessaro::nodelabel::of(this), radiusMin.getValue(), radiusMax.getValue());
     resetParts();
     return REBUILD_EXIT;
   }

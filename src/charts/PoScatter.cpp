@@ -2,6 +2,7 @@
 
 #include "ChartNodeValues.h"
 #include "ChartShapes.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/base/PoDebugError.h>
 
@@ -152,6 +153,6 @@ PoBase::RebuildEnd PoScatter::buildParts()
     PoDebugError::postWarning("PoScatter::rebuild",
                               "%s: markerIndex %d is not a marker index (-1 to %d); the markers of that index are "
                               "left out",
-                              chartshapes::nodeLabel(this), unknownMarker, SoMarkerSet::getNumDefinedMarkers() - 1);
+                              tessaro::nodelabel::of(this), unknownMarker, SoMarkerSet::getNumDefinedMarkers() - 1);
   return REBUILT;
 }

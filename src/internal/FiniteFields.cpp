@@ -1,4 +1,5 @@
 #include "internal/FiniteFields.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/base/PoDebugError.h>
 
@@ -81,10 +82,8 @@ bool fieldsAreFinite(const char* method, const SoFieldContainer* kit, std::initi
       continue;
     SbName fieldName;
     kit->getFieldName(field, fieldName);
-    const SbName name = kit->getName();
-    PoDebugError::post(method, "%s: %s is not finite; %s",
-                       name.getLength() > 0 ? name.getString() : kit->getTypeId().getName().getString(),
-                       fieldName.getString(), consequence);
+    PoDebugError::post(method, "%s: %s is not finite; %s", tessaro::nodelabel::of(kit), fieldName.getString(),
+                       consequence);
     return false;
   }
   return true;

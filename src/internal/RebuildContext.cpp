@@ -1,4 +1,5 @@
 #include "RebuildContext.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/base/PoDebugError.h>
 
@@ -21,12 +22,6 @@ RebuildScope::~RebuildScope()
   t_current = m_outer;
 }
 
-const char* RebuildScope::label(const SoNode* kit)
-{
-  const SbName name = kit->getName();
-  return name.getLength() > 0 ? name.getString() : kit->getTypeId().getName().getString();
-}
-
 const char* fontNameForCoin(const SbString& name)
 {
   if (name.getLength() <= kMaxFontNameLength)
@@ -36,7 +31,8 @@ const char* fontNameForCoin(const SbString& name)
     PoDebugError::postWarning("PoBase::rebuild",
                               "%s: a font name of %d characters is refused (at most %d); the "
                               "default font is used",
-                              scope ? RebuildScope::label(scope->m_kit) : "text", name.getLength(), kMaxFontNameLength);
+                              scope ? tessaro::nodelabel::of(scope->m_kit) : "text", name.getLength(),
+                              kMaxFontNameLength);
   if (scope)
     scope->m_fontNameRefused = true;
   return "defaultFont";

@@ -16,9 +16,6 @@ public:
   RebuildScope(const RebuildScope&) = delete;
   RebuildScope& operator=(const RebuildScope&) = delete;
 
-  /// The kit's name when it has one, its type otherwise, for messages.
-  static const char* label(const SoNode* kit);
-
 private:
   friend const char* fontNameForCoin(const SbString& name);
   const SoNode* m_kit;

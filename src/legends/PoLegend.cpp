@@ -1,6 +1,7 @@
 #include <Tessaro/legends/PoLegend.h>
 
 #include "internal/RebuildContext.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/elements/PoMiscTextAttrElement.h>
 #include <Tessaro/helpers/PiText.h>
@@ -193,8 +194,7 @@ void PoLegend::setDefaultAttr()
 
 SbString PoLegend::label() const
 {
-  const SbName name = getName();
-  return name.getLength() > 0 ? SbString(name.getString()) : SbString(getTypeId().getName().getString());
+  return SbString(tessaro::nodelabel::of(this));
 }
 
 void PoLegend::addEntryBox(SoGroup* borderGroup, SoGroup* boxGroup, const SbVec2f& topLeft, float width, float height,

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <vector>
+#include "internal/NodeLabel.h"
 
 namespace boundary_lines {
 
@@ -43,12 +44,10 @@ inline void keepFinite(SbVec3f* points, int numPoints, std::vector<int>& segment
     if (bad[size_t(k)])
       points[k] = anchor;
   if (skipped) {
-    const SbName name = kit->getName();
     PoDebugError::postWarning(method,
                               "%s leaves out %d segments touching a non-finite point; node coordinates must be "
                               "finite",
-                              name.getLength() > 0 ? name.getString() : kit->getTypeId().getName().getString(),
-                              skipped);
+                              tessaro::nodelabel::of(kit), skipped);
   }
 }
 

@@ -1,4 +1,5 @@
 #include "MeshBuilders.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/base/PoDebugError.h>
 #include <Tessaro/base/PbArrayOfInt.h>
@@ -93,12 +94,10 @@ void NonFinitePoints::report(const char* method, const SoNode* kit, const char* 
 {
   if (m_skipped == 0)
     return;
-  const SbName name = kit->getName();
   PoDebugError::postWarning(method,
                             "%s: %s touching a non-finite point are left out: %d (first non-finite node %d); "
                             "coordinates and heights must be finite",
-                            name.getLength() > 0 ? name.getString() : kit->getTypeId().getName().getString(), elements,
-                            m_skipped, m_first);
+                            tessaro::nodelabel::of(kit), elements, m_skipped, m_first);
 }
 
 void leaveOutFaces(SoIndexedShape* shape, NonFinitePoints& points, SoMaterial* perFace)

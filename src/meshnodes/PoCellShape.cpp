@@ -1,6 +1,7 @@
 #include <Tessaro/meshnodes/PoCellShape.h>
 
 #include "MeshBuilders.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/attributes/PbDataMapping.h>
 #include <Tessaro/base/PbArrayOfInt.h>
@@ -36,7 +37,7 @@ PoCellShape::~PoCellShape() = default;
 
 const char* PoCellShape::nameForMessages() const
 {
-  return getName().getLength() > 0 ? getName().getString() : getTypeId().getName().getString();
+  return tessaro::nodelabel::of(this);
 }
 
 PoCellShape::Shown PoCellShape::chosenCell(const char* method, const PbCell*& cell) const

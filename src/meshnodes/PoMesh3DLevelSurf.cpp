@@ -19,6 +19,7 @@
 
 #include "Mesh3DBuilders.h"
 #include "internal/Parallel.h"
+#include "internal/NodeLabel.h"
 
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoGroup.h>
@@ -497,14 +498,12 @@ void PoMesh3D::dropNonFinitePieces(SbVec3f* points, int numPoints, int perPiece,
   for (int k = 0; k < numPoints; ++k)
     if (isBad[size_t(k)])
       points[k] = anchor;
-  const SbName name = getName();
   const SurfKey key =
     m_surfKeys.empty() || firstBad >= int(m_surfKeys.size()) ? SurfKey{-1, -1} : m_surfKeys[size_t(firstBad)];
   PoDebugError::postWarning(method,
                             "%s leaves out %d pieces touching a non-finite point (first on the edge of nodes %d "
                             "and %d); node coordinates and values must be finite",
-                            name.getLength() > 0 ? name.getString() : getTypeId().getName().getString(), skipped,
-                            key.lo, key.hi);
+                            tessaro::nodelabel::of(this), skipped, key.lo, key.hi);
 }
 
 SoNode* PoMesh3D::newLevelSurfShape() const

@@ -1,6 +1,7 @@
 #include <Tessaro/meshnodes/PoMeshLines.h>
 
 #include "MeshBuilders.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/base/PoDebugError.h>
 #include <Tessaro/elements/PoDataMappingElement.h>
@@ -46,10 +47,9 @@ PoBase::RebuildEnd PoMeshLines::buildParts()
 {
   const PbMesh2D* mesh = m_resolvedMesh2D;
   if (mesh && mesh->getNumNodes() > MAX_NODES) {
-    const SbName name = getName();
-    PoDebugError::post(
-      "PoMeshLines::rebuild", "%s: the mesh has %d nodes; lines are drawn for at most %d (no line drawn)",
-      name.getLength() > 0 ? name.getString() : getTypeId().getName().getString(), mesh->getNumNodes(), MAX_NODES);
+    PoDebugError::post("PoMeshLines::rebuild",
+                       "%s: the mesh has %d nodes; lines are drawn for at most %d (no line drawn)",
+                       tessaro::nodelabel::of(this), mesh->getNumNodes(), MAX_NODES);
     mesh = nullptr;
   }
   if (!mesh || mesh->isEmpty()) {

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include "internal/NodeLabel.h"
 
 PO_KIT_SOURCE(PoMeshProbePoint);
 
@@ -102,7 +103,7 @@ void PoMeshProbePoint::probe(const PbMesh* mesh)
 {
   const SbVec3f p = position.getValue();
   const float t = tolerance.getValue();
-  const char* name = getName().getLength() > 0 ? getName().getString() : getTypeId().getName().getString();
+  const char* name = tessaro::nodelabel::of(this);
   if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
     PoDebugError::post("PoMeshProbePoint::rebuild", "%s: position (%g, %g, %g) must be finite; nothing probed", name,
                        p[0], p[1], p[2]);

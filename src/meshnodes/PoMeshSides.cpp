@@ -1,6 +1,7 @@
 #include <Tessaro/meshnodes/PoMeshSides.h>
 
 #include "MeshBuilders.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/base/PbArrayOfInt.h>
 #include <Tessaro/base/PoDebugError.h>
@@ -63,9 +64,8 @@ PoBase::RebuildEnd PoMeshSides::buildParts()
   }
   const float height = thresholdHeight(mesh);
   if (!std::isfinite(height)) {
-    const SbName name = getName();
     PoDebugError::post("PoMeshSides::rebuild", "%s: the threshold height is %g; it must be finite (no walls drawn)",
-                       name.getLength() > 0 ? name.getString() : getTypeId().getName().getString(), height);
+                       tessaro::nodelabel::of(this), height);
     setAnyPart("groupSides", nullptr);
     return REBUILT;
   }

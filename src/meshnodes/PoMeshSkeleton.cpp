@@ -1,6 +1,7 @@
 #include <Tessaro/meshnodes/PoMeshSkeleton.h>
 
 #include "BoundaryLines.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/base/PoDebugError.h>
 #include <Tessaro/elements/PoDataMappingElement.h>
@@ -31,12 +32,6 @@ const int MAX_PLANES = 1000;
 // Face cuts a rebuild may make on a mesh whose whole boundary each plane visits (the grids
 // normal to the planes visit only what a plane crosses): about a second of work.
 const long MAX_FACE_CUTS = 1L << 25;
-
-const char* kitName(const SoNode* kit)
-{
-  const SbName name = kit->getName();
-  return name.getLength() > 0 ? name.getString() : kit->getTypeId().getName().getString();
-}
 
 const char* const c_groupParts[3] = {"skeletonXContourGroup", "skeletonYContourGroup", "skeletonZContourGroup"};
 
@@ -115,7 +110,8 @@ PoBase::RebuildEnd PoMeshSkeleton::buildParts()
   for (int axis = 0; axis < 3; ++axis) {
     int n = counts[axis]->getValue();
     if (n > MAX_PLANES) {
-      PoDebugError::post("PoMeshSkeleton::rebuild", "%s: %s is %d; must be at most %d (no plane drawn)", kitName(this),
+      PoDebugError::post("PoMeshSkeleton::rebuild", "%s: %s is %d; must be at most %d (no plane drawn)",
+                         tessaro::nodelabel::of(this),
                          axis == 0   ? "numXContour"
                          : axis == 1 ? "numYContour"
                                      : "numZContour",
@@ -142,7 +138,7 @@ PoBase::RebuildEnd PoMeshSkeleton::buildParts()
       PoDebugError::post("PoMeshSkeleton::rebuild",
                          "%s: %ld planes across a boundary of %ld faces; at most %ld plane-face cuts are made (no "
                          "plane drawn)",
-                         kitName(this), planes, faces, MAX_FACE_CUTS);
+                         tessaro::nodelabel::of(this), planes, faces, MAX_FACE_CUTS);
       for (int axis = 0; axis < 3; ++axis) {
         m_numPlanes[axis] = 0;
         arrays[axis] = nullptr;

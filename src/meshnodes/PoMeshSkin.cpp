@@ -1,6 +1,7 @@
 #include <Tessaro/meshnodes/PoMeshSkin.h>
 
 #include "MeshBuilders.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/attributes/PbDataMapping.h>
 #include <Tessaro/base/PbArrayOfInt.h>
@@ -424,9 +425,9 @@ void PoMeshSkin::gridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int,
           m_contouringFilled->addElems(4, quad);
         }
     if (skipped)
-      PoDebugError::postWarning(
-        "PoMeshSkin::gridSkin", "%s leaves out %d faces touching a non-finite point; node coordinates must be finite",
-        getName().getLength() ? getName().getString() : getTypeId().getName().getString(), skipped);
+      PoDebugError::postWarning("PoMeshSkin::gridSkin",
+                                "%s leaves out %d faces touching a non-finite point; node coordinates must be finite",
+                                tessaro::nodelabel::of(this), skipped);
     SoCoordinate3* coordinate = new SoCoordinate3;
     coordinate->ref();
     coordinate->point.setValues(0, numVertices, points.data());
@@ -561,6 +562,5 @@ void PoMeshSkin::gridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int,
     PoDebugError::postWarning("PoMeshSkin::gridSkin",
                               "%s leaves out %d grid sides touching a non-finite point; node coordinates must be "
                               "finite",
-                              getName().getLength() ? getName().getString() : getTypeId().getName().getString(),
-                              skipped);
+                              tessaro::nodelabel::of(this), skipped);
 }

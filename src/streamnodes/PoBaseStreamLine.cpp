@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include "internal/NodeLabel.h"
 
 PO_KIT_SOURCE(PoBaseStreamLine);
 
@@ -59,11 +60,9 @@ void PoBaseStreamLine::preRebuild()
     m_effectiveColoring = ColoringType(requested);
   // A closed stream line runs to its step limit: a count from a file could ask for billions.
   if (integrationMaxStepNumber.getValue() > MAX_POINTS) {
-    const SbName name = getName();
     PoDebugError::postWarning("PoBaseStreamLine::rebuild",
                               "%s: integrationMaxStepNumber is %d; a line holds at most %d points",
-                              name.getLength() > 0 ? name.getString() : getTypeId().getName().getString(),
-                              integrationMaxStepNumber.getValue(), MAX_POINTS);
+                              tessaro::nodelabel::of(this), integrationMaxStepNumber.getValue(), MAX_POINTS);
   }
 }
 

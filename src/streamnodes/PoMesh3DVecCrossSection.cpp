@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "internal/NodeLabel.h"
 
 PO_KIT_SOURCE(PoMesh3DVecCrossSection);
 PO_KIT_SOURCE(PoMesh3DVecGridCrossSection);
@@ -168,11 +169,9 @@ PoBase::RebuildEnd PoMesh3DVecGridCrossSection::buildParts()
     return REBUILT;
   }
   if (count > MAX_GRID_SIDE) {
-    const SbName name = getName();
     PoDebugError::post("PoMesh3DVecGridCrossSection::rebuild",
                        "%s: gridSpacing %g makes %.0f points a side; the grid may have at most %d (no glyph drawn)",
-                       name.getLength() > 0 ? name.getString() : getTypeId().getName().getString(), double(spacing),
-                       count, MAX_GRID_SIDE);
+                       tessaro::nodelabel::of(this), double(spacing), count, MAX_GRID_SIDE);
     finishVectorField();
     return REBUILT;
   }

@@ -1,6 +1,7 @@
 #include <Tessaro/streamnodes/PoStreamParticleMotion.h>
 
 #include "StreamPaths.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/base/PoDebugError.h>
 #include <Tessaro/elements/PoDataMappingElement.h>
@@ -264,12 +265,10 @@ void PoStreamParticleMotion::rebuildFrames(const char* partName)
   m_samples = long(sampledPoints.size());
   const int P = getPulse();
   if (P < pulseFrequency.getValue()) {
-    const SbName name = getName();
     PoDebugError::postWarning("PoStreamParticleMotion::rebuild",
                               "%s: pulseFrequency %d over %d lines of %ld samples in all makes too many frames; "
                               "%d frames are drawn",
-                              name.getLength() > 0 ? name.getString() : getTypeId().getName().getString(),
-                              pulseFrequency.getValue(), sampledLines, m_samples, P);
+                              tessaro::nodelabel::of(this), pulseFrequency.getValue(), sampledLines, m_samples, P);
   }
   const int numColors = colors.getNum();
   const SbVec3f aux(0.0f, 0.0f, 0.0f);

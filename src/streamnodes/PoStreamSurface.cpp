@@ -1,6 +1,7 @@
 #include <Tessaro/streamnodes/PoStreamSurface.h>
 
 #include "StreamPaths.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/base/PoDebugError.h>
 #include <Tessaro/mesh/PbMesh.h>
@@ -97,10 +98,8 @@ PoBase::RebuildEnd PoStreamSurface::buildParts()
   const int numRakes = std::min(startPoints.getNum(), rakeOrientation.getNum());
   int n = numLinesPerRake.getValue();
   if (n > MAX_LINES_PER_RAKE) {
-    const SbName name = getName();
     PoDebugError::postWarning("PoStreamSurface::rebuild", "%s: numLinesPerRake is %d; %d lines are traced per rake",
-                              name.getLength() > 0 ? name.getString() : getTypeId().getName().getString(), n,
-                              MAX_LINES_PER_RAKE);
+                              tessaro::nodelabel::of(this), n, MAX_LINES_PER_RAKE);
     n = MAX_LINES_PER_RAKE;
   }
   const float rake = rakeLength.getValue();

@@ -1,6 +1,7 @@
 #include <Tessaro/views/PoBaseView.h>
 
 #include "internal/PathAccess.h"
+#include "internal/NodeLabel.h"
 
 #include <Tessaro/views/PoSceneView.h>
 #include <Tessaro/views/PoView.h>
@@ -196,12 +197,11 @@ SbBool PoBaseView::isRectangleValid()
   }
   // Reported once, not at every traversal.
   if (!m_isRectangleReported) {
-    const SbName name = getName();
     PoDebugError::post("PoBaseView::catchActionCB",
                        "%s: viewportOrigin (%g, %g) must be finite and viewportSize (%g, %g) finite and "
                        "not negative; the view leaves the viewport as it is",
-                       name.getLength() > 0 ? name.getString() : getTypeId().getName().getString(), double(origin[0]),
-                       double(origin[1]), double(size[0]), double(size[1]));
+                       tessaro::nodelabel::of(this), double(origin[0]), double(origin[1]), double(size[0]),
+                       double(size[1]));
     m_isRectangleReported = TRUE;
   }
   return FALSE;
