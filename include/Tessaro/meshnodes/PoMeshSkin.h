@@ -80,6 +80,14 @@ private:
   /// The whole skin of a grid: `point(i, j, k)` places node (i, j, k); `curved` gives each
   /// vertex its own normal instead of one per face.
   void gridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int, int, int)>& point, int curved);
+  /// The steps of a grid skin, in order; they share the skin's vertices.
+  struct GridSkin;
+  void gatherGridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int, int, int)>& point, int withNormals,
+                      GridSkin& skin);
+  void drawGridBands(const GridSkin& skin, const float* values);
+  void colorGridSkin(GridSkin& skin, const float* values, int perNode);
+  void textureGridSkin(GridSkin& skin, const float* values);
+  void drawGridSides(const GridSkin& skin, int curved, int perNode);
 
   PiMeshSkin* m_collector = nullptr;
 };
