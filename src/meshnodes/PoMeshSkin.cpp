@@ -171,16 +171,7 @@ void PoMeshSkin::drawFaceSkin(const PbMesh3D* mesh, FaceSkin& skin, int bands, c
       m_contouringFilled->addElems(int(end - start), indices.data() + start);
       start = end + 1;
     }
-    SoCoordinate3* coordinate = new SoCoordinate3;
-    coordinate->ref();
-    coordinate->point.setValues(0, numNodes, skin.points.data());
-    m_contouringFilled->setPoints(numNodes, coordinate);
-    coordinate->unref();
-    m_material = new SoMaterial;
-    m_materialBinding = new SoMaterialBinding;
-    m_contouringFilled->setDataMapping(m_resolvedDataMapping);
-    m_contouringFilled->setIsovaluesList(m_resolvedIsovaluesList);
-    m_contouringFilled->fillSurf(values, values, m_group, m_material, m_materialBinding);
+    fillBands(numNodes, skin.points.data(), values);
     return;
   }
 
@@ -228,6 +219,21 @@ void PoMeshSkin::drawFaceSkin(const PbMesh3D* mesh, FaceSkin& skin, int bands, c
     mapColor(int(faceValues.size()), faceValues.data());
   else if (colored && coloring != COLOR_TEXTURE_CONTOURING)
     mapColor(mesh->getNumNodes(), values);
+}
+
+// The band engine, given its faces, fills the group over `points` coloured by `values`.
+void PoMeshSkin::fillBands(int numPoints, const SbVec3f* points, const float* values)
+{
+  SoCoordinate3* coordinate = new SoCoordinate3;
+  coordinate->ref();
+  coordinate->point.setValues(0, numPoints, points);
+  m_contouringFilled->setPoints(numPoints, coordinate);
+  coordinate->unref();
+  m_material = new SoMaterial;
+  m_materialBinding = new SoMaterialBinding;
+  m_contouringFilled->setDataMapping(m_resolvedDataMapping);
+  m_contouringFilled->setIsovaluesList(m_resolvedIsovaluesList);
+  m_contouringFilled->fillSurf(values, values, m_group, m_material, m_materialBinding);
 }
 
 void PoMeshSkin::unstructuredSkin(const PbIndexedMesh3D* mesh)
@@ -538,16 +544,7 @@ void PoMeshSkin::drawGridBands(const GridSkin& skin, const float* values)
     PoDebugError::postWarning("PoMeshSkin::gridSkin",
                               "%s leaves out %d faces touching a non-finite point; node coordinates must be finite",
                               tessaro::nodelabel::of(this), skipped);
-  SoCoordinate3* coordinate = new SoCoordinate3;
-  coordinate->ref();
-  coordinate->point.setValues(0, numVertices, skin.points.data());
-  m_contouringFilled->setPoints(numVertices, coordinate);
-  coordinate->unref();
-  m_material = new SoMaterial;
-  m_materialBinding = new SoMaterialBinding;
-  m_contouringFilled->setDataMapping(m_resolvedDataMapping);
-  m_contouringFilled->setIsovaluesList(m_resolvedIsovaluesList);
-  m_contouringFilled->fillSurf(vertexValues.data(), vertexValues.data(), m_group, m_material, m_materialBinding);
+  fillBands(numVertices, skin.points.data(), vertexValues.data());
 }
 
 // Colours: one per skin vertex, or per quad with fillers so that each side's block starts at its

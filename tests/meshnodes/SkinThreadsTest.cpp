@@ -26,14 +26,6 @@ namespace {
 
 const int NX = 23, NY = 17, NZ = 12;
 
-template <class Field>
-void addValues(Fingerprint& f, const Field& field)
-{
-  f.add(field.getNum());
-  if (field.getNum() > 0)
-    f.add(field.getValues(0), sizeof(*field.getValues(0)) * std::size_t(field.getNum()));
-}
-
 // Every node under `node` in order, with the data the skin puts in it.
 void addNode(Fingerprint& f, SoNode* node)
 {
@@ -47,9 +39,9 @@ void addNode(Fingerprint& f, SoNode* node)
     for (int c = 0; c < group->getNumChildren(); ++c)
       addNode(f, group->getChild(c));
   } else if (node->isOfType(SoCoordinate3::getClassTypeId())) {
-    addValues(f, static_cast<SoCoordinate3*>(node)->point);
+    f.addField(static_cast<SoCoordinate3*>(node)->point);
   } else if (node->isOfType(SoIndexedShape::getClassTypeId())) {
-    addValues(f, static_cast<SoIndexedShape*>(node)->coordIndex);
+    f.addField(static_cast<SoIndexedShape*>(node)->coordIndex);
   } else if (node->isOfType(SoQuadMesh::getClassTypeId())) {
     auto* quads = static_cast<SoQuadMesh*>(node);
     f.add(quads->verticesPerColumn.getValue());
@@ -57,15 +49,15 @@ void addNode(Fingerprint& f, SoNode* node)
     f.add(quads->startIndex.getValue());
     addNode(f, quads->vertexProperty.getValue());
   } else if (node->isOfType(SoVertexProperty::getClassTypeId())) {
-    addValues(f, static_cast<SoVertexProperty*>(node)->orderedRGBA);
-    addValues(f, static_cast<SoVertexProperty*>(node)->texCoord);
+    f.addField(static_cast<SoVertexProperty*>(node)->orderedRGBA);
+    f.addField(static_cast<SoVertexProperty*>(node)->texCoord);
   } else if (node->isOfType(SoMaterial::getClassTypeId())) {
-    addValues(f, static_cast<SoMaterial*>(node)->diffuseColor);
-    addValues(f, static_cast<SoMaterial*>(node)->transparency);
+    f.addField(static_cast<SoMaterial*>(node)->diffuseColor);
+    f.addField(static_cast<SoMaterial*>(node)->transparency);
   } else if (node->isOfType(SoNormal::getClassTypeId())) {
-    addValues(f, static_cast<SoNormal*>(node)->vector);
+    f.addField(static_cast<SoNormal*>(node)->vector);
   } else if (node->isOfType(SoTextureCoordinate2::getClassTypeId())) {
-    addValues(f, static_cast<SoTextureCoordinate2*>(node)->point);
+    f.addField(static_cast<SoTextureCoordinate2*>(node)->point);
   }
 }
 

@@ -75,6 +75,7 @@ private:
   };
   /// The colouring of a face skin, the same for every mesh: `bands` allows contour bands.
   void drawFaceSkin(const PbMesh3D* mesh, FaceSkin& skin, int bands, const char* method);
+  void fillBands(int numPoints, const SbVec3f* points, const float* values);
   /// The whole skin of an unstructured mesh from the mesh's skin faces.
   void unstructuredSkin(const PbIndexedMesh3D* mesh);
   /// The whole skin of a grid: `point(i, j, k)` places node (i, j, k); `curved` gives each
