@@ -27,11 +27,14 @@ bool isLow(int table)
 }
 
 // Where the point of a corner, or of a hexahedron edge, is kept: table, and slot from the
-// cell's (j, k) as (dj, dk).
+// cell's (j, k) as (dj, dk). `fresh`: no cell before this one makes that point (the other cells
+// holding it come later in the row, layer or next layer), so its slot need not be read: reading
+// slots last written two layers ago is what a cut cell waits for most.
 struct Slot {
   int table;
   int dj;
   int dk;
+  int fresh;
 };
 
 struct CellSlots {
@@ -44,18 +47,18 @@ CellSlots makeCellSlots()
   CellSlots s;
   for (int c = 0; c < 8; ++c) {
     const int* p = c_corner[c];
-    s.corners[c] = {p[0] ? NODE_HIGH : NODE_LOW, p[1], p[2]};
+    s.corners[c] = {p[0] ? NODE_HIGH : NODE_LOW, p[1], p[2], p[0] && p[1] && p[2]};
   }
   for (int e = 0; e < 12; ++e) {
     const int* p = c_corner[c_hexahedron.edges[e][0]];
     const int* q = c_corner[c_hexahedron.edges[e][1]];
     const int lo[3] = {std::min(p[0], q[0]), std::min(p[1], q[1]), std::min(p[2], q[2])};
     if (p[0] != q[0])
-      s.edges[e] = {I_EDGES, lo[1], lo[2]};
+      s.edges[e] = {I_EDGES, lo[1], lo[2], lo[1] && lo[2]};
     else if (p[1] != q[1])
-      s.edges[e] = {lo[0] ? J_HIGH : J_LOW, lo[1], lo[2]};
+      s.edges[e] = {lo[0] ? J_HIGH : J_LOW, lo[1], lo[2], lo[0] && lo[2]};
     else
-      s.edges[e] = {lo[0] ? K_HIGH : K_LOW, lo[1], lo[2]};
+      s.edges[e] = {lo[0] ? K_HIGH : K_LOW, lo[1], lo[2], lo[0] && lo[1]};
   }
   return s;
 }
@@ -172,9 +175,12 @@ public:
 private:
   void nextLayer(int i);
   void cutRow(int i, int j);
-  void cutCell(int i, int j, int k, const float* dist, int below, int above);
+  void cutCell(int j, int k, const float* dist, int below, int above);
   int edgePoint(int e, int j, int k, const float* dist);
   int cornerPoint(int c, int j, int k, int& made);
+  // Corner c of cell k of the current row: its node and its position.
+  int cornerNode(int c, int k) const { return m_rowNode + m_nodeOffset[c] + k; }
+  void cornerAt(int c, int k, float* p) const;
   int place(const Slot& s, int j, int k, int& fresh);
   void emit(const int* points, int n, int cell);
   void generalCell(int j, int k, int cell, const float* dist);
@@ -190,8 +196,9 @@ private:
   bool m_external;
   bool m_lastLayer = false;
   int m_start = 0;
-  // The current cell's corners.
-  float m_x[8], m_y[8], m_z[8], m_v[8];
+  // The current row (i, j) and its first node; the node offsets of the corners.
+  int m_i = 0, m_j = 0, m_rowNode = 0;
+  int m_nodeOffset[8] = {};
   // Per column (di, dj) of the row: the count of leading nodes below the plane on the rising
   // side and the first node above it, carried from row to row as the starting guesses.
   int m_low[2][2] = {{0, 0}, {0, 0}};
@@ -205,6 +212,10 @@ void Cutter::run()
 {
   m_start = m_tables.count;
   const int n = m_grid.numZ;
+  for (int c = 0; c < 8; ++c) {
+    const int* o = c_corner[c];
+    m_nodeOffset[c] = (o[0] * m_grid.numY + o[1]) * n + o[2];
+  }
   for (int di = 0; di < 2; ++di)
     for (int dj = 0; dj < 2; ++dj)
       m_low[di][dj] = m_high[di][dj] = m_rowStartLow[di][dj] = m_rowStartHigh[di][dj] = n / 2;
@@ -278,6 +289,9 @@ void Cutter::cutRow(int i, int j)
   const Grid& g = m_grid;
   const Plane& pl = m_plane;
   const int numY = g.numY, numZ = g.numZ;
+  m_i = i;
+  m_j = j;
+  m_rowNode = (i * numY + j) * numZ;
   float dist[8];
   // Whether the cell has corners on both sides, or one on the plane; `below` gets the corners
   // below it (bit c for corner c) and `above` those above.
@@ -334,13 +348,7 @@ void Cutter::cutRow(int i, int j)
       }
       if (!sideMix())
         continue;
-      for (int c = 0; c < 8; ++c) {
-        const int* o = c_corner[c];
-        m_x[c] = g.axes[0][i + o[0]];
-        m_y[c] = g.axes[1][j + o[1]];
-        m_z[c] = g.axes[2][k + o[2]];
-      }
-      cutCell(i, j, k, dist, below, above);
+      cutCell(j, k, dist, below, above);
     }
     return;
   }
@@ -350,29 +358,41 @@ void Cutter::cutRow(int i, int j)
     if (!(first < pl.slab && -first < pl.slab))
       continue;
     for (int c = 0; c < 8; ++c) {
-      const int* o = c_corner[c];
-      const int n = ((i + o[0]) * numY + j + o[1]) * numZ + k + o[2];
-      m_x[c] = g.x[n];
-      m_y[c] = g.y[n];
-      m_z[c] = g.z[n];
-      dist[c] = pl.a * m_x[c] + pl.b * m_y[c] + pl.c * m_z[c] - pl.d;
+      const int n = cornerNode(c, k);
+      dist[c] = pl.a * g.x[n] + pl.b * g.y[n] + pl.c * g.z[n] - pl.d;
     }
     if (!sideMix())
       continue;
-    cutCell(i, j, k, dist, below, above);
+    cutCell(j, k, dist, below, above);
   }
 }
 
-void Cutter::cutCell(int i, int j, int k, const float* dist, int below, int above)
+void Cutter::cornerAt(int c, int k, float* p) const
+{
+  const Grid& g = m_grid;
+  if (g.axes[0]) {
+    const int* o = c_corner[c];
+    p[0] = g.axes[0][m_i + o[0]];
+    p[1] = g.axes[1][m_j + o[1]];
+    p[2] = g.axes[2][k + o[2]];
+  } else {
+    const int n = cornerNode(c, k);
+    p[0] = g.x[n];
+    p[1] = g.y[n];
+    p[2] = g.z[n];
+  }
+}
+
+void Cutter::cutCell(int j, int k, const float* dist, int below, int above)
 {
   const Grid& g = m_grid;
   const int numY = g.numY, numZ = g.numZ;
-  if (g.values && g.perNode)
-    for (int c = 0; c < 8; ++c) {
-      const int* o = c_corner[c];
-      m_v[c] = g.values[((i + o[0]) * numY + j + o[1]) * numZ + k + o[2]];
-    }
-  const int cell = (i * (numY - 1) + j) * (numZ - 1) + k;
+  const int cell = (m_i * (numY - 1) + j) * (numZ - 1) + k;
+  // Room for every point a cell can make (four corners, twelve edges) and its polygon.
+  Result& out = *m_chunk.out;
+  out.points.reserveMore(3 * 16);
+  out.values.reserveMore(16);
+  out.indices.reserveMore(17);
   // Below about 1e-19 the product of two distances may vanish: such cells, and those with a
   // corner on the plane (or not a number), take the general path.
   int clear = (below | above) == 0xFF;
@@ -400,7 +420,7 @@ int Cutter::place(const Slot& s, int j, int k, int& fresh)
   const int at = (j + s.dj) * m_grid.numZ + k + s.dk;
   int& slot = t.at[s.table][at];
   fresh = 0;
-  if (slot >= t.base[s.table])
+  if (!s.fresh && slot >= t.base[s.table])
     return slot - m_start;
   auto key = [&] { return (s.table >> 1) * m_grid.numY * m_grid.numZ + at; };
   if (m_external && isLow(s.table))
@@ -421,11 +441,17 @@ int Cutter::edgePoint(int e, int j, int k, const float* dist)
     const int e0 = c_hexahedron.edges[e][0], e1 = c_hexahedron.edges[e][1];
     const float t = dist[e0] / (dist[e0] - dist[e1]);
     Result& out = *m_chunk.out;
-    if (m_grid.values && m_grid.perNode)
-      out.values.push_back(m_v[e0] + t * (m_v[e1] - m_v[e0]));
-    out.points.push_back(m_x[e0] + t * (m_x[e1] - m_x[e0]));
-    out.points.push_back(m_y[e0] + t * (m_y[e1] - m_y[e0]));
-    out.points.push_back(m_z[e0] + t * (m_z[e1] - m_z[e0]));
+    if (m_grid.values && m_grid.perNode) {
+      const float v0 = m_grid.values[cornerNode(e0, k)], v1 = m_grid.values[cornerNode(e1, k)];
+      out.values.pushReserved(v0 + t * (v1 - v0));
+    }
+    float p0[3], p1[3];
+    cornerAt(e0, k, p0);
+    cornerAt(e1, k, p1);
+    float* p = out.points.extendReserved(3);
+    p[0] = p0[0] + t * (p1[0] - p0[0]);
+    p[1] = p0[1] + t * (p1[1] - p0[1]);
+    p[2] = p0[2] + t * (p1[2] - p0[2]);
   }
   return index;
 }
@@ -436,10 +462,8 @@ int Cutter::cornerPoint(int c, int j, int k, int& made)
   if (made) {
     Result& out = *m_chunk.out;
     if (m_grid.values && m_grid.perNode)
-      out.values.push_back(m_v[c]);
-    out.points.push_back(m_x[c]);
-    out.points.push_back(m_y[c]);
-    out.points.push_back(m_z[c]);
+      out.values.pushReserved(m_grid.values[cornerNode(c, k)]);
+    cornerAt(c, k, out.points.extendReserved(3));
   }
   return index;
 }
@@ -448,9 +472,9 @@ void Cutter::emit(const int* points, int n, int cell)
 {
   Result& out = *m_chunk.out;
   const std::size_t start = out.indices.size();
-  out.indices.insert(out.indices.end(), points, points + n);
+  int32_t* p = out.indices.extendReserved(std::size_t(n));
+  std::copy(points, points + n, p);
   if (n >= 3) {
-    int32_t* p = out.indices.data() + start;
     if (p[0] < 0 || p[1] < 0 || p[2] < 0) {
       m_chunk.pending.push_back(start);
     } else {
@@ -460,9 +484,9 @@ void Cutter::emit(const int* points, int n, int cell)
     }
   }
   if (!m_grid.perNode && m_grid.values)
-    out.values.push_back(m_grid.values[cell]);
+    out.values.pushReserved(m_grid.values[cell]);
   if (n)
-    out.indices.push_back(-1);
+    out.indices.pushReserved(-1);
 }
 
 void Cutter::generalCell(int j, int k, int cell, const float* dist)
