@@ -74,6 +74,7 @@ struct CutCase {
   int isPolygon;
   int numChain;
   int chain[12];
+  int reversed[12]; // the chain turned the other way from its first point
 };
 
 struct CutCases {
@@ -97,6 +98,8 @@ struct CutCases {
       if (c.isPolygon)
         cellcut::chainCutPolygon(records, c.numEdges, [&c, &n](int q) { c.chain[n++] = q; });
       c.numChain = n;
+      for (int q = 0; q < n; ++q)
+        c.reversed[q] = c.chain[q == 0 ? 0 : n - q];
     }
   }
 };
@@ -183,6 +186,8 @@ private:
   void cornerAt(int c, int k, float* p) const;
   int place(const Slot& s, int j, int k, int& fresh);
   void emit(const int* points, int n, int cell);
+  // emit for a cell of no corner on the plane, its polygon's chain and reverse from its case.
+  void emitCase(const int* points, const CutCase& cc, int cell);
   void generalCell(int j, int k, int cell, const float* dist);
   // The narrowest [kBegin, kEnd) holding every cell of the row with corners on both sides.
   void crossedRange(const float (&column)[2][2], int& kBegin, int& kEnd);
@@ -408,10 +413,7 @@ void Cutter::cutCell(int j, int k, const float* dist, int below, int above)
     points[q] = edgePoint(cc.edges[q], j, k, dist);
   if (!cc.isPolygon)
     return;
-  int chained[12];
-  for (int q = 0; q < cc.numChain; ++q)
-    chained[q] = points[cc.chain[q]];
-  emit(chained, cc.numChain, cell);
+  emitCase(points, cc, cell);
 }
 
 int Cutter::place(const Slot& s, int j, int k, int& fresh)
@@ -487,6 +489,29 @@ void Cutter::emit(const int* points, int n, int cell)
     out.values.pushReserved(m_grid.values[cell]);
   if (n)
     out.indices.pushReserved(-1);
+}
+
+void Cutter::emitCase(const int* points, const CutCase& cc, int cell)
+{
+  const int p0 = points[cc.chain[0]], p1 = points[cc.chain[1]], p2 = points[cc.chain[2]];
+  if (p0 < 0 || p1 < 0 || p2 < 0) {
+    int chained[12];
+    for (int q = 0; q < cc.numChain; ++q)
+      chained[q] = points[cc.chain[q]];
+    emit(chained, cc.numChain, cell);
+    return;
+  }
+  // The order picked rather than reversed after: which way a polygon turns is not foreseeable.
+  Result& out = *m_chunk.out;
+  const float* coords = out.points.data();
+  const int* order =
+    facesBackwards(m_plane, coords + 3 * p0, coords + 3 * p1, coords + 3 * p2) ? cc.reversed : cc.chain;
+  int32_t* p = out.indices.extendReserved(std::size_t(cc.numChain) + 1);
+  for (int q = 0; q < cc.numChain; ++q)
+    p[q] = points[order[q]];
+  p[cc.numChain] = -1;
+  if (!m_grid.perNode && m_grid.values)
+    out.values.pushReserved(m_grid.values[cell]);
 }
 
 void Cutter::generalCell(int j, int k, int cell, const float* dist)
