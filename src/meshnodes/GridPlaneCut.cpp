@@ -204,6 +204,8 @@ private:
   // The current row (i, j) and its first node; the node offsets of the corners.
   int m_i = 0, m_j = 0, m_rowNode = 0;
   int m_nodeOffset[8] = {};
+  // The node distances of the current row's four node columns, for separable axes.
+  std::vector<float> m_columns;
   // Per column (di, dj) of the row: the count of leading nodes below the plane on the rising
   // side and the first node above it, carried from row to row as the starting guesses.
   int m_low[2][2] = {{0, 0}, {0, 0}};
@@ -221,6 +223,8 @@ void Cutter::run()
     const int* o = c_corner[c];
     m_nodeOffset[c] = (o[0] * m_grid.numY + o[1]) * n + o[2];
   }
+  if (m_grid.axes[0])
+    m_columns.resize(4 * std::size_t(n));
   for (int di = 0; di < 2; ++di)
     for (int dj = 0; dj < 2; ++dj)
       m_low[di][dj] = m_high[di][dj] = m_rowStartLow[di][dj] = m_rowStartHigh[di][dj] = n / 2;
@@ -342,14 +346,26 @@ void Cutter::cutRow(int i, int j)
             m_rowStartHigh[di][dj] = m_high[di][dj];
           }
     }
+    if (kBegin >= kEnd)
+      return;
+    // The distances of the row's four node columns, each node once rather than once per cell.
+    float* columns[2][2];
+    for (int di = 0; di < 2; ++di)
+      for (int dj = 0; dj < 2; ++dj) {
+        float* to = m_columns.data() + (2 * di + dj) * numZ;
+        const float col = column[di][dj];
+        for (int k = kBegin; k <= kEnd; ++k)
+          to[k] = col + cz[k] - pl.d;
+        columns[di][dj] = to;
+      }
     for (int k = kBegin; k < kEnd; ++k) {
       // As the test of the cell's first node against the slab.
-      const float first = column[0][0] + cz[k] - pl.d;
+      const float first = columns[0][0][k];
       if (!(first < pl.slab && -first < pl.slab))
         continue;
       for (int c = 0; c < 8; ++c) {
         const int* o = c_corner[c];
-        dist[c] = column[o[0]][o[1]] + cz[k + o[2]] - pl.d;
+        dist[c] = columns[o[0]][o[1]][k + o[2]];
       }
       if (!sideMix())
         continue;
