@@ -599,75 +599,92 @@ void prepareAxes(Setup& setup)
   setup.rising = up ? 1 : 0;
 }
 
-// Puts the chunks together in order into `result`: indices offset by the points made before,
-// the previous chunk's points found for the references to it, the waiting polygons oriented.
-// False when a reference finds no point: the previous chunk did not make it, so the one-thread
-// cut would have made it later, with another index.
-bool join(std::vector<Chunk>& chunks, const Plane& plane, int numThreads, Result& result)
+// Finds, in place, the previous chunk's points for the references to them: -2 - key becomes
+// -2 - (the point's index in the whole cut). `first` holds each chunk's first point in the whole
+// cut. False when a reference finds no point: the previous chunk did not make it, so the
+// one-thread cut would have made it later, with another index.
+bool resolve(std::vector<Chunk>& chunks, const std::vector<std::size_t>& first, int numThreads)
 {
-  const std::size_t numChunks = chunks.size();
-  std::vector<std::size_t> points(numChunks + 1, 0), values(numChunks + 1, 0), indices(numChunks + 1, 0);
-  for (std::size_t c = 0; c < numChunks; ++c) {
-    points[c + 1] = points[c] + chunks[c].out->points.size() / 3;
-    values[c + 1] = values[c] + chunks[c].out->values.size();
-    indices[c + 1] = indices[c] + chunks[c].out->indices.size();
-  }
-  for (auto& chunk : chunks)
-    std::sort(chunk.exports.begin(), chunk.exports.end());
-  result.points.resize(3 * points[numChunks]);
-  result.values.resize(values[numChunks]);
-  result.indices.resize(indices[numChunks]);
+  const int numChunks = int(chunks.size());
   int missing = 0;
 #pragma omp parallel for schedule(static, 1) num_threads(numThreads) reduction(| : missing)
-  for (std::size_t c = 0; c < numChunks; ++c) {
-    const Chunk& chunk = chunks[c];
-    const Result& out = *chunk.out;
-    std::copy(out.points.begin(), out.points.end(), result.points.begin() + 3 * points[c]);
-    std::copy(out.values.begin(), out.values.end(), result.values.begin() + values[c]);
-    const int32_t offset = int32_t(points[c]);
-    int32_t* to = result.indices.data() + indices[c];
-    const int32_t* from = out.indices.data();
-    const std::size_t n = out.indices.size();
-    for (std::size_t q = 0; q < n; ++q) {
-      const int32_t index = from[q];
-      if (index >= 0) {
-        to[q] = index + offset;
-      } else if (index == -1) {
-        to[q] = -1;
-      } else {
-        const auto& exports = chunks[c - 1].exports;
-        const std::pair<int, int> key{-2 - index, -1};
-        const auto found = std::lower_bound(exports.begin(), exports.end(), key);
-        if (found == exports.end() || found->first != key.first) {
-          missing = 1;
-          to[q] = -1;
-        } else {
-          to[q] = int32_t(points[c - 1]) + found->second;
-        }
+  for (int c = 1; c < numChunks; ++c) {
+    const auto& exports = chunks[std::size_t(c - 1)].exports;
+    const int32_t before = int32_t(first[std::size_t(c - 1)]);
+    int32_t* indices = chunks[std::size_t(c)].out->indices.data();
+    const std::size_t end = chunks[std::size_t(c)].firstLayerEnd;
+    for (std::size_t q = 0; q < end; ++q) {
+      if (indices[q] > -2)
+        continue;
+      const std::pair<int, int> key{-2 - indices[q], -1};
+      const auto found = std::lower_bound(exports.begin(), exports.end(), key);
+      if (found == exports.end() || found->first != key.first) {
+        missing = 1;
+        break;
       }
+      indices[q] = -2 - (before + found->second);
     }
   }
-  if (missing)
-    return false;
-    // The waiting polygons need every point in place.
-#pragma omp parallel for schedule(static, 1) num_threads(numThreads)
-  for (std::size_t c = 0; c < numChunks; ++c)
-    for (std::size_t start : chunks[c].pending) {
-      int32_t* p = result.indices.data() + indices[c] + start;
-      int n = 0;
-      while (p[n] >= 0)
-        ++n;
-      const float* coords = result.points.data();
-      if (facesBackwards(plane, coords + 3 * std::size_t(p[0]), coords + 3 * std::size_t(p[1]),
-                         coords + 3 * std::size_t(p[2])))
-        std::reverse(p + 1, p + n);
+  return !missing;
+}
+
+// Puts the resolved chunks together in order into `room`: indices offset by the points made
+// before, the waiting polygons oriented.
+void join(const std::vector<Chunk>& chunks, const Plane& plane, int numThreads, const std::vector<std::size_t>& points,
+          const std::vector<std::size_t>& values, const std::vector<std::size_t>& indices, const Room& room)
+{
+  const int numChunks = int(chunks.size());
+#pragma omp parallel for schedule(dynamic, 1) num_threads(numThreads)
+  for (int c = 0; c < numChunks; ++c) {
+    const std::size_t n = std::size_t(c);
+    const Chunk& chunk = chunks[n];
+    const Result& out = *chunk.out;
+    std::copy(out.points.begin(), out.points.end(), room.points + 3 * points[n]);
+    std::copy(out.values.begin(), out.values.end(), room.values + values[n]);
+    const int32_t offset = int32_t(points[n]);
+    int32_t* to = room.indices + indices[n];
+    const int32_t* from = out.indices.data();
+    const std::size_t count = out.indices.size();
+    for (std::size_t q = 0; q < count; ++q) {
+      const int32_t index = from[q];
+      to[q] = index >= 0 ? index + offset : index == -1 ? -1 : -2 - index;
     }
+    // A waiting polygon's points are this chunk's or the previous one's, read where they were
+    // made: the previous chunk may still be copying its own.
+    auto coords = [&](int32_t index) -> const float* {
+      const std::size_t k = std::size_t(index);
+      if (k >= points[n])
+        return out.points.data() + 3 * (k - points[n]);
+      return chunks[n - 1].out->points.data() + 3 * (k - points[n - 1]);
+    };
+    for (std::size_t start : chunk.pending) {
+      int32_t* p = to + start;
+      int size = 0;
+      while (p[size] >= 0)
+        ++size;
+      if (facesBackwards(plane, coords(p[0]), coords(p[1]), coords(p[2])))
+        std::reverse(p + 1, p + size);
+    }
+  }
+}
+
+// The counts of `r` into `to`, false when it has no room for them.
+bool deliver(const Result& r, const Destination& to)
+{
+  const Room room = to(r.points.size() / 3, r.values.size(), r.indices.size());
+  if ((!room.points && !r.points.empty()) || (!room.values && !r.values.empty()) ||
+      (!room.indices && !r.indices.empty()))
+    return false;
+  std::copy(r.points.begin(), r.points.end(), room.points);
+  std::copy(r.values.begin(), r.values.end(), room.values);
+  std::copy(r.indices.begin(), r.indices.end(), room.indices);
   return true;
 }
 
 } // namespace
 
-void cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& faces, Workspace& work)
+bool cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& faces, Workspace& work,
+         const Destination& to)
 {
   Result& result = work.result;
   auto empty = [](Result& r) {
@@ -677,7 +694,7 @@ void cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& 
   };
   empty(result);
   if (grid.numX < 2 || grid.numY < 2 || grid.numZ < 2)
-    return;
+    return deliver(result, to);
   Setup setup{&grid, plane, {}, 0, 1};
   prepareAxes(setup);
   const std::size_t layerSize = std::size_t(grid.numY) * std::size_t(grid.numZ);
@@ -702,11 +719,25 @@ void cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& 
       tables.prepare(layerSize);
       Chunk& chunk = chunks[std::size_t(c)];
       Cutter(setup, tables, chunk, nullptr, c > 0).run();
+      std::sort(chunk.exports.begin(), chunk.exports.end());
       failed |= chunk.failed ? 1 : 0;
     }
-    if (!failed && join(chunks, plane, numThreads, result))
-      return;
-    empty(result);
+    if (!failed) {
+      const std::size_t n = chunks.size();
+      std::vector<std::size_t> points(n + 1, 0), values(n + 1, 0), indices(n + 1, 0);
+      for (std::size_t c = 0; c < n; ++c) {
+        points[c + 1] = points[c] + chunks[c].out->points.size() / 3;
+        values[c + 1] = values[c] + chunks[c].out->values.size();
+        indices[c + 1] = indices[c] + chunks[c].out->indices.size();
+      }
+      if (resolve(chunks, points, numThreads)) {
+        const Room room = to(points[n], values[n], indices[n]);
+        if ((!room.points && points[n]) || (!room.values && values[n]) || (!room.indices && indices[n]))
+          return false;
+        join(chunks, plane, numThreads, points, values, indices, room);
+        return true;
+      }
+    }
   }
   Chunk whole;
   whole.iBegin = 0;
@@ -715,6 +746,7 @@ void cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& 
   Tables& tables = threadTables();
   tables.prepare(layerSize);
   Cutter(setup, tables, whole, &faces, false).run();
+  return deliver(result, to);
 }
 
 } // namespace gridcut

@@ -119,9 +119,22 @@ struct Workspace {
   std::vector<Result> chunks;
 };
 
-/// Cuts `grid` by `plane` into `work.result` on up to `numThreads` threads (1: the calling thread
-/// only). `faces` is called on the calling thread only.
-void cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& faces, Workspace& work);
+/// Where a cut goes: room for its points (x, y, z each), values and indices.
+struct Room {
+  float* points = nullptr;
+  float* values = nullptr;
+  int32_t* indices = nullptr;
+};
+
+/// Gives the room for a cut's counts of points, values and indices; asked once, on the calling
+/// thread, then filled by worker threads too. A member may be null where its count is 0.
+using Destination = std::function<Room(std::size_t numPoints, std::size_t numValues, std::size_t numIndices)>;
+
+/// Cuts `grid` by `plane` into the room `to` gives, on up to `numThreads` threads (1: the calling
+/// thread only); `work` keeps the storage of the pieces. `faces` is called on the calling thread
+/// only. False when no room could be had.
+bool cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& faces, Workspace& work,
+         const Destination& to);
 
 } // namespace gridcut
 

@@ -41,6 +41,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <typeinfo>
 
 using namespace cellcut;
@@ -423,10 +424,33 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::gridSection(const int* count
   // Worth a thread from about 32^3 cells on.
   const int numThreads = tessaro::parallel::threadsFor(numCells, std::size_t(1) << 15);
   cutOutput();
+  // The cut goes straight into the scratch arrays: on several threads, no copy is left to the
+  // calling thread.
+  auto room = [](std::size_t numPoints, std::size_t numValues, std::size_t numIndices) {
+    gridcut::Room r;
+    const int points = m_numPoints, values = m_numValues, indices = m_coordIndexArray->getNum();
+    const std::size_t limit = std::size_t(std::numeric_limits<int>::max()) - std::size_t(indices);
+    if (numPoints > limit || numValues > limit || numIndices > limit)
+      return r;
+    r.points = reinterpret_cast<float*>(extendPoints(int(numPoints)));
+    r.values = extendPointValues(int(numValues));
+    if (r.points && r.values && numIndices > 0) {
+      const int end = indices + int(numIndices);
+      (*m_coordIndexArray)[end - 1] = -1; // grows the array to its new end
+      if (m_coordIndexArray->getNum() == end)
+        r.indices = const_cast<int32_t*>(m_coordIndexArray->get()) + indices;
+    }
+    if (!r.points || !r.values || (numIndices > 0 && !r.indices)) {
+      m_numPoints = points;
+      m_numValues = values;
+      return gridcut::Room();
+    }
+    return r;
+  };
   gridcut::cut(
     grid, cutPlane, numThreads,
-    [this](int newPoints, int n, int* points) { return isFaceAlreadyFound(newPoints, n, points); }, *m_gridCutOutput);
-  takeCut(true);
+    [this](int newPoints, int n, int* points) { return isFaceAlreadyFound(newPoints, n, points); }, *m_gridCutOutput,
+    room);
   return SectionGrid();
 }
 
