@@ -348,6 +348,21 @@ void Cutter::cutRow(int i, int j)
     }
     if (kBegin >= kEnd)
       return;
+#if defined(__GNUC__)
+    // The slots of the last layer this row reads (the k-edges of the next node row, the j-edges
+    // of this one) were written a layer ago: asked for at once, they arrive together.
+    {
+      const Tables& t = m_tables;
+      const int* kLow = t.at[K_LOW] + (j + 1) * numZ;
+      const int* jLow = t.at[J_LOW] + j * numZ;
+      for (int k = kBegin; k <= kEnd; k += 16) {
+        __builtin_prefetch(kLow + k);
+        __builtin_prefetch(jLow + k);
+      }
+      __builtin_prefetch(kLow + kEnd);
+      __builtin_prefetch(jLow + kEnd);
+    }
+#endif
     // The distances of the row's four node columns, each node once rather than once per cell.
     float* columns[2][2];
     for (int di = 0; di < 2; ++di)
