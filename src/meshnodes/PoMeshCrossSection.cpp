@@ -255,6 +255,20 @@ float PoMeshCrossSection::getIsosurfValue()
 // ---------------------------------------------------------------------------------------------
 // Colouring of an intersection, the same for every mesh type
 
+namespace {
+
+// Sets a multiple-value field to a large array: the field is sized here, on the Coin thread, and
+// the copy into its storage (the first touch of fresh pages) is split over threads.
+template <class Field, class Value>
+void fillField(Field& field, int count, const Value* values)
+{
+  field.setNum(count);
+  tessaro::parallel::copy(field.startEditing(), values, sizeof(Value) * std::size_t(std::max(count, 0)));
+  field.finishEditing();
+}
+
+} // namespace
+
 void PoMeshCrossSection::buildCrossSection(const PbMesh3D* mesh, const SectionGeometry& geometry)
 {
   int perNode = 1;
@@ -313,7 +327,7 @@ void PoMeshCrossSection::buildCrossSection(const PbMesh3D* mesh, const SectionGe
   }
 
   m_coordinate = new SoCoordinate3;
-  m_coordinate->point.setValues(0, m_numPoints, m_points);
+  fillField(m_coordinate->point, m_numPoints, m_points);
   m_group->addChild(m_coordinate);
   if (grid.rows > 0) {
     SoQuadMesh* quadMesh = new SoQuadMesh;
@@ -322,7 +336,7 @@ void PoMeshCrossSection::buildCrossSection(const PbMesh3D* mesh, const SectionGe
     m_group->addChild(quadMesh);
   } else {
     SoIndexedFaceSet* faceSet = new SoIndexedFaceSet;
-    faceSet->coordIndex.setValues(0, m_coordIndexArray->getNum(), m_coordIndexArray->get());
+    fillField(faceSet->coordIndex, m_coordIndexArray->getNum(), m_coordIndexArray->get());
     m_group->addChild(faceSet);
   }
 }
