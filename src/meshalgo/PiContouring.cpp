@@ -9,6 +9,7 @@
 #include <Tessaro/mesh/PbPolarGrid2D.h>
 #include <Tessaro/mesh/PbQuadrangleMesh2D.h>
 #include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
+#include "internal/Parallel.h"
 #include "internal/UniformAxis.h"
 #include <Tessaro/mesh/PbTriangleMesh2D.h>
 #include <Tessaro/meshalgo/PiIsovalueMove.h>
@@ -107,6 +108,18 @@ inline float lerp(float a, float b, float t)
   return a + t * (b - a);
 }
 
+// A large copy in one run per thread, so that the fresh pages of the target are cleared on
+// every core.
+void copyPoints(const SbVec3f* from, std::size_t count, SbVec3f* to, int threads)
+{
+#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
+  for (int t = 0; t < threads; ++t) {
+    const std::size_t begin = count * std::size_t(t) / std::size_t(threads);
+    const std::size_t end = count * std::size_t(t + 1) / std::size_t(threads);
+    std::copy(from + begin, from + end, to + begin);
+  }
+}
+
 } // namespace
 
 PiContouring::PiContouring()
@@ -118,7 +131,7 @@ PiContouring::PiContouring()
   m_nodes.reserve(200);
   m_points.reserve(200);
   m_edges.push_back(CrossEdge{0, 0, 0, 0, 0, {-1, -1}});
-  m_nodes.push_back(IsoNode{0, 0, {0, 0}, 0, 0});
+  m_nodes.push_back(IsoNode{0, 0, {0, 0}, 0});
 }
 
 PiContouring::~PiContouring()
@@ -236,19 +249,27 @@ SbVec3f PiContouring::nodePoint(int n) const
 
 void PiContouring::writeNodePoints(SbVec3f* out) const
 {
+  const int threads = tessaro::parallel::threadsFor(std::size_t(m_numGeometryPoints), 1 << 17);
   if (m_nodePointsReady) {
-    std::copy(m_points.begin(), m_points.begin() + m_numGeometryPoints, out);
+    copyPoints(m_points.data(), std::size_t(m_numGeometryPoints), out, threads);
     return;
   }
-  for (int i = 0; i < m_nx; ++i)
-    for (int j = 0; j < m_ny; ++j)
-      *out++ = gridPoint(i, j);
+  const int nx = m_nx;
+  const int ny = m_ny;
+#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
+  for (int i = 0; i < nx; ++i) {
+    SbVec3f* row = out + std::size_t(i) * std::size_t(ny);
+    for (int j = 0; j < ny; ++j)
+      row[j] = gridPoint(i, j);
+  }
 }
 
 void PiContouring::writePoints(SbVec3f* out) const
 {
   writeNodePoints(out);
-  std::copy(m_points.begin() + m_numGeometryPoints, m_points.end(), out + m_numGeometryPoints);
+  const std::size_t numContourPoints = m_points.size() - std::size_t(m_numGeometryPoints);
+  copyPoints(m_points.data() + m_numGeometryPoints, numContourPoints, out + m_numGeometryPoints,
+             tessaro::parallel::threadsFor(numContourPoints, 1 << 17));
 }
 
 void PiContouring::makeNodePointsReady()
@@ -825,7 +846,7 @@ void PiContouring::addCrossings(int edge, int nodeL, int nodeH, const float* val
     p[2] = z ? lerp(zL, zH, t) : 0.0f;
     const int point = int(m_points.size());
     m_points.push_back(p);
-    m_nodes.push_back(IsoNode{isoIndex, point, {0, 0}, edge, 0});
+    m_nodes.push_back(IsoNode{isoIndex, point, {0, 0}, edge});
   }
 }
 

@@ -120,7 +120,6 @@ protected:
     int point;       ///< index in the point table
     int partners[2]; ///< partner through the edge's first / second element, 0 for none
     int edge;        ///< its crossing edge; cleared by PiContouringLines when taken
-    int scratch;     ///< position used by PiContouringFilled while splitting an element
   };
 
   /// Removes, or trims to triangles, the elements whose colour the mapping's thresholds would
