@@ -187,7 +187,6 @@ void PiContouringFilled::buildGridFaces(const float* values)
   if (m_faceBlocks.size() < std::size_t(numBlocks))
     m_faceBlocks.resize(std::size_t(numBlocks));
   auto firstRow = [&](int b) { return int(std::int64_t(numRows) * b / numBlocks); };
-  const int* crossingOf = m_crossingOf.data();
 
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads) if (threads > 1)
   for (int b = 0; b < numBlocks; ++b) {
@@ -202,7 +201,7 @@ void PiContouringFilled::buildGridFaces(const float* values)
     };
     std::size_t uncrossed = 0;
     for (int e = firstRow(b) * (ny - 1), end = firstRow(b + 1) * (ny - 1); e < end; ++e) {
-      if (!crossingOf[e]) {
+      if (!isCrossedCell(e)) {
         ++uncrossed;
         continue;
       }
@@ -246,7 +245,7 @@ void PiContouringFilled::buildGridFaces(const float* values)
     for (int i = firstRow(b), end = firstRow(b + 1); i < end; ++i)
       for (int j = 0; j + 1 < ny; ++j) {
         const int e = i * (ny - 1) + j;
-        if (crossingOf[e]) {
+        if (isCrossedCell(e)) {
           for (int f = *cellFaces++; f > 0; --f) {
             do
               *outIndex++ = *split;
