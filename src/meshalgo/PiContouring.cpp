@@ -243,6 +243,12 @@ void PiContouring::setMesh(const PbPolarGrid2D* grid, const float* z)
   }
 }
 
+PiContouring::RowBlocks PiContouring::rowBlocks(int numRows, std::size_t work, std::size_t minPerThread)
+{
+  const int threads = tessaro::parallel::threadsFor(work, minPerThread);
+  return RowBlocks{threads, threads > 1 ? std::max(1, std::min(numRows, 4 * threads)) : 1, numRows};
+}
+
 SbVec3f PiContouring::gridPoint(int i, int j) const
 {
   const int n = i * m_ny + j;
@@ -1005,11 +1011,12 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
   // Every crossed side is found before any point is made, so that the points (which follow the
   // grid's nodes in one array) and the nodes are sized once. Blocks of node rows are scanned on
   // their own threads; their lists, joined in block order, are those of one scan.
-  const int threads = tessaro::parallel::threadsFor(std::size_t(nx) * std::size_t(ny), 1 << 17);
-  const int numBlocks = threads > 1 ? std::min(nx, 4 * threads) : 1;
+  const RowBlocks blocks = rowBlocks(nx, std::size_t(nx) * std::size_t(ny), 1 << 17);
+  const int threads = blocks.threads;
+  const int numBlocks = blocks.count;
   if (m_sideBlocks.size() < std::size_t(numBlocks))
     m_sideBlocks.resize(std::size_t(numBlocks));
-  auto firstRow = [&](int b) { return int(std::int64_t(nx) * b / numBlocks); };
+  auto firstRow = [&blocks](int b) { return blocks.firstRow(b); };
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads) if (threads > 1)
   for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
     SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];

@@ -182,11 +182,12 @@ void PiContouringFilled::buildGridFaces(const float* values)
 {
   const int ny = m_ny;
   const int numRows = m_nx - 1;
-  const int threads = tessaro::parallel::threadsFor(std::size_t(m_numCells), 1 << 16);
-  const int numBlocks = threads > 1 ? std::min(numRows, 4 * threads) : 1;
+  const RowBlocks blocks = rowBlocks(numRows, std::size_t(m_numCells), 1 << 16);
+  const int threads = blocks.threads;
+  const int numBlocks = blocks.count;
   if (m_faceBlocks.size() < std::size_t(numBlocks))
     m_faceBlocks.resize(std::size_t(numBlocks));
-  auto firstRow = [&](int b) { return int(std::int64_t(numRows) * b / numBlocks); };
+  auto firstRow = [&blocks](int b) { return blocks.firstRow(b); };
 
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads) if (threads > 1)
   for (int b = 0; b < numBlocks; ++b) {

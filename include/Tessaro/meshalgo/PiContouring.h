@@ -174,6 +174,14 @@ protected:
   }
   Element element(int e) const;
 
+  /// Rows of a grid in blocks for the threads: a few blocks per thread, so that they balance; one
+  /// block on one thread.
+  struct RowBlocks {
+    int threads, count, numRows;
+    int firstRow(int block) const { return int(std::int64_t(numRows) * block / count); }
+  };
+  static RowBlocks rowBlocks(int numRows, std::size_t work, std::size_t minPerThread);
+
   /// Point n of the geometry. A grid's node points are not written into the point table until
   /// something needs the whole table (`makeNodePointsReady`, `writePoints`).
   SbVec3f nodePoint(int n) const;
