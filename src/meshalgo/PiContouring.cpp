@@ -274,11 +274,22 @@ void PiContouring::writeNodePoints(SbVec3f* out) const
   }
   const int nx = m_nx;
   const int ny = m_ny;
+  const bool axes = m_meshKind == REGULAR_GRID || m_meshKind == PARAL_CARTESIAN_GRID;
+  const float* heights = m_nodeZ.empty() ? nullptr : m_nodeZ.data();
 #pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
   for (int i = 0; i < nx; ++i) {
     SbVec3f* row = out + std::size_t(i) * std::size_t(ny);
+    if (!axes) {
+      for (int j = 0; j < ny; ++j)
+        row[j] = gridPoint(i, j);
+      continue;
+    }
+    // The grids of two axes, a row at a time (gridPoint's values).
+    const float x = m_axisX[i];
+    const float* y = m_axisY.data();
+    const float* z = heights ? heights + std::size_t(i) * std::size_t(ny) : nullptr;
     for (int j = 0; j < ny; ++j)
-      row[j] = gridPoint(i, j);
+      row[j].setValue(x, y[j], z ? z[j] : 0.0f);
   }
 }
 

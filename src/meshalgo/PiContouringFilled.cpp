@@ -200,15 +200,22 @@ void PiContouringFilled::buildGridFaces(const float* values)
       block.index.push_back(-1);
       block.band.push_back(bandOf(value));
     };
-    std::size_t uncrossed = 0;
-    for (int e = firstRow(b) * (ny - 1), end = firstRow(b + 1) * (ny - 1); e < end; ++e) {
-      if (!isCrossedCell(e)) {
-        ++uncrossed;
-        continue;
+    // The crossed cells of the block, in cell order, from the words of bits.
+    const int first = firstRow(b) * (ny - 1);
+    const int end = firstRow(b + 1) * (ny - 1);
+    std::size_t uncrossed = std::size_t(end - first);
+    for (int word = first >> 6; word <= (end - 1) >> 6 && first < end; ++word) {
+      std::uint64_t bits = std::size_t(word) < m_crossedCells.size() ? m_crossedCells[std::size_t(word)] : 0;
+      while (bits) {
+        const int e = word * 64 + __builtin_ctzll(bits);
+        bits &= bits - 1;
+        if (e < first || e >= end)
+          continue;
+        --uncrossed;
+        const std::size_t before = block.band.size();
+        splitElement(e, values, block.work, emit);
+        block.cellFaces.push_back(int(block.band.size() - before));
       }
-      const std::size_t before = block.band.size();
-      splitElement(e, values, block.work, emit);
-      block.cellFaces.push_back(int(block.band.size() - before));
     }
     block.numFaces = uncrossed + block.band.size();
     block.numIndices = 5 * uncrossed + block.index.size();
