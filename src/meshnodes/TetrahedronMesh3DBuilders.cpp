@@ -42,6 +42,15 @@ struct TetCase {
   std::vector<std::pair<signed char, signed char>> pieces;
 };
 
+// The slot of an edge key (its node pair) in a power-of-two table: the high and low bits mixed.
+std::size_t edgeHash(std::uint64_t key)
+{
+  key ^= key >> 33;
+  key *= 0xff51afd7ed558ccdULL;
+  key ^= key >> 33;
+  return std::size_t(key);
+}
+
 // Open-addressing table from an edge (its node pair) to the number of its point in one part of
 // the cells, numbered in the order the cells first meet them.
 class LocalEdgePoints {
@@ -58,7 +67,7 @@ public:
   {
     const std::uint64_t key = std::uint64_t(std::uint32_t(lo)) << 32 | std::uint32_t(hi);
     std::size_t mask = m_slots.size() - 1;
-    std::size_t i = hash(key) & mask;
+    std::size_t i = edgeHash(key) & mask;
     for (; m_slots[i].index >= 0; i = (i + 1) & mask)
       if (m_slots[i].key == key)
         return m_slots[i].index;
@@ -80,13 +89,6 @@ private:
     std::uint64_t key;
     int index;
   };
-  static std::size_t hash(std::uint64_t key)
-  {
-    key ^= key >> 33;
-    key *= 0xff51afd7ed558ccdULL;
-    key ^= key >> 33;
-    return std::size_t(key);
-  }
   void grow()
   {
     std::vector<Slot> old(m_slots.size() * 2, Slot{0, -1});
@@ -94,7 +96,7 @@ private:
     const std::size_t mask = m_slots.size() - 1;
     for (const Slot& s : old)
       if (s.index >= 0) {
-        std::size_t i = hash(s.key) & mask;
+        std::size_t i = edgeHash(s.key) & mask;
         while (m_slots[i].index >= 0)
           i = (i + 1) & mask;
         m_slots[i] = s;
@@ -141,7 +143,7 @@ public:
   {
     const std::uint64_t key = std::uint64_t(std::uint32_t(lo)) << 32 | std::uint32_t(hi);
     const std::size_t mask = m_keys.size() - 1;
-    for (std::size_t i = hash(key) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = edgeHash(key) & mask;; i = (i + 1) & mask) {
       std::uint64_t seen = __atomic_load_n(&m_keys[i], __ATOMIC_ACQUIRE);
       if (seen == c_empty) {
         if (__atomic_compare_exchange_n(&m_keys[i], &seen, key, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
@@ -166,13 +168,6 @@ public:
 
 private:
   static constexpr std::uint64_t c_empty = ~std::uint64_t(0); // no edge: node numbers are not negative
-  static std::size_t hash(std::uint64_t key)
-  {
-    key ^= key >> 33;
-    key *= 0xff51afd7ed558ccdULL;
-    key ^= key >> 33;
-    return std::size_t(key);
-  }
   void lowerFirstRun(std::size_t i, int run)
   {
     int seen = __atomic_load_n(&m_firstRun[i], __ATOMIC_RELAXED);
