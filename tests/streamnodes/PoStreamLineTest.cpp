@@ -347,9 +347,10 @@ TEST_F(PoStreamLineErrors, StepCountsAboveTheCapAreRefused)
     scene.kit->integrationMaxStepNumber = c.asked;
     scene.traverse();
     ASSERT_EQ(messages.size(), c.warned ? 1u : 0u);
-    if (c.warned)
+    if (c.warned) {
       EXPECT_NE(messages[0].text.find("integrationMaxStepNumber is " + std::to_string(c.asked)), std::string::npos)
         << messages[0].text;
+    }
   }
 }
 
