@@ -205,7 +205,7 @@ PoBase::RebuildEnd PoAngularAxis::buildParts()
   count = std::clamp(count, 0, PiAxisGraduation::MAX_GRADS);
 
   // Candidates (unwrapped from the first), their texts, and the main and sub selection.
-  char** pool = allocGradString(2 * count);
+  char** pool = allocGradString(std::max(2 * count, 1));
   if (!pool)
     return REBUILT;
   std::vector<float> angles;
