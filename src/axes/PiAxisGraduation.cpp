@@ -31,8 +31,6 @@ bool inside(double x, double a, double b, double tol)
   return x >= std::min(a, b) - tol && x <= std::max(a, b) + tol;
 }
 
-using tessaro::utf8FitLength;
-
 struct TextPool {
   char** pointers = nullptr;
   char* block = nullptr;
@@ -335,8 +333,8 @@ void PiAxisGraduation::appendText(char* dst, const char* src)
 {
   if (dst == nullptr || src == nullptr)
     return;
-  const size_t used = utf8FitLength(dst, TEXT_SIZE - 1);
-  const size_t n = utf8FitLength(src, TEXT_SIZE - 1 - used);
+  const size_t used = tessaro::utf8text::fitLength(dst, TEXT_SIZE - 1);
+  const size_t n = tessaro::utf8text::fitLength(src, TEXT_SIZE - 1 - used);
   std::memmove(dst + used, src, n);
   dst[used + n] = '\0';
 }

@@ -201,10 +201,11 @@ PoBase::RebuildEnd PoAngularAxis::buildParts()
     step = kDegree;
   int count = tessaro::numeric::toIntClamped(std::trunc(gradRange / step + kAngleSlack));
   count = count < PiAxisGraduation::MAX_GRADS ? count + 1 : count;
-  count = std::min(count, PiAxisGraduation::MAX_GRADS);
+  // Margins wider than a turn give a negative range: no candidates (and no overflow below).
+  count = std::clamp(count, 0, PiAxisGraduation::MAX_GRADS);
 
   // Candidates (unwrapped from the first), their texts, and the main and sub selection.
-  char** pool = allocGradString(2 * count);
+  char** pool = allocGradString(std::max(2 * count, 1));
   if (!pool)
     return REBUILT;
   std::vector<float> angles;

@@ -494,7 +494,7 @@ void PoAutoCubeAxis::buildAxis(int edge, PoCartesianAxis* axis, int firstGrad, i
   // Cut as the graduation texts are: a title from a file must not widen the box without bound.
   const char* full = titles[e.direction]->getValue().getString();
   const SbString title(
-    std::string(full, tessaro::utf8FitLength(full, size_t(PiAxisGraduation::TEXT_SIZE - 1))).c_str());
+    std::string(full, tessaro::utf8text::fitLength(full, size_t(PiAxisGraduation::TEXT_SIZE - 1))).c_str());
   setIfDiffers(axis->titleVisibility, title.getLength() > 0 ? PoAxis::VISIBILITY_ON : PoAxis::VISIBILITY_OFF);
   setIfDiffers(axis->titleString, title);
   PoCartesianAxis::Type type;

@@ -382,6 +382,78 @@ int PbMesh1D::isBBoxCurveThresholdInter(const SbBox2f& box, int orientation, flo
 // ---------------------------------------------------------------------------------------------
 // The polyline
 
+// The polyline that getXYGeometry writes: its points, the vertex of each node, and the colours
+// at the vertices.
+struct PbMesh1D::Polyline {
+  const float* ordinates;
+  int numNodes;
+  float* x;
+  float* y;
+  int* nodeVertex; ///< null when not asked for
+  const PbChartColoring& coloring;
+  const SoMaterial* source;
+  const float* colorValues;
+  SoMaterial* material;
+  int count = 0;
+
+  // Node `node` lies at `vertex`: its vertex and its colour.
+  void placeNode(int node, int vertex)
+  {
+    setMaterialAtVertex(coloring, source, colorValues, node, vertex, material);
+    if (nodeVertex)
+      nodeVertex[node] = vertex;
+  }
+
+  // Colours the vertices between `start` and the last of `num` vertices from those two.
+  void colorBetween(int start, int num) { setMaterialInterVertex(coloring, x, y, start, num, material); }
+
+  // Appends a point unless it repeats the last one exactly.
+  void appendNew(float px, float py)
+  {
+    if (count > 0 && x[count - 1] == px && y[count - 1] == py)
+      return;
+    x[count] = px;
+    y[count] = py;
+    ++count;
+  }
+
+  // The points of one stair or histogram step from (x0, y0) to (x1, y1).
+  void appendStep(int interpretation, float x0, float y0, float x1, float y1)
+  {
+    const float xm = (x0 + x1) / 2, ym = (y0 + y1) / 2;
+    switch (interpretation) {
+    case PoMesh1DHints::STAIRS_X:
+      appendNew(x1, y0);
+      appendNew(x1, y1);
+      break;
+    case PoMesh1DHints::STAIRS_Y:
+      appendNew(x0, y1);
+      appendNew(x1, y1);
+      break;
+    case PoMesh1DHints::STAIRS_2X:
+      appendNew(x0, ym);
+      appendNew(xm, ym);
+      appendNew(xm, y1);
+      appendNew(x1, y1);
+      break;
+    case PoMesh1DHints::STAIRS_2Y:
+      appendNew(xm, y0);
+      appendNew(xm, ym);
+      appendNew(x1, ym);
+      appendNew(x1, y1);
+      break;
+    case PoMesh1DHints::HISTO_X:
+      appendNew(x0, ym);
+      appendNew(x1, ym);
+      break;
+    default: // HISTO_Y
+      appendNew(xm, y0);
+      appendNew(xm, y1);
+      break;
+    }
+  }
+};
+
 void PbMesh1D::getXYGeometry(const PoChart* chart, const SoState* constState, int& numPoints, float*& x, float*& y,
                              SoMaterial*& material, int withNodeVertices, int*& nodeVertex) const
 {
@@ -410,138 +482,94 @@ void PbMesh1D::getXYGeometry(const PoChart* chart, const SoState* constState, in
     if (!isFinitePoint(getXCoord(i), ordinates[i]))
       ++t_nonFiniteNodes;
 
-  int count = 0;
-  auto colorNode = [&](int node, int vertex) {
-    setMaterialAtVertex(coloring, source, colorValues, node, vertex, material);
-  };
-  auto setNodeVertex = [&](int node, int vertex) {
-    if (nodeVertex)
-      nodeVertex[node] = vertex;
-  };
-  // Appends a point unless it repeats the last one exactly.
-  auto appendNew = [&](float px, float py) {
-    if (count > 0 && x[count - 1] == px && y[count - 1] == py)
-      return;
-    x[count] = px;
-    y[count] = py;
-    ++count;
-  };
-  auto asIs = [&]() {
-    for (int i = 0; i < n; ++i) {
-      x[i] = getXCoord(i);
-      y[i] = ordinates[i];
-      colorNode(i, i);
-      setNodeVertex(i, i);
-    }
-    count = n;
-  };
-
+  Polyline line{ordinates, n, x, y, nodeVertex, coloring, source, colorValues, material};
   switch (interpretation) {
-  case PoMesh1DHints::SMOOTH: {
-    std::vector<SbVec2f> points(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-      points[size_t(i)].setValue(getXCoord(i), ordinates[i]);
-    if (t_nonFiniteNodes > 0) {
-      // One spline per run of finite nodes, each at the vertices it has in the whole spline;
-      // the intervals touching a non-finite node stay non-finite, and the curve is cut there.
-      splineRuns(points, x, y);
-      count = int(capacity);
-    } else {
-      PiCubicSpline spline;
-      spline.setValues(n, points.data(), kPointsPerInterval);
-      int splineCount = 0;
-      const SbVec3f* spline3 = spline.getPoints(splineCount);
-      // The spline gives its input back for degenerate closed input: nodes then stay as they are.
-      if (!spline3 || splineCount != capacity) {
-        asIs();
-        break;
-      }
-      for (int v = 0; v < splineCount; ++v) {
-        x[v] = spline3[v][0];
-        y[v] = spline3[v][1];
-      }
-      count = splineCount;
-    }
-    for (int i = 0; i < n; ++i) {
-      const int vertex = kPointsPerInterval * i;
-      colorNode(i, vertex);
-      setNodeVertex(i, vertex);
-      if (i > 0)
-        setMaterialInterVertex(coloring, x, y, vertex - kPointsPerInterval, kPointsPerInterval + 1, material);
-    }
-    break;
-  }
+  case PoMesh1DHints::SMOOTH: writeSmooth(line, capacity); break;
   case PoMesh1DHints::STAIRS_X:
   case PoMesh1DHints::STAIRS_Y:
   case PoMesh1DHints::STAIRS_2X:
   case PoMesh1DHints::STAIRS_2Y:
   case PoMesh1DHints::HISTO_X:
-  case PoMesh1DHints::HISTO_Y: {
-    const bool histogram = interpretation == PoMesh1DHints::HISTO_X || interpretation == PoMesh1DHints::HISTO_Y;
-    appendNew(getXCoord(0), ordinates[0]);
-    colorNode(0, 0);
-    setNodeVertex(0, 0);
-    // One step per node from node 1 (stairs) or per interval (histograms).
-    const int firstStep = histogram ? 0 : 1;
-    const int endStep = histogram ? n - 1 : n;
-    for (int i = firstStep; i < endStep; ++i) {
-      const int before = count - 1;
-      // The step's two nodes: i - 1 and i for the stairs, i and i + 1 for the histograms.
-      const int p = histogram ? i : i - 1;
-      const int q = p + 1;
-      const float x0 = getXCoord(p), y0 = ordinates[p];
-      const float x1 = getXCoord(q), y1 = ordinates[q];
-      const float xm = (x0 + x1) / 2, ym = (y0 + y1) / 2;
-      switch (interpretation) {
-      case PoMesh1DHints::STAIRS_X:
-        appendNew(x1, y0);
-        appendNew(x1, y1);
-        break;
-      case PoMesh1DHints::STAIRS_Y:
-        appendNew(x0, y1);
-        appendNew(x1, y1);
-        break;
-      case PoMesh1DHints::STAIRS_2X:
-        appendNew(x0, ym);
-        appendNew(xm, ym);
-        appendNew(xm, y1);
-        appendNew(x1, y1);
-        break;
-      case PoMesh1DHints::STAIRS_2Y:
-        appendNew(xm, y0);
-        appendNew(xm, ym);
-        appendNew(x1, ym);
-        appendNew(x1, y1);
-        break;
-      case PoMesh1DHints::HISTO_X:
-        appendNew(x0, ym);
-        appendNew(x1, ym);
-        break;
-      default: // HISTO_Y
-        appendNew(xm, y0);
-        appendNew(xm, y1);
-        break;
-      }
-      // The node of the step gets the last vertex and its colour first: the interpolation
-      // below needs that colour at the end of its stretch.
-      const int last = count - 1;
-      setNodeVertex(i, last);
-      colorNode(i, last);
-      if (last - before > 1)
-        setMaterialInterVertex(coloring, x, y, before, last - before + 1, material);
-    }
-    if (histogram) {
-      appendNew(getXCoord(n - 1), ordinates[n - 1]);
-      setNodeVertex(n - 1, count - 1);
-      colorNode(n - 1, count - 1);
-    }
-    break;
-  }
-  default: asIs(); break;
+  case PoMesh1DHints::HISTO_Y: writeSteps(line, interpretation); break;
+  default: writeAsIs(line); break;
   }
 
-  numPoints = count;
+  numPoints = line.count;
   finishMaterial(material, perVertex, numPoints);
+}
+
+void PbMesh1D::writeAsIs(Polyline& line) const
+{
+  for (int i = 0; i < line.numNodes; ++i) {
+    line.x[i] = getXCoord(i);
+    line.y[i] = line.ordinates[i];
+    line.placeNode(i, i);
+  }
+  line.count = line.numNodes;
+}
+
+void PbMesh1D::writeSmooth(Polyline& line, long long capacity) const
+{
+  const int n = line.numNodes;
+  std::vector<SbVec2f> points(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
+    points[size_t(i)].setValue(getXCoord(i), line.ordinates[i]);
+  if (t_nonFiniteNodes > 0) {
+    // One spline per run of finite nodes, each at the vertices it has in the whole spline;
+    // the intervals touching a non-finite node stay non-finite, and the curve is cut there.
+    splineRuns(points, line.x, line.y);
+    line.count = int(capacity);
+  } else {
+    PiCubicSpline spline;
+    spline.setValues(n, points.data(), kPointsPerInterval);
+    int splineCount = 0;
+    const SbVec3f* spline3 = spline.getPoints(splineCount);
+    // The spline gives its input back for degenerate closed input: nodes then stay as they are.
+    if (!spline3 || splineCount != capacity) {
+      writeAsIs(line);
+      return;
+    }
+    for (int v = 0; v < splineCount; ++v) {
+      line.x[v] = spline3[v][0];
+      line.y[v] = spline3[v][1];
+    }
+    line.count = splineCount;
+  }
+  for (int i = 0; i < n; ++i) {
+    const int vertex = kPointsPerInterval * i;
+    line.placeNode(i, vertex);
+    if (i > 0)
+      line.colorBetween(vertex - kPointsPerInterval, kPointsPerInterval + 1);
+  }
+}
+
+void PbMesh1D::writeSteps(Polyline& line, int interpretation) const
+{
+  const int n = line.numNodes;
+  const float* ordinates = line.ordinates;
+  const bool histogram = interpretation == PoMesh1DHints::HISTO_X || interpretation == PoMesh1DHints::HISTO_Y;
+  line.appendNew(getXCoord(0), ordinates[0]);
+  line.placeNode(0, 0);
+  // One step per node from node 1 (stairs) or per interval (histograms).
+  const int firstStep = histogram ? 0 : 1;
+  const int endStep = histogram ? n - 1 : n;
+  for (int i = firstStep; i < endStep; ++i) {
+    const int before = line.count - 1;
+    // The step's two nodes: i - 1 and i for the stairs, i and i + 1 for the histograms.
+    const int p = histogram ? i : i - 1;
+    const int q = p + 1;
+    line.appendStep(interpretation, getXCoord(p), ordinates[p], getXCoord(q), ordinates[q]);
+    // The node of the step gets the last vertex and its colour first: the interpolation
+    // below needs that colour at the end of its stretch.
+    const int last = line.count - 1;
+    line.placeNode(i, last);
+    if (last - before > 1)
+      line.colorBetween(before, last - before + 1);
+  }
+  if (histogram) {
+    line.appendNew(getXCoord(n - 1), ordinates[n - 1]);
+    line.placeNode(n - 1, line.count - 1);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -41,6 +41,112 @@ namespace {
 const char* const kRebuild = "PoLabel::rebuild";
 const float kDefaultFontSize = 0.04f;
 
+// Texts keep their proportions: the label group squeezes the longer axis of the domain back,
+// and the text positions along the other are stretched to match.
+struct TextScale {
+  float size;
+  SbVec3f squeeze;
+  SbVec3f stretch;
+};
+
+TextScale textScale(const PbDomain* domain, float fontSize)
+{
+  const float dX = domain ? domain->getDeltaX() : 1.0f;
+  const float dY = domain ? domain->getDeltaY() : 1.0f;
+  const float f = fontSize > 0.0f ? fontSize : kDefaultFontSize;
+  TextScale scale{f * dY, SbVec3f(1.0f, 1.0f, 1.0f), SbVec3f(1.0f, 1.0f, 1.0f)};
+  if (dX > dY) {
+    scale.squeeze[1] = dY / dX;
+    scale.stretch[1] = dX / dY;
+    scale.size = f * dX;
+  } else {
+    scale.squeeze[0] = dX / dY;
+    scale.stretch[0] = dY / dX;
+  }
+  return scale;
+}
+
+SoMatrixTransform* squeezeTransform(const SbVec3f& squeeze)
+{
+  SbMatrix scale;
+  scale.setScale(squeeze);
+  auto* transform = new SoMatrixTransform;
+  transform->matrix = scale;
+  return transform;
+}
+
+// Sets the number format for the values shown and returns what follows each value: "E<p>" and
+// a line break when the format chooses a power of ten p.
+SbString setUpFormat(PiNumericFormat& format, SoState* state, int n, const float* shown)
+{
+  // A non-finite value (its label is left out) would turn every other label into an integer.
+  std::vector<float> finiteValues;
+  for (int i = 0; i < n; ++i)
+    if (std::isfinite(shown[i]))
+      finiteValues.push_back(shown[i]);
+  format.setFormat(PoNumericDisplayFormatElement::get(state), int(finiteValues.size()), finiteValues.data(), TRUE);
+  SbString suffix;
+  if (format.getTenPower() != 0)
+    suffix.sprintf("E%d\n", format.getTenPower());
+  return suffix;
+}
+
+SbString formatted(const PiNumericFormat& format, float value)
+{
+  char buffer[PiNumericFormat::MAX_STRING_SIZE];
+  format.getString(value, buffer);
+  return SbString(buffer);
+}
+
+// Builds the text of one label into `sep` at `place` (in the coordinates of the points) and
+// returns its box in the stretched text coordinates.
+SbBox2f buildText(PiText& text, SoSeparator* sep, const SbString& string, const SbVec3f& place, const SbVec3f& stretch)
+{
+  text.setGroup(sep);
+  text.setString(string.getString());
+  text.setOrigin(place[0] * stretch[0], place[1] * stretch[1], place[2]);
+  SbBox2f box;
+  int numLines = 0;
+  text.build(box, numLines);
+  return box;
+}
+
+// A box of the text coordinates back in the coordinates of the points, where the lines are drawn.
+SbBox2f unstretched(const SbBox2f& box, const SbVec3f& stretch)
+{
+  return SbBox2f(box.getMin()[0] / stretch[0], box.getMin()[1] / stretch[1], box.getMax()[0] / stretch[0],
+                 box.getMax()[1] / stretch[1]);
+}
+
+// The label lines, when the hints ask for them: one 3-vertex line per label.
+struct LabelLines {
+  SoCoordinate3* coords = nullptr;
+  SoLineSet* lineSet = nullptr;
+
+  explicit LabelLines(bool visible)
+  {
+    if (!visible)
+      return;
+    coords = new SoCoordinate3;
+    coords->point.setNum(0);
+    lineSet = new SoLineSet;
+    lineSet->numVertices.setNum(0);
+  }
+
+  void countLine() { lineSet->numVertices.set1Value(lineSet->numVertices.getNum(), 3); }
+
+  // The labelLine part: null without lines.
+  SoGroup* group() const
+  {
+    if (!coords)
+      return nullptr;
+    auto* lines = new SoGroup;
+    lines->addChild(coords);
+    lines->addChild(lineSet);
+    return lines;
+  }
+};
+
 } // namespace
 
 void PoLabel::initClass()
@@ -100,12 +206,7 @@ PoBase::RebuildEnd PoLabel::buildParts()
     setAnyPart("label", nullptr);
     return REBUILD_EXIT;
   }
-  int along = axis.getValue();
-  if (along != 0 && along != 1) {
-    PoDebugError::postWarning(kRebuild, "%s: axis %d is not 0 or 1; the labels describe y",
-                              tessaro::nodelabel::of(this), along);
-    along = 0;
-  }
+  const int along = describedAxis();
   const int numNodes = mesh->getNumNodes() > 0 ? mesh->getNumNodes() : 0;
   std::vector<float> nodeX;
   if (byName)
@@ -134,113 +235,49 @@ PoBase::RebuildEnd PoLabel::buildParts()
   applyLabelHints(text, path, justification);
   const PbMiscTextAttr* attributes = PoMiscTextAttrElement::get(state);
   text.setTextAttributes(attributes);
-
-  // Texts keep their proportions: the group squeezes the longer axis of the domain back, and
-  // the text positions along the other are stretched to match.
-  const PbDomain* domain = getDomain();
-  const float dX = domain ? domain->getDeltaX() : 1.0f;
-  const float dY = domain ? domain->getDeltaY() : 1.0f;
-  const float f = fontSize.getValue() > 0.0f ? fontSize.getValue() : kDefaultFontSize;
-  SbVec3f squeeze(1.0f, 1.0f, 1.0f), stretch(1.0f, 1.0f, 1.0f);
-  float size = f * dY;
-  if (dX > dY) {
-    squeeze[1] = dY / dX;
-    stretch[1] = dX / dY;
-    size = f * dX;
-  } else {
-    squeeze[0] = dX / dY;
-    stretch[0] = dY / dX;
-  }
-  text.setFontSize(size);
+  const TextScale scale = textScale(getDomain(), fontSize.getValue());
+  text.setFontSize(scale.size);
 
   auto* group = new SoGroup;
-  SbMatrix scale;
-  scale.setScale(squeeze);
-  auto* transform = new SoMatrixTransform;
-  transform->matrix = scale;
-  group->addChild(transform);
+  group->addChild(squeezeTransform(scale.squeeze));
 
   PiNumericFormat format;
   SbString suffix;
-  if (!byName) {
-    // The format comes from the values shown: a non-finite one (its label is left out) would
-    // turn every other label into an integer.
-    const float* shown = along == 0 ? y : x;
-    std::vector<float> finiteValues;
-    for (int i = 0; i < n; ++i)
-      if (std::isfinite(shown[i]))
-        finiteValues.push_back(shown[i]);
-    format.setFormat(PoNumericDisplayFormatElement::get(state), int(finiteValues.size()), finiteValues.data(), TRUE);
-    if (format.getTenPower() != 0)
-      suffix.sprintf("E%d\n", format.getTenPower());
-  }
+  if (!byName)
+    suffix = setUpFormat(format, state, n, along == 0 ? y : x);
   if (addString && *addString)
     suffix += addString;
 
-  SoCoordinate3* lineCoords = nullptr;
-  SoLineSet* lineSet = nullptr;
-  if (linesVisible) {
-    lineCoords = new SoCoordinate3;
-    lineCoords->point.setNum(0);
-    lineSet = new SoLineSet;
-    lineSet->numVertices.setNum(0);
-  }
-
+  LabelLines lines(linesVisible != 0);
   chartshapes::Skipped skipped;
-
   skipped.nonFiniteNodes = chartNonFiniteNodes();
-  const float t = threshold.getValue();
   const int numOffsets = offset.getNum();
   for (int i = 0; i < n; ++i) {
     const SbVec3f o = numOffsets > 0 ? offset[i % numOffsets] : SbVec3f(0.0f, 0.0f, 0.0f);
-    SbVec3f anchor(x[i], y[i], 0.0f);
-    if (position.getValue() == MIDDLE_POS)
-      anchor[along == 0 ? 1 : 0] = (t + (along == 0 ? y[i] : x[i])) / 2;
-    else if (position.getValue() == THRESHOLD_POS)
-      anchor[along == 0 ? 1 : 0] = t;
+    const SbVec3f anchor = anchorOf(x[i], y[i], along);
     const SbVec3f place(anchor[0] + o[0], anchor[1] + o[1], o[2]);
     if (!chartshapes::isFinite(place)) {
       ++skipped.nonFinite;
       continue;
     }
-    SbString string;
-    if (byName)
-      string = retreiveValueName(x[i], y[i], numNodes, nodeX.data(), ordinates, names);
-    else {
-      char buffer[PiNumericFormat::MAX_STRING_SIZE];
-      format.getString(along == 0 ? y[i] : x[i], buffer);
-      string = buffer;
-    }
+    SbString string = byName ? SbString(retreiveValueName(x[i], y[i], numNodes, nodeX.data(), ordinates, names))
+                             : formatted(format, along == 0 ? y[i] : x[i]);
     string += suffix;
 
     auto* sep = new SoSeparator;
     if (materials && materials->getLength() > 0)
       sep->addChild((*materials)[i % materials->getLength()]);
     group->addChild(sep);
-    text.setGroup(sep);
-    text.setString(string.getString());
-    text.setOrigin(place[0] * stretch[0], place[1] * stretch[1], place[2]);
-    SbBox2f box;
-    int numLines = 0;
-    text.build(box, numLines);
-    if (lineCoords && !box.isEmpty()) {
-      // The box back in the coordinates of the points, where the lines are drawn.
-      const SbBox2f unstretched(box.getMin()[0] / stretch[0], box.getMin()[1] / stretch[1],
-                                box.getMax()[0] / stretch[0], box.getMax()[1] / stretch[1]);
-      drawLabelLine(unstretched, o[2], anchor, lineCoords);
-      lineSet->numVertices.set1Value(lineSet->numVertices.getNum(), 3);
+    const SbBox2f box = buildText(text, sep, string, place, scale.stretch);
+    if (lines.coords && !box.isEmpty()) {
+      drawLabelLine(unstretched(box, scale.stretch), o[2], anchor, lines.coords);
+      lines.countLine();
     }
   }
 
-  SoGroup* lines = nullptr;
-  if (lineCoords) {
-    lines = new SoGroup;
-    lines->addChild(lineCoords);
-    lines->addChild(lineSet);
-  }
-  setAnyPart("labelLine", lines);
+  setAnyPart("labelLine", lines.group());
   auto* font = new SoFont;
-  font->size = size;
+  font->size = scale.size;
   if (attributes)
     font->name = tessaro::rebuildcontext::fontNameForCoin(attributes->getFontName());
   setAnyPart("appearance.font", font);
@@ -250,6 +287,27 @@ PoBase::RebuildEnd PoLabel::buildParts()
   delete[] y;
   skipped.report(kRebuild, this);
   return REBUILT;
+}
+
+int PoLabel::describedAxis() const
+{
+  const int along = axis.getValue();
+  if (along == 0 || along == 1)
+    return along;
+  PoDebugError::postWarning(kRebuild, "%s: axis %d is not 0 or 1; the labels describe y", tessaro::nodelabel::of(this),
+                            along);
+  return 0;
+}
+
+SbVec3f PoLabel::anchorOf(float x, float y, int along) const
+{
+  SbVec3f anchor(x, y, 0.0f);
+  const float t = threshold.getValue();
+  if (position.getValue() == MIDDLE_POS)
+    anchor[along == 0 ? 1 : 0] = (t + (along == 0 ? y : x)) / 2;
+  else if (position.getValue() == THRESHOLD_POS)
+    anchor[along == 0 ? 1 : 0] = t;
+  return anchor;
 }
 
 const char* PoLabel::retreiveValueName(float x, float y, int numNodes, const float* xs, const float* ys,

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstring>
 
-namespace tessaro {
+namespace tessaro::utf8text {
 
 /// Number of bytes of `s` that fit `room` bytes without cutting a UTF-8 sequence.
-inline size_t utf8FitLength(const char* s, size_t room)
+inline size_t fitLength(const char* s, size_t room)
 {
   const size_t len = std::strlen(s);
   if (len <= room)
@@ -18,6 +18,6 @@ inline size_t utf8FitLength(const char* s, size_t room)
   return cut;
 }
 
-} // namespace tessaro
+} // namespace tessaro::utf8text
 
 #endif

@@ -305,6 +305,183 @@ private:
   std::vector<int> m_freeLists; ///< starts in `pool` of lists no node holds
 };
 
+// The mapping of coordinates to the deepest level's integer coordinates, copied out of the
+// octree so that writing the cell boxes cannot change it.
+struct Frame {
+  float scale[3];
+  float offset[3];
+  int depth;
+
+  Frame(const float* scaleOf, const float* offsetOf, int depthOf) : depth(depthOf)
+  {
+    for (int axis = 0; axis < 3; ++axis) {
+      scale[axis] = scaleOf[axis];
+      offset[axis] = offsetOf[axis];
+    }
+  }
+};
+
+// A tetrahedron mesh read directly, or nothing (null `tetrahedra`) for any other mesh.
+struct DirectTetrahedra {
+  const float* x = nullptr;
+  const float* y = nullptr;
+  const float* z = nullptr;
+  const int* tetrahedra = nullptr;
+};
+
+// A tetrahedron mesh is read directly: its cells are tested for flatness as the mesh's own
+// cells are, without being set one by one.
+DirectTetrahedra directTetrahedra(const PbMesh* mesh, int numCells)
+{
+  DirectTetrahedra direct;
+  if (typeid(*mesh) == typeid(PbTetrahedronMesh3D)) {
+    int numNodes = 0, numTetrahedra = 0;
+    static_cast<const PbTetrahedronMesh3D*>(mesh)->getGeometry(numNodes, direct.x, direct.y, direct.z, numTetrahedra,
+                                                               direct.tetrahedra);
+    if (numTetrahedra != numCells || !direct.x || !direct.y || !direct.z)
+      direct.tetrahedra = nullptr;
+  }
+  return direct;
+}
+
+// The bounding box of a cell as six floats (low corner, then high corner); false for a refused
+// cell (a flat tetrahedron, an unsupported node count), which has no cell object.
+inline bool cellCorners(const PbMesh* mesh, const DirectTetrahedra& direct, int cellIndex, float* corners)
+{
+  if (!direct.tetrahedra) {
+    const PbCell* cell = mesh->getCell(cellIndex);
+    if (!cell)
+      return false;
+    const SbBox3f extent = cell->getBoundingBox();
+    for (int axis = 0; axis < 3; ++axis) {
+      corners[axis] = extent.getMin()[axis];
+      corners[3 + axis] = extent.getMax()[axis];
+    }
+    return true;
+  }
+  const int* n = direct.tetrahedra + 4 * size_t(cellIndex);
+  SbVec3f p[4];
+  for (int k = 0; k < 4; ++k)
+    p[k].setValue(direct.x[n[k]], direct.y[n[k]], direct.z[n[k]]);
+  SbVec3f edges[3];
+  double rounding = 0.0;
+  if (tessaro::cellmath::isFlatTetrahedron(p, edges, rounding))
+    return false;
+  // Tiny coordinates: the cell decides through its inverse.
+  if (rounding < tessaro::cellmath::c_lazyInverseRounding && !mesh->getCell(cellIndex))
+    return false;
+  // A tie keeps the low corner and takes the new high corner, as extending an SbBox3f does
+  // (which tells -0 from 0).
+  for (int axis = 0; axis < 3; ++axis) {
+    float low = p[0][axis], high = p[0][axis];
+    for (int k = 1; k < 4; ++k) {
+      low = p[k][axis] < low ? p[k][axis] : low;
+      high = high > p[k][axis] ? high : p[k][axis];
+    }
+    corners[axis] = low;
+    corners[3 + axis] = high;
+  }
+  return true;
+}
+
+inline IntBox intBoxOf(const float* corners, const Frame& frame)
+{
+  IntBox box;
+  for (int axis = 0; axis < 3; ++axis) {
+    box.min[axis] =
+      static_cast<unsigned char>(toInt(corners[axis], frame.scale[axis], frame.offset[axis], frame.depth));
+    box.max[axis] =
+      static_cast<unsigned char>(toInt(corners[3 + axis], frame.scale[axis], frame.offset[axis], frame.depth));
+  }
+  return box;
+}
+
+// The smallest node that contains the whole box, and its level.
+inline int targetNode(const IntBox& box, int depth, int& level)
+{
+  int lowNode = deepestNodeIndex(box.min[0], box.min[1], box.min[2], depth);
+  int highNode = deepestNodeIndex(box.max[0], box.max[1], box.max[2], depth);
+  level = depth;
+  while (lowNode != highNode) {
+    lowNode = parentOf(lowNode);
+    highNode = parentOf(highNode);
+    --level;
+  }
+  return lowNode;
+}
+
+// Counts the box in every deepest node it meets (by Morton position).
+inline void countDeepest(const IntBox& box, int* deepCount)
+{
+  const int* bits = spread().bits;
+  for (int z = box.min[2]; z <= box.max[2]; ++z)
+    for (int y = box.min[1]; y <= box.max[1]; ++y) {
+      const int yz = bits[y] << 1 | bits[z] << 2;
+      for (int x = box.min[0]; x <= box.max[0]; ++x)
+        ++deepCount[size_t(yz | bits[x])];
+    }
+}
+
+// Every list one after the other in node index order: sets first[n + 1] to the start of node
+// n, its fill position, so that the fill leaves it at the start of node n + 1. Returns the
+// number of entries.
+size_t layOutLists(const Builder& builder, const std::vector<int>& deepCount, int depth, std::vector<size_t>& first)
+{
+  const int numDeep = levelTables().count[depth];
+  const int firstDeep = firstIndex(depth);
+  first.resize(size_t(firstDeep + numDeep) + 1);
+  first[0] = 0;
+  size_t running = 0;
+  for (int node = 0; node < firstDeep; ++node) {
+    first[size_t(node) + 1] = running;
+    running += builder.listSize[size_t(node)];
+  }
+  // A deepest node lists its cells when the node above it is not a leaf.
+  const int firstAboveDeep = firstIndex(depth - 1);
+  for (int position = 0; position < numDeep; ++position) {
+    first[size_t(firstDeep + position) + 1] = running;
+    if (!builder.isLeaf[size_t(firstAboveDeep + (position >> 3))])
+      running += size_t(deepCount[size_t(position)]);
+  }
+  return running;
+}
+
+// The lists of the nodes above the deepest level, as the builder holds them.
+void copyUpperLists(const Builder& builder, int depth, int* out, std::vector<size_t>& first)
+{
+  const int firstDeep = firstIndex(depth);
+  for (int node = 0; node < firstDeep; ++node) {
+    const int count = builder.listSize[size_t(node)];
+    if (count == 0)
+      continue;
+    const int* list = &builder.pool[size_t(builder.listAt[size_t(node)])];
+    std::copy(list, list + count, out + first[size_t(node) + 1]);
+    first[size_t(node) + 1] += size_t(count);
+  }
+}
+
+// The lists of the deepest nodes below inner nodes: every cell whose box meets them, in index
+// order, in one pass over the cells.
+void fillDeepestLists(const IntBox* boxes, int numCells, const Builder& builder, int depth, int* out,
+                      std::vector<size_t>& first)
+{
+  const int* bits = spread().bits;
+  size_t* fill = &first[size_t(firstIndex(depth)) + 1];
+  const unsigned char* aboveDeepIsLeaf = &builder.isLeaf[size_t(firstIndex(depth - 1))];
+  for (int cellIndex = 0; cellIndex < numCells; ++cellIndex) {
+    const IntBox& box = boxes[size_t(cellIndex)];
+    for (int z = box.min[2]; z <= box.max[2]; ++z)
+      for (int y = box.min[1]; y <= box.max[1]; ++y) {
+        const int yz = bits[y] << 1 | bits[z] << 2;
+        for (int x = box.min[0]; x <= box.max[0]; ++x) {
+          const int position = yz | bits[x];
+          if (!aboveDeepIsLeaf[position >> 3])
+            out[fill[position]++] = cellIndex;
+        }
+      }
+  }
+}
+
 } // namespace
 
 PiCellOctree::PiCellOctree(const PbMesh* mesh) : m_mesh(mesh), m_depth(c_maxLevel), m_threshold(c_threshold)
@@ -346,26 +523,17 @@ void PiCellOctree::reserveStorage(size_t numCells, size_t numEntries)
   }
 }
 
-void PiCellOctree::update()
+bool PiCellOctree::fitFrame(const SbBox3f& meshBox)
 {
-  // The flat arrays are kept for the next build: refilling them costs less than fresh pages.
-  m_first.clear();
-  m_box.makeEmpty();
-  for (int axis = 0; axis < 3; ++axis)
-    m_scale[axis] = m_offset[axis] = 0.0f;
-  if (!m_mesh)
-    return;
-
   // A mesh without nodes (or with coordinates that are not finite) gives an octree without
   // cells, before any scale is computed from its box.
-  const SbBox3f meshBox = m_mesh->getBoundingBox();
   if (meshBox.isEmpty())
-    return;
+    return false;
   const SbVec3f& min = meshBox.getMin();
   const SbVec3f& max = meshBox.getMax();
   for (int axis = 0; axis < 3; ++axis)
     if (!std::isfinite(min[axis]) || !std::isfinite(max[axis]))
-      return;
+      return false;
 
   SbVec3f low, high;
   for (int axis = 0; axis < 3; ++axis) {
@@ -378,139 +546,49 @@ void PiCellOctree::update()
     high[axis] = centre + 0.505f * extent;
   }
   m_box.setBounds(low, high);
+  return true;
+}
+
+void PiCellOctree::update()
+{
+  // The flat arrays are kept for the next build: refilling them costs less than fresh pages.
+  m_first.clear();
+  m_box.makeEmpty();
+  for (int axis = 0; axis < 3; ++axis)
+    m_scale[axis] = m_offset[axis] = 0.0f;
+  if (!m_mesh || !fitFrame(m_mesh->getBoundingBox()))
+    return;
 
   const int numCells = std::max(m_mesh->getNumCells(), 0);
   reserveStorage(size_t(numCells), 0);
   std::unique_ptr<IntBox[]> boxes(new IntBox[size_t(numCells)]);
   Builder builder(m_depth, m_threshold, boxes.get());
-
   // Per deepest node, by Morton position: the cells whose box meets it.
-  const int numDeep = levelTables().count[m_depth];
-  const int firstDeep = firstIndex(m_depth);
-  std::vector<int> deepCount(size_t(numDeep), 0);
-  const int* bits = spread().bits;
+  std::vector<int> deepCount(size_t(levelTables().count[m_depth]), 0);
 
-  // A tetrahedron mesh is read directly: its cells are tested for flatness as the mesh's own
-  // cells are, without being set one by one.
-  const float *x = nullptr, *y = nullptr, *z = nullptr;
-  const int* tetrahedra = nullptr;
-  if (typeid(*m_mesh) == typeid(PbTetrahedronMesh3D)) {
-    int numNodes = 0, numTetrahedra = 0;
-    static_cast<const PbTetrahedronMesh3D*>(m_mesh)->getGeometry(numNodes, x, y, z, numTetrahedra, tetrahedra);
-    if (numTetrahedra != numCells || !x || !y || !z)
-      tetrahedra = nullptr;
-  }
-
+  const Frame frame(m_scale, m_offset, m_depth);
+  const DirectTetrahedra tetrahedra = directTetrahedra(m_mesh, numCells);
+  // Each cell: its box, its place in the nodes above the deepest level, its count in the
+  // deepest nodes it meets.
   for (int cellIndex = 0; cellIndex < numCells; ++cellIndex) {
     float* corners = &m_cellExtents[6 * size_t(cellIndex)];
     IntBox& box = boxes[size_t(cellIndex)];
-    // Refused cells (a flat tetrahedron, an unsupported node count) have no cell object.
-    bool kept;
-    if (tetrahedra) {
-      const int* n = tetrahedra + 4 * size_t(cellIndex);
-      SbVec3f p[4];
-      for (int k = 0; k < 4; ++k)
-        p[k].setValue(x[n[k]], y[n[k]], z[n[k]]);
-      SbVec3f edges[3];
-      double rounding = 0.0;
-      kept = !tessaro::cellmath::isFlatTetrahedron(p, edges, rounding);
-      // Tiny coordinates: the cell decides through its inverse.
-      if (kept && rounding < tessaro::cellmath::c_lazyInverseRounding)
-        kept = m_mesh->getCell(cellIndex) != nullptr;
-      if (kept) {
-        // The cell's bounding box: a tie keeps the low corner and takes the new high corner, as
-        // extending an SbBox3f does (which tells -0 from 0).
-        for (int axis = 0; axis < 3; ++axis) {
-          float low = p[0][axis], high = p[0][axis];
-          for (int k = 1; k < 4; ++k) {
-            low = p[k][axis] < low ? p[k][axis] : low;
-            high = high > p[k][axis] ? high : p[k][axis];
-          }
-          corners[axis] = low;
-          corners[3 + axis] = high;
-        }
-      }
-    } else {
-      const PbCell* cell = m_mesh->getCell(cellIndex);
-      kept = cell != nullptr;
-      if (kept) {
-        const SbBox3f extent = cell->getBoundingBox();
-        for (int axis = 0; axis < 3; ++axis) {
-          corners[axis] = extent.getMin()[axis];
-          corners[3 + axis] = extent.getMax()[axis];
-        }
-      }
-    }
-    if (!kept) {
+    if (!cellCorners(m_mesh, tetrahedra, cellIndex, corners)) {
       std::fill(corners, corners + 6, 0.0f);
       box = IntBox{{1, 1, 1}, {0, 0, 0}};
       continue;
     }
-    for (int axis = 0; axis < 3; ++axis) {
-      box.min[axis] = static_cast<unsigned char>(toInt(corners[axis], m_scale[axis], m_offset[axis], m_depth));
-      box.max[axis] = static_cast<unsigned char>(toInt(corners[3 + axis], m_scale[axis], m_offset[axis], m_depth));
-    }
-
-    // The smallest node that contains the whole cell box.
-    int lowNode = deepestNodeIndex(box.min[0], box.min[1], box.min[2], m_depth);
-    int highNode = deepestNodeIndex(box.max[0], box.max[1], box.max[2], m_depth);
-    int level = m_depth;
-    while (lowNode != highNode) {
-      lowNode = parentOf(lowNode);
-      highNode = parentOf(highNode);
-      --level;
-    }
-    builder.insert(cellIndex, lowNode, level);
-
-    for (int z = box.min[2]; z <= box.max[2]; ++z)
-      for (int y = box.min[1]; y <= box.max[1]; ++y) {
-        const int yz = bits[y] << 1 | bits[z] << 2;
-        for (int x = box.min[0]; x <= box.max[0]; ++x)
-          ++deepCount[size_t(yz | bits[x])];
-      }
+    box = intBoxOf(corners, frame);
+    int level;
+    const int target = targetNode(box, m_depth, level);
+    builder.insert(cellIndex, target, level);
+    countDeepest(box, deepCount.data());
   }
 
-  // Every list one after the other in node index order. m_first[n + 1] starts as the start of
-  // node n and serves as its fill position, so that it ends as the start of node n + 1.
-  const int numNodes = firstDeep + numDeep;
-  m_first.resize(size_t(numNodes) + 1);
-  m_first[0] = 0;
-  size_t running = 0;
-  for (int node = 0; node < firstDeep; ++node) {
-    m_first[size_t(node) + 1] = running;
-    running += builder.listSize[size_t(node)];
-  }
-  // A deepest node lists its cells when the node above it is not a leaf.
-  const int firstAboveDeep = firstIndex(m_depth - 1);
-  for (int position = 0; position < numDeep; ++position) {
-    m_first[size_t(firstDeep + position) + 1] = running;
-    if (!builder.isLeaf[size_t(firstAboveDeep + (position >> 3))])
-      running += size_t(deepCount[size_t(position)]);
-  }
-  reserveStorage(size_t(numCells), running);
-  int* out = m_cells.get();
-  for (int node = 0; node < firstDeep; ++node) {
-    const int count = builder.listSize[size_t(node)];
-    if (count == 0)
-      continue;
-    const int* list = &builder.pool[size_t(builder.listAt[size_t(node)])];
-    std::copy(list, list + count, out + m_first[size_t(node) + 1]);
-    m_first[size_t(node) + 1] += size_t(count);
-  }
-  size_t* fill = &m_first[size_t(firstDeep) + 1];
-  const unsigned char* aboveDeepIsLeaf = &builder.isLeaf[size_t(firstAboveDeep)];
-  for (int cellIndex = 0; cellIndex < numCells; ++cellIndex) {
-    const IntBox& box = boxes[size_t(cellIndex)];
-    for (int z = box.min[2]; z <= box.max[2]; ++z)
-      for (int y = box.min[1]; y <= box.max[1]; ++y) {
-        const int yz = bits[y] << 1 | bits[z] << 2;
-        for (int x = box.min[0]; x <= box.max[0]; ++x) {
-          const int position = yz | bits[x];
-          if (!aboveDeepIsLeaf[position >> 3])
-            out[fill[position]++] = cellIndex;
-        }
-      }
-  }
+  const size_t numEntries = layOutLists(builder, deepCount, m_depth, m_first);
+  reserveStorage(size_t(numCells), numEntries);
+  copyUpperLists(builder, m_depth, m_cells.get(), m_first);
+  fillDeepestLists(boxes.get(), numCells, builder, m_depth, m_cells.get(), m_first);
 }
 
 bool PiCellOctree::getCandidateCells(const SbVec3f& point, const int*& begin, const int*& end) const

@@ -92,4 +92,12 @@ bool moveIsovalue(float& v, const Values* arrays, int numArrays, AllEqualRule ru
   return moveAmong(v, neighbourhood(v, arrays, numArrays, rule));
 }
 
+bool moveIsovalues(float* isovalues, int count, const Values* arrays, int numArrays, AllEqualRule rule)
+{
+  bool anyMoved = false;
+  for (int i = 0; i < count; ++i)
+    anyMoved = moveIsovalue(isovalues[i], arrays, numArrays, rule) || anyMoved;
+  return anyMoved;
+}
+
 } // namespace PiIsovalueMove

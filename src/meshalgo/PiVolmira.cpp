@@ -3,6 +3,13 @@
 #include <Tessaro/attributes/PbIsovaluesList.h>
 #include <Tessaro/meshalgo/PiIsovalueMove.h>
 
+namespace {
+
+// The engines pass the field as the first array: all of it equal to an isovalue leaves it.
+const PiIsovalueMove::AllEqualRule kAllEqualRule = PiIsovalueMove::AllEqualRule::FIRST_ARRAY_SIZE;
+
+} // namespace
+
 PiVolmira::PiVolmira() : m_isovaluesList(nullptr), m_adjustedIsovalues(100, 0.0f), m_isAdjusted(0) {}
 
 PiVolmira::~PiVolmira() = default;
@@ -26,18 +33,13 @@ void PiVolmira::adjustIsovalList(int num1, const float* data1, int num2, const f
   if (!isovalues || count <= 0)
     return;
   m_adjustedIsovalues.assign(isovalues, isovalues + count);
-  for (float& v : m_adjustedIsovalues) {
-    float moved = v;
-    if (adjustIsovalMultiple(num1, data1, num2, data2, num3, data3, moved) && moved != v) {
-      v = moved;
-      m_isAdjusted = 1;
-    }
-  }
+  const PiIsovalueMove::Values arrays[3] = {{num1, data1}, {num2, data2}, {num3, data3}};
+  m_isAdjusted = PiIsovalueMove::moveIsovalues(m_adjustedIsovalues.data(), count, arrays, 3, kAllEqualRule) ? 1 : 0;
 }
 
 int PiVolmira::adjustIsovalMultiple(int num1, const float* data1, int num2, const float* data2, int num3,
                                     const float* data3, float& isovalue) const
 {
   const PiIsovalueMove::Values arrays[3] = {{num1, data1}, {num2, data2}, {num3, data3}};
-  return PiIsovalueMove::moveIsovalue(isovalue, arrays, 3, PiIsovalueMove::AllEqualRule::FIRST_ARRAY_SIZE) ? 1 : 0;
+  return PiIsovalueMove::moveIsovalue(isovalue, arrays, 3, kAllEqualRule) ? 1 : 0;
 }

@@ -1,6 +1,5 @@
 #include <Tessaro/meshnodes/PoCellEdges.h>
 
-#include <Tessaro/elements/PoDataMappingElement.h>
 #include <Tessaro/mesh/PbCell.h>
 
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -19,7 +18,6 @@ PoCellEdges::PoCellEdges()
   PO_KIT_CONSTRUCTOR(PoCellEdges);
   PO_ADD_PART(groupCellEdges, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
-  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::BASE_COLOR);
 }

@@ -1,7 +1,6 @@
 #include <Tessaro/meshnodes/PoCellFacets.h>
 
 #include <Tessaro/base/PbArrayOfInt.h>
-#include <Tessaro/elements/PoDataMappingElement.h>
 #include <Tessaro/mesh/PbCell.h>
 
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -23,7 +22,6 @@ PoCellFacets::PoCellFacets()
   PO_KIT_CONSTRUCTOR(PoCellFacets);
   PO_ADD_PART(groupCellFacets, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
-  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::PHONG);
 }

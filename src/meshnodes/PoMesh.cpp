@@ -40,6 +40,9 @@ namespace {
 // The set indices the builders reach: signed 16-bit, negative meaning none.
 const int MAX_SET_INDEX = 32767;
 
+// A level equal to every value of the three arrays together has nothing to separate.
+const PiIsovalueMove::AllEqualRule kAllEqualRule = PiIsovalueMove::AllEqualRule::ALL_VALUES;
+
 } // namespace
 
 void PoMesh::initClass()
@@ -434,9 +437,8 @@ void PoMesh::adjustIsoval(int n, const float* values, float& iso)
 
 void PoMesh::adjustIsovalMultiple(int n1, const float* v1, int n2, const float* v2, int n3, const float* v3, float& iso)
 {
-  // A level equal to every value of the three arrays together has nothing to separate.
   const PiIsovalueMove::Values arrays[3] = {{n1, v1}, {n2, v2}, {n3, v3}};
-  m_isIsovalueAdjusted = PiIsovalueMove::moveIsovalue(iso, arrays, 3, PiIsovalueMove::AllEqualRule::ALL_VALUES);
+  m_isIsovalueAdjusted = PiIsovalueMove::moveIsovalue(iso, arrays, 3, kAllEqualRule) ? TRUE : FALSE;
 }
 
 void PoMesh::adjustIsovalList(int n1, const float* v1, int n2, const float* v2, int n3, const float* v3)
@@ -459,13 +461,11 @@ void PoMesh::adjustIsovalList(int n1, const float* v1, int n2, const float* v2, 
     m_adjustedIsovaluesCapacity = 2 * count;
   }
   m_numAdjustedIsovalues = count;
-  int anyMoved = FALSE;
-  for (int i = 0; i < count; ++i) {
-    m_adjustedIsovalues[i] = isovalues[i];
-    adjustIsovalMultiple(n1, v1, n2, v2, n3, v3, m_adjustedIsovalues[i]);
-    anyMoved = anyMoved || m_isIsovalueAdjusted;
-  }
-  m_isIsovalueAdjusted = anyMoved;
+  if (count > 0)
+    std::memcpy(m_adjustedIsovalues, isovalues, sizeof(float) * size_t(count));
+  const PiIsovalueMove::Values arrays[3] = {{n1, v1}, {n2, v2}, {n3, v3}};
+  m_isIsovalueAdjusted =
+    PiIsovalueMove::moveIsovalues(m_adjustedIsovalues, count, arrays, 3, kAllEqualRule) ? TRUE : FALSE;
 }
 
 void PoMesh::addFaceShapeHints()

@@ -6,7 +6,6 @@
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/attributes/PbIsovaluesList.h>
 #include <Tessaro/base/PbArrayOfInt.h>
-#include <Tessaro/elements/PoDataMappingElement.h>
 #include <Tessaro/elements/PoIsovaluesListElement.h>
 #include <Tessaro/elements/PoMiscTextAttrElement.h>
 #include <Tessaro/elements/PoNumericDisplayFormatElement.h>
@@ -83,7 +82,6 @@ PoMeshContouring::PoMeshContouring() : m_defaultFormat(PbNumericDisplayFormat::A
 
   watchFields({&majorPeriod, &firstMajor, &annotIsVisible, &annotPath, &annotCrossStatus, &annotIsBackground,
                &annotIsContourClip, &annotGap, &annotClippingPolygon, &annotFontSize});
-  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
   dependsOn({PoIsovaluesListElement::getClassStackIndex()});
   dependsOn({PoMiscTextAttrElement::getClassStackIndex(), PoNumericDisplayFormatElement::getClassStackIndex()},
             [this] { return annotIsVisible.getValue() != FALSE; });

@@ -2,7 +2,6 @@
 
 #include "BoundaryLines.h"
 
-#include <Tessaro/elements/PoDataMappingElement.h>
 #include <Tessaro/mesh/PbMesh3D.h>
 
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -25,7 +24,6 @@ PoMeshCrossContour::PoMeshCrossContour()
   PO_ADD_PART(groupCrossContour, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
   watchFields({&plane});
-  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::PHONG);
 }

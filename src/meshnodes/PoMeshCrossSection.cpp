@@ -1,8 +1,6 @@
 #include <Tessaro/meshnodes/PoMeshCrossSection.h>
 
 #include <Tessaro/base/PbArrayOfLong.h>
-#include <Tessaro/elements/PoDataMappingElement.h>
-#include <Tessaro/elements/PoIsovaluesListElement.h>
 #include <Tessaro/elements/PoMeshElement.h>
 #include <Tessaro/mesh/PbCartesianGrid3D.h>
 #include <Tessaro/mesh/PbHexahedronMesh3D.h>
@@ -62,8 +60,6 @@ PoMeshCrossSection::PoMeshCrossSection()
   PO_ADD_PART(groupCrossSection, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
   watchFields({&plane});
-  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
-  dependsOn({PoIsovaluesListElement::getClassStackIndex()}, [this] { return isColoredByContouring(); });
   storeFieldsChanged(TRUE);
   // The section lies in mesh coordinates: a new domain only replaces the domain transform.
   setDomainUsedForRebuild(FALSE);

@@ -3,8 +3,6 @@
 #include "MeshBuilders.h"
 
 #include <Tessaro/attributes/PbDataMapping.h>
-#include <Tessaro/elements/PoDataMappingElement.h>
-#include <Tessaro/elements/PoIsovaluesListElement.h>
 #include <Tessaro/mesh/PbMesh2D.h>
 #include <Tessaro/meshalgo/PiContouringFilled.h>
 #include <Tessaro/meshalgo/PiTextureContouring.h>
@@ -39,8 +37,6 @@ PoMeshFilled::PoMeshFilled()
   PO_KIT_CONSTRUCTOR(PoMeshFilled);
   PO_ADD_PART(groupFilled, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
-  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
-  dependsOn({PoIsovaluesListElement::getClassStackIndex()}, [this] { return isColoredByContouring(); });
   // The faces lie in mesh coordinates: a new domain only replaces the domain transform.
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::PHONG);

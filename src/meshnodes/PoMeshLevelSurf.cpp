@@ -1,7 +1,5 @@
 #include <Tessaro/meshnodes/PoMeshLevelSurf.h>
 
-#include <Tessaro/elements/PoDataMappingElement.h>
-#include <Tessaro/elements/PoIsovaluesListElement.h>
 #include <Tessaro/mesh/PbMesh3D.h>
 #include <Tessaro/platform/SoPreferences.h>
 
@@ -36,8 +34,6 @@ PoMeshLevelSurf::PoMeshLevelSurf()
   PO_ADD_PART(groupLevelSurf, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
   watchFields({&levelValue, &surfOrientation, &valuesIndexForLevel});
-  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
-  dependsOn({PoIsovaluesListElement::getClassStackIndex()}, [this] { return isColoredByContouring(); });
   // The surface lies in mesh coordinates: a new domain only replaces the domain transform.
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::PHONG);

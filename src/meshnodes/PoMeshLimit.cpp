@@ -3,7 +3,6 @@
 #include "MeshBuilders.h"
 
 #include <Tessaro/base/PbArrayOfInt.h>
-#include <Tessaro/elements/PoDataMappingElement.h>
 #include <Tessaro/mesh/PbMesh2D.h>
 
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -24,7 +23,6 @@ PoMeshLimit::PoMeshLimit()
   PO_KIT_CONSTRUCTOR(PoMeshLimit);
   PO_ADD_PART(groupLimit, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
-  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
   // The lines lie in mesh coordinates: a new domain only replaces the domain transform.
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::BASE_COLOR);

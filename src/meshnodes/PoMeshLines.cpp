@@ -4,7 +4,6 @@
 #include "internal/NodeLabel.h"
 
 #include <Tessaro/base/PoDebugError.h>
-#include <Tessaro/elements/PoDataMappingElement.h>
 #include <Tessaro/mesh/PbMesh2D.h>
 
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -29,7 +28,6 @@ PoMeshLines::PoMeshLines()
   PO_KIT_CONSTRUCTOR(PoMeshLines);
   PO_ADD_PART(groupLines, SoGroup, "alternateRep", "");
   PO_KIT_INIT_INSTANCE();
-  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
   // The lines lie in mesh coordinates: a new domain only replaces the domain transform.
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::BASE_COLOR);

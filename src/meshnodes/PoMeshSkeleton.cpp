@@ -4,7 +4,6 @@
 #include "internal/NodeLabel.h"
 
 #include <Tessaro/base/PoDebugError.h>
-#include <Tessaro/elements/PoDataMappingElement.h>
 #include <Tessaro/mesh/PbMesh3D.h>
 #include <Tessaro/mesh/PbMeshSkinData.h>
 #include <Tessaro/mesh/PbParalCartesianGrid3D.h>
@@ -60,7 +59,6 @@ PoMeshSkeleton::PoMeshSkeleton()
   PO_ADD_PART(skeletonZContourGroup, SoGroup, "skeletonZContourSep", "");
   PO_KIT_INIT_INSTANCE();
   watchFields({&numXContour, &numYContour, &numZContour});
-  dependsOn({PoDataMappingElement::getClassStackIndex()}, [this] { return isColoredByMapping(); });
   setDomainUsedForRebuild(FALSE);
   setLightModel(SoLightModel::PHONG);
 }

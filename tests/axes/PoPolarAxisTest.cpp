@@ -280,6 +280,20 @@ TEST_F(PolarAxisTest, AngularDegenerateArcs)
   EXPECT_TRUE(allFinite(allPoints(almost)));
 }
 
+// Margins wider than a turn leave no range for graduations: the arc is drawn without any.
+TEST_F(PolarAxisTest, AngularMarginsWiderThanATurnLeaveNoGraduations)
+{
+  auto* axis = add(new PoAngularAxis);
+  axis->marginType = PoAxis::FIXED_MARGIN;
+  axis->marginStart = 3e9f;
+  axis->marginEnd = 3e9f;
+  traverse();
+  ASSERT_TRUE(axis->isBuilt());
+  EXPECT_GT(allPoints(group(axis, "body")).size(), 2u);
+  EXPECT_TRUE(texts(group(axis, "mainGradText")).empty());
+  EXPECT_TRUE(allFinite(allPoints(axis)));
+}
+
 TEST_F(PolarAxisTest, AngularTicksStopAtTheCentre)
 {
   auto* axis = add(new PoAngularAxis);

@@ -73,6 +73,10 @@ public:
     m_kit->ref();
     m_root = new SoSeparator;
     m_root->ref();
+    // The kit is not under the root, so touching it does not reach the root: a bounding-box
+    // cache of the root would skip the traversal that follows the touch, and the kit would
+    // rebuild for the touch only at the traversal after the next change.
+    m_root->boundingBoxCaching = SoSeparator::OFF;
     std::vector<float> values = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
     std::vector<SbVec3f> vectors(12, SbVec3f(1, 0, 0));
     SoNode* meshNode = nullptr;
@@ -275,6 +279,25 @@ TEST_F(ElementDependencyTest, ConditionFollowsTheKitsField)
       const bool expected = name == "PoMesh1DHintsElement" || (reads && name == "PoLabelHintsElement");
       EXPECT_EQ(rebuilt, expected) << name << " with readsLabelHints " << reads;
     }
+}
+
+// One scene and one kit serve many changes, with the kit's condition changing between rounds:
+// every rebuild records its reads afresh, so each change rebuilds only for what the kit reads now.
+TEST_F(ElementDependencyTest, OneSceneServesManyChanges)
+{
+  auto* kit = new PoRebuildKit;
+  Scene scene(kit);
+  for (int reads : {0, 1, 0}) {
+    kit->readsLabelHints = reads;
+    for (size_t e = 0; e < scene.elements().size(); ++e) {
+      const std::string name = scene.elements()[e].name;
+      bool rebuilt = false, read = false;
+      scene.check(e, rebuilt, read);
+      const bool expected = name == "PoMesh1DHintsElement" || (reads && name == "PoLabelHintsElement");
+      EXPECT_EQ(rebuilt, expected) << name << " with readsLabelHints " << reads;
+      EXPECT_EQ(read, expected) << name << " with readsLabelHints " << reads;
+    }
+  }
 }
 
 } // namespace

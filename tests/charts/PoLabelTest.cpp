@@ -143,6 +143,47 @@ TEST_F(LabelTest, TextsKeepTheirProportionsInAWideDomain)
   EXPECT_FLOAT_EQ(1.0f, static_cast<SoFont*>(kit->getPart("appearance.font", FALSE))->size.getValue());
 }
 
+// Where each label is attached (the third point of its line), by position and described axis.
+struct AnchorRow {
+  const char* name;
+  PoLabel::Position position;
+  int axis;
+  SbVec3f first, second;
+};
+
+class LabelAnchorTest : public LabelTest, public ::testing::WithParamInterface<AnchorRow> {};
+
+TEST_P(LabelAnchorTest, AnchorsFollowThePositionAlongTheDescribedAxis)
+{
+  const AnchorRow& row = GetParam();
+  setValues({{0, 1}, {1, 2}});
+  auto* hints = new PoLabelHints;
+  hints->isLabelLineVisible = TRUE;
+  addProperty(hints);
+  PoLabel* label = add(new PoLabel);
+  label->position = row.position;
+  label->axis.setValue(row.axis);
+  label->threshold = 3.0f;
+  traverse();
+  SoGroup* lines = part("labelLine");
+  ASSERT_NE(nullptr, lines);
+  SoCoordinate3* coords = childOf<SoCoordinate3>(lines);
+  ASSERT_EQ(6, coords->point.getNum());
+  EXPECT_EQ(vecText(row.first), vecText(coords->point[2]));
+  EXPECT_EQ(vecText(row.second), vecText(coords->point[5]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Rows, LabelAnchorTest,
+  ::testing::Values(
+    AnchorRow{"AtTheValue", PoLabel::VALUE_POS, 0, SbVec3f(0, 1, 0), SbVec3f(1, 2, 0)},
+    AnchorRow{"HalfwayToTheThresholdInY", PoLabel::MIDDLE_POS, 0, SbVec3f(0, 2, 0), SbVec3f(1, 2.5f, 0)},
+    AnchorRow{"HalfwayToTheThresholdInX", PoLabel::MIDDLE_POS, 1, SbVec3f(1.5f, 1, 0), SbVec3f(2, 2, 0)},
+    AnchorRow{"OnTheThresholdInY", PoLabel::THRESHOLD_POS, 0, SbVec3f(0, 3, 0), SbVec3f(1, 3, 0)},
+    AnchorRow{"OnTheThresholdInX", PoLabel::THRESHOLD_POS, 1, SbVec3f(3, 1, 0), SbVec3f(3, 2, 0)},
+    AnchorRow{"AnOtherAxisDescribesY", PoLabel::MIDDLE_POS, 7, SbVec3f(0, 2, 0), SbVec3f(1, 2.5f, 0)}),
+  [](const ::testing::TestParamInfo<AnchorRow>& info) { return std::string(info.param.name); });
+
 TEST_F(LabelTest, EmptyOffsetsShiftNothing)
 {
   setValues({{0, 1}});

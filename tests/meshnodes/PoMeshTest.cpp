@@ -8,6 +8,7 @@
 
 #include <Tessaro/attributes/PbIsovaluesList.h>
 #include <Tessaro/attributes/PbLinearDataMapping.h>
+#include <Tessaro/meshalgo/PiVolmira.h>
 #include <Tessaro/meshnodes/PoMesh3D.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
 
@@ -15,6 +16,9 @@
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoMaterial.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 
 using namespace meshnodes_test;
@@ -33,6 +37,15 @@ public:
   {
     return std::vector<float>(m_adjustedIsovalues, m_adjustedIsovalues + m_numAdjustedIsovalues);
   }
+  void setResolvedIsovaluesList(const PbIsovaluesList* list) { m_resolvedIsovaluesList = list; }
+};
+
+// Opens the list adjustment of the contouring engines' base.
+class EngineAdjuster : public PiVolmira {
+public:
+  using PiVolmira::adjustIsovalList;
+  const std::vector<float>& adjusted() const { return m_adjustedIsovalues; }
+  int isAdjusted() const { return m_isAdjusted; }
 };
 
 void countRebuild(void* data, PoBase*)
@@ -548,6 +561,76 @@ TEST(PoMeshHelpers, IsovalueListAdjustedAgainstThreeArrays)
   EXPECT_FLOAT_EQ(adjusted[0], 0.5f);
   EXPECT_FLOAT_EQ(adjusted[1], 1.005f) << "half a percent: the nearest other value is 1.5";
   EXPECT_FLOAT_EQ(adjusted[2], 1.505f);
+}
+
+// The level-surface builders and the contouring engines move a list the same way, bit for bit,
+// wherever their rules for a field all equal to an isovalue agree (one data array, or not all
+// of the first array equal).
+TEST(PoMeshHelpers, IsovalueListMovesLikeTheContouringEngines)
+{
+  tessaroTestNodesInit();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float big = 1e8f;
+  struct Row {
+    const char* name;
+    std::vector<float> isovalues;
+    std::vector<float> first, second, third;
+    bool anyMoved;
+  };
+  const Row rows[] = {
+    {"ties in the list and in the data", {2, 2, 1, 2, 3}, {1, 2, 2, 3}, {}, {}, true},
+    {"equal to no value", {0.5f, 1.5f}, {1, 2}, {}, {}, false},
+    {"every value equal", {4, 4}, {4, 4, 4}, {}, {}, false},
+    {"minus zero against zero", {-0.0f, 0.0f, 1.0f}, {0.0f, 1.0f}, {}, {}, true},
+    {"zero against minus zero", {0.0f, -0.0f}, {-0.0f, -1.0f}, {}, {}, true},
+    {"NaN in the list and the data", {nan, 3, 5}, {3, nan, 5, 3}, {}, {}, true},
+    {"NaN data only beside the equal values", {3}, {3, nan, 3}, {}, {}, false},
+    {"infinite isovalue and data", {inf, -inf, 3}, {inf, 3, -inf}, {}, {}, false},
+    {"gap of a few float steps", {big, big}, {big, big, big + 16.0f}, {}, {}, true},
+    {"three arrays", {1, 1.5f, 2, 7}, {1, 2, 0}, {1.5f, 1.5f}, {7, nan}, true},
+    {"empty list", {}, {1, 2}, {}, {}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PbIsovaluesList list;
+    list.setIrregularIsoList(int(row.isovalues.size()), row.isovalues.data());
+    const auto arrayOf = [](const std::vector<float>& a) { return a.empty() ? nullptr : a.data(); };
+
+    PoMeshProbe* kit = new PoMeshProbe;
+    kit->ref();
+    kit->setResolvedIsovaluesList(&list);
+    kit->adjustIsovalList(int(row.first.size()), arrayOf(row.first), int(row.second.size()), arrayOf(row.second),
+                          int(row.third.size()), arrayOf(row.third));
+    const std::vector<float> byKit = kit->adjustedIsovalues();
+    const int kitMoved = kit->isAdjusted();
+    kit->unref();
+
+    EngineAdjuster engine;
+    engine.setIsovaluesList(&list);
+    engine.adjustIsovalList(int(row.first.size()), arrayOf(row.first), int(row.second.size()), arrayOf(row.second),
+                            int(row.third.size()), arrayOf(row.third));
+
+    // The list keeps its values in its own order.
+    int count = 0;
+    float min, max, step;
+    int regular;
+    const float* listed = list.getIsoList(count, min, max, step, regular);
+    ASSERT_EQ(size_t(count), row.isovalues.size());
+    ASSERT_EQ(byKit.size(), row.isovalues.size());
+    ASSERT_EQ(engine.adjusted().size(), row.isovalues.size());
+    for (size_t i = 0; i < byKit.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(std::memcmp(&byKit[i], &engine.adjusted()[i], sizeof(float)), 0)
+        << byKit[i] << " against " << engine.adjusted()[i];
+      if (!(listed[i] == byKit[i]) && !std::isnan(listed[i]))
+        for (const std::vector<float>* a : {&row.first, &row.second, &row.third})
+          for (float x : *a)
+            EXPECT_NE(byKit[i], x) << "moved onto a data value";
+    }
+    EXPECT_EQ(kitMoved, row.anyMoved ? TRUE : FALSE);
+    EXPECT_EQ(engine.isAdjusted(), row.anyMoved ? 1 : 0);
+  }
 }
 
 TEST(PoMeshHelpers, VectorScratchGrowsAndNeverShrinks)

@@ -69,6 +69,10 @@ protected:
   void setDefaultOnNonWritingFields() override;
 
 private:
+  /// The axis the labels describe: `axis`, or 0 with a warning when it is neither 0 nor 1.
+  int describedAxis() const;
+  /// Where the label of the point (x, y) is attached, by `position` and `threshold`.
+  SbVec3f anchorOf(float x, float y, int along) const;
   /// The name of the node nearest to (x, y) among the mesh intervals that bracket it; the first
   /// name when none does; "" without nodes or names.
   const char* retreiveValueName(float x, float y, int numNodes, const float* xs, const float* ys,

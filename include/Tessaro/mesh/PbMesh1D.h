@@ -90,6 +90,13 @@ private:
   static void interpolateMaterial(SoMaterial* source, int a, int b, float t, SoMaterial* result, int index);
   static int isBBoxCurveThresholdInter(const SbBox2f& box, int orientation, float threshold);
 
+  // The steps of getXYGeometry: the polyline of the nodes as they are, of a SMOOTH curve, and of
+  // the stairs and histograms.
+  struct Polyline;
+  void writeAsIs(Polyline& line) const;
+  void writeSmooth(Polyline& line, long long capacity) const;
+  void writeSteps(Polyline& line, int interpretation) const;
+
   void sampleXYGeometry(const PoChart* chart, const SoState* state, const PoMesh1DFilter* filter, int& numPoints,
                         float*& x, float*& y, SoMaterial*& material, float*& z, float*& w) const;
   void selectXYGeometry(const PoChart* chart, const SoState* state, const PoMesh1DFilter* filter, int& numPoints,

@@ -51,6 +51,10 @@ private:
   /// Grows the flat storage for `numCells` cells and `numEntries` list entries, keeping
   /// what is already allocated when it is large enough.
   void reserveStorage(size_t numCells, size_t numEntries);
+  /// Maps the mesh box to the deepest level's integer coordinates and sets the octree's box
+  /// (the mesh box enlarged by one percent); false, leaving both unset, for an empty box or one
+  /// that is not finite.
+  bool fitFrame(const SbBox3f& meshBox);
 
   const PbMesh* m_mesh;
   int m_depth;

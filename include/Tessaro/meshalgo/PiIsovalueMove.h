@@ -68,6 +68,10 @@ bool moveAmong(float& v, const Neighbourhood& around);
 /// Both steps: true when `v` changed.
 bool moveIsovalue(float& v, const Values* arrays, int numArrays, AllEqualRule rule);
 
+/// `moveIsovalue` on each of the `count` values of `isovalues`, in place; true when any changed.
+/// The one list loop of the contouring engines and of the level-surface builders.
+bool moveIsovalues(float* isovalues, int count, const Values* arrays, int numArrays, AllEqualRule rule);
+
 } // namespace PiIsovalueMove
 
 #endif
