@@ -166,14 +166,17 @@ void BM_LevelSurfSphereTets(benchmark::State& state)
 
 // The peers' plane cut: through (0.01, 0.02, 0.03) with normal (1, 2, 3)/sqrt(14) in image axes,
 // (0.03, 0.02, 0.01) and (3, 2, 1)/sqrt(14) in the grid's. Argument: the thread count (0: every
-// core). Moving: the normal turns by a hair at every iteration, so that the node distances of
-// the isosurface method are computed afresh each time (the counters are those of the reference
-// plane, built once more after the timing).
+// core, or TESSARO_THREADS when set). Moving: the normal turns by a hair at every iteration, so that the node distances
+// of the isosurface method are computed afresh each time (the counters are those of the reference plane, built once
+// more after the timing).
 void peerPlaneCut(benchmark::State& state, const PbMesh3D* mesh, const SbVec3f& point, const SbVec3f& normal,
                   const char* method, bool moving)
 {
   PoTessaro::init();
   setenv("OIV_QORVAL_CROSS_SECTION_METHOD", method, 1);
+  // A row of every core keeps the TESSARO_THREADS it was run with (to check the scaling).
+  const char* given = std::getenv("TESSARO_THREADS");
+  const std::string threadsBefore = given ? given : "";
   if (state.range(0) > 0)
     setenv("TESSARO_THREADS", std::to_string(state.range(0)).c_str(), 1);
   PoMeshCrossSection* kit = new PoMeshCrossSection;
@@ -199,7 +202,10 @@ void peerPlaneCut(benchmark::State& state, const PbMesh3D* mesh, const SbVec3f& 
   state.counters["triangles"] = triangles;
   state.counters["checksum"] = sum.value();
   kit->unref();
-  unsetenv("TESSARO_THREADS");
+  if (given)
+    setenv("TESSARO_THREADS", threadsBefore.c_str(), 1);
+  else
+    unsetenv("TESSARO_THREADS");
   unsetenv("OIV_QORVAL_CROSS_SECTION_METHOD");
 }
 

@@ -10,6 +10,7 @@
 #include "internal/FiniteFields.h"
 #include "internal/RebuildContext.h"
 #include "internal/NodeLabel.h"
+#include "internal/Parallel.h"
 
 #include <Inventor/SbMatrix.h>
 #include <Inventor/lists/SoFieldList.h>
@@ -50,13 +51,31 @@ struct Extent {
     }
   }
   void add(const SbVec3f& p) { add(p[0], p[1], p[2]); }
+  /// Finite points; the box of a large array is taken on every core (min and max are exact, so
+  /// the split changes nothing).
   void add(const SbVec3f* points, int count)
   {
-    for (int i = 0; i < count; ++i)
-      add(points[i]);
+    if (count <= 0)
+      return;
+    const float* xyz = points[0].getValue();
+    float x0 = xyz[0], y0 = xyz[1], z0 = xyz[2], x1 = x0, y1 = y0, z1 = z0;
+    const int threads = tessaro::parallel::threadsFor(std::size_t(count), std::size_t(1) << 18);
+#pragma omp parallel for simd num_threads(threads) if (threads > 1) reduction(min                                      \
+                                                                              : x0, y0, z0) reduction(max              \
+                                                                                                      : x1, y1, z1)
+    for (int i = 0; i < count; ++i) {
+      const float x = xyz[3 * i], y = xyz[3 * i + 1], z = xyz[3 * i + 2];
+      x0 = std::min(x0, x), y0 = std::min(y0, y), z0 = std::min(z0, z);
+      x1 = std::max(x1, x), y1 = std::max(y1, y), z1 = std::max(z1, z);
+    }
+    add(x0, y0, z0);
+    add(x1, y1, z1);
   }
   /// A shape of that half-size about the origin.
-  void addSize(double half) { add(half, half, half), add(-half, -half, -half); }
+  void addSize(double half)
+  {
+    add(half, half, half), add(-half, -half, -half);
+  }
 
   /// Whether Coin can frame the box once moved by `matrix`, together with anything else of
   /// the same bound: the corners stay within kFrameable, so that the diagonal of any union of

@@ -1,5 +1,6 @@
 #include "internal/FiniteFields.h"
 #include "internal/NodeLabel.h"
+#include "internal/Parallel.h"
 
 #include <Tessaro/base/PoDebugError.h>
 
@@ -18,16 +19,41 @@
 #include <Inventor/fields/SoSFVec3f.h>
 #include <Inventor/fields/SoSFVec4f.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
-bool finite(const float* values, int count)
+// Whether a block holds a value whose exponent bits are all set (an infinity or a NaN); read
+// as integers so that the loop vectorises.
+bool blockHasNonFinite(const float* values, std::size_t count)
 {
-  for (int i = 0; i < count; ++i)
-    if (!std::isfinite(values[i]))
+  std::uint32_t exponents = 0;
+  const std::uint32_t mask = 0x7f800000u;
+#pragma omp simd reduction(| : exponents)
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint32_t bits;
+    std::memcpy(&bits, values + i, sizeof bits);
+    exponents |= (bits & mask) == mask;
+  }
+  return exponents != 0;
+}
+
+// Finite floats, block by block so that an early non-finite value ends the scan.
+bool finiteRange(const float* values, std::size_t count)
+{
+  const std::size_t block = 4096;
+  for (std::size_t start = 0; start < count; start += block)
+    if (blockHasNonFinite(values + start, std::min(block, count - start)))
       return false;
   return true;
+}
+
+bool finite(const float* values, int count)
+{
+  return count <= 0 || tessaro::finitefields::allFinite(values, std::size_t(count));
 }
 
 // The values of a multiple field of `Type`, each made of `width` floats.
@@ -41,6 +67,23 @@ bool finiteValues(const SoField* field, int width)
 } // namespace
 
 namespace tessaro::finitefields {
+
+bool allFinite(const float* values, std::size_t count)
+{
+  // Large generated fields (a level surface's points) are checked after every rebuild.
+  // (Small ones, the most, are not worth asking for the thread count.)
+  const int threads = count < 4096 ? 1 : tessaro::parallel::threadsFor(count, std::size_t(1) << 20);
+  if (threads <= 1)
+    return finiteRange(values, count);
+  int bad = 0;
+#pragma omp parallel for num_threads(threads) schedule(static, 1) reduction(| : bad)
+  for (int t = 0; t < threads; ++t) {
+    const std::size_t begin = count * std::size_t(t) / std::size_t(threads);
+    const std::size_t end = count * std::size_t(t + 1) / std::size_t(threads);
+    bad |= !finiteRange(values + begin, end - begin);
+  }
+  return !bad;
+}
 
 bool fieldIsFinite(const SoField* field)
 {

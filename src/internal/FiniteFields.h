@@ -3,12 +3,16 @@
 // Kits refuse non-finite field values before they reach a builder: Coin draws nothing sensible
 // of a NaN vertex, and a NaN size or angle would size a buffer.
 
+#include <cstddef>
 #include <initializer_list>
 
 class SoField;
 class SoFieldContainer;
 
 namespace tessaro::finitefields {
+
+/// True when all `count` floats are finite; large arrays are read on every core.
+bool allFinite(const float* values, std::size_t count);
 
 /// True when every value of the field is finite (fields of float types: floats, vectors, colours,
 /// rotations, matrices, single or multiple); other fields are always finite.

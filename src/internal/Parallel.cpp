@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #ifdef _OPENMP
@@ -57,6 +58,26 @@ int threadsFor(std::size_t work, std::size_t minPerThread)
     minPerThread = forced;
   const std::size_t useful = minPerThread ? work / minPerThread : work;
   return int(std::max<std::size_t>(1, std::min(limit, useful)));
+}
+
+void copy(void* to, const void* from, std::size_t bytes)
+{
+  // Below a few hundred kilobytes a thread would spend longer starting than copying.
+  const std::size_t minPerThread = std::size_t(1) << 19;
+  const int threads = threadsFor(bytes, minPerThread);
+  if (threads <= 1) {
+    if (bytes)
+      std::memcpy(to, from, bytes);
+    return;
+  }
+  auto* out = static_cast<unsigned char*>(to);
+  const auto* in = static_cast<const unsigned char*>(from);
+#pragma omp parallel for num_threads(threads) schedule(static, 1)
+  for (int t = 0; t < threads; ++t) {
+    const std::size_t begin = bytes * std::size_t(t) / std::size_t(threads);
+    const std::size_t end = bytes * std::size_t(t + 1) / std::size_t(threads);
+    std::memcpy(out + begin, in + begin, end - begin);
+  }
 }
 
 void setThreadCountOverride(int count)

@@ -15,6 +15,10 @@ int threadCount();
 /// of them: 1 for small inputs, never more than threadCount().
 int threadsFor(std::size_t work, std::size_t minPerThread);
 
+/// Copies `bytes` bytes, split over threads when the block is large: the first touch of a fresh
+/// output block (page clearing) is then shared too.
+void copy(void* to, const void* from, std::size_t bytes);
+
 /// Replaces the count from the environment until called again with 0 (tests compare runs).
 void setThreadCountOverride(int count);
 

@@ -350,7 +350,11 @@ struct GridSlab {
   std::vector<int> quadPoints;
   std::vector<Quads> quadList;
   GridSlots slots;
-  std::vector<int> global; // the number of each of its points in the whole surface
+  // Of each point: its rank among the points this slab made first, or ~slot for a point of its
+  // first slice that the slab below made (slot in that slab's last tables).
+  std::vector<int> rank;
+  int numMade = 0;
+  int firstSlice = 0, endSlice = 0; // the cell slices it walks
 
   void pieceValue(float v) { values.push_back(v); }
   void quads(int count, const int* points, float value)
@@ -373,6 +377,124 @@ thread_local GridScratch t_grid;
 
 // Cells per thread below which a split walk costs more than it gains.
 const std::size_t c_minGridCellsPerThread = 1 << 18;
+
+// Fills the above bits of every node row; true when a node value equals the level.
+bool flagNodesAbove(const float* values, int numRows, int numZ, int W, float level, std::uint64_t* bits, int threads)
+{
+  int tie = 0;
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 64) reduction(| : tie) if (threads > 1)
+  for (int r = 0; r < numRows; ++r)
+    aboveBits(values + size_t(r) * size_t(numZ), numZ, level, bits + size_t(r) * size_t(W), tie);
+  return tie != 0;
+}
+
+// Walks slabs of consecutive cell slices at once, more slabs than threads, taken as threads come
+// free (a thread held up on a busy machine delays only its current slab). The first slab walks
+// into `first`, numbering its points as the whole surface does; each later slab numbers its own
+// from 0; the first slab's per-piece values and quadrangles wait in slabs[0] like the others'.
+template <class FirstSink>
+void walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threads, GridSlots& firstSlots,
+               std::vector<GridSlab>& slabs, FirstSink& first)
+{
+  const int numSlabs = std::min(numSlices, 8 * threads);
+  slabs.resize(size_t(numSlabs));
+  for (int t = 0; t < numSlabs; ++t) {
+    GridSlab& slab = slabs[size_t(t)];
+    slab.values.clear();
+    slab.quadPoints.clear();
+    slab.quadList.clear();
+    slab.firstSlice = int(std::int64_t(numSlices) * t / numSlabs);
+    slab.endSlice = int(std::int64_t(numSlices) * (t + 1) / numSlabs);
+  }
+  first.later = &slabs[0];
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+  for (int t = 0; t < numSlabs; ++t) {
+    GridSlab& slab = slabs[size_t(t)];
+    if (t == 0) {
+      walkGridSlab(walk, 0, slab.endSlice, firstSlots, first);
+      continue;
+    }
+    slab.keys.clear();
+    slab.out.clear();
+    slab.slots.reset(sliceSize);
+    walkGridSlab(walk, slab.firstSlice, slab.endSlice, slab.slots, slab);
+  }
+}
+
+// Gives the points of the later slabs their numbers in the whole surface, appending their node
+// pairs to `keys`, and writes every slab's piece indices, so numbered, into `indices` (the first
+// slab's are `firstOut`, already global). A point of a slab's first slice that the slab below
+// made keeps that number; the others follow the slabs below in the order the slab made them. A
+// shared point lies on the last slice of the slab below, which therefore made it itself: every
+// slab is numbered at once from the ranks of the points each slab made.
+template <class Key>
+void numberSlabPoints(std::vector<GridSlab>& slabs, const std::vector<int32_t>& firstOut, const GridSlots& firstSlots,
+                      int sliceSize, int threads, std::vector<Key>& keys, PbArrayOfLong& indices)
+{
+  const int numSlabs = int(slabs.size());
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+  for (int t = 1; t < numSlabs; ++t) {
+    GridSlab& slab = slabs[size_t(t)];
+    const GridSlots& below = t == 1 ? firstSlots : slabs[size_t(t - 1)].slots;
+    const int firstNode = slab.firstSlice * sliceSize;
+    slab.rank.resize(slab.keys.size());
+    int made = 0;
+    for (size_t k = 0; k < slab.keys.size(); ++k) {
+      const GridSlab::NodePair key = slab.keys[k];
+      const int inSlice = key.lo - firstNode;
+      if (inSlice >= 0 && key.hi - firstNode < sliceSize) {
+        const int array = key.hi - key.lo == 1 ? K_HIGH : J_HIGH;
+        const int slot = below.slots[array][inSlice];
+        if (slot >= below.bases[array]) {
+          slab.rank[k] = ~slot;
+          continue;
+        }
+      }
+      slab.rank[k] = made++;
+    }
+    slab.numMade = made;
+  }
+
+  std::vector<int> madeBase(size_t(numSlabs) + 1), outBase(size_t(numSlabs) + 1);
+  madeBase[1] = int(keys.size());
+  outBase[1] = int(firstOut.size());
+  for (int t = 1; t < numSlabs; ++t) {
+    madeBase[size_t(t) + 1] = madeBase[size_t(t)] + slabs[size_t(t)].numMade;
+    outBase[size_t(t) + 1] = outBase[size_t(t)] + int(slabs[size_t(t)].out.size());
+  }
+  keys.resize(size_t(madeBase[size_t(numSlabs)]));
+  const int numIndices = outBase[size_t(numSlabs)];
+  indices.empty();
+  if (numIndices > 0)
+    indices[numIndices - 1] = -1; // room for every index, filled below
+  int32_t* to = const_cast<int32_t*>(indices.get());
+  Key* keyOut = keys.data();
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+  for (int t = 0; t < numSlabs; ++t) {
+    if (t == 0) {
+      std::copy(firstOut.begin(), firstOut.end(), to);
+      continue;
+    }
+    GridSlab& slab = slabs[size_t(t)];
+    const int* rank = slab.rank.data();
+    const int* belowRank = t > 1 ? slabs[size_t(t) - 1].rank.data() : nullptr;
+    const int base = madeBase[size_t(t)], belowBase = madeBase[size_t(t) - 1];
+    auto global = [&](int local) {
+      const int r = rank[local];
+      if (r >= 0)
+        return base + r;
+      return belowRank ? belowBase + belowRank[~r] : ~r; // the first slab's numbers are global
+    };
+    for (size_t k = 0; k < slab.keys.size(); ++k)
+      if (rank[k] >= 0)
+        keyOut[base + rank[k]] = Key{slab.keys[k].lo, slab.keys[k].hi};
+    int32_t* out = to + outBase[size_t(t)];
+    for (int32_t index : slab.out)
+      *out++ = index >= 0 ? global(index) : index;
+    for (int& point : slab.quadPoints)
+      point = global(point);
+  }
+}
 
 } // namespace
 
@@ -402,30 +524,23 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
     grid3DLevelSurfByCells(mesh, orientation, cellValues);
     return;
   }
-  const PbCell* first = mesh->getCell(0);
   const int numRows = numX * numY;
   const int W = (numZ + 63) / 64;
   const int threads = std::min(
     numX - 1, tessaro::parallel::threadsFor(std::size_t(numX - 1) * std::size_t(numY - 1) * std::size_t(numZ - 1),
                                             c_minGridCellsPerThread));
 
-  // One pass flags the nodes above the level and finds whether one lies at it; only then is the
-  // level moved off the node values and the flags set again.
+  // The nodes above the level, as bits; only when one lies at the level is the level moved off
+  // the node values and the bits set again.
   GridScratch& g = t_grid;
   g.bits.resize(size_t(numRows) * size_t(W) + 1);
   std::uint64_t* bits = g.bits.data();
   float level = getIsosurfValue();
-  for (int pass = 0; pass < 2; ++pass) {
-    int tie = 0;
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 64) reduction(| : tie) if (threads > 1)
-    for (int r = 0; r < numRows; ++r)
-      aboveBits(levelValues + size_t(r) * size_t(numZ), numZ, level, bits + size_t(r) * size_t(W), tie);
-    if (!tie || pass == 1)
-      break;
+  if (flagNodesAbove(levelValues, numRows, numZ, W, level, bits, threads)) {
     const float before = level;
     adjustIsoval(numNodes, levelValues, level);
-    if (level == before)
-      break;
+    if (level != before)
+      flagNodesAbove(levelValues, numRows, numZ, W, level, bits, threads);
   }
 
   GridSlabWalk walk;
@@ -435,6 +550,7 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
   walk.numY = numY;
   walk.numZ = numZ;
   walk.W = W;
+  const PbCell* first = mesh->getCell(0);
   walk.side = !first || first->getOrdering() == 1 ? orientation : 1 - orientation;
   walk.strips = m_isStripSet ? 1 : 0;
   walk.setEdges();
@@ -473,75 +589,10 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
     return;
   }
 
-  // Slabs of consecutive cell slices, walked at once; each later slab numbers its points from 0
-  // and is then renumbered to follow the slabs below it, its first slice's points matched with
-  // those the slab below left in its last tables.
-  // More slabs than threads, taken as threads come free: a thread held up on a busy machine
-  // delays only its current slab.
-  const int numSlabs = std::min(numX - 1, 8 * threads);
-  auto sliceStart = [&](int t) { return int(std::int64_t(numX - 1) * t / numSlabs); };
   std::vector<GridSlab>& slabs = g.slabs;
-  slabs.resize(size_t(numSlabs));
-  for (GridSlab& slab : slabs) {
-    slab.values.clear();
-    slab.quadPoints.clear();
-    slab.quadList.clear();
-  }
-  direct.later = &slabs[0];
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
-  for (int t = 0; t < numSlabs; ++t) {
-    if (t == 0) {
-      walkGridSlab(walk, 0, sliceStart(1), g.slots, direct);
-      continue;
-    }
-    GridSlab& slab = slabs[size_t(t)];
-    slab.keys.clear();
-    slab.out.clear();
-    slab.slots.reset(sliceSize);
-    walkGridSlab(walk, sliceStart(t), sliceStart(t + 1), slab.slots, slab);
-  }
-  // Renumbering, slab after slab: a point of a slab's first slice that the slab below made keeps
-  // that number; every other point takes the next one.
-  const GridSlots* below = &g.slots;
-  const std::vector<int>* belowGlobal = nullptr; // null: the numbers are already global
-  int next = int(m_surfKeys.size());
-  for (int t = 1; t < numSlabs; ++t) {
-    GridSlab& slab = slabs[size_t(t)];
-    const int firstSlice = sliceStart(t) * sliceSize;
-    slab.global.resize(slab.keys.size());
-    for (size_t k = 0; k < slab.keys.size(); ++k) {
-      const GridSlab::NodePair key = slab.keys[k];
-      const int inSlice = key.lo - firstSlice;
-      int made = -1;
-      if (inSlice >= 0 && key.hi - firstSlice < sliceSize) {
-        const int array = key.hi - key.lo == 1 ? K_HIGH : J_HIGH;
-        const int slot = below->slots[array][inSlice];
-        if (slot >= below->bases[array])
-          made = belowGlobal ? (*belowGlobal)[size_t(slot)] : slot;
-      }
-      if (made < 0) {
-        made = next++;
-        m_surfKeys.push_back({key.lo, key.hi});
-      }
-      slab.global[k] = made;
-    }
-    below = &slab.slots;
-    belowGlobal = &slab.global;
-  }
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
-  for (int t = 1; t < numSlabs; ++t) {
-    GridSlab& slab = slabs[size_t(t)];
-    const int* global = slab.global.data();
-    for (int32_t& index : slab.out)
-      if (index >= 0)
-        index = global[index];
-    for (int& point : slab.quadPoints)
-      point = global[point];
-  }
-  for (int t = 0; t < numSlabs; ++t) {
-    const GridSlab& slab = slabs[size_t(t)];
-    const std::vector<int32_t>& out = t == 0 ? direct.out : slab.out;
-    m_coordIndexArray->add(int(out.size()), out.data());
+  walkSlabs(walk, numX - 1, sliceSize, threads, g.slots, slabs, direct);
+  numberSlabPoints(slabs, direct.out, g.slots, sliceSize, threads, m_surfKeys, *m_coordIndexArray);
+  for (const GridSlab& slab : slabs) {
     for (float v : slab.values)
       appendPointValue(v);
     for (const GridSlab::Quads& q : slab.quadList)

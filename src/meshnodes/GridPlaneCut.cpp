@@ -27,11 +27,14 @@ bool isLow(int table)
 }
 
 // Where the point of a corner, or of a hexahedron edge, is kept: table, and slot from the
-// cell's (j, k) as (dj, dk).
+// cell's (j, k) as (dj, dk). `fresh`: no cell before this one makes that point (the other cells
+// holding it come later in the row, layer or next layer), so its slot need not be read: reading
+// slots last written two layers ago is what a cut cell waits for most.
 struct Slot {
   int table;
   int dj;
   int dk;
+  int fresh;
 };
 
 struct CellSlots {
@@ -44,18 +47,18 @@ CellSlots makeCellSlots()
   CellSlots s;
   for (int c = 0; c < 8; ++c) {
     const int* p = c_corner[c];
-    s.corners[c] = {p[0] ? NODE_HIGH : NODE_LOW, p[1], p[2]};
+    s.corners[c] = {p[0] ? NODE_HIGH : NODE_LOW, p[1], p[2], p[0] && p[1] && p[2]};
   }
   for (int e = 0; e < 12; ++e) {
     const int* p = c_corner[c_hexahedron.edges[e][0]];
     const int* q = c_corner[c_hexahedron.edges[e][1]];
     const int lo[3] = {std::min(p[0], q[0]), std::min(p[1], q[1]), std::min(p[2], q[2])};
     if (p[0] != q[0])
-      s.edges[e] = {I_EDGES, lo[1], lo[2]};
+      s.edges[e] = {I_EDGES, lo[1], lo[2], lo[1] && lo[2]};
     else if (p[1] != q[1])
-      s.edges[e] = {lo[0] ? J_HIGH : J_LOW, lo[1], lo[2]};
+      s.edges[e] = {lo[0] ? J_HIGH : J_LOW, lo[1], lo[2], lo[0] && lo[2]};
     else
-      s.edges[e] = {lo[0] ? K_HIGH : K_LOW, lo[1], lo[2]};
+      s.edges[e] = {lo[0] ? K_HIGH : K_LOW, lo[1], lo[2], lo[0] && lo[1]};
   }
   return s;
 }
@@ -71,6 +74,7 @@ struct CutCase {
   int isPolygon;
   int numChain;
   int chain[12];
+  int reversed[12]; // the chain turned the other way from its first point
 };
 
 struct CutCases {
@@ -94,6 +98,8 @@ struct CutCases {
       if (c.isPolygon)
         cellcut::chainCutPolygon(records, c.numEdges, [&c, &n](int q) { c.chain[n++] = q; });
       c.numChain = n;
+      for (int q = 0; q < n; ++q)
+        c.reversed[q] = c.chain[q == 0 ? 0 : n - q];
     }
   }
 };
@@ -172,11 +178,16 @@ public:
 private:
   void nextLayer(int i);
   void cutRow(int i, int j);
-  void cutCell(int i, int j, int k, const float* dist, int below, int above);
+  void cutCell(int j, int k, const float* dist, int below, int above);
   int edgePoint(int e, int j, int k, const float* dist);
   int cornerPoint(int c, int j, int k, int& made);
+  // Corner c of cell k of the current row: its node and its position.
+  int cornerNode(int c, int k) const { return m_rowNode + m_nodeOffset[c] + k; }
+  void cornerAt(int c, int k, float* p) const;
   int place(const Slot& s, int j, int k, int& fresh);
   void emit(const int* points, int n, int cell);
+  // emit for a cell of no corner on the plane, its polygon's chain and reverse from its case.
+  void emitCase(const int* points, const CutCase& cc, int cell);
   void generalCell(int j, int k, int cell, const float* dist);
   // The narrowest [kBegin, kEnd) holding every cell of the row with corners on both sides.
   void crossedRange(const float (&column)[2][2], int& kBegin, int& kEnd);
@@ -190,8 +201,11 @@ private:
   bool m_external;
   bool m_lastLayer = false;
   int m_start = 0;
-  // The current cell's corners.
-  float m_x[8], m_y[8], m_z[8], m_v[8];
+  // The current row (i, j) and its first node; the node offsets of the corners.
+  int m_i = 0, m_j = 0, m_rowNode = 0;
+  int m_nodeOffset[8] = {};
+  // The node distances of the current row's four node columns, for separable axes.
+  std::vector<float> m_columns;
   // Per column (di, dj) of the row: the count of leading nodes below the plane on the rising
   // side and the first node above it, carried from row to row as the starting guesses.
   int m_low[2][2] = {{0, 0}, {0, 0}};
@@ -205,6 +219,12 @@ void Cutter::run()
 {
   m_start = m_tables.count;
   const int n = m_grid.numZ;
+  for (int c = 0; c < 8; ++c) {
+    const int* o = c_corner[c];
+    m_nodeOffset[c] = (o[0] * m_grid.numY + o[1]) * n + o[2];
+  }
+  if (m_grid.axes[0])
+    m_columns.resize(4 * std::size_t(n));
   for (int di = 0; di < 2; ++di)
     for (int dj = 0; dj < 2; ++dj)
       m_low[di][dj] = m_high[di][dj] = m_rowStartLow[di][dj] = m_rowStartHigh[di][dj] = n / 2;
@@ -278,6 +298,9 @@ void Cutter::cutRow(int i, int j)
   const Grid& g = m_grid;
   const Plane& pl = m_plane;
   const int numY = g.numY, numZ = g.numZ;
+  m_i = i;
+  m_j = j;
+  m_rowNode = (i * numY + j) * numZ;
   float dist[8];
   // Whether the cell has corners on both sides, or one on the plane; `below` gets the corners
   // below it (bit c for corner c) and `above` those above.
@@ -323,24 +346,45 @@ void Cutter::cutRow(int i, int j)
             m_rowStartHigh[di][dj] = m_high[di][dj];
           }
     }
+    if (kBegin >= kEnd)
+      return;
+#if defined(__GNUC__)
+    // The slots of the last layer this row reads (the k-edges of the next node row, the j-edges
+    // of this one) were written a layer ago: asked for at once, they arrive together.
+    {
+      const Tables& t = m_tables;
+      const int* kLow = t.at[K_LOW] + (j + 1) * numZ;
+      const int* jLow = t.at[J_LOW] + j * numZ;
+      for (int k = kBegin; k <= kEnd; k += 16) {
+        __builtin_prefetch(kLow + k);
+        __builtin_prefetch(jLow + k);
+      }
+      __builtin_prefetch(kLow + kEnd);
+      __builtin_prefetch(jLow + kEnd);
+    }
+#endif
+    // The distances of the row's four node columns, each node once rather than once per cell.
+    float* columns[2][2];
+    for (int di = 0; di < 2; ++di)
+      for (int dj = 0; dj < 2; ++dj) {
+        float* to = m_columns.data() + (2 * di + dj) * numZ;
+        const float col = column[di][dj];
+        for (int k = kBegin; k <= kEnd; ++k)
+          to[k] = col + cz[k] - pl.d;
+        columns[di][dj] = to;
+      }
     for (int k = kBegin; k < kEnd; ++k) {
       // As the test of the cell's first node against the slab.
-      const float first = column[0][0] + cz[k] - pl.d;
+      const float first = columns[0][0][k];
       if (!(first < pl.slab && -first < pl.slab))
         continue;
       for (int c = 0; c < 8; ++c) {
         const int* o = c_corner[c];
-        dist[c] = column[o[0]][o[1]] + cz[k + o[2]] - pl.d;
+        dist[c] = columns[o[0]][o[1]][k + o[2]];
       }
       if (!sideMix())
         continue;
-      for (int c = 0; c < 8; ++c) {
-        const int* o = c_corner[c];
-        m_x[c] = g.axes[0][i + o[0]];
-        m_y[c] = g.axes[1][j + o[1]];
-        m_z[c] = g.axes[2][k + o[2]];
-      }
-      cutCell(i, j, k, dist, below, above);
+      cutCell(j, k, dist, below, above);
     }
     return;
   }
@@ -350,29 +394,41 @@ void Cutter::cutRow(int i, int j)
     if (!(first < pl.slab && -first < pl.slab))
       continue;
     for (int c = 0; c < 8; ++c) {
-      const int* o = c_corner[c];
-      const int n = ((i + o[0]) * numY + j + o[1]) * numZ + k + o[2];
-      m_x[c] = g.x[n];
-      m_y[c] = g.y[n];
-      m_z[c] = g.z[n];
-      dist[c] = pl.a * m_x[c] + pl.b * m_y[c] + pl.c * m_z[c] - pl.d;
+      const int n = cornerNode(c, k);
+      dist[c] = pl.a * g.x[n] + pl.b * g.y[n] + pl.c * g.z[n] - pl.d;
     }
     if (!sideMix())
       continue;
-    cutCell(i, j, k, dist, below, above);
+    cutCell(j, k, dist, below, above);
   }
 }
 
-void Cutter::cutCell(int i, int j, int k, const float* dist, int below, int above)
+void Cutter::cornerAt(int c, int k, float* p) const
+{
+  const Grid& g = m_grid;
+  if (g.axes[0]) {
+    const int* o = c_corner[c];
+    p[0] = g.axes[0][m_i + o[0]];
+    p[1] = g.axes[1][m_j + o[1]];
+    p[2] = g.axes[2][k + o[2]];
+  } else {
+    const int n = cornerNode(c, k);
+    p[0] = g.x[n];
+    p[1] = g.y[n];
+    p[2] = g.z[n];
+  }
+}
+
+void Cutter::cutCell(int j, int k, const float* dist, int below, int above)
 {
   const Grid& g = m_grid;
   const int numY = g.numY, numZ = g.numZ;
-  if (g.values && g.perNode)
-    for (int c = 0; c < 8; ++c) {
-      const int* o = c_corner[c];
-      m_v[c] = g.values[((i + o[0]) * numY + j + o[1]) * numZ + k + o[2]];
-    }
-  const int cell = (i * (numY - 1) + j) * (numZ - 1) + k;
+  const int cell = (m_i * (numY - 1) + j) * (numZ - 1) + k;
+  // Room for every point a cell can make (four corners, twelve edges) and its polygon.
+  Result& out = *m_chunk.out;
+  out.points.reserveMore(3 * 16);
+  out.values.reserveMore(16);
+  out.indices.reserveMore(17);
   // Below about 1e-19 the product of two distances may vanish: such cells, and those with a
   // corner on the plane (or not a number), take the general path.
   int clear = (below | above) == 0xFF;
@@ -388,10 +444,7 @@ void Cutter::cutCell(int i, int j, int k, const float* dist, int below, int abov
     points[q] = edgePoint(cc.edges[q], j, k, dist);
   if (!cc.isPolygon)
     return;
-  int chained[12];
-  for (int q = 0; q < cc.numChain; ++q)
-    chained[q] = points[cc.chain[q]];
-  emit(chained, cc.numChain, cell);
+  emitCase(points, cc, cell);
 }
 
 int Cutter::place(const Slot& s, int j, int k, int& fresh)
@@ -400,7 +453,7 @@ int Cutter::place(const Slot& s, int j, int k, int& fresh)
   const int at = (j + s.dj) * m_grid.numZ + k + s.dk;
   int& slot = t.at[s.table][at];
   fresh = 0;
-  if (slot >= t.base[s.table])
+  if (!s.fresh && slot >= t.base[s.table])
     return slot - m_start;
   auto key = [&] { return (s.table >> 1) * m_grid.numY * m_grid.numZ + at; };
   if (m_external && isLow(s.table))
@@ -421,11 +474,17 @@ int Cutter::edgePoint(int e, int j, int k, const float* dist)
     const int e0 = c_hexahedron.edges[e][0], e1 = c_hexahedron.edges[e][1];
     const float t = dist[e0] / (dist[e0] - dist[e1]);
     Result& out = *m_chunk.out;
-    if (m_grid.values && m_grid.perNode)
-      out.values.push_back(m_v[e0] + t * (m_v[e1] - m_v[e0]));
-    out.points.push_back(m_x[e0] + t * (m_x[e1] - m_x[e0]));
-    out.points.push_back(m_y[e0] + t * (m_y[e1] - m_y[e0]));
-    out.points.push_back(m_z[e0] + t * (m_z[e1] - m_z[e0]));
+    if (m_grid.values && m_grid.perNode) {
+      const float v0 = m_grid.values[cornerNode(e0, k)], v1 = m_grid.values[cornerNode(e1, k)];
+      out.values.pushReserved(v0 + t * (v1 - v0));
+    }
+    float p0[3], p1[3];
+    cornerAt(e0, k, p0);
+    cornerAt(e1, k, p1);
+    float* p = out.points.extendReserved(3);
+    p[0] = p0[0] + t * (p1[0] - p0[0]);
+    p[1] = p0[1] + t * (p1[1] - p0[1]);
+    p[2] = p0[2] + t * (p1[2] - p0[2]);
   }
   return index;
 }
@@ -436,10 +495,8 @@ int Cutter::cornerPoint(int c, int j, int k, int& made)
   if (made) {
     Result& out = *m_chunk.out;
     if (m_grid.values && m_grid.perNode)
-      out.values.push_back(m_v[c]);
-    out.points.push_back(m_x[c]);
-    out.points.push_back(m_y[c]);
-    out.points.push_back(m_z[c]);
+      out.values.pushReserved(m_grid.values[cornerNode(c, k)]);
+    cornerAt(c, k, out.points.extendReserved(3));
   }
   return index;
 }
@@ -448,9 +505,9 @@ void Cutter::emit(const int* points, int n, int cell)
 {
   Result& out = *m_chunk.out;
   const std::size_t start = out.indices.size();
-  out.indices.insert(out.indices.end(), points, points + n);
+  int32_t* p = out.indices.extendReserved(std::size_t(n));
+  std::copy(points, points + n, p);
   if (n >= 3) {
-    int32_t* p = out.indices.data() + start;
     if (p[0] < 0 || p[1] < 0 || p[2] < 0) {
       m_chunk.pending.push_back(start);
     } else {
@@ -460,9 +517,32 @@ void Cutter::emit(const int* points, int n, int cell)
     }
   }
   if (!m_grid.perNode && m_grid.values)
-    out.values.push_back(m_grid.values[cell]);
+    out.values.pushReserved(m_grid.values[cell]);
   if (n)
-    out.indices.push_back(-1);
+    out.indices.pushReserved(-1);
+}
+
+void Cutter::emitCase(const int* points, const CutCase& cc, int cell)
+{
+  const int p0 = points[cc.chain[0]], p1 = points[cc.chain[1]], p2 = points[cc.chain[2]];
+  if (p0 < 0 || p1 < 0 || p2 < 0) {
+    int chained[12];
+    for (int q = 0; q < cc.numChain; ++q)
+      chained[q] = points[cc.chain[q]];
+    emit(chained, cc.numChain, cell);
+    return;
+  }
+  // The order picked rather than reversed after: which way a polygon turns is not foreseeable.
+  Result& out = *m_chunk.out;
+  const float* coords = out.points.data();
+  const int* order =
+    facesBackwards(m_plane, coords + 3 * p0, coords + 3 * p1, coords + 3 * p2) ? cc.reversed : cc.chain;
+  int32_t* p = out.indices.extendReserved(std::size_t(cc.numChain) + 1);
+  for (int q = 0; q < cc.numChain; ++q)
+    p[q] = points[order[q]];
+  p[cc.numChain] = -1;
+  if (!m_grid.perNode && m_grid.values)
+    out.values.pushReserved(m_grid.values[cell]);
 }
 
 void Cutter::generalCell(int j, int k, int cell, const float* dist)
@@ -534,75 +614,92 @@ void prepareAxes(Setup& setup)
   setup.rising = up ? 1 : 0;
 }
 
-// Puts the chunks together in order into `result`: indices offset by the points made before,
-// the previous chunk's points found for the references to it, the waiting polygons oriented.
-// False when a reference finds no point: the previous chunk did not make it, so the one-thread
-// cut would have made it later, with another index.
-bool join(std::vector<Chunk>& chunks, const Plane& plane, int numThreads, Result& result)
+// Finds, in place, the previous chunk's points for the references to them: -2 - key becomes
+// -2 - (the point's index in the whole cut). `first` holds each chunk's first point in the whole
+// cut. False when a reference finds no point: the previous chunk did not make it, so the
+// one-thread cut would have made it later, with another index.
+bool resolve(std::vector<Chunk>& chunks, const std::vector<std::size_t>& first, int numThreads)
 {
-  const std::size_t numChunks = chunks.size();
-  std::vector<std::size_t> points(numChunks + 1, 0), values(numChunks + 1, 0), indices(numChunks + 1, 0);
-  for (std::size_t c = 0; c < numChunks; ++c) {
-    points[c + 1] = points[c] + chunks[c].out->points.size() / 3;
-    values[c + 1] = values[c] + chunks[c].out->values.size();
-    indices[c + 1] = indices[c] + chunks[c].out->indices.size();
-  }
-  for (auto& chunk : chunks)
-    std::sort(chunk.exports.begin(), chunk.exports.end());
-  result.points.resize(3 * points[numChunks]);
-  result.values.resize(values[numChunks]);
-  result.indices.resize(indices[numChunks]);
+  const int numChunks = int(chunks.size());
   int missing = 0;
 #pragma omp parallel for schedule(static, 1) num_threads(numThreads) reduction(| : missing)
-  for (std::size_t c = 0; c < numChunks; ++c) {
-    const Chunk& chunk = chunks[c];
-    const Result& out = *chunk.out;
-    std::copy(out.points.begin(), out.points.end(), result.points.begin() + 3 * points[c]);
-    std::copy(out.values.begin(), out.values.end(), result.values.begin() + values[c]);
-    const int32_t offset = int32_t(points[c]);
-    int32_t* to = result.indices.data() + indices[c];
-    const int32_t* from = out.indices.data();
-    const std::size_t n = out.indices.size();
-    for (std::size_t q = 0; q < n; ++q) {
-      const int32_t index = from[q];
-      if (index >= 0) {
-        to[q] = index + offset;
-      } else if (index == -1) {
-        to[q] = -1;
-      } else {
-        const auto& exports = chunks[c - 1].exports;
-        const std::pair<int, int> key{-2 - index, -1};
-        const auto found = std::lower_bound(exports.begin(), exports.end(), key);
-        if (found == exports.end() || found->first != key.first) {
-          missing = 1;
-          to[q] = -1;
-        } else {
-          to[q] = int32_t(points[c - 1]) + found->second;
-        }
+  for (int c = 1; c < numChunks; ++c) {
+    const auto& exports = chunks[std::size_t(c - 1)].exports;
+    const int32_t before = int32_t(first[std::size_t(c - 1)]);
+    int32_t* indices = chunks[std::size_t(c)].out->indices.data();
+    const std::size_t end = chunks[std::size_t(c)].firstLayerEnd;
+    for (std::size_t q = 0; q < end; ++q) {
+      if (indices[q] > -2)
+        continue;
+      const std::pair<int, int> key{-2 - indices[q], -1};
+      const auto found = std::lower_bound(exports.begin(), exports.end(), key);
+      if (found == exports.end() || found->first != key.first) {
+        missing = 1;
+        break;
       }
+      indices[q] = -2 - (before + found->second);
     }
   }
-  if (missing)
-    return false;
-    // The waiting polygons need every point in place.
-#pragma omp parallel for schedule(static, 1) num_threads(numThreads)
-  for (std::size_t c = 0; c < numChunks; ++c)
-    for (std::size_t start : chunks[c].pending) {
-      int32_t* p = result.indices.data() + indices[c] + start;
-      int n = 0;
-      while (p[n] >= 0)
-        ++n;
-      const float* coords = result.points.data();
-      if (facesBackwards(plane, coords + 3 * std::size_t(p[0]), coords + 3 * std::size_t(p[1]),
-                         coords + 3 * std::size_t(p[2])))
-        std::reverse(p + 1, p + n);
+  return !missing;
+}
+
+// Puts the resolved chunks together in order into `room`: indices offset by the points made
+// before, the waiting polygons oriented.
+void join(const std::vector<Chunk>& chunks, const Plane& plane, int numThreads, const std::vector<std::size_t>& points,
+          const std::vector<std::size_t>& values, const std::vector<std::size_t>& indices, const Room& room)
+{
+  const int numChunks = int(chunks.size());
+#pragma omp parallel for schedule(dynamic, 1) num_threads(numThreads)
+  for (int c = 0; c < numChunks; ++c) {
+    const std::size_t n = std::size_t(c);
+    const Chunk& chunk = chunks[n];
+    const Result& out = *chunk.out;
+    std::copy(out.points.begin(), out.points.end(), room.points + 3 * points[n]);
+    std::copy(out.values.begin(), out.values.end(), room.values + values[n]);
+    const int32_t offset = int32_t(points[n]);
+    int32_t* to = room.indices + indices[n];
+    const int32_t* from = out.indices.data();
+    const std::size_t count = out.indices.size();
+    for (std::size_t q = 0; q < count; ++q) {
+      const int32_t index = from[q];
+      to[q] = index >= 0 ? index + offset : index == -1 ? -1 : -2 - index;
     }
+    // A waiting polygon's points are this chunk's or the previous one's, read where they were
+    // made: the previous chunk may still be copying its own.
+    auto coords = [&](int32_t index) -> const float* {
+      const std::size_t k = std::size_t(index);
+      if (k >= points[n])
+        return out.points.data() + 3 * (k - points[n]);
+      return chunks[n - 1].out->points.data() + 3 * (k - points[n - 1]);
+    };
+    for (std::size_t start : chunk.pending) {
+      int32_t* p = to + start;
+      int size = 0;
+      while (p[size] >= 0)
+        ++size;
+      if (facesBackwards(plane, coords(p[0]), coords(p[1]), coords(p[2])))
+        std::reverse(p + 1, p + size);
+    }
+  }
+}
+
+// The counts of `r` into `to`, false when it has no room for them.
+bool deliver(const Result& r, const Destination& to)
+{
+  const Room room = to(r.points.size() / 3, r.values.size(), r.indices.size());
+  if ((!room.points && !r.points.empty()) || (!room.values && !r.values.empty()) ||
+      (!room.indices && !r.indices.empty()))
+    return false;
+  std::copy(r.points.begin(), r.points.end(), room.points);
+  std::copy(r.values.begin(), r.values.end(), room.values);
+  std::copy(r.indices.begin(), r.indices.end(), room.indices);
   return true;
 }
 
 } // namespace
 
-void cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& faces, Workspace& work)
+bool cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& faces, Workspace& work,
+         const Destination& to)
 {
   Result& result = work.result;
   auto empty = [](Result& r) {
@@ -612,7 +709,7 @@ void cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& 
   };
   empty(result);
   if (grid.numX < 2 || grid.numY < 2 || grid.numZ < 2)
-    return;
+    return deliver(result, to);
   Setup setup{&grid, plane, {}, 0, 1};
   prepareAxes(setup);
   const std::size_t layerSize = std::size_t(grid.numY) * std::size_t(grid.numZ);
@@ -637,11 +734,25 @@ void cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& 
       tables.prepare(layerSize);
       Chunk& chunk = chunks[std::size_t(c)];
       Cutter(setup, tables, chunk, nullptr, c > 0).run();
+      std::sort(chunk.exports.begin(), chunk.exports.end());
       failed |= chunk.failed ? 1 : 0;
     }
-    if (!failed && join(chunks, plane, numThreads, result))
-      return;
-    empty(result);
+    if (!failed) {
+      const std::size_t n = chunks.size();
+      std::vector<std::size_t> points(n + 1, 0), values(n + 1, 0), indices(n + 1, 0);
+      for (std::size_t c = 0; c < n; ++c) {
+        points[c + 1] = points[c] + chunks[c].out->points.size() / 3;
+        values[c + 1] = values[c] + chunks[c].out->values.size();
+        indices[c + 1] = indices[c] + chunks[c].out->indices.size();
+      }
+      if (resolve(chunks, points, numThreads)) {
+        const Room room = to(points[n], values[n], indices[n]);
+        if ((!room.points && points[n]) || (!room.values && values[n]) || (!room.indices && indices[n]))
+          return false;
+        join(chunks, plane, numThreads, points, values, indices, room);
+        return true;
+      }
+    }
   }
   Chunk whole;
   whole.iBegin = 0;
@@ -650,6 +761,7 @@ void cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& 
   Tables& tables = threadTables();
   tables.prepare(layerSize);
   Cutter(setup, tables, whole, &faces, false).run();
+  return deliver(result, to);
 }
 
 } // namespace gridcut

@@ -6,8 +6,12 @@
 // so that chunks of cell layers can run on worker threads; the chunks put together in order give
 // the one-thread result bit for bit.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace gridcut {
@@ -34,12 +38,79 @@ struct Plane {
 /// records it otherwise. `newPoints` counts the points among them made by this cell.
 using FaceCheck = std::function<int(int newPoints, int n, int* points)>;
 
+/// A growable array of plain values whose new room is left unset: the cutters write every
+/// element they append, and reserve room for a cell at once rather than test at every value.
+template <class T>
+class Buffer {
+public:
+  std::size_t size() const { return m_size; }
+  bool empty() const { return m_size == 0; }
+  T* data() { return m_data.get(); }
+  const T* data() const { return m_data.get(); }
+  T* begin() { return data(); }
+  T* end() { return data() + m_size; }
+  const T* begin() const { return data(); }
+  const T* end() const { return data() + m_size; }
+  T& operator[](std::size_t n) { return m_data[n]; }
+  const T& operator[](std::size_t n) const { return m_data[n]; }
+  void clear() { m_size = 0; }
+  /// Room for `n` more values.
+  void reserveMore(std::size_t n)
+  {
+    if (m_size + n > m_capacity)
+      grow(m_size + n);
+  }
+  /// Appends into room reserved before.
+  void pushReserved(T value) { m_data[m_size++] = value; }
+  /// `n` values at the end, to be written by the caller, in room reserved before.
+  T* extendReserved(std::size_t n)
+  {
+    T* at = m_data.get() + m_size;
+    m_size += n;
+    return at;
+  }
+  void push_back(T value)
+  {
+    reserveMore(1);
+    pushReserved(value);
+  }
+  void append(const T* values, std::size_t n)
+  {
+    reserveMore(n);
+    if (n)
+      std::memcpy(m_data.get() + m_size, values, n * sizeof(T));
+    m_size += n;
+  }
+  /// Sets the size; new values are unset.
+  void resize(std::size_t n)
+  {
+    if (n > m_capacity)
+      grow(n);
+    m_size = n;
+  }
+
+private:
+  void grow(std::size_t need)
+  {
+    const std::size_t capacity = std::max({need, 2 * m_capacity, std::size_t(64)});
+    std::unique_ptr<T[]> grown(new T[capacity]);
+    if (m_size)
+      std::memcpy(grown.get(), m_data.get(), m_size * sizeof(T));
+    m_data = std::move(grown);
+    m_capacity = capacity;
+  }
+
+  std::unique_ptr<T[]> m_data;
+  std::size_t m_size = 0;
+  std::size_t m_capacity = 0;
+};
+
 /// Points (x, y, z each) in the order they were made, values (one per point, or one per polygon
 /// for values per cell) and polygons, each ended by -1.
 struct Result {
-  std::vector<float> points;
-  std::vector<float> values;
-  std::vector<int32_t> indices;
+  Buffer<float> points;
+  Buffer<float> values;
+  Buffer<int32_t> indices;
 };
 
 /// The result of a cut and the chunks' outputs, kept from one cut to the next for their storage.
@@ -48,9 +119,22 @@ struct Workspace {
   std::vector<Result> chunks;
 };
 
-/// Cuts `grid` by `plane` into `work.result` on up to `numThreads` threads (1: the calling thread
-/// only). `faces` is called on the calling thread only.
-void cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& faces, Workspace& work);
+/// Where a cut goes: room for its points (x, y, z each), values and indices.
+struct Room {
+  float* points = nullptr;
+  float* values = nullptr;
+  int32_t* indices = nullptr;
+};
+
+/// Gives the room for a cut's counts of points, values and indices; asked once, on the calling
+/// thread, then filled by worker threads too. A member may be null where its count is 0.
+using Destination = std::function<Room(std::size_t numPoints, std::size_t numValues, std::size_t numIndices)>;
+
+/// Cuts `grid` by `plane` into the room `to` gives, on up to `numThreads` threads (1: the calling
+/// thread only); `work` keeps the storage of the pieces. `faces` is called on the calling thread
+/// only. False when no room could be had.
+bool cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& faces, Workspace& work,
+         const Destination& to);
 
 } // namespace gridcut
 

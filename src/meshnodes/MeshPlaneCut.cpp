@@ -206,8 +206,7 @@ bool cut(const Mesh& mesh, const gridcut::Plane& plane, int numThreads, gridcut:
       if (!made)
         continue;
       ++next;
-      result.points.insert(result.points.end(), part.points.begin() + 3 * std::ptrdiff_t(q),
-                           part.points.begin() + 3 * std::ptrdiff_t(q) + 3);
+      result.points.append(part.points.data() + 3 * q, 3);
       if (perNode)
         result.values.push_back(part.pointValues[q]);
     }
@@ -233,7 +232,7 @@ bool cut(const Mesh& mesh, const gridcut::Plane& plane, int numThreads, gridcut:
       first = last + 1;
     }
     if (!perNode)
-      result.values.insert(result.values.end(), part.polygonValues.begin(), part.polygonValues.end());
+      result.values.append(part.polygonValues.data(), part.polygonValues.size());
   }
   return true;
 }

@@ -374,16 +374,41 @@ void PoMesh::appendPoints(int count, const SbVec3f* points)
 {
   if (count <= 0)
     return;
-  if (m_numPoints + count > m_allocPoints) {
-    const int capacity = std::max(2 * m_allocPoints, m_numPoints + count);
-    SbVec3f* grown = static_cast<SbVec3f*>(std::realloc(m_points, sizeof(SbVec3f) * size_t(capacity)));
+  if (SbVec3f* to = extendPoints(count))
+    std::memcpy(to, points, sizeof(SbVec3f) * size_t(count));
+}
+
+namespace {
+
+// Room for `count` more of the `size` elements of `array` (capacity `alloc`), grown by doubling.
+template <class T>
+T* extendScratch(T*& array, int& size, int& alloc, int count)
+{
+  if (count < 0)
+    return nullptr;
+  if (size + count > alloc) {
+    const int capacity = std::max(2 * alloc, size + count);
+    T* grown = static_cast<T*>(std::realloc(array, sizeof(T) * size_t(capacity)));
     if (!grown)
-      return;
-    m_points = grown;
-    m_allocPoints = capacity;
+      return nullptr;
+    array = grown;
+    alloc = capacity;
   }
-  std::memcpy(m_points + m_numPoints, points, sizeof(SbVec3f) * size_t(count));
-  m_numPoints += count;
+  T* room = array + size;
+  size += count;
+  return room;
+}
+
+} // namespace
+
+SbVec3f* PoMesh::extendPoints(int count)
+{
+  return extendScratch(m_points, m_numPoints, m_allocPoints, count);
+}
+
+float* PoMesh::extendPointValues(int count)
+{
+  return extendScratch(m_pointValues, m_numValues, m_allocPointValues, count);
 }
 
 void PoMesh::appendPointValue(float value)

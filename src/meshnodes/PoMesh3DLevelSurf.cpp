@@ -18,8 +18,9 @@
 #include <Tessaro/meshalgo/PiTextureContouring.h>
 
 #include "Mesh3DBuilders.h"
-#include "internal/Parallel.h"
+#include "internal/FiniteFields.h"
 #include "internal/NodeLabel.h"
+#include "internal/Parallel.h"
 
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoGroup.h>
@@ -444,6 +445,8 @@ void PoMesh3D::computeLevelSurfPerCellMaterial()
 
 void PoMesh3D::dropNonFinitePieces(SbVec3f* points, int numPoints, int perPiece, const char* method)
 {
+  if (numPoints <= 0 || tessaro::finitefields::allFinite(points[0].getValue(), 3 * std::size_t(numPoints)))
+    return;
   std::vector<unsigned char> isBad;
   int firstBad = -1;
   for (int k = 0; k < numPoints; ++k)
@@ -508,15 +511,13 @@ void PoMesh3D::dropNonFinitePieces(SbVec3f* points, int numPoints, int perPiece,
 
 SoNode* PoMesh3D::newLevelSurfShape() const
 {
+  SoIndexedShape* shape = m_isStripSet ? static_cast<SoIndexedShape*>(new SoIndexedTriangleStripSet)
+                                       : static_cast<SoIndexedShape*>(new SoIndexedFaceSet);
   const int n = m_coordIndexArray->getNum();
-  if (m_isStripSet) {
-    auto* strips = new SoIndexedTriangleStripSet;
-    strips->coordIndex.setValues(0, n, m_coordIndexArray->get());
-    return strips;
-  }
-  auto* faces = new SoIndexedFaceSet;
-  faces->coordIndex.setValues(0, n, m_coordIndexArray->get());
-  return faces;
+  shape->coordIndex.setNum(n);
+  tessaro::parallel::copy(shape->coordIndex.startEditing(), m_coordIndexArray->get(), sizeof(int32_t) * size_t(n));
+  shape->coordIndex.finishEditing();
+  return shape;
 }
 
 namespace {

@@ -41,6 +41,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <typeinfo>
 
 using namespace cellcut;
@@ -254,6 +255,20 @@ float PoMeshCrossSection::getIsosurfValue()
 // ---------------------------------------------------------------------------------------------
 // Colouring of an intersection, the same for every mesh type
 
+namespace {
+
+// Sets a multiple-value field to a large array: the field is sized here, on the Coin thread, and
+// the copy into its storage (the first touch of fresh pages) is split over threads.
+template <class Field, class Value>
+void fillField(Field& field, int count, const Value* values)
+{
+  field.setNum(count);
+  tessaro::parallel::copy(field.startEditing(), values, sizeof(Value) * std::size_t(std::max(count, 0)));
+  field.finishEditing();
+}
+
+} // namespace
+
 void PoMeshCrossSection::buildCrossSection(const PbMesh3D* mesh, const SectionGeometry& geometry)
 {
   int perNode = 1;
@@ -312,7 +327,7 @@ void PoMeshCrossSection::buildCrossSection(const PbMesh3D* mesh, const SectionGe
   }
 
   m_coordinate = new SoCoordinate3;
-  m_coordinate->point.setValues(0, m_numPoints, m_points);
+  fillField(m_coordinate->point, m_numPoints, m_points);
   m_group->addChild(m_coordinate);
   if (grid.rows > 0) {
     SoQuadMesh* quadMesh = new SoQuadMesh;
@@ -321,7 +336,7 @@ void PoMeshCrossSection::buildCrossSection(const PbMesh3D* mesh, const SectionGe
     m_group->addChild(quadMesh);
   } else {
     SoIndexedFaceSet* faceSet = new SoIndexedFaceSet;
-    faceSet->coordIndex.setValues(0, m_coordIndexArray->getNum(), m_coordIndexArray->get());
+    fillField(faceSet->coordIndex, m_coordIndexArray->getNum(), m_coordIndexArray->get());
     m_group->addChild(faceSet);
   }
 }
@@ -423,10 +438,33 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::gridSection(const int* count
   // Worth a thread from about 32^3 cells on.
   const int numThreads = tessaro::parallel::threadsFor(numCells, std::size_t(1) << 15);
   cutOutput();
+  // The cut goes straight into the scratch arrays: on several threads, no copy is left to the
+  // calling thread.
+  auto room = [](std::size_t numPoints, std::size_t numValues, std::size_t numIndices) {
+    gridcut::Room r;
+    const int points = m_numPoints, values = m_numValues, indices = m_coordIndexArray->getNum();
+    const std::size_t limit = std::size_t(std::numeric_limits<int>::max()) - std::size_t(indices);
+    if (numPoints > limit || numValues > limit || numIndices > limit)
+      return r;
+    r.points = reinterpret_cast<float*>(extendPoints(int(numPoints)));
+    r.values = extendPointValues(int(numValues));
+    if (r.points && r.values && numIndices > 0) {
+      const int end = indices + int(numIndices);
+      (*m_coordIndexArray)[end - 1] = -1; // grows the array to its new end
+      if (m_coordIndexArray->getNum() == end)
+        r.indices = const_cast<int32_t*>(m_coordIndexArray->get()) + indices;
+    }
+    if (!r.points || !r.values || (numIndices > 0 && !r.indices)) {
+      m_numPoints = points;
+      m_numValues = values;
+      return gridcut::Room();
+    }
+    return r;
+  };
   gridcut::cut(
     grid, cutPlane, numThreads,
-    [this](int newPoints, int n, int* points) { return isFaceAlreadyFound(newPoints, n, points); }, *m_gridCutOutput);
-  takeCut(true);
+    [this](int newPoints, int n, int* points) { return isFaceAlreadyFound(newPoints, n, points); }, *m_gridCutOutput,
+    room);
   return SectionGrid();
 }
 

@@ -160,6 +160,10 @@ protected:
   /// appendPoint for `count` points at once.
   static void appendPoints(int count, const SbVec3f* points);
   static void appendPointValue(float value);
+  /// Room for `count` more points (values) at the end, counted already, for the caller to fill;
+  /// null when it cannot be had. The filling may run on worker threads.
+  static SbVec3f* extendPoints(int count);
+  static float* extendPointValues(int count);
 
   // The steps around a surface kit's build (the filled, lines, skin, level-surface and
   // cross-section kits).
