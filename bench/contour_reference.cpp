@@ -1,7 +1,7 @@
 // 2D contouring of the reference field (inputs.h, genContourField) on a 2000 x 2000 regular grid
 // over [0, 1]^2: contour lines and filled bands at 50 levels contourValues(lo, hi, 50) and at the
-// one level contourValues(lo, hi, 1), each timed on one thread and on every core (second
-// argument 1 or 0), five rebuilds per row, so that the program's peak memory
+// one level contourValues(lo, hi, 1), each timed on one, two and four threads and on every core
+// (second argument 1, 2, 4 or 0), five rebuilds per row, so that the program's peak memory
 // (/usr/bin/time -v) is that of contouring the field. Output counts and a checksum of the whole
 // output are printed beside the times.
 #include "Checksum.h"
@@ -136,5 +136,5 @@ void BM_Bands(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Lines)->ArgsProduct({{50, 1}, {1, 0}})->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bands)->ArgsProduct({{50, 1}, {1, 0}})->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lines)->ArgsProduct({{50, 1}, {1, 2, 4, 0}})->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bands)->ArgsProduct({{50, 1}, {1, 2, 4, 0}})->Iterations(5)->Unit(benchmark::kMillisecond);

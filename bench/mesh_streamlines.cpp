@@ -2,7 +2,8 @@
 // the ABC flow (sqrt 3, sqrt 2, 1) on [0, 2 pi]^3 (inputs.h), 1000 seeds, both directions, step
 // factor 0.3, length limit twice the domain edge. Timed: the integrator alone and the
 // PoStreamLine rebuild. Counters: the points traced (beside the time), points per second, and
-// for the rotation the radius drift after 1000 steps.
+// for the rotation the radius drift after 1000 steps. The rebuild traces its lines on
+// TESSARO_THREADS threads (1: one thread); the integrator alone always runs on the calling thread.
 #include "inputs.h"
 
 #include <Tessaro/base/PoTessaro.h>

@@ -70,7 +70,10 @@ void skin(benchmark::State& state, PbMesh3D* mesh, const std::function<void()>& 
   for (auto _ : state) {
     if (renew) {
       state.PauseTiming();
+      // Left to the timed rebuild: an immediate kit would rebuild (and collect) at the change.
+      kit->setUpdateMethod(PoBase::UPDATE_AT_TRAVERSAL);
       renew();
+      kit->setUpdateMethod(PoBase::UPDATE_IMMEDIATE);
       state.ResumeTiming();
     }
     kit->touchKit();

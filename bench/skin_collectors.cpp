@@ -1,6 +1,7 @@
 // Skins of the reference tetrahedron meshes: the mesh's own collector (updateSkin, then every
 // face read back) and the filtered-skin collector PiMeshSkin fed every facet of every cell.
-// Counters: the skin's faces (36,300 for n = 55) and the cells.
+// Counters: the skin's faces (36,300 for n = 55) and the cells. TESSARO_THREADS sets the threads
+// (1: the one-thread path); the counters are the same for every count.
 #include <benchmark/benchmark.h>
 
 #include "TetMeshInput.h"

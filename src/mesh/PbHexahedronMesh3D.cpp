@@ -1,5 +1,6 @@
 #include <Tessaro/mesh/PbHexahedronMesh3D.h>
 
+#include "PbMeshSkinFill.h"
 #include "UnstructuredSupport.h"
 
 using namespace tessaro_unstructured;
@@ -76,11 +77,27 @@ const PbCell* PbHexahedronMesh3D::getCell(int cellIndex) const
 void PbHexahedronMesh3D::updateSkin() const
 {
   if (!m_isSkinValid) {
-    m_skin.init4pFaceList(m_numMeshCells);
-    for (int i = 0; i < m_numMeshCells; ++i) {
-      const int* n = elemIndex + 8 * size_t(i);
-      for (const auto& f : c_faces)
-        m_skin.addFace4p(i, n[f[0]], n[f[1]], n[f[2]], n[f[3]]);
+    const int threads = PbMeshSkinFill::threadsFor(m_numMeshCells);
+    if (threads > 1) {
+      PbMeshSkinFill::fill(
+        m_skin, threads, m_numMeshCells, -1, m_numMeshCells,
+        [this](int i, int& lowest, int& highest) {
+          const int* n = elemIndex + 8 * size_t(i);
+          lowest = std::min({lowest, n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]});
+          highest = std::max({highest, n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]});
+        },
+        [this](int i, auto& sink) {
+          const int* n = elemIndex + 8 * size_t(i);
+          for (int f = 0; f < 6; ++f)
+            sink.quad(f, n[c_faces[f][0]], n[c_faces[f][1]], n[c_faces[f][2]], n[c_faces[f][3]]);
+        });
+    } else {
+      m_skin.init4pFaceList(m_numMeshCells);
+      for (int i = 0; i < m_numMeshCells; ++i) {
+        const int* n = elemIndex + 8 * size_t(i);
+        for (const auto& f : c_faces)
+          m_skin.addFace4p(i, n[f[0]], n[f[1]], n[f[2]], n[f[3]]);
+      }
     }
     m_isSkinValid = 1;
   }

@@ -1,60 +1,6 @@
 #include <Tessaro/mesh/PbMeshSkinData.h>
 
-#include "internal/FaceCancellation.h"
-
-#include <algorithm>
-#include <cstdint>
-#include <vector>
-
-using tessaro::facecancellation::FaceCancellation;
-using tessaro::facecancellation::FaceRecord;
-
-namespace {
-
-// Bucket of a sorted key; the sum wraps as an unsigned 32-bit integer.
-uint32_t bucketOf(const int (&k)[3], uint32_t n)
-{
-  const uint32_t a = uint32_t(k[0]), b = uint32_t(k[1]), c = uint32_t(k[2]);
-  return (c + ((c + 1) % n) * ((b + 1) % n) + b + a) % n;
-}
-
-uint32_t bucketOf(const int (&k)[4], uint32_t n)
-{
-  const uint32_t a = uint32_t(k[0]), b = uint32_t(k[1]), c = uint32_t(k[2]), d = uint32_t(k[3]);
-  return (d + ((d + 1) % n) * ((b + 1) % n) + c + b + a) % n;
-}
-
-} // namespace
-
-template <int N>
-struct PbMeshSkinData::Table {
-  int numBuckets = 0;           ///< fixed by the first reset; decides the reading order
-  FaceCancellation<N, 0> faces; ///< chained by the smallest node
-  struct Entry {
-    uint32_t bucket;
-    uint64_t added;
-    const FaceRecord<N>* record;
-  };
-  std::vector<Entry> order; ///< the faces present in reading order, when `isOrdered`
-  bool isOrdered = true;
-  size_t position = 0; ///< faces read since the iteration started
-  bool isOver = false; ///< the iteration has run out; it stays so until restarted
-
-  void sortFaces()
-  {
-    std::vector<const FaceRecord<N>*> records;
-    faces.live(records);
-    order.clear();
-    order.reserve(records.size());
-    for (const FaceRecord<N>* r : records)
-      order.push_back({bucketOf(r->key, uint32_t(numBuckets)), r->added, r});
-    // Bucket by bucket; within a bucket the latest added first, as a chain with head insertion.
-    std::sort(order.begin(), order.end(), [](const Entry& x, const Entry& y) {
-      return x.bucket != y.bucket ? x.bucket < y.bucket : x.added > y.added;
-    });
-    isOrdered = true;
-  }
-};
+#include "PbMeshSkinFill.h"
 
 PbMeshSkinData::PbMeshSkinData() : m_tri(new Table<3>), m_quad(new Table<4>) {}
 
@@ -65,13 +11,17 @@ PbMeshSkinData::~PbMeshSkinData()
 }
 
 template <int N>
-void PbMeshSkinData::reset(Table<N>& table, int expectedFaces)
+void PbMeshSkinData::reset(Table<N>& table, int expectedFaces, bool inParts)
 {
   if (table.numBuckets == 0)
     table.numBuckets = std::max(100, int(expectedFaces * 0.1));
   // The meshes expect a face per cell: a slot per expected face is about eight per node in a
   // tetrahedron mesh, one per node in a hexahedron mesh.
-  table.faces.reset(expectedFaces);
+  table.expectedFaces = std::max(expectedFaces, 0);
+  // Filled in parts, the table of its own stays small.
+  table.faces.reset(inParts ? 0 : expectedFaces);
+  table.parts.clear();
+  table.inParts = false;
   table.order.clear();
   table.isOrdered = true;
   table.position = 0;
@@ -89,7 +39,7 @@ const int* PbMeshSkinData::next(Table<N>& table, int& cellIndex)
     table.isOver = true;
     return nullptr;
   }
-  const FaceRecord<N>* face = table.order[table.position++].record;
+  const auto* face = table.order[table.position++].record;
   cellIndex = face->cellIndex;
   return face->nodes;
 }
@@ -110,8 +60,7 @@ void PbMeshSkinData::addFace3p(int cellIndex, int node0, int node1, int node2)
   if (m_tri->numBuckets == 0)
     reset(*m_tri, 0);
   const int nodes[3] = {node0, node1, node2};
-  m_tri->faces.add(cellIndex, nodes);
-  m_tri->isOrdered = false;
+  m_tri->add(cellIndex, nodes);
 }
 
 void PbMeshSkinData::addFace4p(int cellIndex, int node0, int node1, int node2, int node3)
@@ -119,18 +68,17 @@ void PbMeshSkinData::addFace4p(int cellIndex, int node0, int node1, int node2, i
   if (m_quad->numBuckets == 0)
     reset(*m_quad, 0);
   const int nodes[4] = {node0, node1, node2, node3};
-  m_quad->faces.add(cellIndex, nodes);
-  m_quad->isOrdered = false;
+  m_quad->add(cellIndex, nodes);
 }
 
 int PbMeshSkinData::getNumFace3p() const
 {
-  return int(m_tri->faces.numLive());
+  return int(m_tri->numLive());
 }
 
 int PbMeshSkinData::getNumFace4p() const
 {
-  return int(m_quad->faces.numLive());
+  return int(m_quad->numLive());
 }
 
 void PbMeshSkinData::startGettingFace3p()
@@ -167,3 +115,7 @@ int PbMeshSkinData::getFace4p(int& cellIndex, int& node0, int& node1, int& node2
   node3 = nodes[3];
   return 1;
 }
+
+// The parallel filling (PbMeshSkinFill.h) empties the tables from the meshes' files.
+template void PbMeshSkinData::reset<3>(Table<3>&, int, bool);
+template void PbMeshSkinData::reset<4>(Table<4>&, int, bool);

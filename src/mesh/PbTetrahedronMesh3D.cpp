@@ -1,5 +1,6 @@
 #include <Tessaro/mesh/PbTetrahedronMesh3D.h>
 
+#include "PbMeshSkinFill.h"
 #include "UnstructuredSupport.h"
 
 using namespace tessaro_unstructured;
@@ -110,11 +111,27 @@ const PbCell* PbTetrahedronMesh3D::findContainingCellNaive(const SbVec3f& point,
 void PbTetrahedronMesh3D::updateSkin() const
 {
   if (!m_isSkinValid) {
-    m_skin.init3pFaceList(m_numMeshCells);
-    for (int i = 0; i < m_numMeshCells; ++i) {
-      const int* n = elemIndex + 4 * size_t(i);
-      for (const auto& f : c_faces)
-        m_skin.addFace3p(i, n[f[0]], n[f[1]], n[f[2]]);
+    const int threads = PbMeshSkinFill::threadsFor(m_numMeshCells);
+    if (threads > 1) {
+      PbMeshSkinFill::fill(
+        m_skin, threads, m_numMeshCells, m_numMeshCells, -1,
+        [this](int i, int& lowest, int& highest) {
+          const int* n = elemIndex + 4 * size_t(i);
+          lowest = std::min({lowest, n[0], n[1], n[2], n[3]});
+          highest = std::max({highest, n[0], n[1], n[2], n[3]});
+        },
+        [this](int i, auto& sink) {
+          const int* n = elemIndex + 4 * size_t(i);
+          for (int f = 0; f < 4; ++f)
+            sink.tri(f, n[c_faces[f][0]], n[c_faces[f][1]], n[c_faces[f][2]]);
+        });
+    } else {
+      m_skin.init3pFaceList(m_numMeshCells);
+      for (int i = 0; i < m_numMeshCells; ++i) {
+        const int* n = elemIndex + 4 * size_t(i);
+        for (const auto& f : c_faces)
+          m_skin.addFace3p(i, n[f[0]], n[f[1]], n[f[2]]);
+      }
     }
     m_isSkinValid = 1;
   }

@@ -9,6 +9,7 @@
 #include <Tessaro/mesh/PbPolarGrid2D.h>
 #include <Tessaro/mesh/PbQuadrangleMesh2D.h>
 #include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
+#include "internal/Parallel.h"
 #include "internal/UniformAxis.h"
 #include <Tessaro/mesh/PbTriangleMesh2D.h>
 #include <Tessaro/meshalgo/PiIsovalueMove.h>
@@ -107,6 +108,30 @@ inline float lerp(float a, float b, float t)
   return a + t * (b - a);
 }
 
+// Passes over the points go in fixed runs, whatever the thread count, and combine the runs'
+// results in run order: the same result on any number of threads.
+const int kPointRun = 1 << 16;
+inline int pointRuns(int numPoints)
+{
+  return numPoints > 0 ? (numPoints - 1) / kPointRun + 1 : 0;
+}
+inline int pointThreads(int numPoints)
+{
+  return tessaro::parallel::threadsFor(std::size_t(numPoints), 1 << 18);
+}
+
+// A large copy in one run per thread, so that the fresh pages of the target are cleared on
+// every core.
+void copyPoints(const SbVec3f* from, std::size_t count, SbVec3f* to, int threads)
+{
+#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
+  for (int t = 0; t < threads; ++t) {
+    const std::size_t begin = count * std::size_t(t) / std::size_t(threads);
+    const std::size_t end = count * std::size_t(t + 1) / std::size_t(threads);
+    std::copy(from + begin, from + end, to + begin);
+  }
+}
+
 } // namespace
 
 PiContouring::PiContouring()
@@ -118,7 +143,7 @@ PiContouring::PiContouring()
   m_nodes.reserve(200);
   m_points.reserve(200);
   m_edges.push_back(CrossEdge{0, 0, 0, 0, 0, {-1, -1}});
-  m_nodes.push_back(IsoNode{0, 0, {0, 0}, 0, 0});
+  m_nodes.push_back(IsoNode{0, 0, {0, 0}, 0});
 }
 
 PiContouring::~PiContouring()
@@ -218,6 +243,12 @@ void PiContouring::setMesh(const PbPolarGrid2D* grid, const float* z)
   }
 }
 
+PiContouring::RowBlocks PiContouring::rowBlocks(int numRows, std::size_t work, std::size_t minPerThread)
+{
+  const int threads = tessaro::parallel::threadsFor(work, minPerThread);
+  return RowBlocks{threads, threads > 1 ? std::max(1, std::min(numRows, 4 * threads)) : 1, numRows};
+}
+
 SbVec3f PiContouring::gridPoint(int i, int j) const
 {
   const int n = i * m_ny + j;
@@ -236,19 +267,38 @@ SbVec3f PiContouring::nodePoint(int n) const
 
 void PiContouring::writeNodePoints(SbVec3f* out) const
 {
+  const int threads = tessaro::parallel::threadsFor(std::size_t(m_numGeometryPoints), 1 << 17);
   if (m_nodePointsReady) {
-    std::copy(m_points.begin(), m_points.begin() + m_numGeometryPoints, out);
+    copyPoints(m_points.data(), std::size_t(m_numGeometryPoints), out, threads);
     return;
   }
-  for (int i = 0; i < m_nx; ++i)
-    for (int j = 0; j < m_ny; ++j)
-      *out++ = gridPoint(i, j);
+  const int nx = m_nx;
+  const int ny = m_ny;
+  const bool axes = m_meshKind == REGULAR_GRID || m_meshKind == PARAL_CARTESIAN_GRID;
+  const float* heights = m_nodeZ.empty() ? nullptr : m_nodeZ.data();
+#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
+  for (int i = 0; i < nx; ++i) {
+    SbVec3f* row = out + std::size_t(i) * std::size_t(ny);
+    if (!axes) {
+      for (int j = 0; j < ny; ++j)
+        row[j] = gridPoint(i, j);
+      continue;
+    }
+    // The grids of two axes, a row at a time (gridPoint's values).
+    const float x = m_axisX[i];
+    const float* y = m_axisY.data();
+    const float* z = heights ? heights + std::size_t(i) * std::size_t(ny) : nullptr;
+    for (int j = 0; j < ny; ++j)
+      row[j].setValue(x, y[j], z ? z[j] : 0.0f);
+  }
 }
 
 void PiContouring::writePoints(SbVec3f* out) const
 {
   writeNodePoints(out);
-  std::copy(m_points.begin() + m_numGeometryPoints, m_points.end(), out + m_numGeometryPoints);
+  const std::size_t numContourPoints = m_points.size() - std::size_t(m_numGeometryPoints);
+  copyPoints(m_points.data() + m_numGeometryPoints, numContourPoints, out + m_numGeometryPoints,
+             tessaro::parallel::threadsFor(numContourPoints, 1 << 17));
 }
 
 void PiContouring::makeNodePointsReady()
@@ -487,6 +537,8 @@ void PiContouring::resetCrossings()
   for (int e : m_crossedElements)
     m_crossingOf[std::size_t(e)] = 0;
   m_crossedElements.clear();
+  std::fill(m_crossedCells.begin(), m_crossedCells.end(), 0);
+  m_gridCrossings = false;
   m_crossings.clear();
 }
 
@@ -524,15 +576,20 @@ bool PiContouring::computeBandsInto(Band* bands, const float* values) const
   const int count = int(m_sortedIso.size());
   const float* sorted = m_sortedIso.data();
   const int numPoints = m_numGeometryPoints;
+  const int numRuns = pointRuns(numPoints);
+  const int threads = pointThreads(numPoints);
   bool tie = false;
-  int band = 0;
-  for (int n = 0; n < numPoints; ++n) {
-    const float v = values[n];
-    // Neighbouring points mostly share a band: try the previous one first.
-    if (!((band == 0 || sorted[band - 1] < v) && (band == count || !(sorted[band] < v))))
-      band = int(std::lower_bound(sorted, sorted + count, v) - sorted);
-    bands[n] = Band(band);
-    tie = tie || (band < count && sorted[band] == v);
+#pragma omp parallel for schedule(static) num_threads(threads) reduction(|| : tie) if (threads > 1)
+  for (int r = 0; r < numRuns; ++r) {
+    int band = 0;
+    for (int n = r * kPointRun, end = std::min(numPoints, n + kPointRun); n < end; ++n) {
+      const float v = values[n];
+      // Neighbouring points mostly share a band: try the previous one first.
+      if (!((band == 0 || sorted[band - 1] < v) && (band == count || !(sorted[band] < v))))
+        band = int(std::lower_bound(sorted, sorted + count, v) - sorted);
+      bands[n] = Band(band);
+      tie = tie || (band < count && sorted[band] == v);
+    }
   }
   return tie;
 }
@@ -587,8 +644,29 @@ bool PiContouring::computeOneLevelBands(const float* values)
   m_smallBands = true;
   m_smallBand.resize(std::size_t(numPoints));
   const float level = m_sortedIso[0];
-  const OneLevelPass pass = m_findsFiniteRange ? oneLevelPass<true>(values, numPoints, level, m_smallBand.data())
-                                               : oneLevelPass<false>(values, numPoints, level, m_smallBand.data());
+  // Runs of points on the threads, their sums combined in run order.
+  const int numRuns = pointRuns(numPoints);
+  const int threads = pointThreads(numPoints);
+  std::vector<OneLevelPass> runVector(static_cast<std::size_t>(numRuns));
+  OneLevelPass* runs = runVector.data();
+  std::uint8_t* bands = m_smallBand.data();
+  const bool withRange = m_findsFiniteRange;
+#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
+  for (int r = 0; r < numRuns; ++r) {
+    const int first = r * kPointRun;
+    const int size = std::min(numPoints - first, kPointRun);
+    runs[r] = withRange ? oneLevelPass<true>(values + first, size, level, bands + first)
+                        : oneLevelPass<false>(values + first, size, level, bands + first);
+  }
+  OneLevelPass pass = numRuns > 0 ? runs[0] : oneLevelPass<false>(values, 0, level, bands);
+  for (int r = 1; r < numRuns; ++r) {
+    pass.numEqual += runs[r].numEqual;
+    pass.numAbove += runs[r].numAbove;
+    pass.above = std::min(pass.above, runs[r].above);
+    pass.below = std::max(pass.below, runs[r].below);
+    pass.low = std::min(pass.low, runs[r].low);
+    pass.high = std::max(pass.high, runs[r].high);
+  }
   // An infinite nearest value is no neighbour (no gap to it, no float step onto it), but an
   // infinite value above still sets the side the level moves to.
   PiIsovalueMove::Neighbourhood& around = m_oneLevelAround;
@@ -620,7 +698,8 @@ void PiContouring::settleTiedBands(bool movedDown)
   std::uint8_t* bands = m_smallBand.data();
   const int numPoints = m_numGeometryPoints;
   const std::uint8_t keep = movedDown ? 3 : 1;
-#pragma omp simd
+  const int threads = pointThreads(numPoints);
+#pragma omp parallel for simd schedule(static) num_threads(threads) if (threads > 1)
   for (int n = 0; n < numPoints; ++n)
     bands[n] = std::uint8_t((bands[n] & keep) != 0);
 }
@@ -688,22 +767,50 @@ void PiContouring::moveTiedIsovalues(const float* values)
 {
   const int count = int(m_sortedIso.size());
   const float* sorted = m_sortedIso.data();
-  m_bandContents.assign(std::size_t(count) + 1, BandContents{});
-  m_tiedPoints.clear();
-  for (int n = 0; n < m_numGeometryPoints; ++n) {
-    const float x = values[n];
-    const int band = bandAt(n);
-    BandContents& inside = m_bandContents[band];
-    if (band < count && sorted[band] == x) {
-      ++inside.numEqual;
-      m_tiedPoints.push_back(n);
-    } else if (x == x) {
-      if (!inside.any || x < inside.min)
-        inside.min = x;
-      if (!inside.any || x > inside.max)
-        inside.max = x;
-      inside.any = true;
+  // Runs of points on the threads, each with its own contents, combined in run order.
+  const int numPoints = m_numGeometryPoints;
+  const int numRuns = pointRuns(numPoints);
+  const int threads = pointThreads(numPoints);
+  const std::size_t numBands = std::size_t(count) + 1;
+  std::vector<BandContents> runContents(std::size_t(numRuns) * numBands);
+  std::vector<std::vector<int>> runTied(static_cast<std::size_t>(numRuns));
+#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
+  for (int r = 0; r < numRuns; ++r) {
+    BandContents* contents = runContents.data() + std::size_t(r) * numBands;
+    std::vector<int>& tied = runTied[std::size_t(r)];
+    for (int n = r * kPointRun, end = std::min(numPoints, n + kPointRun); n < end; ++n) {
+      const float x = values[n];
+      const int band = bandAt(n);
+      BandContents& inside = contents[band];
+      if (band < count && sorted[band] == x) {
+        ++inside.numEqual;
+        tied.push_back(n);
+      } else if (x == x) {
+        if (!inside.any || x < inside.min)
+          inside.min = x;
+        if (!inside.any || x > inside.max)
+          inside.max = x;
+        inside.any = true;
+      }
     }
+  }
+  m_bandContents.assign(numBands, BandContents{});
+  m_tiedPoints.clear();
+  for (int r = 0; r < numRuns; ++r) {
+    const BandContents* contents = runContents.data() + std::size_t(r) * numBands;
+    for (std::size_t b = 0; b < numBands; ++b) {
+      BandContents& total = m_bandContents[b];
+      const BandContents& part = contents[b];
+      total.numEqual += part.numEqual;
+      if (!part.any)
+        continue;
+      if (!total.any || part.min < total.min)
+        total.min = part.min;
+      if (!total.any || part.max > total.max)
+        total.max = part.max;
+      total.any = true;
+    }
+    m_tiedPoints.insert(m_tiedPoints.end(), runTied[std::size_t(r)].begin(), runTied[std::size_t(r)].end());
   }
 
   // nearestUp[b]: the smallest value in band b, at its upper isovalue or beyond; nearestDown[b]:
@@ -756,7 +863,7 @@ void PiContouring::traceContours(const float* values, const float* z)
   m_nodes.resize(1);
   m_boundary.clear();
   resetCrossings();
-  if (m_crossingOf.size() < std::size_t(numElements()))
+  if (m_meshKind == INDEXED_ELEMENTS && m_crossingOf.size() < std::size_t(numElements()))
     m_crossingOf.resize(std::size_t(numElements()), 0);
   if (!values) {
     m_adjustedIsovalues.clear();
@@ -782,11 +889,12 @@ int PiContouring::newEdge(int lo, int hi, int lowBand, int highBand, int first, 
   return index;
 }
 
-// Creates the contour nodes and points of a new edge, in ascending isovalue order. nodeL is the
-// lower-valued end. On a polar grid the radius is interpolated along a radial side and the angle
-// along an angular one, so that points on a side of constant radius lie on its circle.
-void PiContouring::addCrossings(int edge, int nodeL, int nodeH, const float* values, const float* z, int polar,
-                                int radial)
+// Writes the contour nodes and points of an edge, in ascending isovalue order, to nodes[k] and
+// points[k]; node k takes the point numbered firstPoint + k. nodeL is the lower-valued end. On a
+// polar grid the radius is interpolated along a radial side and the angle along an angular one,
+// so that points on a side of constant radius lie on its circle. Reads the engine's tables only.
+void PiContouring::writeCrossings(int edge, int nodeL, int nodeH, const float* values, const float* z, int polar,
+                                  int radial, int firstPoint, IsoNode* nodes, SbVec3f* points) const
 {
   const CrossEdge& e = m_edges[edge];
   const float vL = values[nodeL];
@@ -823,10 +931,20 @@ void PiContouring::addCrossings(int edge, int nodeL, int nodeH, const float* val
       p.setValue(lerp(pL[0], pH[0], t), lerp(pL[1], pH[1], t), 0.0f);
     }
     p[2] = z ? lerp(zL, zH, t) : 0.0f;
-    const int point = int(m_points.size());
-    m_points.push_back(p);
-    m_nodes.push_back(IsoNode{isoIndex, point, {0, 0}, edge, 0});
+    points[k] = p;
+    nodes[k] = IsoNode{isoIndex, firstPoint + k, {0, 0}, edge};
   }
+}
+
+// Appends the contour nodes and points of a new edge.
+void PiContouring::addCrossings(int edge, int nodeL, int nodeH, const float* values, const float* z)
+{
+  const std::size_t count = std::size_t(m_edges[edge].numCrossings);
+  const std::size_t node = m_nodes.size();
+  const std::size_t point = m_points.size();
+  m_nodes.resize(node + count);
+  m_points.resize(point + count);
+  writeCrossings(edge, nodeL, nodeH, values, z, 0, 0, int(point), m_nodes.data() + node, m_points.data() + point);
 }
 
 void PiContouring::traceIndexed(const float* values, const float* z)
@@ -863,7 +981,7 @@ void PiContouring::traceIndexed(const float* values, const float* z)
         edge = newEdge(lo, hi, std::min(ba, bb), std::max(ba, bb), ei, -1);
         m_sideHash->insert(lo, hi, edge);
         const bool aLower = values[a] < values[b];
-        addCrossings(edge, aLower ? a : b, aLower ? b : a, values, z, 0, 0);
+        addCrossings(edge, aLower ? a : b, aLower ? b : a, values, z);
       }
       enterCrossing(ei, k, edge);
     }
@@ -891,55 +1009,77 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
   const int run = int(16 / sizeof(Band));
   auto cell = [ny](int i, int j) { return i * (ny - 1) + j; };
   auto enter = [this](int elem, int side, int edge) {
-    if (elem >= 0)
-      enterCrossing(elem, side, edge);
+    if (elem >= 0) {
+      ElementCrossings& c = m_crossings[gridRecord(elem)];
+      c.edges[side] = edge;
+      ++c.numCrossed;
+    }
   };
-  auto create = [&](int a, int b, int first, int second, int radial) {
-    const int edge = newEdge(a, b, std::min<int>(band[a], band[b]), std::max<int>(band[a], band[b]), first, second);
-    const bool aLower = values[a] < values[b];
-    addCrossings(edge, aLower ? a : b, aLower ? b : a, values, z, polar, radial);
-    return edge;
-  };
-
   auto crossings = [band](int a, int b) {
     return std::size_t(band[a] < band[b] ? band[b] - band[a] : band[a] - band[b]);
   };
+
   // Every crossed side is found before any point is made, so that the points (which follow the
-  // grid's nodes in one array) and the nodes are sized once.
-  std::size_t numCrossings = 0;
-  // Sides along i, in memory order.
-  m_crossedAlongI.clear();
-  for (int i = 0; i + 1 < nx; ++i)
-    for (int j = 0; j < ny; ++j) {
-      const int a = i * ny + j;
-      const int b = a + ny;
-      if (j + run <= ny && std::memcmp(band + a, band + b, std::size_t(run) * sizeof(Band)) == 0) {
-        j += run - 1;
-        continue;
+  // grid's nodes in one array) and the nodes are sized once. Blocks of node rows are scanned on
+  // their own threads; their lists, joined in block order, are those of one scan.
+  const RowBlocks blocks = rowBlocks(nx, std::size_t(nx) * std::size_t(ny), 1 << 17);
+  const int threads = blocks.threads;
+  const int numBlocks = blocks.count;
+  if (m_sideBlocks.size() < std::size_t(numBlocks))
+    m_sideBlocks.resize(std::size_t(numBlocks));
+  auto firstRow = [&blocks](int b) { return blocks.firstRow(b); };
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads) if (threads > 1)
+  for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
+    SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];
+    block.alongI.clear();
+    block.alongJ.clear();
+    block.numAtJ.assign(std::size_t(ny), 0);
+    block.numCrossings = 0;
+    const int rowEnd = firstRow(blockIndex + 1);
+    // Sides along i, in memory order.
+    for (int i = firstRow(blockIndex); i < rowEnd && i + 1 < nx; ++i)
+      for (int j = 0; j < ny; ++j) {
+        const int a = i * ny + j;
+        const int b = a + ny;
+        if (j + run <= ny && std::memcmp(band + a, band + b, std::size_t(run) * sizeof(Band)) == 0) {
+          j += run - 1;
+          continue;
+        }
+        if (band[a] != band[b]) {
+          block.alongI.push_back(a);
+          block.numCrossings += crossings(a, b);
+        }
       }
-      if (band[a] != band[b]) {
-        m_crossedAlongI.push_back(a);
-        numCrossings += crossings(a, b);
-      }
-    }
-  // Sides along j: numbered j by j, but found in memory order and then sorted by j (stable, so i
-  // stays ascending), which keeps the scan sequential.
-  m_crossedAlongJ.clear();
-  m_numCrossedAtJ.assign(std::size_t(ny), 0);
-  for (int i = 0; i < nx; ++i) {
-    const Band* row = band + std::size_t(i) * ny;
-    for (int j = 0; j + 1 < ny; ++j) {
-      if (j + run + 1 <= ny && std::memcmp(row + j, row + j + 1, std::size_t(run) * sizeof(Band)) == 0) {
-        j += run - 1;
-        continue;
-      }
-      if (row[j] != row[j + 1]) {
-        m_crossedAlongJ.push_back(i * ny + j);
-        ++m_numCrossedAtJ[j];
-        numCrossings += crossings(i * ny + j, i * ny + j + 1);
+    // Sides along j: numbered j by j, but found in memory order and then sorted by j (stable, so
+    // i stays ascending), which keeps the scan sequential.
+    for (int i = firstRow(blockIndex); i < rowEnd; ++i) {
+      const Band* row = band + std::size_t(i) * ny;
+      for (int j = 0; j + 1 < ny; ++j) {
+        if (j + run + 1 <= ny && std::memcmp(row + j, row + j + 1, std::size_t(run) * sizeof(Band)) == 0) {
+          j += run - 1;
+          continue;
+        }
+        if (row[j] != row[j + 1]) {
+          block.alongJ.push_back(i * ny + j);
+          ++block.numAtJ[j];
+          block.numCrossings += crossings(i * ny + j, i * ny + j + 1);
+        }
       }
     }
   }
+  std::size_t numCrossings = 0;
+  m_crossedAlongI.clear();
+  m_crossedAlongJ.clear();
+  m_numCrossedAtJ.assign(std::size_t(ny), 0);
+  for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
+    const SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];
+    m_crossedAlongI.insert(m_crossedAlongI.end(), block.alongI.begin(), block.alongI.end());
+    m_crossedAlongJ.insert(m_crossedAlongJ.end(), block.alongJ.begin(), block.alongJ.end());
+    for (int j = 0; j < ny; ++j)
+      m_numCrossedAtJ[j] += block.numAtJ[j];
+    numCrossings += block.numCrossings;
+  }
+
   const std::size_t numPoints = m_points.size() + numCrossings;
   if (m_points.capacity() < numPoints && !m_nodePointsReady) {
     // The grid's node slots hold nothing yet (their points follow from the axes): a new block
@@ -949,45 +1089,96 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
     points.resize(m_points.size());
     m_points.swap(points);
   }
-  m_points.reserve(numPoints);
-  m_nodes.reserve(m_nodes.size() + numCrossings);
-  m_edges.reserve(m_edges.size() + m_crossedAlongI.size() + m_crossedAlongJ.size());
 
+  // The edges in number order: sides along i, then along j sorted by j. Edge numbers are known
+  // from the sorted positions: enter them in the cells while still in memory order.
   // Sides along i: first element below (cell (i, j-1), its side 2), second above (cell (i, j),
-  // its side 0).
+  // its side 0). Sides along j: first element on the left (cell (i-1, j), its side 1), second on
+  // the right (cell (i, j), its side 3).
+  // The crossed cells, and their records in cell order.
+  m_gridCrossings = true;
+  m_crossedCells.assign((std::size_t(m_numCells) + 63) / 64, 0);
+  auto mark = [this](int elem) {
+    if (elem >= 0)
+      m_crossedCells[std::size_t(elem) >> 6] |= std::uint64_t(1) << (elem & 63);
+  };
   for (int a : m_crossedAlongI) {
+    const int j = a % ny;
+    mark(j > 0 ? cell(a / ny, j - 1) : -1);
+    mark(j < ny - 1 ? cell(a / ny, j) : -1);
+  }
+  for (int a : m_crossedAlongJ) {
+    const int i = a / ny;
+    mark(i > 0 ? cell(i - 1, a % ny) : -1);
+    mark(i < nx - 1 ? cell(i, a % ny) : -1);
+  }
+  m_crossedBefore.resize(m_crossedCells.size());
+  int numCrossed = 0;
+  for (std::size_t w = 0; w < m_crossedCells.size(); ++w) {
+    m_crossedBefore[w] = numCrossed;
+    numCrossed += __builtin_popcountll(m_crossedCells[w]);
+  }
+  m_crossings.assign(std::size_t(numCrossed), ElementCrossings{{0, 0, 0, 0}, 0});
+
+  const int firstEdge = int(m_edges.size());
+  const int numAlongI = int(m_crossedAlongI.size());
+  const int numEdges = numAlongI + int(m_crossedAlongJ.size());
+  m_edges.resize(std::size_t(firstEdge + numEdges));
+  m_sidesByJ.resize(m_crossedAlongJ.size());
+  for (int k = 0; k < numAlongI; ++k) {
+    const int a = m_crossedAlongI[k];
     const int i = a / ny;
     const int j = a % ny;
     const int first = j > 0 ? cell(i, j - 1) : -1;
     const int second = j < ny - 1 ? cell(i, j) : -1;
-    const int edge = create(a, a + ny, first, second, 1);
+    const int edge = firstEdge + k;
+    m_edges[edge] = CrossEdge{a, a + ny, 0, 0, 0, {first, second}};
     enter(first, 2, edge);
     enter(second, 0, edge);
   }
-  // Sides along j: first element on the left (cell (i-1, j), its side 1), second on the right
-  // (cell (i, j), its side 3).
   int start = 0;
   for (int j = 0; j < ny; ++j) {
     const int count = m_numCrossedAtJ[j];
     m_numCrossedAtJ[j] = start;
     start += count;
   }
-  // Edge numbers are known from the sorted positions: enter them in the cells while still in
-  // memory order, then create the edges in number order.
-  const int firstEdge = int(m_edges.size());
-  m_sidesByJ.resize(m_crossedAlongJ.size());
+  const int firstEdgeJ = firstEdge + numAlongI;
   for (int a : m_crossedAlongJ) {
     const int i = a / ny;
     const int j = a % ny;
     const int position = m_numCrossedAtJ[j]++;
     m_sidesByJ[position] = a;
-    enter(i > 0 ? cell(i - 1, j) : -1, 1, firstEdge + position);
-    enter(i < nx - 1 ? cell(i, j) : -1, 3, firstEdge + position);
+    const int left = i > 0 ? cell(i - 1, j) : -1;
+    const int right = i < nx - 1 ? cell(i, j) : -1;
+    m_edges[firstEdgeJ + position] = CrossEdge{a, a + 1, 0, 0, 0, {left, right}};
+    enter(left, 1, firstEdgeJ + position);
+    enter(right, 3, firstEdgeJ + position);
   }
-  for (int a : m_sidesByJ) {
-    const int i = a / ny;
-    const int j = a % ny;
-    create(a, a + 1, i > 0 ? cell(i - 1, j) : -1, i < nx - 1 ? cell(i, j) : -1, 0);
+  // Their crossings, numbered in edge order.
+  int node = int(m_nodes.size());
+  for (int edge = firstEdge; edge < firstEdge + numEdges; ++edge) {
+    CrossEdge& e = m_edges[edge];
+    const int low = std::min<int>(band[e.lo], band[e.hi]);
+    const int high = std::max<int>(band[e.lo], band[e.hi]);
+    e.firstNode = node;
+    e.numCrossings = high - low;
+    e.firstRank = low;
+    node += high - low;
+  }
+  const int firstNode = int(m_nodes.size());
+  const int firstPoint = int(m_points.size());
+  m_nodes.resize(std::size_t(node));
+  m_points.resize(numPoints);
+  IsoNode* nodes = m_nodes.data();
+  SbVec3f* points = m_points.data();
+  const int pointThreads = tessaro::parallel::threadsFor(std::size_t(numEdges), 1 << 12);
+#pragma omp parallel for schedule(static, 1024) num_threads(pointThreads) if (pointThreads > 1)
+  for (int edge = firstEdge; edge < firstEdge + numEdges; ++edge) {
+    const CrossEdge& e = m_edges[edge];
+    const bool loLower = values[e.lo] < values[e.hi];
+    const int offset = e.firstNode - firstNode;
+    writeCrossings(edge, loLower ? e.lo : e.hi, loLower ? e.hi : e.lo, values, z, polar, edge < firstEdgeJ,
+                   firstPoint + offset, nodes + e.firstNode, points + firstPoint + offset);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <Tessaro/attributes/PbDataMapping.h>
 #include <Tessaro/attributes/PbIsovaluesList.h>
+#include "internal/Parallel.h"
 
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoGroup.h>
@@ -21,6 +22,16 @@ const SbColor kNoColor(0.8f, 0.8f, 0.8f);
 
 // A piece that grows this long comes from links that do not pair up; its element is dropped.
 const int kMaxPieceVertices = 10;
+
+// A field grows by doubling from what it holds (a new node's field holds its default value):
+// emptied first, it takes a block of exactly n values.
+template <class Field>
+auto* startEditingExactly(Field& field, std::size_t n)
+{
+  field.setNum(0);
+  field.setNum(int(n));
+  return field.startEditing();
+}
 
 } // namespace
 
@@ -117,21 +128,21 @@ int PiContouringFilled::bandOf(float value) const
 void PiContouringFilled::buildBandFaces(const float* values)
 {
   prepareBandColors(values);
+  if (m_meshKind != INDEXED_ELEMENTS) {
+    buildGridFaces(values);
+    closeFaceOutput();
+    return;
+  }
   // At most one face per element and one more for every contour segment through it; an
   // uncrossed element lists its nodes and the end mark, a crossed one each crossing at most
   // twice, one corner again and an end mark per piece.
   std::size_t numFaces = 0;
   std::size_t numIndices = 0;
-  if (m_meshKind == INDEXED_ELEMENTS) {
-    for (const ElementNodes& e : m_elementNodes)
-      if (e.state != 0) {
-        ++numFaces;
-        numIndices += std::size_t(e.state) + 1;
-      }
-  } else {
-    numFaces = std::size_t(m_numCells);
-    numIndices = 5 * numFaces;
-  }
+  for (const ElementNodes& e : m_elementNodes)
+    if (e.state != 0) {
+      ++numFaces;
+      numIndices += std::size_t(e.state) + 1;
+    }
   for (std::size_t r = 0; r < m_crossings.size(); ++r) {
     const ElementCrossings& c = m_crossings[r];
     std::size_t crossings = 0;
@@ -147,28 +158,14 @@ void PiContouringFilled::buildBandFaces(const float* values)
 
 void PiContouringFilled::buildFaces(const float* values)
 {
-  if (m_meshKind != INDEXED_ELEMENTS) {
-    // Grid cells in cell order, their nodes from the indices.
-    const int ny = m_ny;
-    for (int i = 0, e = 0; i + 1 < m_nx; ++i)
-      for (int j = 0; j + 1 < ny; ++j, ++e) {
-        if (m_crossingOf[std::size_t(e)]) {
-          splitElement(e, values);
-          continue;
-        }
-        const int n = i * ny + j;
-        const int nodes[4] = {n, n + ny, n + ny + 1, n + 1};
-        addFace((values[nodes[0]] + values[nodes[1]] + values[nodes[2]] + values[nodes[3]]) * 0.25f, 4, nodes);
-      }
-    return;
-  }
   const int numElements = int(m_elementNodes.size());
+  auto emit = [this](float value, int n, const int* points) { addFace(value, n, points); };
   for (int ei = 0; ei < numElements; ++ei) {
     const ElementNodes& e = m_elementNodes[ei];
     if (e.state == 0)
       continue;
     if (m_crossingOf[std::size_t(ei)]) {
-      splitElement(ei, values);
+      splitElement(ei, values, m_split, emit);
     } else if (e.state == 3) {
       addFace((values[e.nodes[0]] + values[e.nodes[1]] + values[e.nodes[2]]) * (1.0f / 3.0f), 3, e.nodes);
     } else {
@@ -177,7 +174,110 @@ void PiContouringFilled::buildFaces(const float* values)
   }
 }
 
-void PiContouringFilled::splitElement(int elem, const float* values)
+// Grid cells in cell order, their nodes from the indices. Blocks of cell rows are cut on their
+// own threads: first the crossed cells into the block's buffers (which gives every block's exact
+// counts, so the output is sized once), then every face written at its block's place. The faces,
+// their order and their colours are those of one thread.
+void PiContouringFilled::buildGridFaces(const float* values)
+{
+  const int ny = m_ny;
+  const int numRows = m_nx - 1;
+  const RowBlocks blocks = rowBlocks(numRows, std::size_t(m_numCells), 1 << 16);
+  const int threads = blocks.threads;
+  const int numBlocks = blocks.count;
+  if (m_faceBlocks.size() < std::size_t(numBlocks))
+    m_faceBlocks.resize(std::size_t(numBlocks));
+  auto firstRow = [&blocks](int b) { return blocks.firstRow(b); };
+
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads) if (threads > 1)
+  for (int b = 0; b < numBlocks; ++b) {
+    FaceBlock& block = m_faceBlocks[std::size_t(b)];
+    block.index.clear();
+    block.band.clear();
+    block.cellFaces.clear();
+    auto emit = [&](float value, int n, const int* points) {
+      block.index.insert(block.index.end(), points, points + n);
+      block.index.push_back(-1);
+      block.band.push_back(bandOf(value));
+    };
+    // The crossed cells of the block, in cell order, from the words of bits.
+    const int first = firstRow(b) * (ny - 1);
+    const int end = firstRow(b + 1) * (ny - 1);
+    std::size_t uncrossed = std::size_t(end - first);
+    for (int word = first >> 6; word <= (end - 1) >> 6 && first < end; ++word) {
+      std::uint64_t bits = std::size_t(word) < m_crossedCells.size() ? m_crossedCells[std::size_t(word)] : 0;
+      while (bits) {
+        const int e = word * 64 + __builtin_ctzll(bits);
+        bits &= bits - 1;
+        if (e < first || e >= end)
+          continue;
+        --uncrossed;
+        const std::size_t before = block.band.size();
+        splitElement(e, values, block.work, emit);
+        block.cellFaces.push_back(int(block.band.size() - before));
+      }
+    }
+    block.numFaces = uncrossed + block.band.size();
+    block.numIndices = 5 * uncrossed + block.index.size();
+  }
+
+  std::size_t numFaces = 0, numIndices = 0;
+  for (int b = 0; b < numBlocks; ++b) {
+    numFaces += m_faceBlocks[std::size_t(b)].numFaces;
+    numIndices += m_faceBlocks[std::size_t(b)].numIndices;
+  }
+  openFaceOutput(numFaces, numIndices);
+  const FaceOutput out = m_out;
+  const SbColor* bandColors = m_bandColors.data();
+  const float* bandTransparencies = m_bandTransparencies.data();
+
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads) if (threads > 1)
+  for (int b = 0; b < numBlocks; ++b) {
+    std::size_t face = 0, index = 0;
+    for (int k = 0; k < b; ++k) {
+      face += m_faceBlocks[std::size_t(k)].numFaces;
+      index += m_faceBlocks[std::size_t(k)].numIndices;
+    }
+    const FaceBlock& block = m_faceBlocks[std::size_t(b)];
+    int* outIndex = out.indexStart + index;
+    SbColor* outColor = out.colors + face;
+    float* outTransparency = out.transparencies ? out.transparencies + face : nullptr;
+    auto color = [&](int band) {
+      *outColor++ = bandColors[band];
+      if (outTransparency)
+        *outTransparency++ = bandTransparencies[band];
+    };
+    const int* split = block.index.data();
+    const int* splitBand = block.band.data();
+    const int* cellFaces = block.cellFaces.data();
+    for (int i = firstRow(b), end = firstRow(b + 1); i < end; ++i)
+      for (int j = 0; j + 1 < ny; ++j) {
+        const int e = i * (ny - 1) + j;
+        if (isCrossedCell(e)) {
+          for (int f = *cellFaces++; f > 0; --f) {
+            do
+              *outIndex++ = *split;
+            while (*split++ != -1);
+            color(*splitBand++);
+          }
+          continue;
+        }
+        const int n = i * ny + j;
+        outIndex[0] = n;
+        outIndex[1] = n + ny;
+        outIndex[2] = n + ny + 1;
+        outIndex[3] = n + 1;
+        outIndex[4] = -1;
+        outIndex += 5;
+        color(bandOf((values[n] + values[n + ny] + values[n + ny + 1] + values[n + 1]) * 0.25f));
+      }
+  }
+  m_out.index = m_out.indexStart + numIndices;
+  m_out.numFaces = int(numFaces);
+}
+
+template <class Emit>
+void PiContouringFilled::splitElement(int elem, const float* values, SplitWork& work, Emit&& emit) const
 {
   int nodes[4];
   const int count = elementNodes(elem, nodes);
@@ -186,70 +286,82 @@ void PiContouringFilled::splitElement(int elem, const float* values)
   for (int k = 0; k < count; ++k)
     crossings += edges[k] ? m_edges[edges[k]].numCrossings : 0;
   const std::size_t needed = std::size_t(crossings + count + 2);
-  if (m_work.size() < needed)
-    m_work.resize(std::max<std::size_t>(needed, 500));
+  std::vector<Position>& positions = work.positions;
+  if (positions.size() < needed)
+    positions.resize(std::max<std::size_t>(needed, 500));
 
   // Positions 1..N around the element: each corner, then the crossings of the side it starts,
   // in the order met going along that side.
   int n = 0;
+  int sideStart[4] = {0, 0, 0, 0};
+  bool sideAscending[4] = {false, false, false, false};
   for (int k = 0; k < count; ++k) {
     const int a = nodes[k];
     const int b = nodes[k + 1 < count ? k + 1 : 0];
-    m_work[++n] = Position{a, 0, 0, 0, values[a]};
+    positions[++n] = Position{a, 0, 0, 0, values[a]};
+    sideStart[k] = n + 1;
     const int edge = edges[k];
     if (!edge)
       continue;
     const CrossEdge& e = m_edges[edge];
     const int slot = e.elems[1] == elem ? 1 : 0;
     const bool ascending = values[a] < values[b];
+    sideAscending[k] = ascending;
     for (int c = 0; c < e.numCrossings; ++c) {
       const int node = e.firstNode + (ascending ? c : e.numCrossings - 1 - c);
-      IsoNode& iso = m_nodes[node];
-      m_work[++n] = Position{iso.point, iso.partners[slot], 0, node, isovalueOf(iso)};
-      iso.scratch = n;
+      const IsoNode& iso = m_nodes[node];
+      positions[++n] = Position{iso.point, iso.partners[slot], 0, node, isovalueOf(iso)};
     }
   }
-  m_work[n + 1] = m_work[1];
-  // Partner node -> its position here; a partner that is not on this element's outline (links
-  // that do not pair up) gives no jump.
+  positions[n + 1] = positions[1];
+  // Partner node -> its position here (found from its edge: on a side that appears twice, the
+  // later side); a partner that is not on this element's outline (links that do not pair up)
+  // gives no jump.
   for (int p = 1; p <= n + 1; ++p) {
-    const int partner = m_work[p].link;
+    const int partner = positions[p].link;
     int target = 0;
     if (partner) {
-      const int q = m_nodes[partner].scratch;
-      if (q >= 1 && q <= n && m_work[q].node == partner)
-        target = q;
+      const int edge = m_nodes[partner].edge;
+      for (int k = count - 1; k >= 0; --k) {
+        if (!edge || edges[k] != edge)
+          continue;
+        const CrossEdge& e = m_edges[edge];
+        const int c = partner - e.firstNode;
+        target = sideStart[k] + (sideAscending[k] ? c : e.numCrossings - 1 - c);
+        break;
+      }
     }
-    m_work[p].link = target;
+    positions[p].link = target;
   }
 
+  std::vector<int>& piece = work.piece;
   int start = 1;
   for (;;) {
-    while (start <= n + 1 && m_work[start].visited)
+    while (start <= n + 1 && positions[start].visited)
       ++start;
     if (start > n + 1)
       break;
-    m_piece.clear();
+    piece.clear();
     float sum = 0.0f;
     auto append = [&](int p) {
-      m_piece.push_back(m_work[p].point);
-      sum += m_work[p].value;
+      piece.push_back(positions[p].point);
+      sum += positions[p].value;
     };
     int p = start;
-    m_work[p].visited = 1;
+    positions[p].visited = 1;
     do {
       append(p);
-      if (m_work[p].link) {
-        p = m_work[p].link;
-        m_work[p].visited = 1;
+      if (positions[p].link) {
+        p = positions[p].link;
+        positions[p].visited = 1;
         append(p);
       }
       p = p == n + 1 ? 1 : p + 1;
-      m_work[p].visited = 1;
-      if (int(m_piece.size()) >= kMaxPieceVertices)
+      positions[p].visited = 1;
+      if (int(piece.size()) >= kMaxPieceVertices)
         return;
     } while (p != start);
-    addFace(sum / float(m_piece.size()), int(m_piece.size()), m_piece.data());
+    emit(sum / float(piece.size()), int(piece.size()), piece.data());
   }
 }
 
@@ -272,20 +384,16 @@ void PiContouringFilled::openFaceOutput(std::size_t numFaces, std::size_t numInd
   m_faceSet = m_group ? new SoIndexedFaceSet : nullptr;
   if (m_faceSet) {
     m_faceSet->ref();
-    m_faceSet->coordIndex.setNum(int(numIndices));
-    m_out.indexStart = m_faceSet->coordIndex.startEditing();
+    m_out.indexStart = startEditingExactly(m_faceSet->coordIndex, numIndices);
   } else {
     m_faceIndex.resize(numIndices);
     m_out.indexStart = m_faceIndex.data();
   }
   m_out.index = m_out.indexStart;
   if (m_material) {
-    m_material->diffuseColor.setNum(int(numFaces));
-    m_out.colors = m_material->diffuseColor.startEditing();
-    if (m_isTransparency) {
-      m_material->transparency.setNum(int(numFaces));
-      m_out.transparencies = m_material->transparency.startEditing();
-    }
+    m_out.colors = startEditingExactly(m_material->diffuseColor, numFaces);
+    if (m_isTransparency)
+      m_out.transparencies = startEditingExactly(m_material->transparency, numFaces);
   } else {
     m_faceColors.resize(numFaces);
     m_out.colors = m_faceColors.data();
@@ -316,8 +424,7 @@ void PiContouringFilled::closeFaceOutput()
     m_group->addChild(m_materialBinding);
   }
   SoCoordinate3* coords = new SoCoordinate3;
-  coords->point.setNum(int(m_points.size()));
-  writePoints(coords->point.startEditing());
+  writePoints(startEditingExactly(coords->point, m_points.size()));
   coords->point.finishEditing();
   m_group->addChild(coords);
   m_group->addChild(m_faceSet);

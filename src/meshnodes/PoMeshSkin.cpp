@@ -2,6 +2,7 @@
 
 #include "MeshBuilders.h"
 #include "internal/NodeLabel.h"
+#include "internal/Parallel.h"
 
 #include <Tessaro/attributes/PbDataMapping.h>
 #include <Tessaro/base/PbArrayOfInt.h>
@@ -33,6 +34,7 @@
 #include <Inventor/nodes/SoTextureCoordinateBinding.h>
 #include <Inventor/nodes/SoVertexProperty.h>
 
+#include <algorithm>
 #include <cmath>
 
 PO_KIT_SOURCE(PoMeshSkin);
@@ -169,16 +171,7 @@ void PoMeshSkin::drawFaceSkin(const PbMesh3D* mesh, FaceSkin& skin, int bands, c
       m_contouringFilled->addElems(int(end - start), indices.data() + start);
       start = end + 1;
     }
-    SoCoordinate3* coordinate = new SoCoordinate3;
-    coordinate->ref();
-    coordinate->point.setValues(0, numNodes, skin.points.data());
-    m_contouringFilled->setPoints(numNodes, coordinate);
-    coordinate->unref();
-    m_material = new SoMaterial;
-    m_materialBinding = new SoMaterialBinding;
-    m_contouringFilled->setDataMapping(m_resolvedDataMapping);
-    m_contouringFilled->setIsovaluesList(m_resolvedIsovaluesList);
-    m_contouringFilled->fillSurf(values, values, m_group, m_material, m_materialBinding);
+    fillBands(numNodes, skin.points.data(), values);
     return;
   }
 
@@ -226,6 +219,21 @@ void PoMeshSkin::drawFaceSkin(const PbMesh3D* mesh, FaceSkin& skin, int bands, c
     mapColor(int(faceValues.size()), faceValues.data());
   else if (colored && coloring != COLOR_TEXTURE_CONTOURING)
     mapColor(mesh->getNumNodes(), values);
+}
+
+// The band engine, given its faces, fills the group over `points` coloured by `values`.
+void PoMeshSkin::fillBands(int numPoints, const SbVec3f* points, const float* values)
+{
+  SoCoordinate3* coordinate = new SoCoordinate3;
+  coordinate->ref();
+  coordinate->point.setValues(0, numPoints, points);
+  m_contouringFilled->setPoints(numPoints, coordinate);
+  coordinate->unref();
+  m_material = new SoMaterial;
+  m_materialBinding = new SoMaterialBinding;
+  m_contouringFilled->setDataMapping(m_resolvedDataMapping);
+  m_contouringFilled->setIsovaluesList(m_resolvedIsovaluesList);
+  m_contouringFilled->fillSurf(values, values, m_group, m_material, m_materialBinding);
 }
 
 void PoMeshSkin::unstructuredSkin(const PbIndexedMesh3D* mesh)
@@ -353,186 +361,294 @@ void PoMeshSkin::grid3DSkinFilter(const PbGrid3D* mesh, const PoCellFilter* filt
 // ---------------------------------------------------------------------------------------------
 // Grid skins: six quad meshes over one coordinate list
 
+// The skin of a grid, side after side: each side's vertices in rows, with their nodes, and the
+// cells of its quads; the colours and texture coordinates once they are known.
+struct PoMeshSkin::GridSkin {
+  struct Side {
+    int rows, columns, start; // start: the side's first vertex
+    int numQuads() const { return std::max(rows - 1, 0) * std::max(columns - 1, 0); }
+  };
+  Side sides[6];
+  int firstQuad[6];
+  std::vector<SbVec3f> points;
+  std::vector<int> nodes;
+  std::vector<int> quadCells;
+  std::vector<unsigned char> finiteRows; // per vertex row of every side: all its points finite
+  std::vector<SbVec3f> quadNormals;      // per quad, as drawn: the side's quads turn clockwise
+  std::vector<uint32_t> rgba;
+  std::vector<SbVec2f> textureCoords;
+  int threads = 1;
+
+  int numVertices() const { return int(points.size()); }
+  bool isFinite(int v) const
+  {
+    const SbVec3f& p = points[size_t(v)];
+    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+  }
+};
+
+namespace {
+
+constexpr std::size_t c_minSkinVerticesPerThread = std::size_t(1) << 15;
+
+// The vertex rows of every side as one range, so that a loop over rows spreads over the threads.
+struct SideRows {
+  int firstRow[7] = {0, 0, 0, 0, 0, 0, 0};
+
+  explicit SideRows(const int (&rows)[6])
+  {
+    for (int f = 0; f < 6; ++f)
+      firstRow[f + 1] = firstRow[f] + std::max(rows[f], 0);
+  }
+  int total() const { return firstRow[6]; }
+  // The side of a row of the range, and the row within it.
+  int sideOf(int row, int& local) const
+  {
+    int f = 0;
+    while (row >= firstRow[f + 1])
+      ++f;
+    local = row - firstRow[f];
+    return f;
+  }
+};
+
+} // namespace
+
+void PoMeshSkin::gatherGridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int, int, int)>& point,
+                                int withNormals, GridSkin& skin)
+{
+  int counts[3] = {0, 0, 0};
+  mesh->getDim(counts[0], counts[1], counts[2]);
+  const int ny = counts[1], nz = counts[2];
+  int numVertices = 0, numQuads = 0;
+  int sideRows[6];
+  for (int f = 0; f < 6; ++f) {
+    const GridFace& g = c_gridFaces[f];
+    skin.sides[f] = {counts[g.outerAxis], counts[g.innerAxis], numVertices};
+    sideRows[f] = skin.sides[f].rows;
+    numVertices += skin.sides[f].rows * skin.sides[f].columns;
+    skin.firstQuad[f] = numQuads;
+    numQuads += skin.sides[f].numQuads();
+  }
+  const SideRows rows(sideRows);
+  skin.points.resize(size_t(numVertices));
+  skin.nodes.resize(size_t(numVertices));
+  skin.quadCells.resize(size_t(numQuads));
+  skin.finiteRows.resize(size_t(rows.total()));
+  skin.quadNormals.resize(withNormals ? size_t(numQuads) : 0);
+  skin.threads = tessaro::parallel::threadsFor(size_t(numVertices), c_minSkinVerticesPerThread);
+
+  // Each row writes its own vertices and quads: the rows go to the threads in any order. The
+  // quads' normals read the next row too, once every row is there.
+#pragma omp parallel num_threads(skin.threads) if (skin.threads > 1)
+  {
+#pragma omp for schedule(static)
+    for (int row = 0; row < rows.total(); ++row) {
+      int r = 0;
+      const int f = rows.sideOf(row, r);
+      const GridFace& g = c_gridFaces[f];
+      const GridSkin::Side& side = skin.sides[f];
+      int ijk[3];
+      ijk[g.fixedAxis] = g.atEnd ? counts[g.fixedAxis] - 1 : 0;
+      ijk[g.outerAxis] = g.outerDescending ? side.rows - 1 - r : r;
+      bool finite = true;
+      for (int c = 0; c < side.columns; ++c) {
+        ijk[g.innerAxis] = g.innerDescending ? side.columns - 1 - c : c;
+        const int v = side.start + r * side.columns + c;
+        skin.points[size_t(v)] = point(ijk[0], ijk[1], ijk[2]);
+        skin.nodes[size_t(v)] = (ijk[0] * ny + ijk[1]) * nz + ijk[2];
+        finite = finite && skin.isFinite(v);
+      }
+      skin.finiteRows[size_t(row)] = finite;
+      if (r + 1 >= side.rows)
+        continue;
+      ijk[g.fixedAxis] = g.atEnd ? std::max(counts[g.fixedAxis] - 2, 0) : 0;
+      ijk[g.outerAxis] = g.outerDescending ? side.rows - 2 - r : r;
+      for (int c = 0; c + 1 < side.columns; ++c) {
+        ijk[g.innerAxis] = g.innerDescending ? side.columns - 2 - c : c;
+        skin.quadCells[size_t(skin.firstQuad[f] + r * (side.columns - 1) + c)] =
+          (ijk[0] * (counts[1] - 1) + ijk[1]) * (counts[2] - 1) + ijk[2];
+      }
+    }
+    if (withNormals) {
+#pragma omp for schedule(static)
+      for (int row = 0; row < rows.total(); ++row) {
+        int r = 0;
+        const int f = rows.sideOf(row, r);
+        const GridSkin::Side& side = skin.sides[f];
+        if (r + 1 >= side.rows)
+          continue;
+        const SbVec3f* p = skin.points.data() + side.start;
+        SbVec3f* q = skin.quadNormals.data() + skin.firstQuad[f] + r * (side.columns - 1);
+        for (int c = 0; c + 1 < side.columns; ++c) {
+          const int n = r * side.columns + c;
+          q[c] = (p[n + side.columns + 1] - p[n]).cross(p[n + 1] - p[n + side.columns]);
+        }
+      }
+    }
+  }
+}
+
 void PoMeshSkin::gridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int, int, int)>& point, int curved)
 {
   int perNode = 1;
   ColoringType coloring = COLOR_INHERITED;
   const float* values = coloringValues(mesh, perNode, coloring);
-  int counts[3] = {0, 0, 0};
-  mesh->getDim(counts[0], counts[1], counts[2]);
-  const int ny = counts[1], nz = counts[2];
-
-  // Skin vertices face after face, each with its node; the quads' cells face after face.
-  struct Face {
-    int rows, columns, start;
-  };
-  Face faces[6];
-  std::vector<SbVec3f> points;
-  std::vector<int> nodes;
-  std::vector<int> quadCells;
-  for (int f = 0; f < 6; ++f) {
-    const GridFace& g = c_gridFaces[f];
-    const int rows = counts[g.outerAxis];
-    const int columns = counts[g.innerAxis];
-    faces[f] = {rows, columns, int(points.size())};
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < columns; ++c) {
-        int ijk[3];
-        ijk[g.fixedAxis] = g.atEnd ? counts[g.fixedAxis] - 1 : 0;
-        ijk[g.outerAxis] = g.outerDescending ? rows - 1 - r : r;
-        ijk[g.innerAxis] = g.innerDescending ? columns - 1 - c : c;
-        points.push_back(point(ijk[0], ijk[1], ijk[2]));
-        nodes.push_back((ijk[0] * ny + ijk[1]) * nz + ijk[2]);
-      }
-    for (int r = 0; r + 1 < rows; ++r)
-      for (int c = 0; c + 1 < columns; ++c) {
-        int ijk[3];
-        ijk[g.fixedAxis] = g.atEnd ? std::max(counts[g.fixedAxis] - 2, 0) : 0;
-        ijk[g.outerAxis] = g.outerDescending ? rows - 2 - r : r;
-        ijk[g.innerAxis] = g.innerDescending ? columns - 2 - c : c;
-        quadCells.push_back((ijk[0] * (counts[1] - 1) + ijk[1]) * (counts[2] - 1) + ijk[2]);
-      }
-  }
-  const int numVertices = int(points.size());
-
-  if (perNode && coloring == COLOR_CONTOURING) {
-    // Bands: the quads of the six faces handed to the band engine over the skin vertices.
-    if (!m_contouringFilled)
-      m_contouringFilled = new PiContouringFilled;
-    m_contouringFilled->initGeometry();
-    bool anyBad = false;
-    for (const SbVec3f& p : points)
-      anyBad = anyBad || !std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]);
-    std::vector<float> vertexValues(static_cast<size_t>(numVertices));
-    for (int v = 0; v < numVertices; ++v)
-      vertexValues[size_t(v)] = values[nodes[size_t(v)]];
-    int skipped = 0;
-    for (const Face& face : faces)
-      for (int r = 0; r + 1 < face.rows; ++r)
-        for (int c = 0; c + 1 < face.columns; ++c) {
-          const int a = face.start + r * face.columns + c;
-          int quad[4] = {a, a + face.columns, a + face.columns + 1, a + 1};
-          if (anyBad) {
-            bool finite = true;
-            for (int q : quad)
-              finite = finite && std::isfinite(points[size_t(q)][0]) && std::isfinite(points[size_t(q)][1]) &&
-                       std::isfinite(points[size_t(q)][2]);
-            if (!finite) {
-              ++skipped;
-              continue;
-            }
-          }
-          m_contouringFilled->addElems(4, quad);
-        }
-    if (skipped)
-      PoDebugError::postWarning("PoMeshSkin::gridSkin",
-                                "%s leaves out %d faces touching a non-finite point; node coordinates must be finite",
-                                tessaro::nodelabel::of(this), skipped);
-    SoCoordinate3* coordinate = new SoCoordinate3;
-    coordinate->ref();
-    coordinate->point.setValues(0, numVertices, points.data());
-    m_contouringFilled->setPoints(numVertices, coordinate);
-    coordinate->unref();
-    m_material = new SoMaterial;
-    m_materialBinding = new SoMaterialBinding;
-    m_contouringFilled->setDataMapping(m_resolvedDataMapping);
-    m_contouringFilled->setIsovaluesList(m_resolvedIsovaluesList);
-    m_contouringFilled->fillSurf(vertexValues.data(), vertexValues.data(), m_group, m_material, m_materialBinding);
+  const int bands = perNode && coloring == COLOR_CONTOURING;
+  GridSkin skin;
+  gatherGridSkin(mesh, point, !bands, skin);
+  if (bands) {
+    drawGridBands(skin, values);
     return;
   }
-
-  // Colours: one per skin vertex, or per quad with fillers so that each face's block starts at
-  // its quad mesh's startIndex.
-  const int colored = coloring != COLOR_INHERITED && coloring != COLOR_TEXTURE_CONTOURING;
-  std::vector<uint32_t> rgba;
-  if (colored) {
-    m_material = new SoMaterial;
-    const int withTransparency = m_resolvedDataMapping->isTransparencyEnabled();
-    m_material->diffuseColor.setNum(numVertices);
-    if (withTransparency)
-      m_material->transparency.setNum(numVertices);
-    SbColor* colors = m_material->diffuseColor.startEditing();
-    float* transparencies = withTransparency ? m_material->transparency.startEditing() : nullptr;
-    rgba.resize(size_t(numVertices));
-    size_t quad = 0;
-    for (const Face& face : faces) {
-      for (int v = 0; v < face.rows * face.columns; ++v) {
-        const int entry = face.start + v;
-        float transparency = 0.0f;
-        const int numQuads = std::max(face.rows - 1, 0) * std::max(face.columns - 1, 0);
-        if (perNode) {
-          getMappedColor(values[nodes[size_t(entry)]], colors[entry], &transparency);
-        } else if (v < numQuads) {
-          getMappedColor(values[quadCells[quad++]], colors[entry], &transparency);
-        } else {
-          colors[entry].setValue(0.0f, 0.0f, 0.0f);
-          transparency = 1.0f;
-        }
-        if (transparencies)
-          transparencies[entry] = transparency;
-        rgba[size_t(entry)] = packed(colors[entry], withTransparency ? transparency : 0.0f);
-      }
-    }
-    m_material->diffuseColor.finishEditing();
-    if (withTransparency)
-      m_material->transparency.finishEditing();
-    m_materialBinding = new SoMaterialBinding;
-    m_materialBinding->value.setValue(perNode ? SoMaterialBinding::PER_VERTEX : SoMaterialBinding::PER_FACE);
-    m_group->insertChild(m_materialBinding, 0);
-  }
-  std::vector<SbVec2f> textureCoords;
-  if (perNode && coloring == COLOR_TEXTURE_CONTOURING && m_textureContouring) {
-    m_textureCoordinateBinding = new SoTextureCoordinateBinding;
-    m_textureCoordinateBinding->value.setValue(SoTextureCoordinateBinding::PER_VERTEX);
-    m_group->addChild(m_textureCoordinateBinding);
-    m_texture = m_textureContouring->getTexture();
-    m_textureCoordinate = new SoTextureCoordinate2;
-    m_group->addChild(m_textureCoordinate);
-    textureCoords.resize(size_t(numVertices));
-    for (int v = 0; v < numVertices; ++v)
-      textureCoords[size_t(v)].setValue(m_textureContouring->getTextureCoord(values[nodes[size_t(v)]]), 0.0f);
-    m_textureCoordinate->point.setValues(0, numVertices, textureCoords.data());
-  }
-
+  if (coloring != COLOR_INHERITED && coloring != COLOR_TEXTURE_CONTOURING)
+    colorGridSkin(skin, values, perNode);
+  if (perNode && coloring == COLOR_TEXTURE_CONTOURING && m_textureContouring)
+    textureGridSkin(skin, values);
   m_coordinate = new SoCoordinate3;
-  m_coordinate->point.setValues(0, numVertices, points.data());
+  m_coordinate->point.setValues(0, skin.numVertices(), skin.points.data());
   m_group->addChild(m_coordinate);
   SoNormalBinding* normalBinding = new SoNormalBinding;
   normalBinding->value.setValue(curved ? SoNormalBinding::PER_VERTEX : SoNormalBinding::OVERALL);
   m_group->addChild(normalBinding);
+  drawGridSides(skin, curved, perNode);
+}
 
+// Bands: the quads of the six sides handed to the band engine over the skin vertices.
+void PoMeshSkin::drawGridBands(const GridSkin& skin, const float* values)
+{
+  const int numVertices = skin.numVertices();
+  if (!m_contouringFilled)
+    m_contouringFilled = new PiContouringFilled;
+  m_contouringFilled->initGeometry();
+  bool anyBad = false;
+  for (int v = 0; v < numVertices && !anyBad; ++v)
+    anyBad = !skin.isFinite(v);
+  std::vector<float> vertexValues(static_cast<size_t>(numVertices));
+  for (int v = 0; v < numVertices; ++v)
+    vertexValues[size_t(v)] = values[skin.nodes[size_t(v)]];
   int skipped = 0;
-  for (const Face& face : faces) {
-    bool finite = true;
-    for (int v = face.start; v < face.start + face.rows * face.columns; ++v)
-      finite = finite && std::isfinite(points[size_t(v)][0]) && std::isfinite(points[size_t(v)][1]) &&
-               std::isfinite(points[size_t(v)][2]);
-    // A face of one row has no quad to draw: the scene-graph library would complain.
-    if (face.rows < 2 || face.columns < 2)
+  for (const GridSkin::Side& side : skin.sides)
+    for (int r = 0; r + 1 < side.rows; ++r)
+      for (int c = 0; c + 1 < side.columns; ++c) {
+        const int a = side.start + r * side.columns + c;
+        int quad[4] = {a, a + side.columns, a + side.columns + 1, a + 1};
+        if (anyBad &&
+            !(skin.isFinite(quad[0]) && skin.isFinite(quad[1]) && skin.isFinite(quad[2]) && skin.isFinite(quad[3]))) {
+          ++skipped;
+          continue;
+        }
+        m_contouringFilled->addElems(4, quad);
+      }
+  if (skipped)
+    PoDebugError::postWarning("PoMeshSkin::gridSkin",
+                              "%s leaves out %d faces touching a non-finite point; node coordinates must be finite",
+                              tessaro::nodelabel::of(this), skipped);
+  fillBands(numVertices, skin.points.data(), vertexValues.data());
+}
+
+// Colours: one per skin vertex, or per quad with fillers so that each side's block starts at its
+// quad mesh's startIndex.
+void PoMeshSkin::colorGridSkin(GridSkin& skin, const float* values, int perNode)
+{
+  const int numVertices = skin.numVertices();
+  m_material = new SoMaterial;
+  const int withTransparency = m_resolvedDataMapping->isTransparencyEnabled();
+  m_material->diffuseColor.setNum(numVertices);
+  if (withTransparency)
+    m_material->transparency.setNum(numVertices);
+  SbColor* colors = m_material->diffuseColor.startEditing();
+  float* transparencies = withTransparency ? m_material->transparency.startEditing() : nullptr;
+  skin.rgba.resize(size_t(numVertices));
+  size_t quad = 0;
+  for (const GridSkin::Side& side : skin.sides) {
+    for (int v = 0; v < side.rows * side.columns; ++v) {
+      const int entry = side.start + v;
+      float transparency = 0.0f;
+      if (perNode) {
+        getMappedColor(values[skin.nodes[size_t(entry)]], colors[entry], &transparency);
+      } else if (v < side.numQuads()) {
+        getMappedColor(values[skin.quadCells[quad++]], colors[entry], &transparency);
+      } else {
+        colors[entry].setValue(0.0f, 0.0f, 0.0f);
+        transparency = 1.0f;
+      }
+      if (transparencies)
+        transparencies[entry] = transparency;
+      skin.rgba[size_t(entry)] = packed(colors[entry], withTransparency ? transparency : 0.0f);
+    }
+  }
+  m_material->diffuseColor.finishEditing();
+  if (withTransparency)
+    m_material->transparency.finishEditing();
+  m_materialBinding = new SoMaterialBinding;
+  m_materialBinding->value.setValue(perNode ? SoMaterialBinding::PER_VERTEX : SoMaterialBinding::PER_FACE);
+  m_group->insertChild(m_materialBinding, 0);
+}
+
+void PoMeshSkin::textureGridSkin(GridSkin& skin, const float* values)
+{
+  const int numVertices = skin.numVertices();
+  m_textureCoordinateBinding = new SoTextureCoordinateBinding;
+  m_textureCoordinateBinding->value.setValue(SoTextureCoordinateBinding::PER_VERTEX);
+  m_group->addChild(m_textureCoordinateBinding);
+  m_texture = m_textureContouring->getTexture();
+  m_textureCoordinate = new SoTextureCoordinate2;
+  m_group->addChild(m_textureCoordinate);
+  skin.textureCoords.resize(size_t(numVertices));
+  for (int v = 0; v < numVertices; ++v)
+    skin.textureCoords[size_t(v)].setValue(m_textureContouring->getTextureCoord(values[skin.nodes[size_t(v)]]), 0.0f);
+  m_textureCoordinate->point.setValues(0, numVertices, skin.textureCoords.data());
+}
+
+// One quad mesh per side with its normals; a side touching a non-finite point is left out.
+void PoMeshSkin::drawGridSides(const GridSkin& skin, int curved, int perNode)
+{
+  // Front-side normals, the side from which the quads turn clockwise: the mean of the quads'
+  // normals at each vertex for a curved grid, each vertex taking its quads in quad order.
+  std::vector<SbVec3f> normals;
+  if (curved) {
+    normals.assign(skin.points.size(), SbVec3f(0, 0, 0));
+#pragma omp parallel for num_threads(skin.threads) schedule(static) if (skin.threads > 1)
+    for (int v = 0; v < skin.numVertices(); ++v) {
+      int f = 0;
+      while (f < 5 && v >= skin.sides[f + 1].start)
+        ++f;
+      const GridSkin::Side& side = skin.sides[f];
+      const int r = (v - side.start) / side.columns, c = (v - side.start) % side.columns;
+      const SbVec3f* q = skin.quadNormals.data() + skin.firstQuad[f];
+      for (int qr = r - 1; qr <= r; ++qr)
+        for (int qc = c - 1; qc <= c; ++qc)
+          if (qr >= 0 && qr + 1 < side.rows && qc >= 0 && qc + 1 < side.columns)
+            normals[size_t(v)] -= q[qr * (side.columns - 1) + qc];
+    }
+  }
+  int skipped = 0;
+  int firstRow = 0;
+  for (int f = 0; f < 6; ++f) {
+    const GridSkin::Side& side = skin.sides[f];
+    const auto rowsBegin = skin.finiteRows.begin() + firstRow;
+    firstRow += std::max(side.rows, 0);
+    // A side of one row has no quad to draw: the scene-graph library would complain.
+    if (side.rows < 2 || side.columns < 2)
       continue;
-    if (!finite) {
+    if (!std::all_of(rowsBegin, rowsBegin + side.rows, [](unsigned char finite) { return finite != 0; })) {
       ++skipped;
       continue;
     }
-    // Front-side normals, the side from which the quads turn clockwise: the mean of the quads'
-    // normals at each vertex for a curved grid, the face's own for a flat one.
-    const SbVec3f* p = points.data() + face.start;
-    std::vector<SbVec3f> normals(size_t(face.rows * face.columns), SbVec3f(0, 0, 0));
+    // The side's own normal: the sum of its quads' in quad order.
     SbVec3f total(0, 0, 0);
-    for (int r = 0; r + 1 < face.rows; ++r)
-      for (int c = 0; c + 1 < face.columns; ++c) {
-        const int n = r * face.columns + c;
-        const SbVec3f q = (p[n + face.columns + 1] - p[n]).cross(p[n + 1] - p[n + face.columns]);
-        for (int corner : {n, n + 1, n + face.columns, n + face.columns + 1})
-          normals[size_t(corner)] -= q;
-        total -= q;
-      }
+    const SbVec3f* q = skin.quadNormals.data() + skin.firstQuad[f];
+    for (int k = 0; k < side.numQuads(); ++k)
+      total -= q[k];
+    const int count = side.rows * side.columns;
     SoNormal* normal = new SoNormal;
     if (curved) {
-      for (SbVec3f& n : normals)
-        if (n.normalize() == 0.0f)
-          n = total.length() > 0.0f ? total / total.length() : SbVec3f(0, 0, 1);
-      normal->vector.setValues(0, int(normals.size()), normals.data());
+      SbVec3f* sideNormals = normals.data() + side.start;
+      for (int v = 0; v < count; ++v)
+        if (sideNormals[v].normalize() == 0.0f)
+          sideNormals[v] = total.length() > 0.0f ? total / total.length() : SbVec3f(0, 0, 1);
+      normal->vector.setValues(0, count, sideNormals);
     } else {
       if (total.normalize() == 0.0f)
         total.setValue(0, 0, 1);
@@ -540,20 +656,19 @@ void PoMeshSkin::gridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int,
     }
     m_group->addChild(normal);
     SoQuadMesh* quadMesh = new SoQuadMesh;
-    quadMesh->verticesPerColumn.setValue(face.rows);
-    quadMesh->verticesPerRow.setValue(face.columns);
-    quadMesh->startIndex.setValue(face.start);
+    quadMesh->verticesPerColumn.setValue(side.rows);
+    quadMesh->verticesPerRow.setValue(side.columns);
+    quadMesh->startIndex.setValue(side.start);
     // The scene-graph library restarts colours and texture coordinates at 0 for every quad mesh:
     // each carries its own slice.
-    if (!rgba.empty() || !textureCoords.empty()) {
+    if (!skin.rgba.empty() || !skin.textureCoords.empty()) {
       SoVertexProperty* property = new SoVertexProperty;
-      const int count = face.rows * face.columns;
-      if (!rgba.empty()) {
-        property->orderedRGBA.setValues(0, count, rgba.data() + face.start);
+      if (!skin.rgba.empty()) {
+        property->orderedRGBA.setValues(0, count, skin.rgba.data() + side.start);
         property->materialBinding.setValue(perNode ? SoVertexProperty::PER_VERTEX : SoVertexProperty::PER_FACE);
       }
-      if (!textureCoords.empty())
-        property->texCoord.setValues(0, count, textureCoords.data() + face.start);
+      if (!skin.textureCoords.empty())
+        property->texCoord.setValues(0, count, skin.textureCoords.data() + side.start);
       quadMesh->vertexProperty.setValue(property);
     }
     m_group->addChild(quadMesh);

@@ -108,32 +108,55 @@ void PoBaseStreamLine::integrateStreamLine(const SbVec3f& start, PiStreamPath& p
 void PoBaseStreamLine::integrateStreamLine(const PbCell* cell, const SbVec3f& start, const SbVec3f& localCoords,
                                            PiStreamPath& path, float& length, float& time)
 {
+  const Integration settings = integration();
+  if (settings.mesh && cell)
+    traceLine(settings, settings.mesh, cell, start, localCoords, path, length, time, true);
+}
+
+PoBaseStreamLine::Integration PoBaseStreamLine::integration() const
+{
+  Integration settings;
   const PbMesh* mesh = getMesh();
-  if (!mesh || mesh->isEmpty() || !cell)
-    return;
+  if (!mesh || mesh->isEmpty())
+    return settings;
   const int vecs = getVecsIndex();
-  const SbVec3f* vectors = vecs >= 0 ? mesh->getVecsSet(vecs) : nullptr;
-  if (!vectors)
-    return;
+  settings.vectors = vecs >= 0 ? mesh->getVecsSet(vecs) : nullptr;
+  if (!settings.vectors)
+    return settings;
+  settings.mesh = mesh;
   // Values are interpolated at the cell's nodes: only a set bound per node can be.
   const int index = getValuesIndex();
-  const float* values =
+  settings.values =
     index >= 0 && m_effectiveColoring != COLOR_INHERITED && mesh->getValuesBinding(index) == PbMesh::PER_NODE
       ? mesh->getValuesSet(index)
       : nullptr;
+  settings.lifetime = maxLifetime.getValue() > 0.0f ? maxLifetime.getValue() : FLT_MAX;
+  settings.maxLength = maxLength.getValue() > 0.0f ? maxLength.getValue() : FLT_MAX;
+  settings.maxPoints = maxPointsPerLine();
+  settings.direction = integrationDirection.getValue() == BACKWARD ? -1.0f : 1.0f;
+  settings.stepFactor = integrationStepLengthFactor.getValue();
+  settings.minSpeed = minSpeed.getValue();
+  return settings;
+}
 
+void PoBaseStreamLine::traceLine(const Integration& settings, const PbMesh* mesh, const PbCell* cell,
+                                 const SbVec3f& start, const SbVec3f& localCoords, PiStreamPath& path, float& length,
+                                 float& time, bool hooks)
+{
+  const SbVec3f* vectors = settings.vectors;
+  const float* values = settings.values;
   SbVec3f p = start;
   SbVec3f local = localCoords;
   SbVec3f v = cell->getValue(local, vectors);
   float s = v.length();
   float value = values ? cell->getValue(local, values) : s;
 
-  const float lifetime = maxLifetime.getValue() > 0.0f ? maxLifetime.getValue() : FLT_MAX;
-  const float maxLen = maxLength.getValue() > 0.0f ? maxLength.getValue() : FLT_MAX;
-  const int maxPoints = maxPointsPerLine();
-  const float d = integrationDirection.getValue() == BACKWARD ? -1.0f : 1.0f;
-  const float factor = integrationStepLengthFactor.getValue();
-  const float speedLimit = minSpeed.getValue();
+  const float lifetime = settings.lifetime;
+  const float maxLen = settings.maxLength;
+  const int maxPoints = settings.maxPoints;
+  const float d = settings.direction;
+  const float factor = settings.stepFactor;
+  const float speedLimit = settings.minSpeed;
   float h = factor * cell->getLongestEdgeLength();
   float t = 0.0f;
   float L = 0.0f;
@@ -144,9 +167,11 @@ void PoBaseStreamLine::integrateStreamLine(const PbCell* cell, const SbVec3f& st
     path.newPoint();
     path.savePoint(p);
     path.saveValue(value);
-    saveNorm(path, cell, p, local);
-    saveSpeed(path, v);
-    saveTime(path, t);
+    if (hooks) {
+      saveNorm(path, cell, p, local);
+      saveSpeed(path, v);
+      saveTime(path, t);
+    }
     if (!(h > 0.0f))
       break;
 

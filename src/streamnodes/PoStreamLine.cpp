@@ -13,7 +13,15 @@
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoMaterialBinding.h>
 
+#include "internal/Parallel.h"
+
+#include <atomic>
 #include <cmath>
+
+namespace {
+// Lines are long: a few dozen already keep a thread busy.
+constexpr std::size_t c_minLinesPerThread = 32;
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // PoStreamLine
@@ -44,6 +52,43 @@ void PoStreamLine::setDefaultOnNonWritingFields()
   setPartsDefault({&groupStreamLine});
 }
 
+// The line of each start point into its own path. Many lines are traced on several threads,
+// each through its own copy of the mesh, with the fields read beforehand.
+void PoStreamLine::traceLines(int numStarts)
+{
+  int threads = tessaro::parallel::threadsFor(size_t(numStarts), c_minLinesPerThread);
+  const Integration settings = integration();
+  std::vector<std::unique_ptr<PbMesh>> copies;
+  if (threads > 1 && settings.mesh)
+    copies = streampaths::threadCopies(settings.mesh, threads - 1);
+  if (copies.empty()) {
+    for (int i = 0; i < numStarts; ++i) {
+      PiStreamPath& path = *m_paths[size_t(i)];
+      path.clear();
+      float length = 0.0f, time = 0.0f;
+      integrateStreamLine(startPoints[i], path, length, time);
+    }
+    return;
+  }
+  threads = int(copies.size()) + 1;
+  const std::vector<SbVec3f> starts(startPoints.getValues(0), startPoints.getValues(0) + numStarts);
+  std::atomic<int> next{0};
+  // A line's own hooks do nothing: the paths hold points and values only.
+#pragma omp parallel for num_threads(threads) schedule(static, 1)
+  for (int t = 0; t < threads; ++t) {
+    const PbMesh* mesh = t == 0 ? settings.mesh : copies[size_t(t - 1)].get();
+    for (int i = next++; i < numStarts; i = next++) {
+      PiStreamPath& path = *m_paths[size_t(i)];
+      path.clear();
+      SbVec3f local;
+      const PbCell* cell = mesh->findContainingCell(starts[size_t(i)], 0.0f, local);
+      float length = 0.0f, time = 0.0f;
+      if (cell)
+        traceLine(settings, mesh, cell, starts[size_t(i)], local, path, length, time, false);
+    }
+  }
+}
+
 PoBase::RebuildEnd PoStreamLine::buildParts()
 {
   if (!streamVectors()) {
@@ -54,16 +99,14 @@ PoBase::RebuildEnd PoStreamLine::buildParts()
 
   const int numStarts = startPoints.getNum();
   streampaths::reservePaths(m_paths, size_t(numStarts));
+  traceLines(numStarts);
   const int byMapping = isColouredByMapping();
   const int numColors = colors.getNum();
   std::vector<SbVec3f> points;
   std::vector<SbColor> diffuse;
   std::vector<int32_t> counts;
   for (int i = 0; i < numStarts; ++i) {
-    PiStreamPath& path = *m_paths[size_t(i)];
-    path.clear();
-    float length = 0.0f, time = 0.0f;
-    integrateStreamLine(startPoints[i], path, length, time);
+    const PiStreamPath& path = *m_paths[size_t(i)];
     const int n = path.getNumPoints();
     if (n <= 0)
       continue;

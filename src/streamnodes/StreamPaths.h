@@ -3,6 +3,8 @@
 
 // The stored stream lines of the stream representations.
 
+#include <Tessaro/mesh/PbParalCartesianGrid3D.h>
+#include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
 #include <Tessaro/meshalgo/PiStreamPath.h>
 
 #include <Inventor/SbVec3f.h>
@@ -17,6 +19,23 @@ inline void reservePaths(std::vector<std::unique_ptr<PiStreamPath>>& paths, size
 {
   while (paths.size() < count)
     paths.emplace_back(new PiStreamPath);
+}
+
+// Copies of `mesh` for other threads, when its cell lookup hangs on nothing but the point (the
+// regular and parallelepiped 3D grids): each thread asks its own copy, whose cell objects only it
+// sets. Empty for other meshes, whose lines are traced on the calling thread.
+inline std::vector<std::unique_ptr<PbMesh>> threadCopies(const PbMesh* mesh, int count)
+{
+  std::vector<std::unique_ptr<PbMesh>> copies;
+  for (int c = 0; c < count; ++c) {
+    if (const auto* regular = dynamic_cast<const PbRegularCartesianGrid3D*>(mesh))
+      copies.emplace_back(new PbRegularCartesianGrid3D(*regular));
+    else if (const auto* paral = dynamic_cast<const PbParalCartesianGrid3D*>(mesh))
+      copies.emplace_back(new PbParalCartesianGrid3D(*paral));
+    else
+      return {};
+  }
+  return copies;
 }
 
 inline SbVec3f pointOf(const PiStreamPath& path, int k)

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <Tessaro/mesh/PbHexahedronMesh3D.h>
 #include <Tessaro/mesh/PbMeshSkinData.h>
+#include <Tessaro/mesh/PbTetrahedronMesh3D.h>
+
+#include "SplitThreads.h"
 
 #include <algorithm>
 #include <array>
@@ -181,6 +185,81 @@ TEST(PbMeshSkinData, ManyMoreFacesThanExpectedCancelByPairsAndKeepTheOrder)
       survivors.push_back(f);
   }
   EXPECT_EQ(faces3(skin), expectedOrder(survivors, 100));
+}
+
+// Tetrahedra and hexahedra of a scrambled grid, some cells given twice or three times (their
+// faces then come 2 to 4 times): the meshes' skins collected on several threads are the
+// one-thread skins, faces, cells and reading order, and so are faces added afterwards.
+TEST(PbMeshSkinData, SkinsCollectedOnSeveralThreadsAreTheOneThreadSkins)
+{
+  const int n = 14;
+  const auto node = [n](int i, int j, int k) { return (i * n + j) * n + k; };
+  std::vector<float> x, y, z;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j)
+      for (int k = 0; k < n; ++k) {
+        x.push_back(float(i));
+        y.push_back(float(j));
+        z.push_back(float(k));
+      }
+  std::vector<int> hexahedra, tetrahedra;
+  for (int i = 0; i + 1 < n; ++i)
+    for (int j = 0; j + 1 < n; ++j)
+      for (int k = 0; k + 1 < n; ++k) {
+        const int c[8] = {node(i, j, k),     node(i + 1, j, k),     node(i + 1, j + 1, k),     node(i, j + 1, k),
+                          node(i, j, k + 1), node(i + 1, j, k + 1), node(i + 1, j + 1, k + 1), node(i, j + 1, k + 1)};
+        const int copies = (i * 7 + j * 3 + k) % 31 == 0 ? 3 : (i + j + k) % 17 == 0 ? 2 : 1;
+        for (int copy = 0; copy < copies; ++copy) {
+          hexahedra.insert(hexahedra.end(), c, c + 8);
+          const int paths[6][2] = {{1, 2}, {1, 5}, {3, 2}, {3, 7}, {4, 5}, {4, 7}};
+          for (const auto& p : paths)
+            tetrahedra.insert(tetrahedra.end(), {c[0], c[p[0]], c[p[1]], c[6]});
+        }
+      }
+  const auto scramble = [](const std::vector<int>& cells, int size) {
+    const long count = long(cells.size()) / size;
+    std::vector<int> out;
+    for (long c = 0; c < count; ++c) {
+      const long from = (c * 7919) % count;
+      out.insert(out.end(), cells.begin() + from * size, cells.begin() + (from + 1) * size);
+    }
+    return out;
+  };
+  hexahedra = scramble(hexahedra, 8);
+  tetrahedra = scramble(tetrahedra, 4);
+  const int numNodes = n * n * n;
+
+  using Face4 = std::array<int, 5>;
+  const auto collect = [&](int threads) {
+    SplitThreads split(threads, 100);
+    PbTetrahedronMesh3D tets(numNodes, x.data(), y.data(), z.data(), int(tetrahedra.size() / 4), tetrahedra.data(),
+                             TRUE);
+    PbHexahedronMesh3D hexes(numNodes, x.data(), y.data(), z.data(), int(hexahedra.size() / 8), hexahedra.data(), TRUE);
+    tets.updateSkin();
+    hexes.updateSkin();
+    std::vector<Face3> triangles = faces3(tets.getSkinData());
+    // Faces added after the collection go to the parts of their nodes.
+    tets.getSkinData().addFace3p(-1, node(0, 0, 0), node(0, 1, 0), node(1, 0, 0));
+    tets.getSkinData().addFace3p(-2, node(5, 5, 5), node(5, 6, 5), node(6, 5, 5));
+    tets.getSkinData().addFace3p(-3, node(n - 1, n - 1, n - 1), node(n - 1, n - 2, n - 1), node(n - 2, n - 1, n - 1));
+    std::vector<Face3> after = faces3(tets.getSkinData());
+    triangles.insert(triangles.end(), after.begin(), after.end());
+    std::vector<Face4> quads;
+    Face4 f;
+    PbMeshSkinData& skin = hexes.getSkinData();
+    skin.startGettingFace4p();
+    while (skin.getFace4p(f[0], f[1], f[2], f[3], f[4]))
+      quads.push_back(f);
+    return std::make_pair(triangles, quads);
+  };
+  const auto one = collect(1);
+  EXPECT_GT(one.first.size(), size_t(1000));
+  EXPECT_GT(one.second.size(), size_t(1000));
+  for (int threads : {2, 3, 8}) {
+    const auto split = collect(threads);
+    EXPECT_EQ(split.first, one.first) << threads << " threads";
+    EXPECT_EQ(split.second, one.second) << threads << " threads";
+  }
 }
 
 } // namespace

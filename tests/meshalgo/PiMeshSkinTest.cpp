@@ -3,6 +3,8 @@
 #include <Tessaro/base/PbArrayOfInt.h>
 #include <Tessaro/meshalgo/PiMeshSkin.h>
 
+#include "SplitThreads.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -122,6 +124,44 @@ TEST(PiMeshSkin, ManyFacesMatchAnOrderedModel)
   std::vector<int> nodes;
   skin.getFaceNodes(nodes);
   EXPECT_EQ(nodes, expected);
+}
+
+// The collector of a large mesh matches its faces on several threads once they are read: random
+// triangles and quadrangles (some added three times, nodes far apart among them), read, then more
+// added and read again, give the one-thread faces and cells.
+TEST(PiMeshSkin, FacesMatchedOnSeveralThreadsAreTheOneThreadFaces)
+{
+  const auto collect = [](int threads) {
+    SplitThreads split(threads, 16);
+    PiMeshSkin skin(0);
+    skin.clear(5000);
+    uint32_t seed = 5;
+    const auto random = [&seed](int n) {
+      seed = seed * 1664525u + 1013904223u;
+      return int((seed >> 8) % uint32_t(n));
+    };
+    std::vector<float> cellValues(40000);
+    for (size_t c = 0; c < cellValues.size(); ++c)
+      cellValues[c] = float(c) * 0.5f;
+    std::vector<int> nodes;
+    std::vector<float> values;
+    for (int round = 0; round < 2; ++round) {
+      for (int i = 0; i < 20000; ++i) {
+        std::vector<int> face = {random(3000)};
+        const int count = 3 + random(2);
+        while (int(face.size()) < count)
+          face.push_back(face.back() + 1 + random(i % 50 == 0 ? 2000 : 20));
+        std::rotate(face.begin(), face.begin() + random(count), face.end());
+        addFace(skin, round * 20000 + i, face);
+      }
+      skin.getFaceNodesAndCellData(cellValues.data(), nodes, values);
+    }
+    return std::make_pair(nodes, values);
+  };
+  const auto one = collect(1);
+  EXPECT_GT(one.second.size(), size_t(10000));
+  for (int threads : {2, 3, 8})
+    EXPECT_EQ(collect(threads), one) << threads << " threads";
 }
 
 } // namespace

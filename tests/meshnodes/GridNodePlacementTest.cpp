@@ -151,8 +151,10 @@ TEST(GridNodePlacement, OutputMeetsTheGridsFarCorner)
     SCOPED_TRACE(c.engine);
     const SbVec3f largest = c.run();
     const SbVec3f& corner = c.is3D ? corner3D : corner2D;
-    for (int a = 0; a < 3; ++a)
-      if (c.axes[a])
+    for (int a = 0; a < 3; ++a) {
+      if (c.axes[a]) {
         EXPECT_EQ(largest[a], corner[a]) << "axis " << a;
+      }
+    }
   }
 }

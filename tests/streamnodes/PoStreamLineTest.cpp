@@ -5,8 +5,11 @@
 
 #include "../meshnodes/MeshNodesTestSupport.h"
 #include "MessageCapture.h"
+#include "SplitThreads.h"
 
 #include <Tessaro/attributes/PbLinearDataMapping.h>
+#include <Tessaro/mesh/PbCartesianGrid3D.h>
+#include <Tessaro/mesh/PbParalCartesianGrid3D.h>
 #include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
 #include <Tessaro/meshalgo/PiStreamPath.h>
 #include <Tessaro/streamnodes/PoStreamLine.h>
@@ -344,9 +347,10 @@ TEST_F(PoStreamLineErrors, StepCountsAboveTheCapAreRefused)
     scene.kit->integrationMaxStepNumber = c.asked;
     scene.traverse();
     ASSERT_EQ(messages.size(), c.warned ? 1u : 0u);
-    if (c.warned)
+    if (c.warned) {
       EXPECT_NE(messages[0].text.find("integrationMaxStepNumber is " + std::to_string(c.asked)), std::string::npos)
         << messages[0].text;
+    }
   }
 }
 
@@ -423,4 +427,80 @@ TEST_F(PoStreamLineErrors, LinesPerRakeAreCapped)
               std::string::npos)
       << messages[0].text;
   }
+}
+
+// Many lines traced on several threads are the one-thread lines, point for point and colour for
+// colour, in start order: on both grids whose copies trace in parallel (lines crossing cells,
+// leaving the grid, starting outside it, coloured by a values set and by speed), and on a grid
+// that stays on one thread.
+TEST(PoStreamLine, LinesTracedOnSeveralThreadsAreTheOneThreadLines)
+{
+  const auto swirl = [](const SbVec3f& p) { return SbVec3f(-p[1] + 0.1f * p[2], p[0], 0.2f - 0.05f * p[0]); };
+  std::vector<std::unique_ptr<PbMesh3D>> meshes;
+  meshes.emplace_back(makeField(swirl));
+  {
+    const float x[] = {-2.0f, -1.5f, -0.7f, 0.0f, 0.4f, 1.1f, 2.0f}, y[] = {-2.0f, -1.0f, 0.0f, 0.5f, 2.0f},
+                z[] = {0.0f, 0.3f, 1.0f};
+    auto* paral = new PbParalCartesianGrid3D(7, 5, 3, x, y, z, TRUE);
+    std::vector<SbVec3f> vectors;
+    std::vector<float> values;
+    for (int n = 0; n < paral->getNumNodes(); ++n) {
+      vectors.push_back(swirl(paral->getNodeCoord(n)));
+      values.push_back(paral->getNodeCoord(n)[0] + 1.0f);
+    }
+    paral->addVecsSet(VECS, vectors.data(), "v");
+    paral->addValuesSet(0, values.data(), "x");
+    meshes.emplace_back(paral);
+  }
+  {
+    std::vector<float> x, y, z;
+    std::vector<SbVec3f> vectors;
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j)
+        for (int k = 0; k < 3; ++k) {
+          x.push_back(-2.0f + 0.8f * float(i));
+          y.push_back(-2.0f + 0.8f * float(j) + 0.05f * float(i));
+          z.push_back(0.5f * float(k));
+          vectors.push_back(swirl(SbVec3f(x.back(), y.back(), z.back())));
+        }
+    auto* curved = new PbCartesianGrid3D(6, 6, 3, x.data(), y.data(), z.data(), TRUE);
+    curved->addVecsSet(VECS, vectors.data(), "v");
+    meshes.emplace_back(curved);
+  }
+  std::vector<SbVec3f> starts;
+  for (int s = 0; s < 150; ++s)
+    starts.emplace_back(-2.3f + 0.031f * float(s), 1.9f - 0.027f * float(s), 0.1f + 0.005f * float(s));
+  for (size_t m = 0; m < meshes.size(); ++m)
+    for (int coloring : {PoMesh::COLOR_INHERITED, PoMesh::COLOR_MAPPING})
+      for (int direction : {PoBaseStreamLine::FORWARD, PoBaseStreamLine::BACKWARD}) {
+        SCOPED_TRACE(::testing::Message() << "mesh " << m << " colouring " << coloring << " direction " << direction);
+        const auto lines = [&](int threads) {
+          SplitThreads split(threads, 4);
+          StreamScene<PoStreamLine> scene(meshes[m].get(), true);
+          scene.kit->startPoints.setValues(0, int(starts.size()), starts.data());
+          scene.kit->coloringType = coloring;
+          scene.kit->valuesIndex = 0;
+          scene.kit->integrationDirection = direction;
+          scene.kit->maxLength = 20.0f;
+          scene.traverse();
+          SoGroup* group = part(scene.kit, "groupStreamLine");
+          std::vector<float> out;
+          if (!group)
+            return out;
+          const SoMFVec3f& points = childrenOfType<SoCoordinate3>(group)[0]->point;
+          for (int k = 0; k < points.getNum(); ++k)
+            out.insert(out.end(), points[k].getValue(), points[k].getValue() + 3);
+          const SoMFInt32& counts = childrenOfType<SoLineSet>(group)[0]->numVertices;
+          for (int k = 0; k < counts.getNum(); ++k)
+            out.push_back(float(counts[k]));
+          const SoMFColor& colors = childrenOfType<SoMaterial>(group)[0]->diffuseColor;
+          for (int k = 0; k < colors.getNum(); ++k)
+            out.insert(out.end(), colors[k].getValue(), colors[k].getValue() + 3);
+          return out;
+        };
+        const std::vector<float> one = lines(1);
+        EXPECT_GT(one.size(), size_t(1000));
+        for (int threads : {3, 8})
+          EXPECT_EQ(lines(threads), one) << threads << " threads";
+      }
 }

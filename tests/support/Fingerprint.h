@@ -21,6 +21,14 @@ struct Fingerprint {
   void add(int v) { add(&v, sizeof v); }
   void add(float v) { add(&v, sizeof v); }
   void add(const char* text) { add(text, std::strlen(text)); }
+  // A multiple-value field: its count, then its values' bytes.
+  template <class Field>
+  void addField(const Field& field)
+  {
+    add(field.getNum());
+    if (field.getNum() > 0)
+      add(field.getValues(0), sizeof(*field.getValues(0)) * std::size_t(field.getNum()));
+  }
   std::string text() const
   {
     std::ostringstream out;

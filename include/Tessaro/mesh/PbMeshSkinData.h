@@ -41,11 +41,12 @@ public:
   int getFace4p(int& cellIndex, int& node0, int& node1, int& node2, int& node3);
 
 private:
+  friend struct PbMeshSkinFill;
   template <int N>
   struct Table;
 
   template <int N>
-  static void reset(Table<N>& table, int expectedFaces);
+  static void reset(Table<N>& table, int expectedFaces, bool inParts = false);
   template <int N>
   static const int* next(Table<N>& table, int& cellIndex);
 

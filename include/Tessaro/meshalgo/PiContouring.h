@@ -120,7 +120,6 @@ protected:
     int point;       ///< index in the point table
     int partners[2]; ///< partner through the edge's first / second element, 0 for none
     int edge;        ///< its crossing edge; cleared by PiContouringLines when taken
-    int scratch;     ///< position used by PiContouringFilled while splitting an element
   };
 
   /// Removes, or trims to triangles, the elements whose colour the mapping's thresholds would
@@ -154,10 +153,34 @@ protected:
   /// The crossing edges of element e, or null when the last trace crossed none of its sides.
   const ElementCrossings* crossingsOf(int e) const
   {
+    if (m_gridCrossings) {
+      return isCrossedCell(e) ? &m_crossings[gridRecord(e)] : nullptr;
+    }
     const int record = std::size_t(e) < m_crossingOf.size() ? m_crossingOf[std::size_t(e)] : 0;
     return record ? &m_crossings[std::size_t(record - 1)] : nullptr;
   }
+  /// The record of a crossed grid cell: the crossed cells before it.
+  std::size_t gridRecord(int e) const
+  {
+    const std::size_t word = std::size_t(e) >> 6;
+    const std::uint64_t below = m_crossedCells[word] & ((std::uint64_t(1) << (e & 63)) - 1);
+    return std::size_t(m_crossedBefore[word] + __builtin_popcountll(below));
+  }
+  /// Whether the last trace of a grid crossed a side of cell e.
+  bool isCrossedCell(int e) const
+  {
+    const std::size_t word = std::size_t(e) >> 6;
+    return word < m_crossedCells.size() && (m_crossedCells[word] >> (e & 63)) & 1;
+  }
   Element element(int e) const;
+
+  /// Rows of a grid in blocks for the threads: a few blocks per thread, so that they balance; one
+  /// block on one thread.
+  struct RowBlocks {
+    int threads, count, numRows;
+    int firstRow(int block) const { return int(std::int64_t(numRows) * block / count); }
+  };
+  static RowBlocks rowBlocks(int numRows, std::size_t work, std::size_t minPerThread);
 
   /// Point n of the geometry. A grid's node points are not written into the point table until
   /// something needs the whole table (`makeNodePointsReady`, `writePoints`).
@@ -191,12 +214,17 @@ protected:
   std::vector<ElementCrossings> m_crossings; ///< one per crossed element, in the order met
   std::vector<int> m_crossingOf;             ///< per element: 1 + its record, 0 for none
   std::vector<int> m_crossedElements;        ///< the elements holding a record
-  std::vector<CrossEdge> m_edges;            ///< entry 0 is the null entry
-  std::vector<IsoNode> m_nodes;              ///< entry 0 is the null entry
-  std::vector<SbVec3f> m_points;             ///< geometry points, then the contour points of the last trace
-  bool m_nodePointsReady = true;             ///< the geometry points are written in m_points (else see nodePoint)
-  int m_numGeometryPoints;                   ///< points given by the geometry (setMesh / setPoints)
-  std::vector<int> m_boundary;               ///< contour nodes whose edge has one element only
+  /// A grid's crossed cells instead: one bit per cell, their records in cell order, and per word
+  /// of bits the records of the cells before it (a tenth of the memory of a record number per cell).
+  bool m_gridCrossings = false;
+  std::vector<std::uint64_t> m_crossedCells;
+  std::vector<int> m_crossedBefore;
+  std::vector<CrossEdge> m_edges; ///< entry 0 is the null entry
+  std::vector<IsoNode> m_nodes;   ///< entry 0 is the null entry
+  std::vector<SbVec3f> m_points;  ///< geometry points, then the contour points of the last trace
+  bool m_nodePointsReady = true;  ///< the geometry points are written in m_points (else see nodePoint)
+  int m_numGeometryPoints;        ///< points given by the geometry (setMesh / setPoints)
+  std::vector<int> m_boundary;    ///< contour nodes whose edge has one element only
   int m_nx, m_ny;
   int m_numCells; ///< cells of a grid (nx-1)·(ny-1), 0 for the element forms
 
@@ -247,7 +275,9 @@ private:
   }
   void moveTiedIsovalues(const float* values);
   int newEdge(int lo, int hi, int lowBand, int highBand, int first, int second);
-  void addCrossings(int edge, int nodeL, int nodeH, const float* values, const float* z, int polar, int radial);
+  void writeCrossings(int edge, int nodeL, int nodeH, const float* values, const float* z, int polar, int radial,
+                      int firstPoint, IsoNode* nodes, SbVec3f* points) const;
+  void addCrossings(int edge, int nodeL, int nodeH, const float* values, const float* z);
   void traceIndexed(const float* values, const float* z);
   void traceGrid(const float* values, const float* z);
   template <class Band>
@@ -277,6 +307,12 @@ private:
   std::vector<int> m_strip;                                      ///< outline scratch of addStripElems
   std::vector<int> m_crossedAlongI;                              ///< crossed grid sides along i
   std::vector<int> m_crossedAlongJ, m_numCrossedAtJ, m_sidesByJ; ///< grid sides along j, reordered
+  /// The crossed grid sides of one block of node rows, found on its own thread.
+  struct SideBlock {
+    std::vector<int> alongI, alongJ, numAtJ;
+    std::size_t numCrossings = 0;
+  };
+  std::vector<SideBlock> m_sideBlocks;
   std::vector<float> m_polarR, m_polarT;
   /// Grid node places: x and y per axis (parallel and regular grids), cos and sin of the
   /// angles (polar grid), the node arrays (cartesian grid, the mesh's own), the heights.

@@ -55,9 +55,18 @@ protected:
     float value; ///< node value or isovalue
   };
 
+  /// Scratch of one element split: its outline positions and the piece being built.
+  struct SplitWork {
+    std::vector<Position> positions;
+    std::vector<int> piece;
+  };
   void buildBandFaces(const float* values);
-  void splitElement(int elem, const float* values);
+  /// Cuts the element along its contour segments, handing every piece to emit(value, n, points).
+  /// Reads the engine's tables only, so that elements may be split on several threads at once.
+  template <class Emit>
+  void splitElement(int elem, const float* values, SplitWork& work, Emit&& emit) const;
   void buildFaces(const float* values);
+  void buildGridFaces(const float* values);
   void addFace(float value, int n, const int* points);
   void openFaceOutput(std::size_t numFaces, std::size_t numIndices);
   void closeFaceOutput();
@@ -80,8 +89,16 @@ private:
   int bandOf(float value) const;
 
   std::vector<int> m_faceIndex;
-  std::vector<Position> m_work;
-  std::vector<int> m_piece;
+  SplitWork m_split;
+  /// Per block of grid cell rows: the faces of its crossed cells, made before the output is sized.
+  struct FaceBlock {
+    std::vector<int> index;     ///< their point indices, each face ended by -1
+    std::vector<int> band;      ///< per face
+    std::vector<int> cellFaces; ///< per crossed cell, in cell order: how many faces it gave
+    std::size_t numFaces = 0, numIndices = 0;
+    SplitWork work;
+  };
+  std::vector<FaceBlock> m_faceBlocks;
   std::vector<SbColor> m_bandColors;
   std::vector<float> m_bandTransparencies;
   std::vector<SbColor> m_faceColors;

@@ -75,11 +75,20 @@ private:
   };
   /// The colouring of a face skin, the same for every mesh: `bands` allows contour bands.
   void drawFaceSkin(const PbMesh3D* mesh, FaceSkin& skin, int bands, const char* method);
+  void fillBands(int numPoints, const SbVec3f* points, const float* values);
   /// The whole skin of an unstructured mesh from the mesh's skin faces.
   void unstructuredSkin(const PbIndexedMesh3D* mesh);
   /// The whole skin of a grid: `point(i, j, k)` places node (i, j, k); `curved` gives each
   /// vertex its own normal instead of one per face.
   void gridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int, int, int)>& point, int curved);
+  /// The steps of a grid skin, in order; they share the skin's vertices.
+  struct GridSkin;
+  void gatherGridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int, int, int)>& point, int withNormals,
+                      GridSkin& skin);
+  void drawGridBands(const GridSkin& skin, const float* values);
+  void colorGridSkin(GridSkin& skin, const float* values, int perNode);
+  void textureGridSkin(GridSkin& skin, const float* values);
+  void drawGridSides(const GridSkin& skin, int curved, int perNode);
 
   PiMeshSkin* m_collector = nullptr;
 };

@@ -81,6 +81,22 @@ protected:
   virtual void saveSpeed(PiStreamPath& path, SbVec3f& velocity);
   virtual void saveTime(PiStreamPath& path, float time);
 
+  /// What tracing a line reads from the fields and the resolved mesh, read once on the
+  /// scene-graph thread so that lines can be traced on other threads.
+  struct Integration {
+    const PbMesh* mesh = nullptr; ///< null: no line can be traced
+    const SbVec3f* vectors = nullptr;
+    const float* values = nullptr; ///< per node, or null: the speed is the value
+    float lifetime = 0.0f, maxLength = 0.0f, direction = 1.0f, stepFactor = 0.0f, minSpeed = 0.0f;
+    int maxPoints = 0;
+  };
+  Integration integration() const;
+  /// Traces a line as integrateStreamLine does, through `cell` of `mesh` (the resolved mesh, or
+  /// a copy of it whose cells the calling thread owns). Only with `hooks` are the save hooks
+  /// called; without them nothing but the arguments is touched.
+  void traceLine(const Integration& settings, const PbMesh* mesh, const PbCell* cell, const SbVec3f& start,
+                 const SbVec3f& localCoords, PiStreamPath& path, float& length, float& time, bool hooks);
+
   /// `vecsIndex` as a set index: 0 to 32767, or -1 for none.
   int getVecsIndex() const;
   /// The vectors the lines follow in the resolved mesh; null when there are none.

@@ -36,6 +36,8 @@ protected:
   void setDefaultOnNonWritingFields() override;
 
 private:
+  void traceLines(int numStarts);
+
   std::vector<std::unique_ptr<PiStreamPath>> m_paths;
 };
 

@@ -1,0 +1,177 @@
+// Skins split over threads are the one-thread skins bit for bit: the grids' six sides (points,
+// normals, colours, texture coordinates) and the unstructured meshes' faces in their order.
+
+#include <gtest/gtest.h>
+
+#include "Fingerprint.h"
+#include "Mesh3DTestSupport.h"
+#include "SplitThreads.h"
+
+#include <Tessaro/meshnodes/PoMeshSkin.h>
+
+#include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoNormal.h>
+#include <Inventor/nodes/SoQuadMesh.h>
+#include <Inventor/nodes/SoTextureCoordinate2.h>
+#include <Inventor/nodes/SoVertexProperty.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+using namespace mesh3d_test;
+
+namespace {
+
+const int NX = 23, NY = 17, NZ = 12;
+
+// Every node under `node` in order, with the data the skin puts in it.
+void addNode(Fingerprint& f, SoNode* node)
+{
+  if (!node) {
+    f.add("null");
+    return;
+  }
+  f.add(node->getTypeId().getName().getString());
+  if (node->isOfType(SoGroup::getClassTypeId())) {
+    auto* group = static_cast<SoGroup*>(node);
+    for (int c = 0; c < group->getNumChildren(); ++c)
+      addNode(f, group->getChild(c));
+  } else if (node->isOfType(SoCoordinate3::getClassTypeId())) {
+    f.addField(static_cast<SoCoordinate3*>(node)->point);
+  } else if (node->isOfType(SoIndexedShape::getClassTypeId())) {
+    f.addField(static_cast<SoIndexedShape*>(node)->coordIndex);
+  } else if (node->isOfType(SoQuadMesh::getClassTypeId())) {
+    auto* quads = static_cast<SoQuadMesh*>(node);
+    f.add(quads->verticesPerColumn.getValue());
+    f.add(quads->verticesPerRow.getValue());
+    f.add(quads->startIndex.getValue());
+    addNode(f, quads->vertexProperty.getValue());
+  } else if (node->isOfType(SoVertexProperty::getClassTypeId())) {
+    f.addField(static_cast<SoVertexProperty*>(node)->orderedRGBA);
+    f.addField(static_cast<SoVertexProperty*>(node)->texCoord);
+  } else if (node->isOfType(SoMaterial::getClassTypeId())) {
+    f.addField(static_cast<SoMaterial*>(node)->diffuseColor);
+    f.addField(static_cast<SoMaterial*>(node)->transparency);
+  } else if (node->isOfType(SoNormal::getClassTypeId())) {
+    f.addField(static_cast<SoNormal*>(node)->vector);
+  } else if (node->isOfType(SoTextureCoordinate2::getClassTypeId())) {
+    f.addField(static_cast<SoTextureCoordinate2*>(node)->point);
+  }
+}
+
+// Grids with a wavy node placement (the curvilinear one bends its sides), and tetrahedra and
+// hexahedra over the same nodes, their cells in a scrambled order so that the cells of one
+// thread's range are spread over the whole list.
+PbMesh3D* makeMesh(const std::string& kind)
+{
+  std::vector<float> x, y, z;
+  for (int i = 0; i < NX; ++i)
+    for (int j = 0; j < NY; ++j)
+      for (int k = 0; k < NZ; ++k) {
+        x.push_back(0.1f * float(i) + 0.01f * std::sin(float(j + k)));
+        y.push_back(0.1f * float(j) + 0.01f * std::cos(float(i * k)));
+        z.push_back(0.1f * float(k) + 0.02f * std::sin(float(i + 2 * j)));
+      }
+  PbMesh3D* mesh = nullptr;
+  const auto node = [](int i, int j, int k) { return (i * NY + j) * NZ + k; };
+  std::vector<int> cells;
+  if (kind == "regular") {
+    mesh = new PbRegularCartesianGrid3D(NX, NY, NZ, -1, 0, 0.5f, 2, 1.5f, 2.5f, TRUE);
+  } else if (kind == "paral") {
+    std::vector<float> ax, ay, az;
+    for (int i = 0; i < NX; ++i)
+      ax.push_back(float(i * i) * 0.01f);
+    for (int j = 0; j < NY; ++j)
+      ay.push_back(float(j) * 0.2f);
+    for (int k = 0; k < NZ; ++k)
+      az.push_back(float(k) * 0.3f + float(k * k) * 0.001f);
+    mesh = new PbParalCartesianGrid3D(NX, NY, NZ, ax.data(), ay.data(), az.data(), TRUE);
+  } else if (kind == "cartesian") {
+    mesh = new PbCartesianGrid3D(NX, NY, NZ, x.data(), y.data(), z.data(), TRUE);
+  } else {
+    for (int i = 0; i + 1 < NX; ++i)
+      for (int j = 0; j + 1 < NY; ++j)
+        for (int k = 0; k + 1 < NZ; ++k) {
+          const int c[8] = {node(i, j, k),     node(i + 1, j, k),     node(i + 1, j + 1, k),     node(i, j + 1, k),
+                            node(i, j, k + 1), node(i + 1, j, k + 1), node(i + 1, j + 1, k + 1), node(i, j + 1, k + 1)};
+          if (kind == "hexahedra") {
+            cells.insert(cells.end(), c, c + 8);
+          } else {
+            // Kuhn's six tetrahedra along the main diagonal 0-6.
+            const int paths[6][2] = {{1, 2}, {1, 5}, {3, 2}, {3, 7}, {4, 5}, {4, 7}};
+            for (const auto& p : paths)
+              cells.insert(cells.end(), {c[0], c[p[0]], c[p[1]], c[6]});
+          }
+        }
+    const int size = kind == "hexahedra" ? 8 : 4;
+    const int numCells = int(cells.size()) / size;
+    // Every 7th cell of a run of primes apart: a fixed scramble.
+    std::vector<int> scrambled;
+    for (int c = 0; c < numCells; ++c) {
+      const int from = int((long(c) * 7919) % numCells);
+      scrambled.insert(scrambled.end(), cells.begin() + from * size, cells.begin() + (from + 1) * size);
+    }
+    if (kind == "hexahedra")
+      mesh = new PbHexahedronMesh3D(NX * NY * NZ, x.data(), y.data(), z.data(), numCells, scrambled.data(), TRUE);
+    else
+      mesh = new PbTetrahedronMesh3D(NX * NY * NZ, x.data(), y.data(), z.data(), numCells, scrambled.data(), TRUE);
+  }
+  addSets(mesh);
+  return mesh;
+}
+
+std::string skinPrint(const std::string& kind, int coloring, int set)
+{
+  std::unique_ptr<PbMesh3D> mesh(makeMesh(kind));
+  Kit3DScene<PoMeshSkin> scene(mesh.get());
+  scene.kit->valuesIndex = set;
+  scene.kit->coloringType = coloring;
+  scene.traverse();
+  Fingerprint f;
+  addNode(f, scene.kit->getPart("groupSkin", FALSE));
+  addNode(f, scene.kit->getPart("appearance.material", FALSE));
+  return f.text();
+}
+
+} // namespace
+
+TEST(SkinThreads, SplitSkinsAreTheOneThreadSkins)
+{
+  for (const char* kind : {"regular", "paral", "cartesian", "tetrahedra", "hexahedra"})
+    for (int coloring : {0, 1, 3, 4})
+      for (int set : {X_SET, CELL_SET}) {
+        SCOPED_TRACE(std::string(kind) + ", colouring " + std::to_string(coloring) + ", set " + std::to_string(set));
+        std::string one;
+        {
+          SplitThreads split(1);
+          one = skinPrint(kind, coloring, set);
+        }
+        for (int threads : {3, 8}) {
+          SplitThreads split(threads, 64);
+          EXPECT_EQ(skinPrint(kind, coloring, set), one) << threads << " threads";
+        }
+      }
+}
+
+// The grid skins were reorganised in steps: the one-thread skins are the ones drawn before
+// (fingerprints taken with the earlier build).
+TEST(SkinThreads, GridSkinsAreUnchanged)
+{
+  const struct {
+    const char* kind;
+    int coloring;
+    int set;
+    const char* print;
+  } rows[] = {
+    {"regular", 0, X_SET, "d1b341f95a8ff5fd"},      {"regular", 1, X_SET, "121578b9518da0c6"},
+    {"paral", 1, CELL_SET, "d3447299ddc5eb7b"},     {"paral", 3, X_SET, "1b2bd44c6ac7a4d6"},
+    {"cartesian", 0, X_SET, "5bca776842abe1a3"},    {"cartesian", 1, X_SET, "e7510a0e13017cdf"},
+    {"cartesian", 1, CELL_SET, "ff787b869e49b5e0"}, {"cartesian", 4, X_SET, "19f756edc1353b89"},
+  };
+  SplitThreads split(1);
+  for (const auto& row : rows)
+    EXPECT_EQ(skinPrint(row.kind, row.coloring, row.set), row.print)
+      << row.kind << ", colouring " << row.coloring << ", set " << row.set;
+}
