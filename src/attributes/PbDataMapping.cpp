@@ -7,7 +7,7 @@ namespace {
 
 float clamp01(float c)
 {
-  return c > 1.f ? 1.f : (c < 0.f ? 0.f : c);
+  return c > 1.f ? 1.f : (c >= 0.f ? c : 0.f); // NaN (an infinite value times no change) is 0
 }
 
 // Position of value between value1 and value2; see colorInterpolation.
@@ -15,7 +15,11 @@ float interpolationParameter(float value1, float value2, float value)
 {
   if (value1 == value2)
     return value < value1 ? 0.f : 1.f;
-  const float t = (value - value1) / (value2 - value1);
+  float t = (value - value1) / (value2 - value1);
+  // Values of either sign near the float limit are more than a float apart: the difference
+  // overflows, and is taken again in double.
+  if (!std::isfinite(value2 - value1) || !std::isfinite(value - value1))
+    t = float((double(value) - value1) / (double(value2) - value1));
   return std::isnan(t) ? 0.f : t;
 }
 

@@ -130,11 +130,14 @@ void PoAngularAxis::computeGradLimit(float start, float end, float& gradStart, f
 {
   const AxisAttr& a = m_axisAttr;
   float m0 = std::fabs(a.marginStart), m1 = std::fabs(a.marginEnd);
+  const float range = arcLength(wrap(start), wrap(end));
   if (a.marginType == REL_MARGIN) {
-    const float range = arcLength(wrap(start), wrap(end));
     m0 *= range;
     m1 *= range;
   }
+  // A margin beyond the whole arc crosses it all the same; a huge one would leave the turn.
+  m0 = std::min(m0, range);
+  m1 = std::min(m1, range);
   gradStart = start + m0;
   gradEnd = end - m1;
   if (gradStart > float(kTwoPi))
@@ -199,7 +202,7 @@ PoBase::RebuildEnd PoAngularAxis::buildParts()
   float step = stepIn != 0.0f ? deg(std::round(stepIn / kDegree)) : computeGradStep(r, gradRange);
   if (step < kDegree)
     step = kDegree;
-  int count = tessaro::numeric::toIntClamped(std::trunc(gradRange / step + kAngleSlack));
+  int count = std::max(tessaro::numeric::toIntClamped(std::trunc(gradRange / step + kAngleSlack)), 0);
   count = count < PiAxisGraduation::MAX_GRADS ? count + 1 : count;
   // Margins wider than a turn give a negative range: no candidates (and no overflow below).
   count = std::clamp(count, 0, PiAxisGraduation::MAX_GRADS);

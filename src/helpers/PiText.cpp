@@ -24,7 +24,6 @@
 #include <Inventor/nodes/SoTransformSeparator.h>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -59,16 +58,13 @@ void setBevelPoints(SoProfileCoordinate2* coords, float s)
   coords->point.setValues(0, 4, points);
 }
 
-// One profile node per font size, so that every outlined text keeps the bevel of its own size
-// rather than the one of the text built last.
+// A profile node of its own for each outlined text, so that every text keeps the bevel of its
+// own size rather than the one of the text built last (a cache per size kept for the whole run
+// would grow with every size a scene file asks for).
 SoProfileCoordinate2* bevelForSize(float s)
 {
-  static std::map<float, SoProfileCoordinate2*> bySize;
-  SoProfileCoordinate2*& coords = bySize[s];
-  if (!coords) {
-    coords = keep(new SoProfileCoordinate2);
-    setBevelPoints(coords, s);
-  }
+  auto* coords = new SoProfileCoordinate2;
+  setBevelPoints(coords, s);
   return coords;
 }
 

@@ -72,14 +72,22 @@ void PiTextureContouring::setIsovaluesList(const PbIsovaluesList* list)
   if (count > 1)
     m_step = m_span / float(count - 1);
   m_scale = m_span / m_range;
+  // Isovalues of either sign near the float limit are more than a float apart: such
+  // differences are taken again in double.
+  if (!std::isfinite(m_range))
+    m_scale = float(double(m_span) / (double(m_max) - double(m_min)));
   // Beyond the first and last isovalue the coordinate goes on with the slope of the band next
   // to it, so that a cell reaching over the outer isovalue puts the border on it.
   m_slopeBelow = m_slopeAbove = 0.0f;
   if (count > 1 && m_range > 0.0f) {
-    const float firstGap = m_isRegular ? 0.0f : m_isovalues[1] - m_isovalues[0];
-    const float lastGap = m_isRegular ? 0.0f : m_isovalues[count - 1] - m_isovalues[count - 2];
-    m_slopeBelow = firstGap > 0.0f ? m_step / firstGap : m_scale;
-    m_slopeAbove = lastGap > 0.0f ? m_step / lastGap : m_scale;
+    auto slope = [this](float high, float low) {
+      const float gap = high - low;
+      if (!std::isfinite(gap))
+        return float(m_step / (double(high) - double(low)));
+      return gap > 0.0f ? m_step / gap : m_scale;
+    };
+    m_slopeBelow = m_isRegular ? m_scale : slope(m_isovalues[1], m_isovalues[0]);
+    m_slopeAbove = m_isRegular ? m_scale : slope(m_isovalues[count - 1], m_isovalues[count - 2]);
   }
   m_dataLow = m_dataHigh = std::numeric_limits<float>::quiet_NaN();
 }
@@ -187,6 +195,30 @@ float PiTextureContouring::getTextureCoord(float value) const
 {
   if (m_numIsovalues == 0 || std::isnan(value))
     return 0.0f;
+  const float coord = floatCoord(value);
+  if (std::isfinite(coord))
+    return coord;
+  // A value and an isovalue of opposite signs near the float limit are more than a float apart,
+  // and an infinite difference times a zero slope is NaN: taken again in double, clamped.
+  auto clamped = [](double c) { return c > 0.0 ? float(std::min(c, double(kLastCoord))) : 0.0f; };
+  const double v = value;
+  if (m_numIsovalues == 1 || !(m_range > 0.0f))
+    return m_slopeSingle > 0.0f ? clamped((v - m_min) * m_slopeSingle + m_first) : 0.0f;
+  if (value < m_min)
+    return clamped((v - m_min) * m_slopeBelow + m_first);
+  if (value > m_max)
+    return clamped((v - m_max) * m_slopeAbove + m_last);
+  if (m_isRegular)
+    return clamped((v - m_min) * (double(m_span) / (double(m_max) - m_min)) + m_first);
+  int k = m_isovaluesList ? m_isovaluesList->getIndex(value) : 0;
+  k = std::max(1, std::min(k, m_numIsovalues - 1));
+  const double a = m_isovalues[std::size_t(k - 1)];
+  const double b = m_isovalues[std::size_t(k)];
+  return clamped((v - a) * m_step / (b - a) + double(k - 1) * m_step + m_first);
+}
+
+float PiTextureContouring::floatCoord(float value) const
+{
   // Linear in the value up to the ends of the texture, which clamp.
   auto clamped = [](float coord) { return std::min(std::max(coord, 0.0f), kLastCoord); };
   // One isovalue (or all equal): a slope from the data's range once known, else a step.

@@ -12,6 +12,8 @@
 #include <Tessaro/charts/PoPieChart2D.h>
 #include <Tessaro/legends/PoCircleArcThreePts.h>
 #include <Tessaro/legends/PoLinearValueLegend.h>
+#include <Tessaro/streamnodes/PoStreamSphereMotion.h>
+#include <Tessaro/streamnodes/PoStreamTadpoleMotion.h>
 #include <Tessaro/vrml/PoToVRML2Action.h>
 
 #include <Inventor/SbBox3f.h>
@@ -36,6 +38,24 @@ const std::string kLongName = "\"" + std::string(100 * 1024, 'F') + "\"";
 // A 3D grid spanning +-3e38 on every axis.
 const std::string kHugeGrid3D = "PoRegularCartesianGrid3D { mesh 2 2 2  -3e38 -3e38 -3e38  3e38 3e38 3e38  1 0 "
                                 " 0 1 0 1 0 1 0 1 } PoLinearDataMapping { value1 0 value2 1 } ";
+
+// A 3D grid of eight nodes whose one value set spans +-3e38.
+const std::string kHugeValues3D = "PoRegularCartesianGrid3D { mesh 2 2 2  0 0 0  1 1 1  1 0 "
+                                  " -3e38 3e38 -3e38 3e38 3e38 -3e38 3e38 -3e38 } ";
+// A cross section coloured through a texture by a mapping over +-3e38.
+const std::string kTextureSection =
+  "PoLinearDataMapping { value1 -3e38 value2 3e38 } "
+  "PoMeshCrossSection { plane 0 0 1 0.5 valuesIndex 0 coloringType COLOR_TEXTURE_CONTOURING } ";
+// A 3D grid of eight nodes with one vectors set, flowing along x.
+const std::string kFlow3D = "PoRegularCartesianGrid3D { mesh 2 2 2  0 0 0  1 1 1  0 1 "
+                            " 1 0 0.1  1 0.1 0  1 0 0.1  1 0.1 0  1 0 0.1  1 0.1 0  1 0 0.1  1 0.1 0 } ";
+// A pie chart of three slices, every annotation shown, with `fields` set.
+std::string pieChart(const std::string& fields)
+{
+  return "PoPieChart2D { sliceValue [ 1, 2, 3 ] sliceText [ \"a\", \"b\", \"c\" ] intAnnotTextVisibility TRUE "
+         "intAnnotPercentVisibility TRUE extAnnotValueVisibility TRUE " +
+         fields + " }";
+}
 
 struct HostileScene {
   const char* name;
@@ -84,6 +104,22 @@ const std::vector<HostileScene>& hostileScenes()
     {"angular axis arrow 1e38", "PoAngularAxis { arrowHeight 1e38 }", "left out"},
     {"histogram of +-3e38", "PoSingleHistogram { value [ 3e38, -3e38, 1 ] }", "left out"},
     {"3D mesh of +-3e38", kHugeGrid3D + "PoMeshSkin { valuesIndex 0 }", "left out"},
+    // Values spanning more than single precision: the texture coordinates stay finite.
+    {"texture cross section of values +-3e38, regular isovalues",
+     kHugeValues3D + "PoIsovaluesList { isovaluesList [ -3e38, 0, 3e38 ] } " + kTextureSection, nullptr},
+    {"texture cross section of values +-3e38, irregular isovalues",
+     kHugeValues3D + "PoIsovaluesList { isovaluesList [ -3e38, 1, 3e38 ] } " + kTextureSection, nullptr},
+    {"texture cross section of values +-3e38, one isovalue",
+     kHugeValues3D + "PoIsovaluesList { isovaluesList [ 3e38 ] } " + kTextureSection, nullptr},
+    {"texture cross section of values +-3e38, isovalues within",
+     kHugeValues3D + "PoIsovaluesList { isovaluesList [ -1, 1 ] } " + kTextureSection, nullptr},
+    // Annotation distances far beyond the chart (0 or less takes the default).
+    {"pie chart internal annotations at 1e38", pieChart("intAnnotDistance 1e38"), "left out"},
+    {"pie chart internal annotations at -1e38", pieChart("intAnnotDistance -1e38"), nullptr},
+    {"pie chart external annotations at 1e38",
+     pieChart("extAnnotDistance1 1e38 extAnnotDistance2 1e38 extAnnotDistance3 1e38"), "left out"},
+    {"pie chart external annotations at -1e38",
+     pieChart("extAnnotDistance1 -1e38 extAnnotDistance2 -1e38 extAnnotDistance3 -1e38"), nullptr},
   };
   return rows;
 }
@@ -168,6 +204,42 @@ TEST_F(HostileScenesTest, EveryUseEndsQuicklyWithAFinitePictureAndOneWarning)
 const float kNan = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
+// `kit` below a separator that first holds a small flow field.
+SoNode* overFlow(SoNode* kit)
+{
+  SoSeparator* root = readSceneText("#Inventor V2.1 ascii\n" + kFlow3D);
+  root->addChild(kit);
+  return root;
+}
+
+SoNode* sphereMotion(float radius)
+{
+  auto* motion = new PoStreamSphereMotion;
+  motion->vecsIndex = 0;
+  motion->startPoints.setValue(0.1f, 0.5f, 0.5f);
+  motion->sphereRadius = radius;
+  return motion;
+}
+
+SoNode* tadpoleMotion(float factor)
+{
+  auto* motion = new PoStreamTadpoleMotion;
+  motion->vecsIndex = 0;
+  motion->startPoints.setValue(0.1f, 0.5f, 0.5f);
+  motion->lengthFactor = factor;
+  return motion;
+}
+
+PoPieChart2D* annotatedPie()
+{
+  auto* pie = new PoPieChart2D;
+  pie->sliceValue.setValues(0, 3, std::vector<float>{1.0f, 2.0f, 3.0f}.data());
+  pie->sliceText.setValues(0, 3, std::vector<SbString>{"a", "b", "c"}.data());
+  pie->intAnnotTextVisibility = TRUE;
+  pie->extAnnotValueVisibility = TRUE;
+  return pie;
+}
+
 struct HostileValue {
   const char* name;
   std::function<SoNode*()> make; ///< a kit with a hostile value set through its fields
@@ -222,6 +294,24 @@ TEST_F(HostileScenesTest, HostileFieldValuesLeaveTheirPartsOutOfAFiniteBox)
        arc->middlePoint.setValue(0.0f, 1e38f);
        arc->endPoint.setValue(-1e38f, 0.0f);
        return arc;
+     }},
+    {"stream spheres of radius NaN", [] { return overFlow(sphereMotion(kNan)); }},
+    {"stream spheres of radius inf", [] { return overFlow(sphereMotion(kInf)); }},
+    {"stream tadpoles of length factor NaN", [] { return overFlow(tadpoleMotion(kNan)); }},
+    {"stream tadpoles of length factor -inf", [] { return overFlow(tadpoleMotion(-kInf)); }},
+    {"pie chart internal annotations at inf",
+     [] {
+       PoPieChart2D* pie = annotatedPie();
+       pie->intAnnotDistance = kInf;
+       return pie;
+     }},
+    {"pie chart external annotations at inf",
+     [] {
+       PoPieChart2D* pie = annotatedPie();
+       pie->extAnnotDistance1 = kInf;
+       pie->extAnnotDistance2 = kInf;
+       pie->extAnnotDistance3 = kInf;
+       return pie;
      }},
   };
   for (const HostileValue& row : rows) {

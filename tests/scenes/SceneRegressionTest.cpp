@@ -1,6 +1,7 @@
 // Scene files that once crashed, hung or ran without bound (found by the scene fuzz target, or
 // written for a fault), replayed through the target's actions (bounding box, off-screen render,
-// pick, VRML 2 conversion): each must read and finish. Every example scene goes through them too.
+// pick, VRML 2 conversion): each must read and finish. Every example scene, and every scene seeding
+// the fuzzer (seeds/), goes through them too.
 #include "MessageCapture.h"
 
 #include "../../fuzz/SceneActions.h"
@@ -71,11 +72,13 @@ TEST_F(SceneRegression, KeptScenesReadAndFinish)
   }
 }
 
-TEST_F(SceneRegression, EveryExampleReadsAndFinishes)
+// The examples, and the seed scenes of the kits no example shows.
+TEST_F(SceneRegression, EveryExampleAndSeedReadsAndFinishes)
 {
   std::vector<std::string> files;
   listFiles("../../examples", ".iv", files);
   ASSERT_GT(files.size(), 40u);
+  listFiles("seeds", ".iv", files);
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
     EXPECT_TRUE(replay(file));

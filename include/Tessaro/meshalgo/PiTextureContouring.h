@@ -59,6 +59,7 @@ public:
 
 private:
   float bandValue(int texel) const;
+  float floatCoord(float value) const; ///< the coordinate in single precision; may overflow
   void setTexel(unsigned char* texel, int components, float value) const;
 
   const PbIsovaluesList* m_isovaluesList;
