@@ -204,7 +204,7 @@ PoBase::RebuildEnd PoAngularAxis::buildParts()
     step = kDegree;
   int count = std::max(tessaro::numeric::toIntClamped(std::trunc(gradRange / step + kAngleSlack)), 0);
   count = count < PiAxisGraduation::MAX_GRADS ? count + 1 : count;
-  // Margins wider than a turn give a negative range: no candidates (and no overflow below).
+  // Never negative nor beyond the candidate room, whatever the margins (no overflow below).
   count = std::clamp(count, 0, PiAxisGraduation::MAX_GRADS);
 
   // Candidates (unwrapped from the first), their texts, and the main and sub selection.

@@ -281,17 +281,23 @@ TEST_F(PolarAxisTest, AngularDegenerateArcs)
 }
 
 // Margins wider than a turn leave no range for graduations: the arc is drawn without any.
-TEST_F(PolarAxisTest, AngularMarginsWiderThanATurnLeaveNoGraduations)
+// Margins wider than a turn are held to the arc as any margin beyond it is: the axis draws what
+// margins of just over the arc give, and nothing overflows on the way.
+TEST_F(PolarAxisTest, AngularMarginsWiderThanATurnCrossLikeAnyOther)
 {
-  auto* axis = add(new PoAngularAxis);
-  axis->marginType = PoAxis::FIXED_MARGIN;
-  axis->marginStart = 3e9f;
-  axis->marginEnd = 3e9f;
+  auto* crossing = add(new PoAngularAxis);
+  crossing->marginType = PoAxis::FIXED_MARGIN;
+  crossing->marginStart = 7.0f;
+  crossing->marginEnd = 7.0f;
+  auto* huge = add(new PoAngularAxis);
+  huge->marginType = PoAxis::FIXED_MARGIN;
+  huge->marginStart = 3e9f;
+  huge->marginEnd = 3e9f;
   traverse();
-  ASSERT_TRUE(axis->isBuilt());
-  EXPECT_GT(allPoints(group(axis, "body")).size(), 2u);
-  EXPECT_TRUE(texts(group(axis, "mainGradText")).empty());
-  EXPECT_TRUE(allFinite(allPoints(axis)));
+  ASSERT_TRUE(huge->isBuilt());
+  EXPECT_GT(allPoints(group(huge, "body")).size(), 2u);
+  EXPECT_EQ(texts(group(huge, "mainGradText")), texts(group(crossing, "mainGradText")));
+  EXPECT_TRUE(allFinite(allPoints(huge)));
 }
 
 TEST_F(PolarAxisTest, AngularTicksStopAtTheCentre)

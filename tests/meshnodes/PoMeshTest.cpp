@@ -623,10 +623,13 @@ TEST(PoMeshHelpers, IsovalueListMovesLikeTheContouringEngines)
       SCOPED_TRACE(i);
       EXPECT_EQ(std::memcmp(&byKit[i], &engine.adjusted()[i], sizeof(float)), 0)
         << byKit[i] << " against " << engine.adjusted()[i];
-      if (!(listed[i] == byKit[i]) && !std::isnan(listed[i]))
-        for (const std::vector<float>* a : {&row.first, &row.second, &row.third})
-          for (float x : *a)
+      if (!(listed[i] == byKit[i]) && !std::isnan(listed[i])) {
+        for (const std::vector<float>* a : {&row.first, &row.second, &row.third}) {
+          for (float x : *a) {
             EXPECT_NE(byKit[i], x) << "moved onto a data value";
+          }
+        }
+      }
     }
     EXPECT_EQ(kitMoved, row.anyMoved ? TRUE : FALSE);
     EXPECT_EQ(engine.isAdjusted(), row.anyMoved ? 1 : 0);
