@@ -4,6 +4,7 @@
 // the counter "ns/cell" shows whether the time grows linearly). Output counts are printed
 // beside the times: lines and their points; filled faces, points and face-index entries.
 #include "Checksum.h"
+#include "LineCounters.h"
 #include "inputs.h"
 
 #include <Tessaro/attributes/PbIsovaluesList.h>
@@ -71,15 +72,7 @@ void BM_LinesOneLevel(benchmark::State& state)
     engine.getLines(field.values.data(), nullptr, &lines);
     benchmark::DoNotOptimize(lines.num_isolines);
   }
-  long long points = 0;
-  Checksum sum;
-  for (int k = 0; k < lines.num_isolines; ++k) {
-    points += lines.isolines[k].num_points;
-    sum.add(lines.isolines[k].points, sizeof(Ppoint3) * std::size_t(lines.isolines[k].num_points));
-  }
-  state.counters["lines"] = lines.num_isolines;
-  state.counters["points"] = double(points);
-  state.counters["checksum"] = sum.value();
+  addLineCounters(state, lines);
   perCell(state, field);
 }
 BENCHMARK(BM_LinesOneLevel)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);

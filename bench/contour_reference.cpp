@@ -5,6 +5,7 @@
 // (/usr/bin/time -v) is that of contouring the field. Output counts and a checksum of the whole
 // output are printed beside the times.
 #include "Checksum.h"
+#include "LineCounters.h"
 #include "ThreadsArg.h"
 #include "inputs.h"
 
@@ -79,15 +80,7 @@ void BM_Lines(benchmark::State& state)
     engine.getLines(f.values.data(), nullptr, &lines);
     benchmark::DoNotOptimize(lines.num_isolines);
   }
-  long long points = 0;
-  Checksum sum;
-  for (int k = 0; k < lines.num_isolines; ++k) {
-    points += lines.isolines[k].num_points;
-    sum.add(lines.isolines[k].points, sizeof(Ppoint3) * std::size_t(lines.isolines[k].num_points));
-  }
-  state.counters["lines"] = lines.num_isolines;
-  state.counters["points"] = double(points);
-  state.counters["checksum"] = sum.value();
+  addLineCounters(state, lines);
 }
 
 // The whole output (material, binding, coordinates, face set) in new nodes at every rebuild;
