@@ -283,6 +283,8 @@ private:
   template <class Band>
   void traceGridBands(const Band* band, const float* values, const float* z);
   void linkContourNodes();
+  bool linkGridNodes();
+  int cellPartner(int node, int elem, int* others, int& numOthers) const;
   void findPartner(int node, int slot, int elem);
   void link(int node, int slot, int partner, int elem);
 
@@ -304,15 +306,18 @@ private:
   PiIsovalueMove::Neighbourhood m_oneLevelAround; ///< of a single level, from its band pass
   std::vector<int> m_tiedPoints;                  ///< points whose value equalled an isovalue
   std::vector<Nearest> m_nearestUp, m_nearestDown;
-  std::vector<int> m_strip;                                      ///< outline scratch of addStripElems
-  std::vector<int> m_crossedAlongI;                              ///< crossed grid sides along i
-  std::vector<int> m_crossedAlongJ, m_numCrossedAtJ, m_sidesByJ; ///< grid sides along j, reordered
-  /// The crossed grid sides of one block of node rows, found on its own thread.
+  std::vector<int> m_strip;         ///< outline scratch of addStripElems
+  std::vector<int> m_numCrossedAtJ; ///< grid sides along j before column j
+  std::vector<int> m_runNodes;      ///< contour nodes before each run of grid edges
+  /// The crossed grid sides of one block of node rows, found on its own thread: per column the
+  /// sides along j, then their first place among the sides of that column.
   struct SideBlock {
     std::vector<int> alongI, alongJ, numAtJ;
     std::size_t numCrossings = 0;
+    int firstAlongI = 0; ///< sides along i of the blocks before
   };
   std::vector<SideBlock> m_sideBlocks;
+  std::vector<std::vector<int>> m_borderBlocks; ///< border crossings of each block, linked on its own thread
   std::vector<float> m_polarR, m_polarT;
   /// Grid node places: x and y per axis (parallel and regular grids), cos and sin of the
   /// angles (polar grid), the node arrays (cartesian grid, the mesh's own), the heights.
