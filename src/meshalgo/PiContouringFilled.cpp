@@ -104,16 +104,34 @@ void PiContouringFilled::drawnValueRange(const float* values, float& low, float&
     high = m_finiteRange[1];
     return;
   }
-  low = std::numeric_limits<float>::infinity();
-  high = -low;
   const float above = m_keptValues[0];
   const float below = m_keptValues[1];
-  for (int n = 0; n < m_numGeometryPoints; ++n) {
-    const float v = values[n];
-    if (v > above && v < below && std::isfinite(v)) {
-      low = std::min(low, v);
-      high = std::max(high, v);
+  // Runs of points on the threads, combined in run order: the extremes one pass finds, down to
+  // the sign of a zero.
+  const int numPoints = m_numGeometryPoints;
+  const int run = 1 << 16;
+  const int numRuns = numPoints > 0 ? (numPoints - 1) / run + 1 : 0;
+  const int threads = tessaro::parallel::threadsFor(std::size_t(numPoints), 1 << 18);
+  std::vector<float> runLow(static_cast<std::size_t>(numRuns)), runHigh(static_cast<std::size_t>(numRuns));
+#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
+  for (int r = 0; r < numRuns; ++r) {
+    float l = std::numeric_limits<float>::infinity();
+    float h = -l;
+    for (int n = r * run, end = std::min(numPoints, n + run); n < end; ++n) {
+      const float v = values[n];
+      if (v > above && v < below && std::isfinite(v)) {
+        l = std::min(l, v);
+        h = std::max(h, v);
+      }
     }
+    runLow[std::size_t(r)] = l;
+    runHigh[std::size_t(r)] = h;
+  }
+  low = std::numeric_limits<float>::infinity();
+  high = -low;
+  for (int r = 0; r < numRuns; ++r) {
+    low = std::min(low, runLow[std::size_t(r)]);
+    high = std::max(high, runHigh[std::size_t(r)]);
   }
 }
 
