@@ -120,18 +120,6 @@ inline int pointThreads(int numPoints)
   return tessaro::parallel::threadsFor(std::size_t(numPoints), 1 << 18);
 }
 
-// A large copy in one run per thread, so that the fresh pages of the target are cleared on
-// every core.
-void copyPoints(const SbVec3f* from, std::size_t count, SbVec3f* to, int threads)
-{
-#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
-  for (int t = 0; t < threads; ++t) {
-    const std::size_t begin = count * std::size_t(t) / std::size_t(threads);
-    const std::size_t end = count * std::size_t(t + 1) / std::size_t(threads);
-    std::copy(from + begin, from + end, to + begin);
-  }
-}
-
 } // namespace
 
 PiContouring::PiContouring()
@@ -265,47 +253,62 @@ SbVec3f PiContouring::nodePoint(int n) const
   return m_nodePointsReady ? m_points[std::size_t(n)] : gridPoint(n / m_ny, n % m_ny);
 }
 
-void PiContouring::writeNodePoints(SbVec3f* out) const
+// Node points of row i, from node j0 up to j1, at their places in the row.
+void PiContouring::writeNodeRow(SbVec3f* row, int i, int j0, int j1) const
 {
-  const int threads = tessaro::parallel::threadsFor(std::size_t(m_numGeometryPoints), 1 << 17);
-  if (m_nodePointsReady) {
-    copyPoints(m_points.data(), std::size_t(m_numGeometryPoints), out, threads);
+  if (m_meshKind != REGULAR_GRID && m_meshKind != PARAL_CARTESIAN_GRID) {
+    for (int j = j0; j < j1; ++j)
+      row[j] = gridPoint(i, j);
     return;
   }
-  const int nx = m_nx;
-  const int ny = m_ny;
-  const bool axes = m_meshKind == REGULAR_GRID || m_meshKind == PARAL_CARTESIAN_GRID;
-  const float* heights = m_nodeZ.empty() ? nullptr : m_nodeZ.data();
-#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
-  for (int i = 0; i < nx; ++i) {
-    SbVec3f* row = out + std::size_t(i) * std::size_t(ny);
-    if (!axes) {
-      for (int j = 0; j < ny; ++j)
-        row[j] = gridPoint(i, j);
-      continue;
+  // The grids of two axes (gridPoint's values).
+  const float x = m_axisX[std::size_t(i)];
+  const float* y = m_axisY.data();
+  const float* z = m_nodeZ.empty() ? nullptr : m_nodeZ.data() + std::size_t(i) * std::size_t(m_ny);
+  for (int j = j0; j < j1; ++j)
+    row[j].setValue(x, y[j], z ? z[j] : 0.0f);
+}
+
+void PiContouring::writePointPart(SbVec3f* out, int part, std::size_t end) const
+{
+  const std::size_t begin = std::size_t(part) * kPointPart;
+  end = std::min(end, begin + kPointPart);
+  std::size_t n = begin;
+  if (!m_nodePointsReady) {
+    const std::size_t ny = std::size_t(m_ny);
+    const std::size_t nodeEnd = std::min(end, std::size_t(m_numGeometryPoints));
+    while (n < nodeEnd) {
+      const std::size_t i = n / ny;
+      const std::size_t rowEnd = std::min(nodeEnd, (i + 1) * ny);
+      writeNodeRow(out + i * ny, int(i), int(n - i * ny), int(rowEnd - i * ny));
+      n = rowEnd;
     }
-    // The grids of two axes, a row at a time (gridPoint's values).
-    const float x = m_axisX[i];
-    const float* y = m_axisY.data();
-    const float* z = heights ? heights + std::size_t(i) * std::size_t(ny) : nullptr;
-    for (int j = 0; j < ny; ++j)
-      row[j].setValue(x, y[j], z ? z[j] : 0.0f);
   }
+  if (n < end)
+    std::copy(m_points.data() + n, m_points.data() + end, out + n);
+}
+
+// The parts on the threads as they come free: the fresh pages of the target are cleared on every
+// core.
+void PiContouring::writePointsBelow(SbVec3f* out, std::size_t end) const
+{
+  const int parts = numPointParts(end);
+  const int threads = tessaro::parallel::threadsFor(end, 1 << 17);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads) if (threads > 1)
+  for (int part = 0; part < parts; ++part)
+    writePointPart(out, part, end);
 }
 
 void PiContouring::writePoints(SbVec3f* out) const
 {
-  writeNodePoints(out);
-  const std::size_t numContourPoints = m_points.size() - std::size_t(m_numGeometryPoints);
-  copyPoints(m_points.data() + m_numGeometryPoints, numContourPoints, out + m_numGeometryPoints,
-             tessaro::parallel::threadsFor(numContourPoints, 1 << 17));
+  writePointsBelow(out, m_points.size());
 }
 
 void PiContouring::makeNodePointsReady()
 {
   if (m_nodePointsReady)
     return;
-  writeNodePoints(m_points.data());
+  writePointsBelow(m_points.data(), std::size_t(m_numGeometryPoints));
   m_nodePointsReady = true;
 }
 

@@ -244,7 +244,24 @@ void PiContouringFilled::buildGridFaces(const float* values)
     numFaces += m_faceBlocks[std::size_t(b)].numFaces;
     numIndices += m_faceBlocks[std::size_t(b)].numIndices;
   }
-  openFaceOutput(numFaces, numIndices);
+  // While the calling thread sizes the Coin fields of the faces (which clears them), the team
+  // writes the coordinates into theirs.
+  const std::size_t numPoints = m_points.size();
+  SbVec3f* pointsOut = nullptr;
+  if (m_group) {
+    m_coords = new SoCoordinate3;
+    m_coords->ref();
+    pointsOut = startEditingExactly(m_coords->point, numPoints);
+  }
+  const int numPointParts = pointsOut ? PiContouring::numPointParts(numPoints) : 0;
+#pragma omp parallel num_threads(threads) if (threads > 1)
+  {
+#pragma omp master
+    openFaceOutput(numFaces, numIndices);
+#pragma omp for schedule(dynamic, 1)
+    for (int part = 0; part < numPointParts; ++part)
+      writePointPart(pointsOut, part, numPoints);
+  }
   const FaceOutput out = m_out;
   const SbColor* bandColors = m_bandColors.data();
   const float* bandTransparencies = m_bandTransparencies.data();
@@ -441,8 +458,14 @@ void PiContouringFilled::closeFaceOutput()
     m_materialBinding->value = SoMaterialBinding::PER_FACE;
     m_group->addChild(m_materialBinding);
   }
-  SoCoordinate3* coords = new SoCoordinate3;
-  writePoints(startEditingExactly(coords->point, m_points.size()));
+  SoCoordinate3* coords = m_coords;
+  m_coords = nullptr;
+  if (coords) {
+    coords->unrefNoDelete();
+  } else {
+    coords = new SoCoordinate3;
+    writePoints(startEditingExactly(coords->point, m_points.size()));
+  }
   coords->point.finishEditing();
   m_group->addChild(coords);
   m_group->addChild(m_faceSet);

@@ -188,6 +188,11 @@ protected:
   void makeNodePointsReady();
   /// Every point, the geometry's then the contour points, into `out` (m_points.size() entries).
   void writePoints(SbVec3f* out) const;
+  /// The same in parts of kPointPart points, written one by one (on any thread): the points of
+  /// part `part` below `end` go to their places in `out`.
+  static const std::size_t kPointPart = std::size_t(1) << 16;
+  static int numPointParts(std::size_t end) { return int((end + kPointPart - 1) / kPointPart); }
+  void writePointPart(SbVec3f* out, int part, std::size_t end) const;
 
   /// The contour node of `edge` for the isovalue of ascending rank `rank`, or 0.
   int nodeOnEdge(int edge, int rank) const;
@@ -249,7 +254,8 @@ private:
   void addElement(int a, int b, int c, int d, int count);
   void setGridGeometry(MeshKind kind, int nx, int ny, const float* z);
   SbVec3f gridPoint(int i, int j) const;
-  void writeNodePoints(SbVec3f* out) const;
+  void writeNodeRow(SbVec3f* row, int i, int j0, int j1) const;
+  void writePointsBelow(SbVec3f* out, std::size_t end) const;
   void setNodes(const PbMesh2D* mesh, int numNodes, const float* x, const float* y, const float* z);
   /// The cells of a triangle (size 3) or quadrangle (size 4) mesh, one row of nodes each.
   void setRowCells(const PbIndexedMesh2D* mesh, int numNodes, const float* x, const float* y, const float* z,
