@@ -1080,6 +1080,8 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
   for (int j = 0; j < ny; ++j)
     m_numCrossedAtJ[std::size_t(j) + 1] += m_numCrossedAtJ[std::size_t(j)];
   const int numAlongJ = m_numCrossedAtJ[std::size_t(ny)];
+  // The blocks' sides on as many threads as they are worth (a few sides stay on this thread).
+  const int sideThreads = std::min(threads, tessaro::parallel::threadsFor(std::size_t(numAlongI + numAlongJ), 1 << 13));
   for (int j = 0; j < ny; ++j) {
     int place = m_numCrossedAtJ[std::size_t(j)];
     for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
@@ -1105,19 +1107,19 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
   m_gridCrossings = true;
   m_crossedCells.assign((std::size_t(m_numCells) + 63) / 64, 0);
   std::uint64_t* crossedCells = m_crossedCells.data();
-  auto mark = [crossedCells, threads](int elem) {
+  auto mark = [crossedCells, sideThreads](int elem) {
     if (elem < 0)
       return;
     const std::uint64_t bit = std::uint64_t(1) << (elem & 63);
     std::uint64_t& word = crossedCells[std::size_t(elem) >> 6];
-    if (threads > 1) {
+    if (sideThreads > 1) {
 #pragma omp atomic
       word |= bit;
     } else {
       word |= bit;
     }
   };
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads) if (threads > 1)
+#pragma omp parallel for schedule(dynamic, 1) num_threads(sideThreads) if (sideThreads > 1)
   for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
     const SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];
     for (int a : block.alongI) {
@@ -1156,7 +1158,7 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
     const int high = std::max<int>(band[lo], band[hi]);
     m_edges[std::size_t(edge)] = CrossEdge{lo, hi, 0, high - low, low, {first, second}};
   };
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads) if (threads > 1)
+#pragma omp parallel for schedule(dynamic, 1) num_threads(sideThreads) if (sideThreads > 1)
   for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
     SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];
     for (std::size_t k = 0; k < block.alongI.size(); ++k) {
