@@ -60,7 +60,7 @@ struct Extent {
     const float* xyz = points[0].getValue();
     float x0 = xyz[0], y0 = xyz[1], z0 = xyz[2], x1 = x0, y1 = y0, z1 = z0;
     // Most parts are small: not worth asking for the thread count (it reads the environment).
-    const int threads = count < 4096 ? 1 : tessaro::parallel::threadsFor(std::size_t(count), std::size_t(1) << 18);
+    const int threads = count < 4096 ? 1 : tessaro::parallel::threadsFor(std::size_t(count), std::size_t(1) << 15);
 #pragma omp parallel for simd num_threads(threads) if (threads > 1) reduction(min                                      \
                                                                               : x0, y0, z0) reduction(max              \
                                                                                                       : x1, y1, z1)
