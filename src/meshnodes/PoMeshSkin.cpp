@@ -403,6 +403,8 @@ struct PoMeshSkin::GridSkin {
   SbVec3f quadNormal(int f, int r, int c) const;
   // The side's own normal, towards the front: the sum of its quads' in quad order (not unit).
   SbVec3f sideNormal(int f) const;
+  // Puts a point of a drawn side in place of every non-finite point.
+  void replaceNonFinite();
 };
 
 namespace {
@@ -469,6 +471,24 @@ void PoMeshSkin::GridSkin::layOut(const int (&counts)[3])
 }
 
 // Fills the laid out skin: its `points` are in place, not written yet.
+void PoMeshSkin::GridSkin::replaceNonFinite()
+{
+  if (std::all_of(finiteRows.begin(), finiteRows.end(), [](unsigned char finite) { return finite != 0; }))
+    return;
+  SbVec3f anchor(0, 0, 0);
+  for (int f = 5; f >= 0; --f)
+    if (sides[f].rows >= 2 && sides[f].columns >= 2 && isSideFinite(f))
+      anchor = points[sides[f].start];
+  for (int row = 0; row < firstRow[6]; ++row) {
+    int r = 0;
+    const Side& side = sides[sideOf(firstRow, row, r)];
+    for (int v = side.start + r * side.columns; !finiteRows[size_t(row)] && v < side.start + (r + 1) * side.columns;
+         ++v)
+      if (!isFinite(v))
+        points[v] = anchor;
+  }
+}
+
 void PoMeshSkin::gatherGridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int, int, int)>& point, int needs,
                                 GridSkin& skin)
 {
@@ -574,8 +594,12 @@ void PoMeshSkin::gridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int,
     skin.points = m_coordinate->point.startEditing();
   }
   gatherGridSkin(mesh, point, needs, skin);
-  if (!bands)
+  if (!bands) {
+    // Points of the sides left out may be non-finite: a point of a drawn side takes their place,
+    // so that the coordinates stay within the box of what is drawn.
+    skin.replaceNonFinite();
     m_coordinate->point.finishEditing();
+  }
   if (bands) {
     drawGridBands(skin, values);
     return;
