@@ -12,6 +12,7 @@
 #include <Tessaro/meshnodes/PoMeshCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshLevelSurf.h>
 
+#include "GridLevels.h"
 #include "Mesh3DBuilders.h"
 #include "internal/Parallel.h"
 
@@ -181,6 +182,9 @@ enum { K_LOW, K_HIGH, J_LOW, J_HIGH, I_EDGES };
 struct GridSlabWalk {
   const std::vector<GridCase>* cases;
   const std::uint64_t* bits;
+  // Of every node row with monotone values, where it crosses the level (a cell lies between two
+  // node columns whose values are then uniform outside the rows' crossings); or null.
+  const int* boundaries = nullptr;
   const float* cellValues; // per cell, or null
   int numY, numZ, W;
   int side, strips;
@@ -278,7 +282,16 @@ void walkGridSlab(const GridSlabWalk& w, int i0, int i1, GridSlots& s, Sink& sin
       const std::uint64_t* c = b + size_t(numY) * size_t(W);
       const std::uint64_t* d = a + size_t(numY) * size_t(W);
       auto bit = [](const std::uint64_t* r, int k) { return unsigned(r[k >> 6] >> (k & 63)) & 1u; };
-      for (int wd = 0; wd < W; ++wd) {
+      int firstWord = 0, endWord = W;
+      if (w.boundaries) {
+        // Only the cells from just before the first crossing to just before the last can be crossed.
+        const int* r = w.boundaries + (i * numY + j);
+        const int low = std::min(std::min(r[0], r[1]), std::min(r[numY], r[numY + 1]));
+        const int high = std::max(std::max(r[0], r[1]), std::max(r[numY], r[numY + 1]));
+        firstWord = std::max(low - 1, 0) >> 6;
+        endWord = std::min((std::max(high - 1, 0) >> 6) + 1, W);
+      }
+      for (int wd = firstWord; wd < endWord; ++wd) {
         // Node columns whose four nodes differ, or a cell whose two columns differ: crossed.
         const std::uint64_t x = (a[wd] ^ b[wd]) | (a[wd] ^ c[wd]) | (a[wd] ^ d[wd]);
         const std::uint64_t nextA = wd + 1 < W ? a[wd + 1] : 0;
@@ -368,6 +381,7 @@ struct GridSlab {
 // every node row, the output indices and the point tables; the slabs of a split walk.
 struct GridScratch {
   std::vector<std::uint64_t> bits;
+  std::vector<int> boundaries;
   std::vector<int32_t> indices;
   GridSlots slots;
   std::vector<GridSlab> slabs;
@@ -385,6 +399,25 @@ bool flagNodesAbove(const float* values, int numRows, int numZ, int W, float lev
 #pragma omp parallel for num_threads(threads) schedule(dynamic, 64) reduction(| : tie) if (threads > 1)
   for (int r = 0; r < numRows; ++r)
     aboveBits(values + size_t(r) * size_t(numZ), numZ, level, bits + size_t(r) * size_t(W), tie);
+  return tie != 0;
+}
+
+// The same from the axis sums of a grid with monotone rows, each row searched from where the
+// row before crosses the level; `boundaries` receives where every row does.
+bool flagSeparableAbove(const gridlevels::Separable& form, int numRows, int W, float level, std::uint64_t* bits,
+                        int* boundaries, int threads)
+{
+  int tie = 0;
+  const int chunks = threads > 1 ? 8 * threads : 1;
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1) reduction(| : tie) if (threads > 1)
+  for (int t = 0; t < chunks; ++t) {
+    int boundary = 0;
+    const int end = int(std::int64_t(numRows) * (t + 1) / chunks);
+    for (int r = int(std::int64_t(numRows) * t / chunks); r < end; ++r) {
+      tie |= form.rowAbove(std::size_t(r), level, bits + size_t(r) * size_t(W), W, boundary) ? 1 : 0;
+      boundaries[r] = boundary;
+    }
+  }
   return tie != 0;
 }
 
@@ -536,16 +569,33 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
   g.bits.resize(size_t(numRows) * size_t(W) + 1);
   std::uint64_t* bits = g.bits.data();
   float level = getIsosurfValue();
-  if (flagNodesAbove(levelValues, numRows, numZ, W, level, bits, threads)) {
+  // Levels known as axis sums are read from them: the node array is stored only when a node
+  // lies at the level, for the move of the level.
+  gridlevels::Separable* form =
+    m_separableLevels && m_separableLevels->fits(numX, numY, numZ) ? m_separableLevels : nullptr;
+  if (!form && m_separableLevels)
+    levelValues = m_separableLevels->store(threads);
+  if (form) {
+    g.boundaries.resize(size_t(numRows));
+    gridlevels::countUse();
+  }
+  auto flag = [&] {
+    return form ? flagSeparableAbove(*form, numRows, W, level, bits, g.boundaries.data(), threads)
+                : flagNodesAbove(levelValues, numRows, numZ, W, level, bits, threads);
+  };
+  if (flag()) {
+    if (form)
+      levelValues = form->store(threads);
     const float before = level;
     adjustIsoval(numNodes, levelValues, level);
     if (level != before)
-      flagNodesAbove(levelValues, numRows, numZ, W, level, bits, threads);
+      flag();
   }
 
   GridSlabWalk walk;
   walk.cases = &cases;
   walk.bits = bits;
+  walk.boundaries = form ? g.boundaries.data() : nullptr;
   walk.cellValues = cellValues;
   walk.numY = numY;
   walk.numZ = numZ;

@@ -5,6 +5,7 @@
 
 #include <Inventor/fields/SoSFPlane.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,9 @@ class PbParalCartesianGrid3D;
 class PbRegularCartesianGrid3D;
 namespace gridcut {
 struct Result;
+}
+namespace gridlevels {
+struct Separable;
 }
 
 /// Section of a 3D mesh by the plane `plane`, coloured by the values set `valuesIndex`.
@@ -159,9 +163,15 @@ private:
   /// The output of the grids' cut, kept for its storage.
   struct GridCutOutput;
   std::unique_ptr<GridCutOutput> m_gridCutOutput;
-  // Plane-distance cache: valid for one mesh, node count, geometry and normal.
-  std::vector<float> m_distances;
+  // Plane-distance cache: valid for one mesh, node count, geometry and normal; m_distanceCapacity
+  // floats, filled when m_isDistanceComputed.
+  std::unique_ptr<float[]> m_distances;
+  std::size_t m_distanceCapacity = 0;
   int m_isDistanceComputed = FALSE;
+  /// The distances of a grid as a sum over its axes, lent to the engine during a build.
+  std::unique_ptr<gridlevels::Separable> m_separable;
+  /// Set while the engine builds: getIsosurfDataSet then leaves a grid's distances unstored.
+  int m_deferDistances = FALSE;
   SbVec3f m_cachedNormal;
   float m_level = 0.0f;
   const PbMesh3D* m_cachedMesh = nullptr;
