@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -178,7 +179,8 @@ enum { K_LOW, K_HIGH, J_LOW, J_HIGH, I_EDGES };
 // The cells of the node slices i0 .. i1 of a grid whose above bits are known, read 64 a time
 // from the bits of their four node rows; only crossed cells give pieces. A walk from slice 0
 // numbers the points as the whole grid does; a walk from a later slice numbers its own points
-// from 0 and leaves the points of its first slice for the merge to match with the walk below.
+// from the origin of its tables and leaves the points of its first slice for the merge to match
+// with the walk below.
 struct GridSlabWalk {
   const std::vector<GridCase>* cases;
   const std::uint64_t* bits;
@@ -230,11 +232,14 @@ struct GridSlabWalk {
 };
 
 // The point tables of one walk; after it, slots[K_HIGH] and slots[J_HIGH] hold the points of
-// its last node slice (valid from bases[...]).
+// its last node slice (valid from bases[...]). The walk numbers its points from `origin`.
 struct GridSlots {
   std::vector<int> tables[5];
   int* slots[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
   int bases[5] = {0, 0, 0, 0, 0};
+  int origin = 0;
+  /// Above every number in the tables: where a walk that keeps them may start.
+  int next = 0;
 
   void reset(int sliceSize)
   {
@@ -242,6 +247,22 @@ struct GridSlots {
       tables[t].assign(size_t(sliceSize), -1);
       slots[t] = tables[t].data();
       bases[t] = 0;
+    }
+    origin = next = 0;
+  }
+  /// Readies the tables for a walk of at most `maxPoints` points without clearing them: its
+  /// numbers start above every number left in them (cleared only when the numbers would run
+  /// out, or for another slice size).
+  void reuse(int sliceSize, std::int64_t maxPoints)
+  {
+    if (tables[0].size() != size_t(sliceSize) || std::int64_t(next) + maxPoints >= std::numeric_limits<int>::max()) {
+      reset(sliceSize);
+      return;
+    }
+    origin = next;
+    for (int t = 0; t < 5; ++t) {
+      slots[t] = tables[t].data();
+      bases[t] = origin;
     }
   }
 };
@@ -264,7 +285,7 @@ void walkGridSlab(const GridSlabWalk& w, int i0, int i1, GridSlots& s, Sink& sin
   auto& keys = sink.keys;
   // Local while the cells are read: the sink's vector would be found again at every use.
   std::vector<int32_t> out = std::move(sink.out);
-  int numKeys = int(keys.size());
+  int numKeys = s.origin + int(keys.size());
   int quadPoints[64];
   for (int i = i0; i < i1; ++i) {
     if (i > i0) {
@@ -363,8 +384,8 @@ struct GridSlab {
   std::vector<int> quadPoints;
   std::vector<Quads> quadList;
   GridSlots slots;
-  // Of each point: its rank among the points this slab made first, or ~slot for a point of its
-  // first slice that the slab below made (slot in that slab's last tables).
+  // Of each point: its rank among the points this slab made first, or ~n for a point of its
+  // first slice that the slab below made (its n-th, from that slab's last tables).
   std::vector<int> rank;
   int numMade = 0;
   int firstSlice = 0, endSlice = 0; // the cell slices it walks
@@ -424,7 +445,8 @@ bool flagSeparableAbove(const gridlevels::Separable& form, int numRows, int W, f
 // Walks slabs of consecutive cell slices at once, more slabs than threads, taken as threads come
 // free (a thread held up on a busy machine delays only its current slab). The first slab walks
 // into `first`, numbering its points as the whole surface does; each later slab numbers its own
-// from 0; the first slab's per-piece values and quadrangles wait in slabs[0] like the others'.
+// from the origin of its tables (kept from one build to the next, not cleared); the first slab's
+// per-piece values and quadrangles wait in slabs[0] like the others'.
 template <class FirstSink>
 void walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threads, GridSlots& firstSlots,
                std::vector<GridSlab>& slabs, FirstSink& first)
@@ -449,8 +471,10 @@ void walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threa
     }
     slab.keys.clear();
     slab.out.clear();
-    slab.slots.reset(sliceSize);
+    // At most three points per node of the slab's node slices.
+    slab.slots.reuse(sliceSize, 3 * std::int64_t(slab.endSlice - slab.firstSlice + 1) * sliceSize);
     walkGridSlab(walk, slab.firstSlice, slab.endSlice, slab.slots, slab);
+    slab.slots.next = slab.slots.origin + int(slab.keys.size());
   }
 }
 
@@ -479,7 +503,7 @@ void numberSlabPoints(std::vector<GridSlab>& slabs, const std::vector<int32_t>& 
         const int array = key.hi - key.lo == 1 ? K_HIGH : J_HIGH;
         const int slot = below.slots[array][inSlice];
         if (slot >= below.bases[array]) {
-          slab.rank[k] = ~slot;
+          slab.rank[k] = ~(slot - below.origin);
           continue;
         }
       }
@@ -512,8 +536,10 @@ void numberSlabPoints(std::vector<GridSlab>& slabs, const std::vector<int32_t>& 
     const int* rank = slab.rank.data();
     const int* belowRank = t > 1 ? slabs[size_t(t) - 1].rank.data() : nullptr;
     const int base = madeBase[size_t(t)], belowBase = madeBase[size_t(t) - 1];
-    auto global = [&](int local) {
-      const int r = rank[local];
+    const int origin = slab.slots.origin;
+    // From the slab's numbers (from its origin) to the surface's.
+    auto global = [&](int number) {
+      const int r = rank[number - origin];
       if (r >= 0)
         return base + r;
       return belowRank ? belowBase + belowRank[~r] : ~r; // the first slab's numbers are global
