@@ -215,13 +215,20 @@ const float* PoMeshCrossSection::getIsosurfDataSet()
                     nodeId == m_cachedMeshNodeId && normal == m_cachedNormal;
   if (same && m_separableLevels)
     return m_distances.get();
+  if (!m_separable)
+    m_separable.reset(new gridlevels::Separable);
+  // During a build by the level-surface engine a grid's distances are lent as axis sums, which
+  // spare it reading every node; it stores them only when it needs them.
+  auto lendAxisSums = [&](bool stored) {
+    if (!m_deferDistances || !gridlevels::make(mesh, normal, *m_separable) || m_separable->order == 0)
+      return false;
+    m_separable->storage = m_distances.get();
+    m_separable->isStored = stored;
+    m_separableLevels = m_separable.get();
+    return true;
+  };
   if (same && m_isDistanceComputed) {
-    // Stored: the builders may still take the form, which spares them reading every node.
-    if (m_deferDistances && gridlevels::make(mesh, normal, *m_separable) && m_separable->order != 0) {
-      m_separable->storage = m_distances.get();
-      m_separable->isStored = true;
-      m_separableLevels = m_separable.get();
-    }
+    lendAxisSums(true);
     return m_distances.get();
   }
   m_cachedNormal = normal;
@@ -237,14 +244,8 @@ const float* PoMeshCrossSection::getIsosurfDataSet()
     m_distances.reset(new float[std::max<std::size_t>(count, 1)]);
     m_distanceCapacity = count;
   }
-  if (!m_separable)
-    m_separable.reset(new gridlevels::Separable);
-  // During a build by the level-surface engine, a grid's distances are only stored when it needs them.
-  if (m_deferDistances && gridlevels::make(mesh, normal, *m_separable) && m_separable->order != 0) {
-    m_separable->storage = m_distances.get();
-    m_separableLevels = m_separable.get();
+  if (lendAxisSums(false))
     return m_distances.get();
-  }
   nodeDistances(mesh, numNodes, normal, *m_separable, m_distances.get());
   m_isDistanceComputed = TRUE;
   return m_distances.get();
