@@ -190,6 +190,7 @@ struct GridSlabWalk {
   const float* cellValues; // per cell, or null
   int numY, numZ, W;
   int side, strips;
+  int bitsFirstSlice = 0; // the node slice whose rows `bits` starts with
 
   struct Edge {
     int array;
@@ -298,7 +299,7 @@ void walkGridSlab(const GridSlabWalk& w, int i0, int i1, GridSlots& s, Sink& sin
     for (int j = 0; j + 1 < numY; ++j) {
       const int row = (i * numY + j) * numZ;
       const int cellRow = (i * (numY - 1) + j) * (numZ - 1);
-      const std::uint64_t* a = bits + size_t(i * numY + j) * size_t(W);
+      const std::uint64_t* a = bits + size_t((i - w.bitsFirstSlice) * numY + j) * size_t(W);
       const std::uint64_t* b = a + W;
       const std::uint64_t* c = b + size_t(numY) * size_t(W);
       const std::uint64_t* d = a + size_t(numY) * size_t(W);
@@ -387,6 +388,7 @@ struct GridSlab {
   // Of each point: its rank among the points this slab made first, or ~n for a point of its
   // first slice that the slab below made (its n-th, from that slab's last tables).
   std::vector<int> rank;
+  std::vector<std::uint64_t> bits; // of its node slices, when it sets them itself
   int numMade = 0;
   int firstSlice = 0, endSlice = 0; // the cell slices it walks
 
@@ -447,9 +449,13 @@ bool flagSeparableAbove(const gridlevels::Separable& form, int numRows, int W, f
 // into `first`, numbering its points as the whole surface does; each later slab numbers its own
 // from the origin of its tables (kept from one build to the next, not cleared); the first slab's
 // per-piece values and quadrangles wait in slabs[0] like the others'.
+// With `levelValues`, each slab sets the above bits of its own node slices right before walking
+// them, while they are at hand, rather than a pass of its own over the whole grid first (the
+// node slice two slabs share is read by both); true when a node lies at the level, and then the
+// walk is to be done again once the level has moved.
 template <class FirstSink>
-void walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threads, GridSlots& firstSlots,
-               std::vector<GridSlab>& slabs, FirstSink& first)
+bool walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threads, GridSlots& firstSlots,
+               std::vector<GridSlab>& slabs, FirstSink& first, const float* levelValues = nullptr, float level = 0.0f)
 {
   const int numSlabs = std::min(numSlices, 8 * threads);
   slabs.resize(size_t(numSlabs));
@@ -462,20 +468,33 @@ void walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threa
     slab.endSlice = int(std::int64_t(numSlices) * (t + 1) / numSlabs);
   }
   first.later = &slabs[0];
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+  int tie = 0;
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1) reduction(| : tie)
   for (int t = 0; t < numSlabs; ++t) {
     GridSlab& slab = slabs[size_t(t)];
+    GridSlabWalk own = walk;
+    if (levelValues) {
+      const int numRows = (slab.endSlice - slab.firstSlice + 1) * walk.numY;
+      const int numZ = walk.numZ, W = walk.W;
+      slab.bits.resize(size_t(numRows) * size_t(W) + 1);
+      const float* from = levelValues + size_t(slab.firstSlice) * size_t(sliceSize);
+      for (int r = 0; r < numRows; ++r)
+        aboveBits(from + size_t(r) * size_t(numZ), numZ, level, slab.bits.data() + size_t(r) * size_t(W), tie);
+      own.bits = slab.bits.data();
+      own.bitsFirstSlice = slab.firstSlice;
+    }
     if (t == 0) {
-      walkGridSlab(walk, 0, slab.endSlice, firstSlots, first);
+      walkGridSlab(own, 0, slab.endSlice, firstSlots, first);
       continue;
     }
     slab.keys.clear();
     slab.out.clear();
     // At most three points per node of the slab's node slices.
     slab.slots.reuse(sliceSize, 3 * std::int64_t(slab.endSlice - slab.firstSlice + 1) * sliceSize);
-    walkGridSlab(walk, slab.firstSlice, slab.endSlice, slab.slots, slab);
+    walkGridSlab(own, slab.firstSlice, slab.endSlice, slab.slots, slab);
     slab.slots.next = slab.slots.origin + int(slab.keys.size());
   }
+  return tie != 0;
 }
 
 // Gives the points of the later slabs their numbers in the whole surface, appending their node
@@ -609,14 +628,20 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
     return form ? flagSeparableAbove(*form, numRows, W, level, bits, g.boundaries.data(), threads)
                 : flagNodesAbove(levelValues, numRows, numZ, W, level, bits, threads);
   };
-  if (flag()) {
-    if (form)
-      levelValues = form->store(threads);
-    const float before = level;
-    adjustIsoval(numNodes, levelValues, level);
-    if (level != before)
-      flag();
-  }
+  auto flagAndMove = [&] {
+    if (flag()) {
+      if (form)
+        levelValues = form->store(threads);
+      const float before = level;
+      adjustIsoval(numNodes, levelValues, level);
+      if (level != before)
+        flag();
+    }
+  };
+  // A split walk from the node array sets the bits slab by slab.
+  const bool flagInWalk = threads > 1 && !form;
+  if (!flagInWalk)
+    flagAndMove();
 
   GridSlabWalk walk;
   walk.cases = &cases;
@@ -666,7 +691,15 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
   }
 
   std::vector<GridSlab>& slabs = g.slabs;
-  walkSlabs(walk, numX - 1, sliceSize, threads, g.slots, slabs, direct);
+  if (walkSlabs(walk, numX - 1, sliceSize, threads, g.slots, slabs, direct, flagInWalk ? levelValues : nullptr,
+                level)) {
+    // A node lies at the level: the level moves off it, and the walk starts again.
+    flagAndMove();
+    m_surfKeys.clear();
+    direct.out.clear();
+    g.slots.reset(sliceSize);
+    walkSlabs(walk, numX - 1, sliceSize, threads, g.slots, slabs, direct);
+  }
   numberSlabPoints(slabs, direct.out, g.slots, sliceSize, threads, m_surfKeys, *m_coordIndexArray);
   for (const GridSlab& slab : slabs) {
     for (float v : slab.values)

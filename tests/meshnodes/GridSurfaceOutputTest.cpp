@@ -23,6 +23,7 @@
 #include <Inventor/nodes/SoTextureCoordinate2.h>
 #include <Inventor/nodes/SoTextureCoordinateBinding.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -432,6 +433,50 @@ TEST(GridSurfaceOutput, LevelSurfacesSplitOverThreadsAreTheOneThreadSurfaces)
   for (int threads : {3, 12}) {
     SplitThreads split(threads);
     EXPECT_EQ(levelSurfPrints(nullptr, kinds), one) << threads << " threads";
+  }
+}
+
+// A grid of many cell slices and node rows longer than a word of bits, so that the slabs of a
+// split walk hold several slices each: through nodes (the level is moved and the walk done
+// again, below the greatest value: downwards) and between them, the surface is the one-thread
+// surface for every colouring.
+TEST(GridSurfaceOutput, LevelSurfacesOfManySlicesSplitOverThreadsAreTheOneThreadSurfaces)
+{
+  const int nx = 50, ny = 6, nz = 139;
+  std::unique_ptr<PbMesh3D> mesh(new PbRegularCartesianGrid3D(nx, ny, nz, 0.0f, 0.0f, 0.0f, 1.0f, 0.5f, 2.0f, TRUE));
+  std::vector<float> level, colour, cells;
+  for (int i = 0; i < nx; ++i)
+    for (int j = 0; j < ny; ++j)
+      for (int k = 0; k < nz; ++k) {
+        level.push_back(
+          0.5f * std::round(2.0f * (std::sin(0.3f * float(i)) + std::cos(0.9f * float(j)) + 0.03f * float(k) - 1.5f)));
+        colour.push_back(0.02f * float(i) + 0.01f * float((j + k) % 7));
+      }
+  for (int c = 0; c < mesh->getNumCells(); ++c)
+    cells.push_back(float(c % 17) * 0.05f);
+  mesh->addValuesSet(0, level.data(), "level");
+  mesh->addValuesSet(1, colour.data(), "colour");
+  mesh->addValuesSet(2, cells.data(), PbMesh::PER_CELL, "cells");
+  const float greatest = *std::max_element(level.begin(), level.end());
+  auto prints = [&] {
+    std::map<std::string, std::string> all;
+    for (const Colouring& c : c_colourings)
+      for (float value : {0.5f, 0.3f, greatest}) {
+        Kit3DScene<PoMeshLevelSurf> scene(mesh.get());
+        scene.kit->valuesIndex = c.valuesIndex;
+        scene.kit->valuesIndexForLevel = 0;
+        scene.kit->coloringType = c.coloring;
+        scene.kit->levelValue = value;
+        std::ostringstream key;
+        key << c.name << ", level " << value;
+        all[key.str()] = kitPrint(scene, "groupLevelSurf");
+      }
+    return all;
+  };
+  const auto one = prints();
+  for (int threads : {2, 5}) {
+    SplitThreads split(threads);
+    EXPECT_EQ(prints(), one) << threads << " threads";
   }
 }
 
