@@ -385,8 +385,8 @@ struct GridSlab {
   std::vector<int> quadPoints;
   std::vector<Quads> quadList;
   GridSlots slots;
-  // Of each point: its rank among the points this slab made first, or ~n for a point of its
-  // first slice that the slab below made (its n-th, from that slab's last tables).
+  // Of each point: its rank among the points this slab made, or -1 for a point of its first
+  // slice, which the slab below made.
   std::vector<int> rank;
   std::vector<std::uint64_t> bits; // of its node slices, when it sets them itself
   int numMade = 0;
@@ -493,6 +493,16 @@ bool walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threa
     slab.slots.reuse(sliceSize, 3 * std::int64_t(slab.endSlice - slab.firstSlice + 1) * sliceSize);
     walkGridSlab(own, slab.firstSlice, slab.endSlice, slab.slots, slab);
     slab.slots.next = slab.slots.origin + int(slab.keys.size());
+    // The ranks while the keys are at hand. A point of the first node slice lies on the last
+    // slice of the slab below, whose cells there are crossed too: that slab made it itself.
+    const int firstNode = slab.firstSlice * sliceSize;
+    slab.rank.resize(slab.keys.size());
+    int made = 0;
+    for (size_t k = 0; k < slab.keys.size(); ++k) {
+      const GridSlab::NodePair key = slab.keys[k];
+      slab.rank[k] = key.lo >= firstNode && key.hi - firstNode < sliceSize ? -1 : made++;
+    }
+    slab.numMade = made;
   }
   return tie != 0;
 }
@@ -500,37 +510,13 @@ bool walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threa
 // Gives the points of the later slabs their numbers in the whole surface, appending their node
 // pairs to `keys`, and writes every slab's piece indices, so numbered, into `indices` (the first
 // slab's are `firstOut`, already global). A point of a slab's first slice that the slab below
-// made keeps that number; the others follow the slabs below in the order the slab made them. A
-// shared point lies on the last slice of the slab below, which therefore made it itself: every
-// slab is numbered at once from the ranks of the points each slab made.
+// made keeps that number; the others follow the slabs below in the order the slab made them:
+// every slab is numbered at once from the ranks of the points each slab made.
 template <class Key>
 void numberSlabPoints(std::vector<GridSlab>& slabs, const std::vector<int32_t>& firstOut, const GridSlots& firstSlots,
                       int sliceSize, int threads, std::vector<Key>& keys, PbArrayOfLong& indices)
 {
   const int numSlabs = int(slabs.size());
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
-  for (int t = 1; t < numSlabs; ++t) {
-    GridSlab& slab = slabs[size_t(t)];
-    const GridSlots& below = t == 1 ? firstSlots : slabs[size_t(t - 1)].slots;
-    const int firstNode = slab.firstSlice * sliceSize;
-    slab.rank.resize(slab.keys.size());
-    int made = 0;
-    for (size_t k = 0; k < slab.keys.size(); ++k) {
-      const GridSlab::NodePair key = slab.keys[k];
-      const int inSlice = key.lo - firstNode;
-      if (inSlice >= 0 && key.hi - firstNode < sliceSize) {
-        const int array = key.hi - key.lo == 1 ? K_HIGH : J_HIGH;
-        const int slot = below.slots[array][inSlice];
-        if (slot >= below.bases[array]) {
-          slab.rank[k] = ~(slot - below.origin);
-          continue;
-        }
-      }
-      slab.rank[k] = made++;
-    }
-    slab.numMade = made;
-  }
-
   std::vector<int> madeBase(size_t(numSlabs) + 1), outBase(size_t(numSlabs) + 1);
   madeBase[1] = int(keys.size());
   outBase[1] = int(firstOut.size());
@@ -556,12 +542,17 @@ void numberSlabPoints(std::vector<GridSlab>& slabs, const std::vector<int32_t>& 
     const int* belowRank = t > 1 ? slabs[size_t(t) - 1].rank.data() : nullptr;
     const int base = madeBase[size_t(t)], belowBase = madeBase[size_t(t) - 1];
     const int origin = slab.slots.origin;
+    const GridSlots& below = t == 1 ? firstSlots : slabs[size_t(t - 1)].slots;
+    const int firstNode = slab.firstSlice * sliceSize;
     // From the slab's numbers (from its origin) to the surface's.
     auto global = [&](int number) {
       const int r = rank[number - origin];
       if (r >= 0)
         return base + r;
-      return belowRank ? belowBase + belowRank[~r] : ~r; // the first slab's numbers are global
+      // Found in the last tables of the slab below.
+      const GridSlab::NodePair key = slab.keys[size_t(number - origin)];
+      const int slot = below.slots[key.hi - key.lo == 1 ? K_HIGH : J_HIGH][key.lo - firstNode];
+      return belowRank ? belowBase + belowRank[slot - below.origin] : slot; // the first slab's numbers are global
     };
     for (size_t k = 0; k < slab.keys.size(); ++k)
       if (rank[k] >= 0)

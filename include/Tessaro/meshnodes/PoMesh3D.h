@@ -236,6 +236,9 @@ private:
   // Surface points: keys in creation order and an open-addressing table of their indices,
   // sized to the data (a power of two, at most half full).
   struct SurfKey {
+    // Not cleared when made: a split build sizes the list, then fills it on every core.
+    SurfKey() {}
+    SurfKey(int l, int h) : lo(l), hi(h) {}
     int lo;
     int hi;
   };
