@@ -144,8 +144,9 @@ Tables& threadTables()
 
 // A run of cell layers [iBegin, iEnd) cut by one thread. Point indices are local to the chunk;
 // in a chunk after the first, a point of its first node layer is the previous chunk's, referred
-// to as -2 - key until the chunks are put together.
-struct Chunk {
+// to as -2 - key until the chunks are put together. Aligned to a cache line, as the chunks'
+// results: threads side by side update them.
+struct alignas(64) Chunk {
   int iBegin = 0, iEnd = 0;
   Result* out = nullptr;
   /// Polygons whose first three points wait for the previous chunk's, by their first index.

@@ -106,8 +106,9 @@ private:
 };
 
 /// Points (x, y, z each) in the order they were made, values (one per point, or one per polygon
-/// for values per cell) and polygons, each ended by -1.
-struct Result {
+/// for values per cell) and polygons, each ended by -1. Aligned to a cache line: the chunks of a
+/// cut grow their own results side by side, on different threads.
+struct alignas(64) Result {
   Buffer<float> points;
   Buffer<float> values;
   Buffer<int32_t> indices;
