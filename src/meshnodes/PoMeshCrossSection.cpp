@@ -457,10 +457,7 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::gridSection(const int* count
     }
     return r;
   };
-  gridcut::cut(
-    grid, cutPlane, numThreads,
-    [this](int newPoints, int n, int* points) { return isFaceAlreadyFound(newPoints, n, points); }, *m_gridCutOutput,
-    room);
+  gridcut::cut(grid, cutPlane, numThreads, *m_gridCutOutput, room);
   return SectionGrid();
 }
 
