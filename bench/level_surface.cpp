@@ -189,9 +189,12 @@ void peerPlaneCut(benchmark::State& state, const PbMesh3D* mesh, const SbVec3f& 
   kit->setUpdateMethod(PoBase::UPDATE_IMMEDIATE);
   int turn = 0;
   for (auto _ : state) {
+    // One build per iteration, as the peers cut once: a kit updated at once rebuilds on the
+    // plane's change itself.
     if (moving)
       kit->plane = (++turn & 1) ? turned : reference;
-    kit->touchKit();
+    else
+      kit->touchKit();
   }
   kit->plane = reference;
   kit->touchKit();

@@ -51,26 +51,34 @@ struct Extent {
     }
   }
   void add(const SbVec3f& p) { add(p[0], p[1], p[2]); }
-  /// Finite points; the box of a large array is taken on every core (min and max are exact, so
-  /// the split changes nothing).
-  void add(const SbVec3f* points, int count)
+  /// Whether every point is finite, taking the box of the points when they are. A large array is
+  /// read once on every core (min and max are exact, so the split changes nothing).
+  bool addFinite(const SbVec3f* points, int count)
   {
     if (count <= 0)
-      return;
+      return true;
     const float* xyz = points[0].getValue();
     float x0 = xyz[0], y0 = xyz[1], z0 = xyz[2], x1 = x0, y1 = y0, z1 = z0;
+    // x - x is 0 for a finite x, NaN otherwise: the sum stays 0 while every point is finite.
+    float probe = 0.0f;
     // Most parts are small: not worth asking for the thread count (it reads the environment).
-    const int threads = count < 4096 ? 1 : tessaro::parallel::threadsFor(std::size_t(count), std::size_t(1) << 18);
+    const int threads = count < 4096 ? 1 : tessaro::parallel::threadsFor(std::size_t(count), std::size_t(1) << 15);
 #pragma omp parallel for simd num_threads(threads) if (threads > 1) reduction(min                                      \
                                                                               : x0, y0, z0) reduction(max              \
-                                                                                                      : x1, y1, z1)
+                                                                                                      : x1, y1, z1)    \
+  reduction(+                                                                                                          \
+            : probe)
     for (int i = 0; i < count; ++i) {
       const float x = xyz[3 * i], y = xyz[3 * i + 1], z = xyz[3 * i + 2];
+      probe += (x - x) + (y - y) + (z - z);
       x0 = std::min(x0, x), y0 = std::min(y0, y), z0 = std::min(z0, z);
       x1 = std::max(x1, x), y1 = std::max(y1, y), z1 = std::max(z1, z);
     }
+    if (probe != 0.0f)
+      return false;
     add(x0, y0, z0);
     add(x1, y1, z1);
+    return true;
   }
   /// A shape of that half-size about the origin.
   void addSize(double half)
@@ -104,18 +112,21 @@ bool gather(SoNode* node, Extent& extent)
 {
   if (!node || node->isOfType(PoBase::getClassTypeId()))
     return true;
+  const SoType type = node->getTypeId();
+  // Coordinates are checked as their box is taken, in one pass.
+  const SoMFVec3f* places = nullptr;
+  if (type.isDerivedFrom(SoCoordinate3::getClassTypeId()))
+    places = &static_cast<SoCoordinate3*>(node)->point;
+  else if (type.isDerivedFrom(SoVertexProperty::getClassTypeId()))
+    places = &static_cast<SoVertexProperty*>(node)->vertex;
   SoFieldList fields;
   const int count = node->getFields(fields);
   for (int i = 0; i < count; ++i)
-    if (!tessaro::finitefields::fieldIsFinite(fields[i]))
+    if (fields[i] != places && !tessaro::finitefields::fieldIsFinite(fields[i]))
       return false;
-  const SoType type = node->getTypeId();
-  if (type.isDerivedFrom(SoCoordinate3::getClassTypeId())) {
-    auto* f = &static_cast<SoCoordinate3*>(node)->point;
-    extent.add(f->getValues(0), f->getNum());
-  } else if (type.isDerivedFrom(SoVertexProperty::getClassTypeId())) {
-    auto* f = &static_cast<SoVertexProperty*>(node)->vertex;
-    extent.add(f->getValues(0), f->getNum());
+  if (places) {
+    if (!extent.addFinite(places->getValues(0), places->getNum()))
+      return false;
   } else if (type.isDerivedFrom(SoTranslation::getClassTypeId())) {
     extent.add(static_cast<SoTranslation*>(node)->translation.getValue());
   } else if (type.isDerivedFrom(SoTransform::getClassTypeId())) {

@@ -72,7 +72,7 @@ bool allFinite(const float* values, std::size_t count)
 {
   // Large generated fields (a level surface's points) are checked after every rebuild.
   // (Small ones, the most, are not worth asking for the thread count.)
-  const int threads = count < 4096 ? 1 : tessaro::parallel::threadsFor(count, std::size_t(1) << 20);
+  const int threads = count < 4096 ? 1 : tessaro::parallel::threadsFor(count, std::size_t(1) << 17);
   if (threads <= 1)
     return finiteRange(values, count);
   int bad = 0;

@@ -19,6 +19,18 @@ int threadsFor(std::size_t work, std::size_t minPerThread);
 /// output block (page clearing) is then shared too.
 void copy(void* to, const void* from, std::size_t bytes);
 
+/// Sets a multiple-value Coin field to `count` values: the field is sized on the calling thread
+/// (Coin's), the copy into its fresh storage is split as copy() splits it.
+template <class Field, class Value>
+void fillField(Field& field, int count, const Value* values)
+{
+  field.setNum(count);
+  if (count <= 0)
+    return;
+  copy(field.startEditing(), values, sizeof(Value) * std::size_t(count));
+  field.finishEditing();
+}
+
 /// Replaces the count from the environment until called again with 0 (tests compare runs).
 void setThreadCountOverride(int count);
 

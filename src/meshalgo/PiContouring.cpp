@@ -120,18 +120,6 @@ inline int pointThreads(int numPoints)
   return tessaro::parallel::threadsFor(std::size_t(numPoints), 1 << 18);
 }
 
-// A large copy in one run per thread, so that the fresh pages of the target are cleared on
-// every core.
-void copyPoints(const SbVec3f* from, std::size_t count, SbVec3f* to, int threads)
-{
-#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
-  for (int t = 0; t < threads; ++t) {
-    const std::size_t begin = count * std::size_t(t) / std::size_t(threads);
-    const std::size_t end = count * std::size_t(t + 1) / std::size_t(threads);
-    std::copy(from + begin, from + end, to + begin);
-  }
-}
-
 } // namespace
 
 PiContouring::PiContouring()
@@ -265,47 +253,62 @@ SbVec3f PiContouring::nodePoint(int n) const
   return m_nodePointsReady ? m_points[std::size_t(n)] : gridPoint(n / m_ny, n % m_ny);
 }
 
-void PiContouring::writeNodePoints(SbVec3f* out) const
+// Node points of row i, from node j0 up to j1, at their places in the row.
+void PiContouring::writeNodeRow(SbVec3f* row, int i, int j0, int j1) const
 {
-  const int threads = tessaro::parallel::threadsFor(std::size_t(m_numGeometryPoints), 1 << 17);
-  if (m_nodePointsReady) {
-    copyPoints(m_points.data(), std::size_t(m_numGeometryPoints), out, threads);
+  if (m_meshKind != REGULAR_GRID && m_meshKind != PARAL_CARTESIAN_GRID) {
+    for (int j = j0; j < j1; ++j)
+      row[j] = gridPoint(i, j);
     return;
   }
-  const int nx = m_nx;
-  const int ny = m_ny;
-  const bool axes = m_meshKind == REGULAR_GRID || m_meshKind == PARAL_CARTESIAN_GRID;
-  const float* heights = m_nodeZ.empty() ? nullptr : m_nodeZ.data();
-#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
-  for (int i = 0; i < nx; ++i) {
-    SbVec3f* row = out + std::size_t(i) * std::size_t(ny);
-    if (!axes) {
-      for (int j = 0; j < ny; ++j)
-        row[j] = gridPoint(i, j);
-      continue;
+  // The grids of two axes (gridPoint's values).
+  const float x = m_axisX[std::size_t(i)];
+  const float* y = m_axisY.data();
+  const float* z = m_nodeZ.empty() ? nullptr : m_nodeZ.data() + std::size_t(i) * std::size_t(m_ny);
+  for (int j = j0; j < j1; ++j)
+    row[j].setValue(x, y[j], z ? z[j] : 0.0f);
+}
+
+void PiContouring::writePointPart(SbVec3f* out, int part, std::size_t end) const
+{
+  const std::size_t begin = std::size_t(part) * kPointPart;
+  end = std::min(end, begin + kPointPart);
+  std::size_t n = begin;
+  if (!m_nodePointsReady) {
+    const std::size_t ny = std::size_t(m_ny);
+    const std::size_t nodeEnd = std::min(end, std::size_t(m_numGeometryPoints));
+    while (n < nodeEnd) {
+      const std::size_t i = n / ny;
+      const std::size_t rowEnd = std::min(nodeEnd, (i + 1) * ny);
+      writeNodeRow(out + i * ny, int(i), int(n - i * ny), int(rowEnd - i * ny));
+      n = rowEnd;
     }
-    // The grids of two axes, a row at a time (gridPoint's values).
-    const float x = m_axisX[i];
-    const float* y = m_axisY.data();
-    const float* z = heights ? heights + std::size_t(i) * std::size_t(ny) : nullptr;
-    for (int j = 0; j < ny; ++j)
-      row[j].setValue(x, y[j], z ? z[j] : 0.0f);
   }
+  if (n < end)
+    std::copy(m_points.data() + n, m_points.data() + end, out + n);
+}
+
+// The parts on the threads as they come free: the fresh pages of the target are cleared on every
+// core.
+void PiContouring::writePointsBelow(SbVec3f* out, std::size_t end) const
+{
+  const int parts = numPointParts(end);
+  const int threads = tessaro::parallel::threadsFor(end, 1 << 17);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads) if (threads > 1)
+  for (int part = 0; part < parts; ++part)
+    writePointPart(out, part, end);
 }
 
 void PiContouring::writePoints(SbVec3f* out) const
 {
-  writeNodePoints(out);
-  const std::size_t numContourPoints = m_points.size() - std::size_t(m_numGeometryPoints);
-  copyPoints(m_points.data() + m_numGeometryPoints, numContourPoints, out + m_numGeometryPoints,
-             tessaro::parallel::threadsFor(numContourPoints, 1 << 17));
+  writePointsBelow(out, m_points.size());
 }
 
 void PiContouring::makeNodePointsReady()
 {
   if (m_nodePointsReady)
     return;
-  writeNodePoints(m_points.data());
+  writePointsBelow(m_points.data(), std::size_t(m_numGeometryPoints));
   m_nodePointsReady = true;
 }
 
@@ -1008,20 +1011,13 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
   // Most sides carry nothing: runs of 16 bytes of equal bands are skipped at once.
   const int run = int(16 / sizeof(Band));
   auto cell = [ny](int i, int j) { return i * (ny - 1) + j; };
-  auto enter = [this](int elem, int side, int edge) {
-    if (elem >= 0) {
-      ElementCrossings& c = m_crossings[gridRecord(elem)];
-      c.edges[side] = edge;
-      ++c.numCrossed;
-    }
-  };
   auto crossings = [band](int a, int b) {
     return std::size_t(band[a] < band[b] ? band[b] - band[a] : band[a] - band[b]);
   };
 
   // Every crossed side is found before any point is made, so that the points (which follow the
   // grid's nodes in one array) and the nodes are sized once. Blocks of node rows are scanned on
-  // their own threads; their lists, joined in block order, are those of one scan.
+  // their own threads; their lists, taken in block order, are those of one scan.
   const RowBlocks blocks = rowBlocks(nx, std::size_t(nx) * std::size_t(ny), 1 << 17);
   const int threads = blocks.threads;
   const int numBlocks = blocks.count;
@@ -1067,17 +1063,33 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
       }
     }
   }
+  // Where every block's sides go: its sides along i follow those of the blocks before it; its
+  // sides along j at column j follow those of the column's earlier blocks (numAtJ becomes that
+  // place).
   std::size_t numCrossings = 0;
-  m_crossedAlongI.clear();
-  m_crossedAlongJ.clear();
-  m_numCrossedAtJ.assign(std::size_t(ny), 0);
+  int numAlongI = 0;
+  m_numCrossedAtJ.assign(std::size_t(ny) + 1, 0);
   for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
-    const SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];
-    m_crossedAlongI.insert(m_crossedAlongI.end(), block.alongI.begin(), block.alongI.end());
-    m_crossedAlongJ.insert(m_crossedAlongJ.end(), block.alongJ.begin(), block.alongJ.end());
-    for (int j = 0; j < ny; ++j)
-      m_numCrossedAtJ[j] += block.numAtJ[j];
+    SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];
+    block.firstAlongI = numAlongI;
+    numAlongI += int(block.alongI.size());
     numCrossings += block.numCrossings;
+    for (int j = 0; j < ny; ++j)
+      m_numCrossedAtJ[std::size_t(j) + 1] += block.numAtJ[j];
+  }
+  for (int j = 0; j < ny; ++j)
+    m_numCrossedAtJ[std::size_t(j) + 1] += m_numCrossedAtJ[std::size_t(j)];
+  const int numAlongJ = m_numCrossedAtJ[std::size_t(ny)];
+  // The blocks' sides on as many threads as they are worth (a few sides stay on this thread).
+  const int sideThreads = std::min(threads, tessaro::parallel::threadsFor(std::size_t(numAlongI + numAlongJ), 1 << 13));
+  for (int j = 0; j < ny; ++j) {
+    int place = m_numCrossedAtJ[std::size_t(j)];
+    for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
+      int& count = m_sideBlocks[std::size_t(blockIndex)].numAtJ[j];
+      const int c = count;
+      count = place;
+      place += c;
+    }
   }
 
   const std::size_t numPoints = m_points.size() + numCrossings;
@@ -1090,27 +1102,36 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
     m_points.swap(points);
   }
 
-  // The edges in number order: sides along i, then along j sorted by j. Edge numbers are known
-  // from the sorted positions: enter them in the cells while still in memory order.
-  // Sides along i: first element below (cell (i, j-1), its side 2), second above (cell (i, j),
-  // its side 0). Sides along j: first element on the left (cell (i-1, j), its side 1), second on
-  // the right (cell (i, j), its side 3).
-  // The crossed cells, and their records in cell order.
+  // The crossed cells, and their records in cell order. A cell next to a block's first row is
+  // also marked by the block before it.
   m_gridCrossings = true;
   m_crossedCells.assign((std::size_t(m_numCells) + 63) / 64, 0);
-  auto mark = [this](int elem) {
-    if (elem >= 0)
-      m_crossedCells[std::size_t(elem) >> 6] |= std::uint64_t(1) << (elem & 63);
+  std::uint64_t* crossedCells = m_crossedCells.data();
+  auto mark = [crossedCells, sideThreads](int elem) {
+    if (elem < 0)
+      return;
+    const std::uint64_t bit = std::uint64_t(1) << (elem & 63);
+    std::uint64_t& word = crossedCells[std::size_t(elem) >> 6];
+    if (sideThreads > 1) {
+#pragma omp atomic
+      word |= bit;
+    } else {
+      word |= bit;
+    }
   };
-  for (int a : m_crossedAlongI) {
-    const int j = a % ny;
-    mark(j > 0 ? cell(a / ny, j - 1) : -1);
-    mark(j < ny - 1 ? cell(a / ny, j) : -1);
-  }
-  for (int a : m_crossedAlongJ) {
-    const int i = a / ny;
-    mark(i > 0 ? cell(i - 1, a % ny) : -1);
-    mark(i < nx - 1 ? cell(i, a % ny) : -1);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(sideThreads) if (sideThreads > 1)
+  for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
+    const SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];
+    for (int a : block.alongI) {
+      const int j = a % ny;
+      mark(j > 0 ? cell(a / ny, j - 1) : -1);
+      mark(j < ny - 1 ? cell(a / ny, j) : -1);
+    }
+    for (int a : block.alongJ) {
+      const int i = a / ny;
+      mark(i > 0 ? cell(i - 1, a % ny) : -1);
+      mark(i < nx - 1 ? cell(i, a % ny) : -1);
+    }
   }
   m_crossedBefore.resize(m_crossedCells.size());
   int numCrossed = 0;
@@ -1120,65 +1141,93 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
   }
   m_crossings.assign(std::size_t(numCrossed), ElementCrossings{{0, 0, 0, 0}, 0});
 
+  // The edges in number order: sides along i, then along j sorted by j (stable). Sides along i:
+  // first element below (cell (i, j-1), its side 2), second above (cell (i, j), its side 0).
+  // Sides along j: first element on the left (cell (i-1, j), its side 1), second on the right
+  // (cell (i, j), its side 3). Every side of a cell is entered by one block only.
   const int firstEdge = int(m_edges.size());
-  const int numAlongI = int(m_crossedAlongI.size());
-  const int numEdges = numAlongI + int(m_crossedAlongJ.size());
-  m_edges.resize(std::size_t(firstEdge + numEdges));
-  m_sidesByJ.resize(m_crossedAlongJ.size());
-  for (int k = 0; k < numAlongI; ++k) {
-    const int a = m_crossedAlongI[k];
-    const int i = a / ny;
-    const int j = a % ny;
-    const int first = j > 0 ? cell(i, j - 1) : -1;
-    const int second = j < ny - 1 ? cell(i, j) : -1;
-    const int edge = firstEdge + k;
-    m_edges[edge] = CrossEdge{a, a + ny, 0, 0, 0, {first, second}};
-    enter(first, 2, edge);
-    enter(second, 0, edge);
-  }
-  int start = 0;
-  for (int j = 0; j < ny; ++j) {
-    const int count = m_numCrossedAtJ[j];
-    m_numCrossedAtJ[j] = start;
-    start += count;
-  }
   const int firstEdgeJ = firstEdge + numAlongI;
-  for (int a : m_crossedAlongJ) {
-    const int i = a / ny;
-    const int j = a % ny;
-    const int position = m_numCrossedAtJ[j]++;
-    m_sidesByJ[position] = a;
-    const int left = i > 0 ? cell(i - 1, j) : -1;
-    const int right = i < nx - 1 ? cell(i, j) : -1;
-    m_edges[firstEdgeJ + position] = CrossEdge{a, a + 1, 0, 0, 0, {left, right}};
-    enter(left, 1, firstEdgeJ + position);
-    enter(right, 3, firstEdgeJ + position);
+  const int numEdges = numAlongI + numAlongJ;
+  m_edges.resize(std::size_t(firstEdge + numEdges));
+  auto enter = [this](int elem, int side, int edge) {
+    if (elem >= 0)
+      m_crossings[gridRecord(elem)].edges[side] = edge;
+  };
+  auto makeEdge = [this, band](int edge, int lo, int hi, int first, int second) {
+    const int low = std::min<int>(band[lo], band[hi]);
+    const int high = std::max<int>(band[lo], band[hi]);
+    m_edges[std::size_t(edge)] = CrossEdge{lo, hi, 0, high - low, low, {first, second}};
+  };
+#pragma omp parallel for schedule(dynamic, 1) num_threads(sideThreads) if (sideThreads > 1)
+  for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
+    SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];
+    for (std::size_t k = 0; k < block.alongI.size(); ++k) {
+      const int a = block.alongI[k];
+      const int i = a / ny;
+      const int j = a % ny;
+      const int first = j > 0 ? cell(i, j - 1) : -1;
+      const int second = j < ny - 1 ? cell(i, j) : -1;
+      const int edge = firstEdge + block.firstAlongI + int(k);
+      makeEdge(edge, a, a + ny, first, second);
+      enter(first, 2, edge);
+      enter(second, 0, edge);
+    }
+    for (int a : block.alongJ) {
+      const int i = a / ny;
+      const int j = a % ny;
+      const int edge = firstEdgeJ + block.numAtJ[j]++;
+      const int left = i > 0 ? cell(i - 1, j) : -1;
+      const int right = i < nx - 1 ? cell(i, j) : -1;
+      makeEdge(edge, a, a + 1, left, right);
+      enter(left, 1, edge);
+      enter(right, 3, edge);
+    }
   }
-  // Their crossings, numbered in edge order.
-  int node = int(m_nodes.size());
-  for (int edge = firstEdge; edge < firstEdge + numEdges; ++edge) {
-    CrossEdge& e = m_edges[edge];
-    const int low = std::min<int>(band[e.lo], band[e.hi]);
-    const int high = std::max<int>(band[e.lo], band[e.hi]);
-    e.firstNode = node;
-    e.numCrossings = high - low;
-    e.firstRank = low;
-    node += high - low;
+
+  // Their crossings, numbered in edge order: runs of edges count theirs on their own threads,
+  // then number and write them from the runs' sums.
+  const int edgeThreads = tessaro::parallel::threadsFor(std::size_t(numEdges), 1 << 12);
+  const int numRuns = edgeThreads > 1 ? 4 * edgeThreads : 1;
+  auto firstOfRun = [firstEdge, numEdges, numRuns](int r) {
+    return firstEdge + int(std::int64_t(numEdges) * r / numRuns);
+  };
+  std::vector<int>& runNodes = m_runNodes;
+  runNodes.assign(std::size_t(numRuns) + 1, 0);
+#pragma omp parallel for schedule(static) num_threads(edgeThreads) if (edgeThreads > 1)
+  for (int r = 0; r < numRuns; ++r) {
+    int count = 0;
+    for (int edge = firstOfRun(r), end = firstOfRun(r + 1); edge < end; ++edge)
+      count += m_edges[std::size_t(edge)].numCrossings;
+    runNodes[std::size_t(r) + 1] = count;
   }
+  runNodes[0] = int(m_nodes.size());
+  for (int r = 0; r < numRuns; ++r)
+    runNodes[std::size_t(r) + 1] += runNodes[std::size_t(r)];
   const int firstNode = int(m_nodes.size());
   const int firstPoint = int(m_points.size());
-  m_nodes.resize(std::size_t(node));
+  m_nodes.resize(std::size_t(runNodes[std::size_t(numRuns)]));
   m_points.resize(numPoints);
   IsoNode* nodes = m_nodes.data();
   SbVec3f* points = m_points.data();
-  const int pointThreads = tessaro::parallel::threadsFor(std::size_t(numEdges), 1 << 12);
-#pragma omp parallel for schedule(static, 1024) num_threads(pointThreads) if (pointThreads > 1)
-  for (int edge = firstEdge; edge < firstEdge + numEdges; ++edge) {
-    const CrossEdge& e = m_edges[edge];
-    const bool loLower = values[e.lo] < values[e.hi];
-    const int offset = e.firstNode - firstNode;
-    writeCrossings(edge, loLower ? e.lo : e.hi, loLower ? e.hi : e.lo, values, z, polar, edge < firstEdgeJ,
-                   firstPoint + offset, nodes + e.firstNode, points + firstPoint + offset);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(edgeThreads) if (edgeThreads > 1)
+  for (int r = 0; r < numRuns; ++r) {
+    int node = runNodes[std::size_t(r)];
+    for (int edge = firstOfRun(r), end = firstOfRun(r + 1); edge < end; ++edge) {
+      CrossEdge& e = m_edges[std::size_t(edge)];
+      e.firstNode = node;
+      node += e.numCrossings;
+      const bool loLower = values[e.lo] < values[e.hi];
+      const int offset = e.firstNode - firstNode;
+      writeCrossings(edge, loLower ? e.lo : e.hi, loLower ? e.hi : e.lo, values, z, polar, edge < firstEdgeJ,
+                     firstPoint + offset, nodes + e.firstNode, points + firstPoint + offset);
+    }
+  }
+  // The sides of every crossed cell that carry crossings.
+  const int recordThreads = tessaro::parallel::threadsFor(std::size_t(numCrossed), 1 << 14);
+#pragma omp parallel for schedule(static) num_threads(recordThreads) if (recordThreads > 1)
+  for (int r = 0; r < numCrossed; ++r) {
+    ElementCrossings& c = m_crossings[std::size_t(r)];
+    c.numCrossed = (c.edges[0] != 0) + (c.edges[1] != 0) + (c.edges[2] != 0) + (c.edges[3] != 0);
   }
 }
 
@@ -1212,30 +1261,30 @@ void PiContouring::link(int node, int slot, int partner, int elem)
   p.partners[partnerSlot] = node;
 }
 
-void PiContouring::findPartner(int node, int slot, int elem)
+// The partner of `node` through `elem` as the element alone decides it, or 0. A quadrangle that
+// repeats a node may leave that to the links already made: 0 then, with the other crossings of
+// the isovalue in `others`.
+int PiContouring::cellPartner(int node, int elem, int* others, int& numOthers) const
 {
+  numOthers = 0;
   const int state = elementState(elem);
   const ElementCrossings* crossings = crossingsOf(elem);
   if (state == 0 || !crossings)
-    return;
+    return 0;
   const int* edges = crossings->edges;
   const int rank = rankOf(m_nodes[node].isoIndex);
 
   if (state == 3) {
     for (int s = 0; s < 3; ++s) {
       const int other = nodeOnEdge(edges[s], rank);
-      if (other && other != node) {
-        link(node, slot, other, elem);
-        return;
-      }
+      if (other && other != node)
+        return other;
     }
-    return;
+    return 0;
   }
 
   // Quadrangle: the crossings of the same isovalue on the four sides.
   int onSide[4];
-  int others[3];
-  int numOthers = 0;
   int ownSide = -1;
   for (int s = 0; s < 4; ++s) {
     onSide[s] = nodeOnEdge(edges[s], rank);
@@ -1246,10 +1295,8 @@ void PiContouring::findPartner(int node, int slot, int elem)
       others[numOthers++] = onSide[s];
     }
   }
-  if (numOthers == 1) {
-    link(node, slot, others[0], elem);
-    return;
-  }
+  if (numOthers == 1)
+    return others[0];
   if (numOthers == 3 && ownSide >= 0 && onSide[0] && onSide[1] && onSide[2] && onSide[3]) {
     // Saddle: the isovalue crosses all four sides. The pairing holding the shortest of the four
     // corner-cutting segments wins. It is decided from the cell alone, always as seen from the
@@ -1274,7 +1321,18 @@ void PiContouring::findPartner(int node, int slot, int elem)
     else if (d12 <= d01 && d12 <= d03 && d12 <= d32)
       pairs01 = false;
     static const int pairedSide[2][4] = {{3, 2, 1, 0}, {1, 0, 3, 2}};
-    link(node, slot, onSide[pairedSide[pairs01 ? 1 : 0][ownSide]], elem);
+    numOthers = 0;
+    return onSide[pairedSide[pairs01 ? 1 : 0][ownSide]];
+  }
+  return 0;
+}
+
+void PiContouring::findPartner(int node, int slot, int elem)
+{
+  int others[3];
+  int numOthers = 0;
+  if (const int partner = cellPartner(node, elem, others, numOthers)) {
+    link(node, slot, partner, elem);
     return;
   }
   // Degenerate quadrangle (a node repeated): the first crossing not yet linked here.
@@ -1291,6 +1349,8 @@ void PiContouring::linkContourNodes()
 {
   m_boundary.clear();
   const int numNodes = int(m_nodes.size());
+  if (m_gridCrossings && linkGridNodes())
+    return;
   for (int n = 1; n < numNodes; ++n) {
     const CrossEdge& e = m_edges[m_nodes[n].edge];
     for (int slot = 0; slot < 2; ++slot)
@@ -1299,4 +1359,50 @@ void PiContouring::linkContourNodes()
     if (e.elems[0] < 0 || e.elems[1] < 0)
       m_boundary.push_back(n);
   }
+}
+
+// A grid cell pairs the crossings of every isovalue on its sides by itself (two of them, or four
+// at a saddle, decided from the cell alone), so every crossing can find both its partners on its
+// own: blocks of crossings on their own threads, each writing only its own links, the border
+// crossings joined in block order. The links are those the one-thread walk makes. Returns false,
+// linking nothing, on one thread or when the pass met a cell that does not pair up.
+bool PiContouring::linkGridNodes()
+{
+  const int numNodes = int(m_nodes.size());
+  const int threads = tessaro::parallel::threadsFor(std::size_t(numNodes), 1 << 14);
+  if (threads <= 1)
+    return false;
+  const int numBlocks = 4 * threads;
+  auto firstNode = [numNodes, numBlocks](int b) { return 1 + int(std::int64_t(numNodes - 1) * b / numBlocks); };
+  std::vector<std::vector<int>>& borders = m_borderBlocks;
+  if (borders.size() < std::size_t(numBlocks))
+    borders.resize(std::size_t(numBlocks));
+  bool unpaired = false;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads) reduction(|| : unpaired)
+  for (int b = 0; b < numBlocks; ++b) {
+    std::vector<int>& border = borders[std::size_t(b)];
+    border.clear();
+    for (int n = firstNode(b), end = firstNode(b + 1); n < end; ++n) {
+      IsoNode& node = m_nodes[n];
+      const CrossEdge& e = m_edges[node.edge];
+      for (int slot = 0; slot < 2; ++slot) {
+        if (e.elems[slot] < 0)
+          continue;
+        int others[3];
+        int numOthers = 0;
+        node.partners[slot] = cellPartner(n, e.elems[slot], others, numOthers);
+        unpaired = unpaired || node.partners[slot] == 0;
+      }
+      if (e.elems[0] < 0 || e.elems[1] < 0)
+        border.push_back(n);
+    }
+  }
+  if (unpaired) {
+    for (int n = 1; n < numNodes; ++n)
+      m_nodes[n].partners[0] = m_nodes[n].partners[1] = 0;
+    return false;
+  }
+  for (int b = 0; b < numBlocks; ++b)
+    m_boundary.insert(m_boundary.end(), borders[std::size_t(b)].begin(), borders[std::size_t(b)].end());
+  return true;
 }

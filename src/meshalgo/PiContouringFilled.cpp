@@ -104,16 +104,34 @@ void PiContouringFilled::drawnValueRange(const float* values, float& low, float&
     high = m_finiteRange[1];
     return;
   }
-  low = std::numeric_limits<float>::infinity();
-  high = -low;
   const float above = m_keptValues[0];
   const float below = m_keptValues[1];
-  for (int n = 0; n < m_numGeometryPoints; ++n) {
-    const float v = values[n];
-    if (v > above && v < below && std::isfinite(v)) {
-      low = std::min(low, v);
-      high = std::max(high, v);
+  // Runs of points on the threads, combined in run order: the extremes one pass finds, down to
+  // the sign of a zero.
+  const int numPoints = m_numGeometryPoints;
+  const int run = 1 << 16;
+  const int numRuns = numPoints > 0 ? (numPoints - 1) / run + 1 : 0;
+  const int threads = tessaro::parallel::threadsFor(std::size_t(numPoints), 1 << 18);
+  std::vector<float> runLow(static_cast<std::size_t>(numRuns)), runHigh(static_cast<std::size_t>(numRuns));
+#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
+  for (int r = 0; r < numRuns; ++r) {
+    float l = std::numeric_limits<float>::infinity();
+    float h = -l;
+    for (int n = r * run, end = std::min(numPoints, n + run); n < end; ++n) {
+      const float v = values[n];
+      if (v > above && v < below && std::isfinite(v)) {
+        l = std::min(l, v);
+        h = std::max(h, v);
+      }
     }
+    runLow[std::size_t(r)] = l;
+    runHigh[std::size_t(r)] = h;
+  }
+  low = std::numeric_limits<float>::infinity();
+  high = -low;
+  for (int r = 0; r < numRuns; ++r) {
+    low = std::min(low, runLow[std::size_t(r)]);
+    high = std::max(high, runHigh[std::size_t(r)]);
   }
 }
 
@@ -226,7 +244,24 @@ void PiContouringFilled::buildGridFaces(const float* values)
     numFaces += m_faceBlocks[std::size_t(b)].numFaces;
     numIndices += m_faceBlocks[std::size_t(b)].numIndices;
   }
-  openFaceOutput(numFaces, numIndices);
+  // While the calling thread sizes the Coin fields of the faces (which clears them), the team
+  // writes the coordinates into theirs.
+  const std::size_t numPoints = m_points.size();
+  SbVec3f* pointsOut = nullptr;
+  if (m_group) {
+    m_coords = new SoCoordinate3;
+    m_coords->ref();
+    pointsOut = startEditingExactly(m_coords->point, numPoints);
+  }
+  const int numPointParts = pointsOut ? PiContouring::numPointParts(numPoints) : 0;
+#pragma omp parallel num_threads(threads) if (threads > 1)
+  {
+#pragma omp master
+    openFaceOutput(numFaces, numIndices);
+#pragma omp for schedule(dynamic, 1)
+    for (int part = 0; part < numPointParts; ++part)
+      writePointPart(pointsOut, part, numPoints);
+  }
   const FaceOutput out = m_out;
   const SbColor* bandColors = m_bandColors.data();
   const float* bandTransparencies = m_bandTransparencies.data();
@@ -423,8 +458,14 @@ void PiContouringFilled::closeFaceOutput()
     m_materialBinding->value = SoMaterialBinding::PER_FACE;
     m_group->addChild(m_materialBinding);
   }
-  SoCoordinate3* coords = new SoCoordinate3;
-  writePoints(startEditingExactly(coords->point, m_points.size()));
+  SoCoordinate3* coords = m_coords;
+  m_coords = nullptr;
+  if (coords) {
+    coords->unrefNoDelete();
+  } else {
+    coords = new SoCoordinate3;
+    writePoints(startEditingExactly(coords->point, m_points.size()));
+  }
   coords->point.finishEditing();
   m_group->addChild(coords);
   m_group->addChild(m_faceSet);

@@ -12,11 +12,13 @@
 #include <Tessaro/meshnodes/PoMeshCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshLevelSurf.h>
 
+#include "GridLevels.h"
 #include "Mesh3DBuilders.h"
 #include "internal/Parallel.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -177,10 +179,14 @@ enum { K_LOW, K_HIGH, J_LOW, J_HIGH, I_EDGES };
 // The cells of the node slices i0 .. i1 of a grid whose above bits are known, read 64 a time
 // from the bits of their four node rows; only crossed cells give pieces. A walk from slice 0
 // numbers the points as the whole grid does; a walk from a later slice numbers its own points
-// from 0 and leaves the points of its first slice for the merge to match with the walk below.
+// from the origin of its tables and leaves the points of its first slice for the merge to match
+// with the walk below.
 struct GridSlabWalk {
   const std::vector<GridCase>* cases;
   const std::uint64_t* bits;
+  // Of every node row with monotone values, where it crosses the level (a cell lies between two
+  // node columns whose values are then uniform outside the rows' crossings); or null.
+  const int* boundaries = nullptr;
   const float* cellValues; // per cell, or null
   int numY, numZ, W;
   int side, strips;
@@ -226,11 +232,14 @@ struct GridSlabWalk {
 };
 
 // The point tables of one walk; after it, slots[K_HIGH] and slots[J_HIGH] hold the points of
-// its last node slice (valid from bases[...]).
+// its last node slice (valid from bases[...]). The walk numbers its points from `origin`.
 struct GridSlots {
   std::vector<int> tables[5];
   int* slots[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
   int bases[5] = {0, 0, 0, 0, 0};
+  int origin = 0;
+  /// Above every number in the tables: where a walk that keeps them may start.
+  int next = 0;
 
   void reset(int sliceSize)
   {
@@ -238,6 +247,22 @@ struct GridSlots {
       tables[t].assign(size_t(sliceSize), -1);
       slots[t] = tables[t].data();
       bases[t] = 0;
+    }
+    origin = next = 0;
+  }
+  /// Readies the tables for a walk of at most `maxPoints` points without clearing them: its
+  /// numbers start above every number left in them (cleared only when the numbers would run
+  /// out, or for another slice size).
+  void reuse(int sliceSize, std::int64_t maxPoints)
+  {
+    if (tables[0].size() != size_t(sliceSize) || std::int64_t(next) + maxPoints >= std::numeric_limits<int>::max()) {
+      reset(sliceSize);
+      return;
+    }
+    origin = next;
+    for (int t = 0; t < 5; ++t) {
+      slots[t] = tables[t].data();
+      bases[t] = origin;
     }
   }
 };
@@ -260,7 +285,7 @@ void walkGridSlab(const GridSlabWalk& w, int i0, int i1, GridSlots& s, Sink& sin
   auto& keys = sink.keys;
   // Local while the cells are read: the sink's vector would be found again at every use.
   std::vector<int32_t> out = std::move(sink.out);
-  int numKeys = int(keys.size());
+  int numKeys = s.origin + int(keys.size());
   int quadPoints[64];
   for (int i = i0; i < i1; ++i) {
     if (i > i0) {
@@ -278,7 +303,16 @@ void walkGridSlab(const GridSlabWalk& w, int i0, int i1, GridSlots& s, Sink& sin
       const std::uint64_t* c = b + size_t(numY) * size_t(W);
       const std::uint64_t* d = a + size_t(numY) * size_t(W);
       auto bit = [](const std::uint64_t* r, int k) { return unsigned(r[k >> 6] >> (k & 63)) & 1u; };
-      for (int wd = 0; wd < W; ++wd) {
+      int firstWord = 0, endWord = W;
+      if (w.boundaries) {
+        // Only the cells from just before the first crossing to just before the last can be crossed.
+        const int* r = w.boundaries + (i * numY + j);
+        const int low = std::min(std::min(r[0], r[1]), std::min(r[numY], r[numY + 1]));
+        const int high = std::max(std::max(r[0], r[1]), std::max(r[numY], r[numY + 1]));
+        firstWord = std::max(low - 1, 0) >> 6;
+        endWord = std::min((std::max(high - 1, 0) >> 6) + 1, W);
+      }
+      for (int wd = firstWord; wd < endWord; ++wd) {
         // Node columns whose four nodes differ, or a cell whose two columns differ: crossed.
         const std::uint64_t x = (a[wd] ^ b[wd]) | (a[wd] ^ c[wd]) | (a[wd] ^ d[wd]);
         const std::uint64_t nextA = wd + 1 < W ? a[wd + 1] : 0;
@@ -350,8 +384,8 @@ struct GridSlab {
   std::vector<int> quadPoints;
   std::vector<Quads> quadList;
   GridSlots slots;
-  // Of each point: its rank among the points this slab made first, or ~slot for a point of its
-  // first slice that the slab below made (slot in that slab's last tables).
+  // Of each point: its rank among the points this slab made first, or ~n for a point of its
+  // first slice that the slab below made (its n-th, from that slab's last tables).
   std::vector<int> rank;
   int numMade = 0;
   int firstSlice = 0, endSlice = 0; // the cell slices it walks
@@ -368,6 +402,7 @@ struct GridSlab {
 // every node row, the output indices and the point tables; the slabs of a split walk.
 struct GridScratch {
   std::vector<std::uint64_t> bits;
+  std::vector<int> boundaries;
   std::vector<int32_t> indices;
   GridSlots slots;
   std::vector<GridSlab> slabs;
@@ -388,10 +423,30 @@ bool flagNodesAbove(const float* values, int numRows, int numZ, int W, float lev
   return tie != 0;
 }
 
+// The same from the axis sums of a grid with monotone rows, each row searched from where the
+// row before crosses the level; `boundaries` receives where every row does.
+bool flagSeparableAbove(const gridlevels::Separable& form, int numRows, int W, float level, std::uint64_t* bits,
+                        int* boundaries, int threads)
+{
+  int tie = 0;
+  const int chunks = threads > 1 ? 8 * threads : 1;
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1) reduction(| : tie) if (threads > 1)
+  for (int t = 0; t < chunks; ++t) {
+    int boundary = 0;
+    const int end = int(std::int64_t(numRows) * (t + 1) / chunks);
+    for (int r = int(std::int64_t(numRows) * t / chunks); r < end; ++r) {
+      tie |= form.rowAbove(std::size_t(r), level, bits + size_t(r) * size_t(W), W, boundary) ? 1 : 0;
+      boundaries[r] = boundary;
+    }
+  }
+  return tie != 0;
+}
+
 // Walks slabs of consecutive cell slices at once, more slabs than threads, taken as threads come
 // free (a thread held up on a busy machine delays only its current slab). The first slab walks
 // into `first`, numbering its points as the whole surface does; each later slab numbers its own
-// from 0; the first slab's per-piece values and quadrangles wait in slabs[0] like the others'.
+// from the origin of its tables (kept from one build to the next, not cleared); the first slab's
+// per-piece values and quadrangles wait in slabs[0] like the others'.
 template <class FirstSink>
 void walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threads, GridSlots& firstSlots,
                std::vector<GridSlab>& slabs, FirstSink& first)
@@ -416,8 +471,10 @@ void walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threa
     }
     slab.keys.clear();
     slab.out.clear();
-    slab.slots.reset(sliceSize);
+    // At most three points per node of the slab's node slices.
+    slab.slots.reuse(sliceSize, 3 * std::int64_t(slab.endSlice - slab.firstSlice + 1) * sliceSize);
     walkGridSlab(walk, slab.firstSlice, slab.endSlice, slab.slots, slab);
+    slab.slots.next = slab.slots.origin + int(slab.keys.size());
   }
 }
 
@@ -446,7 +503,7 @@ void numberSlabPoints(std::vector<GridSlab>& slabs, const std::vector<int32_t>& 
         const int array = key.hi - key.lo == 1 ? K_HIGH : J_HIGH;
         const int slot = below.slots[array][inSlice];
         if (slot >= below.bases[array]) {
-          slab.rank[k] = ~slot;
+          slab.rank[k] = ~(slot - below.origin);
           continue;
         }
       }
@@ -479,8 +536,10 @@ void numberSlabPoints(std::vector<GridSlab>& slabs, const std::vector<int32_t>& 
     const int* rank = slab.rank.data();
     const int* belowRank = t > 1 ? slabs[size_t(t) - 1].rank.data() : nullptr;
     const int base = madeBase[size_t(t)], belowBase = madeBase[size_t(t) - 1];
-    auto global = [&](int local) {
-      const int r = rank[local];
+    const int origin = slab.slots.origin;
+    // From the slab's numbers (from its origin) to the surface's.
+    auto global = [&](int number) {
+      const int r = rank[number - origin];
       if (r >= 0)
         return base + r;
       return belowRank ? belowBase + belowRank[~r] : ~r; // the first slab's numbers are global
@@ -536,16 +595,33 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
   g.bits.resize(size_t(numRows) * size_t(W) + 1);
   std::uint64_t* bits = g.bits.data();
   float level = getIsosurfValue();
-  if (flagNodesAbove(levelValues, numRows, numZ, W, level, bits, threads)) {
+  // Levels known as axis sums are read from them: the node array is stored only when a node
+  // lies at the level, for the move of the level.
+  gridlevels::Separable* form =
+    m_separableLevels && m_separableLevels->fits(numX, numY, numZ) ? m_separableLevels : nullptr;
+  if (!form && m_separableLevels)
+    levelValues = m_separableLevels->store(threads);
+  if (form) {
+    g.boundaries.resize(size_t(numRows));
+    gridlevels::countUse();
+  }
+  auto flag = [&] {
+    return form ? flagSeparableAbove(*form, numRows, W, level, bits, g.boundaries.data(), threads)
+                : flagNodesAbove(levelValues, numRows, numZ, W, level, bits, threads);
+  };
+  if (flag()) {
+    if (form)
+      levelValues = form->store(threads);
     const float before = level;
     adjustIsoval(numNodes, levelValues, level);
     if (level != before)
-      flagNodesAbove(levelValues, numRows, numZ, W, level, bits, threads);
+      flag();
   }
 
   GridSlabWalk walk;
   walk.cases = &cases;
   walk.bits = bits;
+  walk.boundaries = form ? g.boundaries.data() : nullptr;
   walk.cellValues = cellValues;
   walk.numY = numY;
   walk.numZ = numZ;

@@ -6,6 +6,7 @@
 #include <Tessaro/attributes/PbDataMapping.h>
 #include <Tessaro/base/PbArrayOfLong.h>
 #include <Tessaro/base/PoDebugError.h>
+#include <Tessaro/mesh/PbGrid3D.h>
 #include <Tessaro/mesh/PbHexahedronCell.h>
 #include <Tessaro/mesh/PbMesh3D.h>
 #include <Tessaro/mesh/PbPyramidCell.h>
@@ -17,6 +18,7 @@
 #include <Tessaro/meshalgo/PiContouringFilled.h>
 #include <Tessaro/meshalgo/PiTextureContouring.h>
 
+#include "GridLevels.h"
 #include "Mesh3DBuilders.h"
 #include "internal/FiniteFields.h"
 #include "internal/NodeLabel.h"
@@ -248,6 +250,8 @@ bool PoMesh3D::beginLevelSurf(const PbMesh3D* mesh, int below, const unsigned ch
   const int numNodes = mesh ? mesh->getNumNodes() : 0;
   if (!levelValues || numNodes <= 0)
     return false;
+  if (m_separableLevels)
+    levelValues = m_separableLevels->store(tessaro::parallel::threadsFor(std::size_t(numNodes), std::size_t(1) << 18));
   initSurfPointList();
   initOptQuadrangleList();
   if (int(m_nodeFlags.size()) < numNodes)
@@ -297,27 +301,41 @@ void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, 
   const int n = getNumSurfPoints();
   // Points are independent: a perPoint that only writes point k may take them on every core.
   const int threads = split ? tessaro::parallel::threadsFor(std::size_t(n), c_minSurfPointsPerThread) : 1;
-  auto each = [&](auto nodeCoord) {
+  // The level values from the axis sums of a grid when the subclass lent them, else from the
+  // array.
+  const gridlevels::Separable* form = nullptr;
+  if (m_separableLevels && n > 0) {
+    int dims[3] = {0, 0, 0};
+    if (const auto* grid = dynamic_cast<const PbGrid3D*>(mesh))
+      grid->getDim(dims[0], dims[1], dims[2]);
+    if (m_separableLevels->fits(dims[0], dims[1], dims[2]))
+      form = m_separableLevels;
+    else
+      levelValues = m_separableLevels->store(threads);
+  }
+  // ends(key, pi, pj, vi, vj): the coordinates and level values of the key's nodes (only pi for
+  // a node's own key).
+  auto each = [&](auto ends, bool fetchAhead) {
     auto range = [&](int begin, int end) {
       // The keys follow the cells: their values lie far apart in a large mesh, so they are
       // fetched a few points ahead.
       const int ahead = 16;
       for (int k = begin; k < end; ++k) {
 #if defined(__GNUC__)
-        if (k + ahead < n) {
+        if (fetchAhead && k + ahead < n) {
           __builtin_prefetch(levelValues + m_surfKeys[size_t(k + ahead)].lo);
           __builtin_prefetch(levelValues + m_surfKeys[size_t(k + ahead)].hi);
         }
 #endif
         const SurfKey key = m_surfKeys[size_t(k)];
-        const SbVec3f pi = nodeCoord(key.lo);
+        SbVec3f pi, pj;
+        float vi = 0.0f, vj = 0.0f;
+        ends(key, pi, pj, vi, vj);
         if (key.lo == key.hi) {
           perPoint(k, pi, key.lo, key.hi, 0.0f);
           continue;
         }
-        const SbVec3f pj = nodeCoord(key.hi);
-        const float vi = levelValues[key.lo];
-        const float t = (vi - level) / (vi - levelValues[key.hi]);
+        const float t = (vi - level) / (vi - vj);
         perPoint(k, pi - t * (pi - pj), key.lo, key.hi, t);
       }
     };
@@ -331,6 +349,23 @@ void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, 
     for (int t = 0; t < chunks; ++t)
       range(int(std::int64_t(n) * t / chunks), int(std::int64_t(n) * (t + 1) / chunks));
   };
+  // Any mesh: its own coordinates, the values from the form or the array.
+  auto eachByNode = [&](auto nodeCoord) {
+    auto byNode = [&](auto levelAt) {
+      return [&, levelAt](const SurfKey& key, SbVec3f& pi, SbVec3f& pj, float& vi, float& vj) {
+        pi = nodeCoord(key.lo);
+        if (key.lo == key.hi)
+          return;
+        pj = nodeCoord(key.hi);
+        vi = levelAt(key.lo);
+        vj = levelAt(key.hi);
+      };
+    };
+    if (form)
+      each(byNode([form](int node) { return form->atNode(node); }), false);
+    else
+      each(byNode([levelValues](int node) { return levelValues[node]; }), true);
+  };
   if (n > 0 && typeid(*mesh) == typeid(PbRegularCartesianGrid3D)) {
     // The node positions of the three axes once, as the grid computes them, rather than a call
     // and three divisions per node.
@@ -342,8 +377,44 @@ void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, 
     for (int a = 0; a < 3; ++a)
       tessaro::uniformaxis::uniformAxis(min[a], max[a], counts[a], axes[a]);
     const int numNodes = mesh->getNumNodes();
-    const int numZ = counts[2], numYZ = counts[1] * counts[2];
-    each([&](int node) {
+    const int numY = counts[1], numZ = counts[2], numYZ = counts[1] * counts[2];
+    if (form) {
+      // An edge's upper node is one step from its lower one along one axis: its place and value
+      // follow from the lower node's, found once.
+      each(
+        [&](const SurfKey& key, SbVec3f& pi, SbVec3f& pj, float& vi, float& vj) {
+          if (key.lo < 0 || key.hi >= numNodes || key.hi < key.lo) {
+            pi = mesh->getNodeCoord(key.lo);
+            pj = mesh->getNodeCoord(key.hi);
+            vi = key.lo >= 0 && key.lo < numNodes ? form->atNode(key.lo) : 0.0f;
+            vj = key.hi >= 0 && key.hi < numNodes ? form->atNode(key.hi) : 0.0f;
+            return;
+          }
+          const int row = key.lo / numZ, k = key.lo - row * numZ;
+          const int i = row / numY, j = row - i * numY;
+          int di = 0, dj = 0, dk = 0, stride = key.hi - key.lo;
+          if (stride == 1 && k + 1 < numZ)
+            dk = 1;
+          else if (stride == numZ && j + 1 < numY)
+            dj = 1;
+          else if (stride == numYZ)
+            di = 1;
+          pi.setValue(axes[0][size_t(i)], axes[1][size_t(j)], axes[2][size_t(k)]);
+          vi = form->at(size_t(row), k);
+          if (stride == 0)
+            return;
+          if (di + dj + dk == 0) {
+            pj = mesh->getNodeCoord(key.hi);
+            vj = form->atNode(key.hi);
+            return;
+          }
+          pj.setValue(axes[0][size_t(i + di)], axes[1][size_t(j + dj)], axes[2][size_t(k + dk)]);
+          vj = form->at(size_t(row + di * numY + dj), k + dk);
+        },
+        false);
+      return;
+    }
+    eachByNode([&](int node) {
       if (node < 0 || node >= numNodes)
         return mesh->getNodeCoord(node);
       const int i = node / numYZ, rest = node - i * numYZ, j = rest / numZ;
@@ -351,7 +422,7 @@ void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, 
     });
     return;
   }
-  each([mesh](int node) { return mesh->getNodeCoord(node); });
+  eachByNode([mesh](int node) { return mesh->getNodeCoord(node); });
 }
 
 void PoMesh3D::computeLevelSurfPointCoord(const PbMesh3D* mesh, const float* levelValues, float level,

@@ -31,9 +31,9 @@
 #include <Inventor/nodes/SoTextureCoordinateBinding.h>
 
 #include "CellCutTopology.h"
+#include "GridLevels.h"
 #include "GridPlaneCut.h"
 #include "internal/Parallel.h"
-#include "internal/UniformAxis.h"
 
 #include <algorithm>
 #include <array>
@@ -156,7 +156,14 @@ PoBase::RebuildEnd PoMeshCrossSection::buildParts()
     m_numPoints = 0;
     mesh->meshCrossSection(this);
   } else {
+    // The distances of a grid are left to the engine, which stores them only on need; a
+    // subclass may read them in its own assembly.
+    m_deferDistances = typeid(*this) == typeid(PoMeshCrossSection) && gridlevels::isAllowed();
     buildMeshLevelSurf(mesh, &normal);
+    m_deferDistances = FALSE;
+    if (m_separableLevels && m_separable->isStored)
+      m_isDistanceComputed = TRUE;
+    m_separableLevels = nullptr;
   }
 
   handOverShapeParts("groupCrossSection");
@@ -173,39 +180,14 @@ namespace {
 
 // normal . getNodeCoord(n) for every node, in that order of sums; the meshes whose exact type is
 // known give their nodes from their own arrays rather than through a virtual call per node.
-void nodeDistances(const PbMesh3D* mesh, int numNodes, const SbVec3f& normal, float* out)
+void nodeDistances(const PbMesh3D* mesh, int numNodes, const SbVec3f& normal, gridlevels::Separable& form, float* out)
 {
   const float a = normal[0], b = normal[1], c = normal[2];
   const int numThreads = tessaro::parallel::threadsFor(std::size_t(std::max(numNodes, 0)), std::size_t(1) << 18);
   const std::type_info& type = typeid(*mesh);
-  if (type == typeid(PbRegularCartesianGrid3D) || type == typeid(PbParalCartesianGrid3D)) {
-    int counts[3] = {0, 0, 0};
-    std::vector<float> positions[3];
-    const float* axes[3] = {nullptr, nullptr, nullptr};
-    if (type == typeid(PbRegularCartesianGrid3D)) {
-      float min[3], max[3];
-      static_cast<const PbRegularCartesianGrid3D*>(mesh)->getGeometry(counts[0], counts[1], counts[2], min[0], min[1],
-                                                                      min[2], max[0], max[1], max[2]);
-      for (int k = 0; k < 3; ++k) {
-        tessaro::uniformaxis::uniformAxis(min[k], max[k], counts[k], positions[k]);
-        axes[k] = positions[k].data();
-      }
-    } else {
-      static_cast<const PbGrid3D*>(mesh)->getGeometry(counts[0], counts[1], counts[2], axes[0], axes[1], axes[2]);
-    }
-    if (axes[0] && axes[1] && axes[2] && std::int64_t(counts[0]) * counts[1] * counts[2] == numNodes) {
-      const int numY = counts[1], numZ = counts[2];
-#pragma omp parallel for schedule(static) num_threads(numThreads)
-      for (int i = 0; i < counts[0]; ++i)
-        for (int j = 0; j < numY; ++j) {
-          const float column = a * axes[0][i] + b * axes[1][j];
-          float* row = out + (std::size_t(i) * std::size_t(numY) + std::size_t(j)) * std::size_t(numZ);
-#pragma omp simd
-          for (int k = 0; k < numZ; ++k)
-            row[k] = column + c * axes[2][k];
-        }
-      return;
-    }
+  if (gridlevels::make(mesh, normal, form)) {
+    form.fill(out, numThreads);
+    return;
   }
   const float *x = nullptr, *y = nullptr, *z = nullptr;
   if (type == typeid(PbCartesianGrid3D)) {
@@ -247,18 +229,44 @@ const float* PoMeshCrossSection::getIsosurfDataSet()
   }
   const int numNodes = mesh->getNumNodes();
   // A plane moved along its own normal keeps the distances; only the level changes.
-  if (m_isDistanceComputed && !m_isDistanceStale && mesh == m_cachedMesh && numNodes == m_cachedNumNodes &&
-      nodeId == m_cachedMeshNodeId && normal == m_cachedNormal)
-    return m_distances.data();
+  const bool same = !m_isDistanceStale && mesh == m_cachedMesh && numNodes == m_cachedNumNodes &&
+                    nodeId == m_cachedMeshNodeId && normal == m_cachedNormal;
+  if (same && m_separableLevels)
+    return m_distances.get();
+  if (!m_separable)
+    m_separable.reset(new gridlevels::Separable);
+  // During a build by the level-surface engine a grid's distances are lent as axis sums, which
+  // spare it reading every node; it stores them only when it needs them.
+  auto lendAxisSums = [&](bool stored) {
+    if (!m_deferDistances || !gridlevels::make(mesh, normal, *m_separable) || m_separable->order == 0)
+      return false;
+    m_separable->storage = m_distances.get();
+    m_separable->isStored = stored;
+    m_separableLevels = m_separable.get();
+    return true;
+  };
+  if (same && m_isDistanceComputed) {
+    lendAxisSums(true);
+    return m_distances.get();
+  }
   m_cachedNormal = normal;
   m_cachedMesh = mesh;
   m_cachedNumNodes = numNodes;
   m_cachedMeshNodeId = nodeId;
   m_isDistanceStale = FALSE;
-  m_distances.resize(size_t(std::max(numNodes, 0)));
-  nodeDistances(mesh, numNodes, normal, m_distances.data());
+  m_isDistanceComputed = FALSE;
+  m_separableLevels = nullptr;
+  const std::size_t count = std::size_t(std::max(numNodes, 0));
+  if (!m_distances || count > m_distanceCapacity) {
+    // Not cleared: a build that takes the form may never write it.
+    m_distances.reset(new float[std::max<std::size_t>(count, 1)]);
+    m_distanceCapacity = count;
+  }
+  if (lendAxisSums(false))
+    return m_distances.get();
+  nodeDistances(mesh, numNodes, normal, *m_separable, m_distances.get());
   m_isDistanceComputed = TRUE;
-  return m_distances.data();
+  return m_distances.get();
 }
 
 float PoMeshCrossSection::getIsosurfValue()

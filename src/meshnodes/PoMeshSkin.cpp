@@ -226,7 +226,7 @@ void PoMeshSkin::fillBands(int numPoints, const SbVec3f* points, const float* va
 {
   SoCoordinate3* coordinate = new SoCoordinate3;
   coordinate->ref();
-  coordinate->point.setValues(0, numPoints, points);
+  tessaro::parallel::fillField(coordinate->point, numPoints, points);
   m_contouringFilled->setPoints(numPoints, coordinate);
   coordinate->unref();
   m_material = new SoMaterial;
@@ -368,23 +368,43 @@ struct PoMeshSkin::GridSkin {
     int rows, columns, start; // start: the side's first vertex
     int numQuads() const { return std::max(rows - 1, 0) * std::max(columns - 1, 0); }
   };
+  // What the later steps read, besides the points.
+  enum Needs { NODES = 1, CELLS = 2, NORMALS = 4, QUAD_NORMALS = 8 };
   Side sides[6];
   int firstQuad[6];
-  std::vector<SbVec3f> points;
+  int firstRow[7];
+  int vertexCount = 0, quadCount = 0;
+  // The vertices: in the coordinate field when the skin draws its sides, else in ownPoints.
+  SbVec3f* points = nullptr;
+  std::vector<SbVec3f> ownPoints;
   std::vector<int> nodes;
   std::vector<int> quadCells;
   std::vector<unsigned char> finiteRows; // per vertex row of every side: all its points finite
   std::vector<SbVec3f> quadNormals;      // per quad, as drawn: the side's quads turn clockwise
   std::vector<uint32_t> rgba;
   std::vector<SbVec2f> textureCoords;
+  SbVec3f sideNormals[6]; // unit, towards the front
   int threads = 1;
 
-  int numVertices() const { return int(points.size()); }
+  // The sides of a grid of counts[0] x counts[1] x counts[2] nodes.
+  void layOut(const int (&counts)[3]);
+  int numVertices() const { return vertexCount; }
   bool isFinite(int v) const
   {
-    const SbVec3f& p = points[size_t(v)];
+    const SbVec3f& p = points[v];
     return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
   }
+  bool isSideFinite(int f) const
+  {
+    return std::all_of(finiteRows.begin() + firstRow[f], finiteRows.begin() + firstRow[f + 1],
+                       [](unsigned char finite) { return finite != 0; });
+  }
+  // The normal of a quad of side `f`, its corner at row r and column c.
+  SbVec3f quadNormal(int f, int r, int c) const;
+  // The side's own normal, towards the front: the sum of its quads' in quad order (not unit).
+  SbVec3f sideNormal(int f) const;
+  // Puts a point of a drawn side in place of every non-finite point.
+  void replaceNonFinite();
 };
 
 namespace {
@@ -392,50 +412,98 @@ namespace {
 constexpr std::size_t c_minSkinVerticesPerThread = std::size_t(1) << 15;
 
 // The vertex rows of every side as one range, so that a loop over rows spreads over the threads.
-struct SideRows {
-  int firstRow[7] = {0, 0, 0, 0, 0, 0, 0};
+// The side of a row of the range, and the row within it.
+int sideOf(const int (&firstRow)[7], int row, int& local)
+{
+  int f = 0;
+  while (row >= firstRow[f + 1])
+    ++f;
+  local = row - firstRow[f];
+  return f;
+}
 
-  explicit SideRows(const int (&rows)[6])
-  {
-    for (int f = 0; f < 6; ++f)
-      firstRow[f + 1] = firstRow[f] + std::max(rows[f], 0);
-  }
-  int total() const { return firstRow[6]; }
-  // The side of a row of the range, and the row within it.
-  int sideOf(int row, int& local) const
-  {
-    int f = 0;
-    while (row >= firstRow[f + 1])
-      ++f;
-    local = row - firstRow[f];
-    return f;
-  }
-};
+// What SbVec3f::normalize does, without its message for a zero vector: worker threads call no Coin
+// messages.
+float normalizeQuietly(SbVec3f& v)
+{
+  const float length = v.length();
+  if (length > 0.0f)
+    v /= length;
+  return length;
+}
 
 } // namespace
 
-void PoMeshSkin::gatherGridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int, int, int)>& point,
-                                int withNormals, GridSkin& skin)
+SbVec3f PoMeshSkin::GridSkin::quadNormal(int f, int r, int c) const
+{
+  // (p11 - p00) x (p01 - p10), with the cross product written out as Coin computes it.
+  const Side& side = sides[f];
+  const SbVec3f* p = points + side.start + r * side.columns + c;
+  const SbVec3f &p00 = p[0], &p01 = p[1], &p10 = p[side.columns], &p11 = p[side.columns + 1];
+  const float u[3] = {p11[0] - p00[0], p11[1] - p00[1], p11[2] - p00[2]};
+  const float v[3] = {p01[0] - p10[0], p01[1] - p10[1], p01[2] - p10[2]};
+  return SbVec3f(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]);
+}
+
+SbVec3f PoMeshSkin::GridSkin::sideNormal(int f) const
+{
+  const Side& side = sides[f];
+  const SbVec3f* q = quadNormals.empty() ? nullptr : quadNormals.data() + firstQuad[f];
+  SbVec3f total(0, 0, 0);
+  for (int r = 0; r + 1 < side.rows; ++r)
+    for (int c = 0; c + 1 < side.columns; ++c)
+      total -= q ? q[r * (side.columns - 1) + c] : quadNormal(f, r, c);
+  return total;
+}
+
+void PoMeshSkin::GridSkin::layOut(const int (&counts)[3])
+{
+  vertexCount = quadCount = 0;
+  firstRow[0] = 0;
+  for (int f = 0; f < 6; ++f) {
+    const GridFace& g = c_gridFaces[f];
+    sides[f] = {counts[g.outerAxis], counts[g.innerAxis], vertexCount};
+    firstRow[f + 1] = firstRow[f] + std::max(sides[f].rows, 0);
+    vertexCount += sides[f].rows * sides[f].columns;
+    firstQuad[f] = quadCount;
+    quadCount += sides[f].numQuads();
+  }
+}
+
+// Fills the laid out skin: its `points` are in place, not written yet.
+void PoMeshSkin::GridSkin::replaceNonFinite()
+{
+  if (std::all_of(finiteRows.begin(), finiteRows.end(), [](unsigned char finite) { return finite != 0; }))
+    return;
+  SbVec3f anchor(0, 0, 0);
+  for (int f = 5; f >= 0; --f)
+    if (sides[f].rows >= 2 && sides[f].columns >= 2 && isSideFinite(f))
+      anchor = points[sides[f].start];
+  for (int row = 0; row < firstRow[6]; ++row) {
+    int r = 0;
+    const Side& side = sides[sideOf(firstRow, row, r)];
+    for (int v = side.start + r * side.columns; !finiteRows[size_t(row)] && v < side.start + (r + 1) * side.columns;
+         ++v)
+      if (!isFinite(v))
+        points[v] = anchor;
+  }
+}
+
+void PoMeshSkin::gatherGridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int, int, int)>& point, int needs,
+                                GridSkin& skin)
 {
   int counts[3] = {0, 0, 0};
   mesh->getDim(counts[0], counts[1], counts[2]);
   const int ny = counts[1], nz = counts[2];
-  int numVertices = 0, numQuads = 0;
-  int sideRows[6];
-  for (int f = 0; f < 6; ++f) {
-    const GridFace& g = c_gridFaces[f];
-    skin.sides[f] = {counts[g.outerAxis], counts[g.innerAxis], numVertices};
-    sideRows[f] = skin.sides[f].rows;
-    numVertices += skin.sides[f].rows * skin.sides[f].columns;
-    skin.firstQuad[f] = numQuads;
-    numQuads += skin.sides[f].numQuads();
-  }
-  const SideRows rows(sideRows);
-  skin.points.resize(size_t(numVertices));
-  skin.nodes.resize(size_t(numVertices));
-  skin.quadCells.resize(size_t(numQuads));
-  skin.finiteRows.resize(size_t(rows.total()));
-  skin.quadNormals.resize(withNormals ? size_t(numQuads) : 0);
+  const int numVertices = skin.vertexCount, numQuads = skin.quadCount;
+  const int numRows = skin.firstRow[6];
+  const bool withNodes = needs & GridSkin::NODES, withCells = needs & GridSkin::CELLS;
+  const bool withQuadNormals = needs & GridSkin::QUAD_NORMALS;
+  const bool withNormals = withQuadNormals || (needs & GridSkin::NORMALS);
+  skin.nodes.resize(withNodes ? size_t(numVertices) : 0);
+  skin.quadCells.resize(withCells ? size_t(numQuads) : 0);
+  skin.finiteRows.resize(size_t(numRows));
+  skin.quadNormals.resize(withQuadNormals ? size_t(numQuads) : 0);
   skin.threads = tessaro::parallel::threadsFor(size_t(numVertices), c_minSkinVerticesPerThread);
 
   // Each row writes its own vertices and quads: the rows go to the threads in any order. The
@@ -443,9 +511,9 @@ void PoMeshSkin::gatherGridSkin(const PbGrid3D* mesh, const std::function<SbVec3
 #pragma omp parallel num_threads(skin.threads) if (skin.threads > 1)
   {
 #pragma omp for schedule(static)
-    for (int row = 0; row < rows.total(); ++row) {
+    for (int row = 0; row < numRows; ++row) {
       int r = 0;
-      const int f = rows.sideOf(row, r);
+      const int f = sideOf(skin.firstRow, row, r);
       const GridFace& g = c_gridFaces[f];
       const GridSkin::Side& side = skin.sides[f];
       int ijk[3];
@@ -455,12 +523,13 @@ void PoMeshSkin::gatherGridSkin(const PbGrid3D* mesh, const std::function<SbVec3
       for (int c = 0; c < side.columns; ++c) {
         ijk[g.innerAxis] = g.innerDescending ? side.columns - 1 - c : c;
         const int v = side.start + r * side.columns + c;
-        skin.points[size_t(v)] = point(ijk[0], ijk[1], ijk[2]);
-        skin.nodes[size_t(v)] = (ijk[0] * ny + ijk[1]) * nz + ijk[2];
+        skin.points[v] = point(ijk[0], ijk[1], ijk[2]);
+        if (withNodes)
+          skin.nodes[size_t(v)] = (ijk[0] * ny + ijk[1]) * nz + ijk[2];
         finite = finite && skin.isFinite(v);
       }
       skin.finiteRows[size_t(row)] = finite;
-      if (r + 1 >= side.rows)
+      if (!withCells || r + 1 >= side.rows)
         continue;
       ijk[g.fixedAxis] = g.atEnd ? std::max(counts[g.fixedAxis] - 2, 0) : 0;
       ijk[g.outerAxis] = g.outerDescending ? side.rows - 2 - r : r;
@@ -470,20 +539,26 @@ void PoMeshSkin::gatherGridSkin(const PbGrid3D* mesh, const std::function<SbVec3
           (ijk[0] * (counts[1] - 1) + ijk[1]) * (counts[2] - 1) + ijk[2];
       }
     }
-    if (withNormals) {
+    if (withQuadNormals) {
 #pragma omp for schedule(static)
-      for (int row = 0; row < rows.total(); ++row) {
+      for (int row = 0; row < numRows; ++row) {
         int r = 0;
-        const int f = rows.sideOf(row, r);
+        const int f = sideOf(skin.firstRow, row, r);
         const GridSkin::Side& side = skin.sides[f];
-        if (r + 1 >= side.rows)
-          continue;
-        const SbVec3f* p = skin.points.data() + side.start;
         SbVec3f* q = skin.quadNormals.data() + skin.firstQuad[f] + r * (side.columns - 1);
-        for (int c = 0; c + 1 < side.columns; ++c) {
-          const int n = r * side.columns + c;
-          q[c] = (p[n + side.columns + 1] - p[n]).cross(p[n + 1] - p[n + side.columns]);
-        }
+        for (int c = 0; r + 1 < side.rows && c + 1 < side.columns; ++c)
+          q[c] = skin.quadNormal(f, r, c);
+      }
+    }
+    // Each side's own normal is one chain of additions in quad order: the sides go to threads
+    // of their own.
+    if (withNormals) {
+#pragma omp for schedule(dynamic, 1)
+      for (int f = 0; f < 6; ++f) {
+        SbVec3f normal = skin.sideNormal(f);
+        if (normalizeQuietly(normal) == 0.0f)
+          normal.setValue(0, 0, 1);
+        skin.sideNormals[f] = normal;
       }
     }
   }
@@ -495,18 +570,44 @@ void PoMeshSkin::gridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int,
   ColoringType coloring = COLOR_INHERITED;
   const float* values = coloringValues(mesh, perNode, coloring);
   const int bands = perNode && coloring == COLOR_CONTOURING;
+  const int texture = perNode && coloring == COLOR_TEXTURE_CONTOURING && m_textureContouring;
+  const int colors = !bands && coloring != COLOR_INHERITED && coloring != COLOR_TEXTURE_CONTOURING;
+  int needs = 0;
+  if (bands || texture || (colors && perNode))
+    needs |= GridSkin::NODES;
+  if (colors && !perNode)
+    needs |= GridSkin::CELLS;
+  if (!bands)
+    needs |= curved ? GridSkin::QUAD_NORMALS : GridSkin::NORMALS;
+  int counts[3] = {0, 0, 0};
+  mesh->getDim(counts[0], counts[1], counts[2]);
   GridSkin skin;
-  gatherGridSkin(mesh, point, !bands, skin);
+  skin.layOut(counts);
+  // The drawn skin's vertices go straight into its coordinate field (sized here, on Coin's
+  // thread), the band engine's into a list of their own.
+  if (bands) {
+    skin.ownPoints.resize(size_t(skin.vertexCount));
+    skin.points = skin.ownPoints.data();
+  } else {
+    m_coordinate = new SoCoordinate3;
+    m_coordinate->point.setNum(skin.vertexCount);
+    skin.points = m_coordinate->point.startEditing();
+  }
+  gatherGridSkin(mesh, point, needs, skin);
+  if (!bands) {
+    // Points of the sides left out may be non-finite: a point of a drawn side takes their place,
+    // so that the coordinates stay within the box of what is drawn.
+    skin.replaceNonFinite();
+    m_coordinate->point.finishEditing();
+  }
   if (bands) {
     drawGridBands(skin, values);
     return;
   }
-  if (coloring != COLOR_INHERITED && coloring != COLOR_TEXTURE_CONTOURING)
+  if (colors)
     colorGridSkin(skin, values, perNode);
-  if (perNode && coloring == COLOR_TEXTURE_CONTOURING && m_textureContouring)
+  if (texture)
     textureGridSkin(skin, values);
-  m_coordinate = new SoCoordinate3;
-  m_coordinate->point.setValues(0, skin.numVertices(), skin.points.data());
   m_group->addChild(m_coordinate);
   SoNormalBinding* normalBinding = new SoNormalBinding;
   normalBinding->value.setValue(curved ? SoNormalBinding::PER_VERTEX : SoNormalBinding::OVERALL);
@@ -521,10 +622,10 @@ void PoMeshSkin::drawGridBands(const GridSkin& skin, const float* values)
   if (!m_contouringFilled)
     m_contouringFilled = new PiContouringFilled;
   m_contouringFilled->initGeometry();
-  bool anyBad = false;
-  for (int v = 0; v < numVertices && !anyBad; ++v)
-    anyBad = !skin.isFinite(v);
+  const bool anyBad =
+    !std::all_of(skin.finiteRows.begin(), skin.finiteRows.end(), [](unsigned char finite) { return finite != 0; });
   std::vector<float> vertexValues(static_cast<size_t>(numVertices));
+#pragma omp parallel for num_threads(skin.threads) schedule(static) if (skin.threads > 1)
   for (int v = 0; v < numVertices; ++v)
     vertexValues[size_t(v)] = values[skin.nodes[size_t(v)]];
   int skipped = 0;
@@ -544,7 +645,7 @@ void PoMeshSkin::drawGridBands(const GridSkin& skin, const float* values)
     PoDebugError::postWarning("PoMeshSkin::gridSkin",
                               "%s leaves out %d faces touching a non-finite point; node coordinates must be finite",
                               tessaro::nodelabel::of(this), skipped);
-  fillBands(numVertices, skin.points.data(), vertexValues.data());
+  fillBands(numVertices, skin.points, vertexValues.data());
 }
 
 // Colours: one per skin vertex, or per quad with fillers so that each side's block starts at its
@@ -596,19 +697,22 @@ void PoMeshSkin::textureGridSkin(GridSkin& skin, const float* values)
   m_textureCoordinate = new SoTextureCoordinate2;
   m_group->addChild(m_textureCoordinate);
   skin.textureCoords.resize(size_t(numVertices));
+  const PiTextureContouring* contouring = m_textureContouring;
+#pragma omp parallel for num_threads(skin.threads) schedule(static) if (skin.threads > 1)
   for (int v = 0; v < numVertices; ++v)
-    skin.textureCoords[size_t(v)].setValue(m_textureContouring->getTextureCoord(values[skin.nodes[size_t(v)]]), 0.0f);
-  m_textureCoordinate->point.setValues(0, numVertices, skin.textureCoords.data());
+    skin.textureCoords[size_t(v)].setValue(contouring->getTextureCoord(values[skin.nodes[size_t(v)]]), 0.0f);
+  tessaro::parallel::fillField(m_textureCoordinate->point, numVertices, skin.textureCoords.data());
 }
 
 // One quad mesh per side with its normals; a side touching a non-finite point is left out.
 void PoMeshSkin::drawGridSides(const GridSkin& skin, int curved, int perNode)
 {
   // Front-side normals, the side from which the quads turn clockwise: the mean of the quads'
-  // normals at each vertex for a curved grid, each vertex taking its quads in quad order.
+  // normals at each vertex for a curved grid, each vertex taking its quads in quad order; where
+  // they cancel, the side's own.
   std::vector<SbVec3f> normals;
   if (curved) {
-    normals.assign(skin.points.size(), SbVec3f(0, 0, 0));
+    normals.resize(size_t(skin.numVertices()));
 #pragma omp parallel for num_threads(skin.threads) schedule(static) if (skin.threads > 1)
     for (int v = 0; v < skin.numVertices(); ++v) {
       int f = 0;
@@ -617,43 +721,32 @@ void PoMeshSkin::drawGridSides(const GridSkin& skin, int curved, int perNode)
       const GridSkin::Side& side = skin.sides[f];
       const int r = (v - side.start) / side.columns, c = (v - side.start) % side.columns;
       const SbVec3f* q = skin.quadNormals.data() + skin.firstQuad[f];
+      SbVec3f normal(0, 0, 0);
       for (int qr = r - 1; qr <= r; ++qr)
         for (int qc = c - 1; qc <= c; ++qc)
           if (qr >= 0 && qr + 1 < side.rows && qc >= 0 && qc + 1 < side.columns)
-            normals[size_t(v)] -= q[qr * (side.columns - 1) + qc];
+            normal -= q[qr * (side.columns - 1) + qc];
+      if (normalizeQuietly(normal) == 0.0f)
+        normal = skin.sideNormals[f];
+      normals[size_t(v)] = normal;
     }
   }
   int skipped = 0;
-  int firstRow = 0;
   for (int f = 0; f < 6; ++f) {
     const GridSkin::Side& side = skin.sides[f];
-    const auto rowsBegin = skin.finiteRows.begin() + firstRow;
-    firstRow += std::max(side.rows, 0);
     // A side of one row has no quad to draw: the scene-graph library would complain.
     if (side.rows < 2 || side.columns < 2)
       continue;
-    if (!std::all_of(rowsBegin, rowsBegin + side.rows, [](unsigned char finite) { return finite != 0; })) {
+    if (!skin.isSideFinite(f)) {
       ++skipped;
       continue;
     }
-    // The side's own normal: the sum of its quads' in quad order.
-    SbVec3f total(0, 0, 0);
-    const SbVec3f* q = skin.quadNormals.data() + skin.firstQuad[f];
-    for (int k = 0; k < side.numQuads(); ++k)
-      total -= q[k];
     const int count = side.rows * side.columns;
     SoNormal* normal = new SoNormal;
-    if (curved) {
-      SbVec3f* sideNormals = normals.data() + side.start;
-      for (int v = 0; v < count; ++v)
-        if (sideNormals[v].normalize() == 0.0f)
-          sideNormals[v] = total.length() > 0.0f ? total / total.length() : SbVec3f(0, 0, 1);
-      normal->vector.setValues(0, count, sideNormals);
-    } else {
-      if (total.normalize() == 0.0f)
-        total.setValue(0, 0, 1);
-      normal->vector.setValue(total);
-    }
+    if (curved)
+      tessaro::parallel::fillField(normal->vector, count, normals.data() + side.start);
+    else
+      normal->vector.setValue(skin.sideNormals[f]);
     m_group->addChild(normal);
     SoQuadMesh* quadMesh = new SoQuadMesh;
     quadMesh->verticesPerColumn.setValue(side.rows);
@@ -664,11 +757,11 @@ void PoMeshSkin::drawGridSides(const GridSkin& skin, int curved, int perNode)
     if (!skin.rgba.empty() || !skin.textureCoords.empty()) {
       SoVertexProperty* property = new SoVertexProperty;
       if (!skin.rgba.empty()) {
-        property->orderedRGBA.setValues(0, count, skin.rgba.data() + side.start);
+        tessaro::parallel::fillField(property->orderedRGBA, count, skin.rgba.data() + side.start);
         property->materialBinding.setValue(perNode ? SoVertexProperty::PER_VERTEX : SoVertexProperty::PER_FACE);
       }
       if (!skin.textureCoords.empty())
-        property->texCoord.setValues(0, count, skin.textureCoords.data() + side.start);
+        tessaro::parallel::fillField(property->texCoord, count, skin.textureCoords.data() + side.start);
       quadMesh->vertexProperty.setValue(property);
     }
     m_group->addChild(quadMesh);

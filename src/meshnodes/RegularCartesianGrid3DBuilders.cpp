@@ -53,8 +53,16 @@ void PbRegularCartesianGrid3D::meshSkin(PoMeshSkin* rep) const
 
 void PoMeshSkin::regularGrid3DSkin(const PbRegularCartesianGrid3D* mesh)
 {
+  // The node positions of each axis taken once, as the grid places them.
+  int n[3] = {0, 0, 0};
+  float min[3], max[3];
+  mesh->getGeometry(n[0], n[1], n[2], min[0], min[1], min[2], max[0], max[1], max[2]);
+  std::vector<float> x, y, z;
+  tessaro::uniformaxis::uniformAxis(min[0], max[0], n[0], x);
+  tessaro::uniformaxis::uniformAxis(min[1], max[1], n[1], y);
+  tessaro::uniformaxis::uniformAxis(min[2], max[2], n[2], z);
   gridSkin(
-    mesh, [mesh](int i, int j, int k) { return mesh->getNodeCoord(i, j, k); }, FALSE);
+    mesh, [&](int i, int j, int k) { return SbVec3f(x[size_t(i)], y[size_t(j)], z[size_t(k)]); }, FALSE);
 }
 
 // ---------------------------------------------------------------------------------------------

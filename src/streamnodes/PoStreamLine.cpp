@@ -15,12 +15,15 @@
 
 #include "internal/Parallel.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
 namespace {
 // Lines are long: a few dozen already keep a thread busy.
 constexpr std::size_t c_minLinesPerThread = 32;
+// Copying the traced points into the coordinates.
+constexpr std::size_t c_minPointsPerThread = std::size_t(1) << 14;
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -102,23 +105,20 @@ PoBase::RebuildEnd PoStreamLine::buildParts()
   traceLines(numStarts);
   const int byMapping = isColouredByMapping();
   const int numColors = colors.getNum();
-  std::vector<SbVec3f> points;
-  std::vector<SbColor> diffuse;
+  // Where each line's points start in the coordinates: each line is copied to its place on any
+  // thread, the Coin fields sized here.
+  std::vector<int> firstPoint(size_t(numStarts) + 1, 0);
   std::vector<int32_t> counts;
+  std::vector<SbColor> lineColors;
   for (int i = 0; i < numStarts; ++i) {
-    const PiStreamPath& path = *m_paths[size_t(i)];
-    const int n = path.getNumPoints();
+    const int n = std::max(m_paths[size_t(i)]->getNumPoints(), 0);
+    firstPoint[size_t(i) + 1] = firstPoint[size_t(i)] + n;
     if (n <= 0)
       continue;
     counts.push_back(n);
-    for (int k = 0; k < n; ++k)
-      points.push_back(streampaths::pointOf(path, k));
-    if (byMapping)
-      for (int k = 0; k < n; ++k)
-        diffuse.push_back(mappedColor(path.getValues()[k]));
-    else if (numColors > 0)
+    if (!byMapping && numColors > 0)
       // By start point, so that a line keeps its colour when an earlier one is missing.
-      diffuse.push_back(colors[i % numColors]);
+      lineColors.push_back(colors[i % numColors]);
   }
   if (counts.empty()) {
     setAnyPart("groupStreamLine", nullptr);
@@ -127,7 +127,7 @@ PoBase::RebuildEnd PoStreamLine::buildParts()
   }
 
   SoGroup* group = new SoGroup;
-  if (!diffuse.empty()) {
+  if (byMapping || !lineColors.empty()) {
     SoMaterialBinding* binding = new SoMaterialBinding;
     binding->value.setValue(byMapping ? SoMaterialBinding::PER_VERTEX : SoMaterialBinding::PER_FACE);
     group->addChild(binding);
@@ -144,12 +144,33 @@ PoBase::RebuildEnd PoStreamLine::buildParts()
                        name.getLength() > 0 ? name.getString() : "PoStreamLine", width);
   }
   group->addChild(style);
+  const int numPoints = firstPoint[size_t(numStarts)];
   SoMaterial* material = new SoMaterial;
-  if (!diffuse.empty())
-    material->diffuseColor.setValues(0, int(diffuse.size()), diffuse.data());
+  if (byMapping) {
+    material->diffuseColor.setNum(numPoints);
+    SbColor* diffuse = material->diffuseColor.startEditing();
+    for (int i = 0; i < numStarts; ++i) {
+      const PiStreamPath& path = *m_paths[size_t(i)];
+      for (int k = 0; k < firstPoint[size_t(i) + 1] - firstPoint[size_t(i)]; ++k)
+        diffuse[firstPoint[size_t(i)] + k] = mappedColor(path.getValues()[k]);
+    }
+    material->diffuseColor.finishEditing();
+  } else if (!lineColors.empty()) {
+    material->diffuseColor.setValues(0, int(lineColors.size()), lineColors.data());
+  }
   group->addChild(material);
   SoCoordinate3* coordinate = new SoCoordinate3;
-  coordinate->point.setValues(0, int(points.size()), points.data());
+  coordinate->point.setNum(numPoints);
+  SbVec3f* points = coordinate->point.startEditing();
+  const int threads = tessaro::parallel::threadsFor(size_t(numPoints), c_minPointsPerThread);
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 16) if (threads > 1)
+  for (int i = 0; i < numStarts; ++i) {
+    const PiStreamPath& path = *m_paths[size_t(i)];
+    const int first = firstPoint[size_t(i)], n = firstPoint[size_t(i) + 1] - first;
+    for (int k = 0; k < n; ++k)
+      points[first + k] = streampaths::pointOf(path, k);
+  }
+  coordinate->point.finishEditing();
   group->addChild(coordinate);
   SoLineSet* lines = new SoLineSet;
   lines->numVertices.setValues(0, int(counts.size()), counts.data());

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -43,6 +44,19 @@ void addBytes(std::string& out, const T* values, int count)
   out.append(reinterpret_cast<const char*>(values), sizeof(T) * std::size_t(count));
 }
 
+// The lines of one tracing as text: per line its isovalue, list position and every point.
+std::string lineBytes(const Tisoline_list& result)
+{
+  std::string out;
+  for (int k = 0; k < result.num_isolines; ++k) {
+    addBytes(out, &result.isolines[k].num_points, 1);
+    addBytes(out, result.isolines[k].points, result.isolines[k].num_points);
+    addBytes(out, &result.isovalues[k], 1);
+    addBytes(out, &result.isoIndices[k], 1);
+  }
+  return out;
+}
+
 // Every byte of both outputs, from an engine reused for a second call as a rebuild does.
 std::string outputs(const PbMesh2D& mesh, const std::vector<float>& values, const std::vector<float>& z,
                     const std::vector<float>& levels)
@@ -60,12 +74,7 @@ std::string outputs(const PbMesh2D& mesh, const std::vector<float>& values, cons
     Tisoline_list result{};
     lines.setMesh(&mesh, heights);
     lines.getLines(values.data(), heights, &result);
-    for (int k = 0; k < result.num_isolines; ++k) {
-      addBytes(out, &result.isolines[k].num_points, 1);
-      addBytes(out, result.isolines[k].points, result.isolines[k].num_points);
-      addBytes(out, &result.isovalues[k], 1);
-      addBytes(out, &result.isoIndices[k], 1);
-    }
+    out += lineBytes(result);
     SoGroup* group = new SoGroup;
     group->ref();
     SoMaterial* material = new SoMaterial;
@@ -114,6 +123,97 @@ TEST_F(ContouringThreadsTest, EveryThreadCountGivesTheOneThreadOutput)
             << kind.name << " " << size.nx << " x " << size.ny << ", " << levels.size() << " levels, " << threads
             << " threads";
         }
+      }
+    }
+  }
+}
+
+// The grid's crossings are linked by blocks of crossings and the lines walked one isovalue per
+// thread, then put back in the one-thread order. Fields with many closed loops beside open lines,
+// loops and lines running through many blocks, saddles in every cell, levels equal to node
+// values (moved off them) and NaN nodes: the same lines, in the same order, point for point, on
+// every thread count, and the links as consistent as on one thread.
+TEST_F(ContouringThreadsTest, SplitLinksAndLineWalksGiveTheOneThreadLines)
+{
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    int nx, ny;
+    std::function<float(int i, int j)> value;
+    std::vector<float> levels;
+    bool loops; ///< some lines are closed
+  };
+  const std::vector<Case> cases = {
+    // Bumps: rings of closed loops around every hill and pit, open lines along the tilt.
+    {"bumps",
+     90,
+     70,
+     [](int i, int j) { return float(std::cos(0.45 * i) * std::cos(0.4 * j) + 0.02 * i); },
+     {-0.6f, -0.2f, 0.1f, 0.35f, 0.8f, 1.5f},
+     true},
+    // Long diagonal lines crossing the whole grid, levels equal to node values.
+    {"diagonal, levels on nodes",
+     60,
+     80,
+     [](int i, int j) { return float(i + 2 * j) * 0.25f; },
+     {2.0f, 5.0f, 5.25f, 20.0f, 30.5f},
+     false},
+    // A saddle in every cell at every level (values alternate around each cell).
+    {"checkerboard",
+     31,
+     29,
+     [](int i, int j) { return float(((i + j) % 2 ? 1.0f : -1.0f) * (1.0f + 0.01f * float(i * j % 7))); },
+     {-0.5f, 0.0f, 0.5f},
+     false},
+    // Concentric rings, one level on the centre node, holes of NaN.
+    {"rings with NaN",
+     57,
+     57,
+     [nan](int i, int j) {
+       if ((i * 7 + j * 3) % 97 == 0)
+         return nan;
+       return float((i - 28) * (i - 28) + (j - 28) * (j - 28));
+     },
+     {0.0f, 9.0f, 100.0f, 400.0f, 401.0f, 800.0f},
+     true},
+    {"two by two", 2, 2, [](int i, int j) { return float(i + 2 * j); }, {0.5f, 1.5f, 2.5f}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> values(std::size_t(c.nx) * std::size_t(c.ny));
+    for (int i = 0; i < c.nx; ++i)
+      for (int j = 0; j < c.ny; ++j)
+        values[std::size_t(i) * std::size_t(c.ny) + std::size_t(j)] = c.value(i, j);
+    const PbIsovaluesList list = isoList(c.levels);
+    for (const GridKind& kind : gridKinds()) {
+      const std::unique_ptr<PbGrid2D> grid = kind.make(c.nx, c.ny);
+      auto run = [&](int threads, int& numClosed, int& numOpen) {
+        SplitThreads split(threads);
+        Probe<PiContouringLines> engine;
+        engine.setIsovaluesList(&list);
+        Tisoline_list result{};
+        engine.setMesh(grid.get(), nullptr);
+        engine.traceContours(values.data(), nullptr);
+        expectConsistentLinks(engine);
+        engine.getLines(values.data(), nullptr, &result);
+        numClosed = numOpen = 0;
+        for (int k = 0; k < result.num_isolines; ++k) {
+          const Ppoint_list3& line = result.isolines[k];
+          const Ppoint3& a = line.points[0];
+          const Ppoint3& b = line.points[line.num_points - 1];
+          const bool closed = line.num_points > 2 && a.x == b.x && a.y == b.y && a.z == b.z;
+          (closed ? numClosed : numOpen)++;
+        }
+        return lineBytes(result);
+      };
+      int numClosed = 0, numOpen = 0;
+      const std::string one = run(1, numClosed, numOpen);
+      EXPECT_GT(numOpen, 0) << c.name << ", " << kind.name;
+      if (c.loops) {
+        EXPECT_GT(numClosed, 1) << c.name << ", " << kind.name;
+      }
+      for (int threads : {2, 3, 8}) {
+        int closed = 0, open = 0;
+        EXPECT_TRUE(run(threads, closed, open) == one) << c.name << ", " << kind.name << ", " << threads << " threads";
       }
     }
   }

@@ -8,6 +8,7 @@
 #include "Mesh3DTestSupport.h"
 #include "Fingerprint.h"
 #include "SplitThreads.h"
+#include "meshnodes/GridLevels.h"
 
 #include <Tessaro/meshnodes/PoMeshCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshLevelSurf.h>
@@ -24,6 +25,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <iomanip>
 #include <map>
 #include <memory>
@@ -437,5 +439,108 @@ TEST(GridSurfaceOutput, LevelSurfacesSplitOverThreadsAreTheOneThreadSurfaces)
   for (int threads : {3, 12}) {
     SplitThreads split(threads);
     EXPECT_EQ(levelSurfPrints(nullptr, kinds), one) << threads << " threads";
+  }
+}
+
+namespace {
+
+// A parallelepiped grid over the box of the large grids whose third axis runs as `z` says.
+PbMesh3D* makeParalGrid(const std::vector<float>& z)
+{
+  const int nx = 30, ny = 20;
+  std::vector<float> x, y;
+  for (int n = 0; n < nx; ++n)
+    x.push_back(-1.0f + 2.0f * float(n) / float(nx - 1));
+  for (int n = 0; n < ny; ++n)
+    y.push_back(-1.0f + 2.0f * float(n) / float(ny - 1) + 0.001f * float(n % 2));
+  PbMesh3D* mesh = new PbParalCartesianGrid3D(nx, ny, int(z.size()), x.data(), y.data(), z.data(), TRUE);
+  std::vector<float> values, cells;
+  for (int n = 0; n < mesh->getNumNodes(); ++n)
+    values.push_back(std::cos(0.37f * float(n % 41)));
+  for (int c = 0; c < mesh->getNumCells(); ++c)
+    cells.push_back(float(c % 11) * 0.1f);
+  mesh->addValuesSet(0, values.data(), "level");
+  mesh->addValuesSet(1, values.data(), "colour");
+  mesh->addValuesSet(2, cells.data(), PbMesh::PER_CELL, "cells");
+  return mesh;
+}
+
+class StoredLevelsOnly {
+public:
+  StoredLevelsOnly() { gridlevels::setAllowed(false); }
+  ~StoredLevelsOnly() { gridlevels::setAllowed(true); }
+};
+
+} // namespace
+
+// The isosurface section of a regular or parallelepiped grid reads the plane distances of its
+// nodes from their axis sums rather than from a stored array: the surface is the stored one bit
+// for bit, on one thread and split, through nodes (the level is moved), with the distances
+// falling along an axis, on a third axis that goes back and forth (stored after all unless the
+// plane is parallel to it) and for a plane that misses the grid.
+TEST(GridSurfaceOutput, IsosurfaceSectionsFromAxisSumsAreTheStoredOnes)
+{
+  std::vector<float> rising, falling, zigzag, flat;
+  for (int n = 0; n < 70; ++n) {
+    rising.push_back(-1.0f + 2.0f * float(n) / 69.0f);
+    falling.push_back(1.0f - 2.0f * float(n) / 69.0f);
+    zigzag.push_back(-1.0f + 2.0f * float(n) / 69.0f + (n % 5 == 2 ? 0.05f : 0.0f));
+    flat.push_back(n < 35 ? -0.5f : 0.5f);
+  }
+  const struct Grid {
+    const char* name;
+    std::function<PbMesh3D*()> make;
+    bool monotone;
+  } grids[] = {
+    {"regular", [] { return makeLargeGrid("regular"); }, true},
+    {"small regular", [] { return makeGrid("regular"); }, true},
+    {"paral", [] { return makeLargeGrid("paral"); }, true},
+    {"paral, z falling", [&] { return makeParalGrid(falling); }, true},
+    {"paral, z rising", [&] { return makeParalGrid(rising); }, true},
+    {"paral, z in two flat runs", [&] { return makeParalGrid(flat); }, true},
+    {"paral, z back and forth", [&] { return makeParalGrid(zigzag); }, false},
+  };
+  ScopedEnv method("OIV_QORVAL_CROSS_SECTION_METHOD", "ISOSURFACE");
+  for (const Grid& grid : grids) {
+    std::unique_ptr<PbMesh3D> mesh(grid.make());
+    // Through a node inside, so that its distance is the level exactly; through nodes of the
+    // third axis's first layer.
+    const SbVec3f node = mesh->getNodeCoord(mesh->getNumNodes() / 2 + 7);
+    const SbVec3f oblique = SbVec3f(3, 2, 1) / std::sqrt(14.0f), negative = SbVec3f(-1, 2, -3) / std::sqrt(14.0f);
+    const struct {
+      const char* name;
+      SbPlane plane;
+    } planes[] = {
+      {"oblique", SbPlane(oblique, SbVec3f(0.01f, 0.02f, 0.03f))},
+      {"oblique through a node", SbPlane(oblique, node)},
+      {"negative components", SbPlane(negative, SbVec3f(0.1f, -0.2f, 0.05f))},
+      {"negative components through a node", SbPlane(negative, node)},
+      {"steep", SbPlane(SbVec3f(0.2f, -0.1f, 1.0f) / SbVec3f(0.2f, -0.1f, 1.0f).length(), SbVec3f(0, 0, 0.1f))},
+      {"along the first two axes", SbPlane(SbVec3f(1, 1, 0) / std::sqrt(2.0f), node)},
+      {"across the third axis", SbPlane(SbVec3f(0, 0, 1), mesh->getNodeCoord(0))},
+      {"missing the grid", SbPlane(SbVec3f(1, 2, 3) / std::sqrt(14.0f), 40.0f)},
+    };
+    for (const auto& p : planes)
+      for (const Colouring& c : c_colourings)
+        for (int threads : {1, 3}) {
+          SCOPED_TRACE(std::string(grid.name) + ", " + p.name + ", " + c.name + ", threads " + std::to_string(threads));
+          SplitThreads split(threads);
+          std::string prints[2];
+          std::size_t uses = 0;
+          for (int stored = 0; stored < 2; ++stored) {
+            std::unique_ptr<StoredLevelsOnly> only(stored ? new StoredLevelsOnly : nullptr);
+            const std::size_t before = gridlevels::numUses();
+            Kit3DScene<PoMeshCrossSection> scene(mesh.get());
+            scene.kit->valuesIndex = c.valuesIndex;
+            scene.kit->coloringType = c.coloring;
+            scene.kit->plane = p.plane;
+            prints[stored] = kitPrint(scene, "groupCrossSection");
+            if (!stored)
+              uses = gridlevels::numUses() - before;
+          }
+          EXPECT_EQ(prints[0], prints[1]);
+          // With no z component every node row is flat: monotone whatever the axis.
+          EXPECT_EQ(uses > 0, grid.monotone || p.plane.getNormal()[2] == 0.0f);
+        }
   }
 }

@@ -5,10 +5,12 @@
 
 #include "Fingerprint.h"
 #include "Mesh3DTestSupport.h"
+#include "MessageCapture.h"
 #include "SplitThreads.h"
 
 #include <Tessaro/meshnodes/PoMeshSkin.h>
 
+#include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoNormal.h>
@@ -17,6 +19,7 @@
 #include <Inventor/nodes/SoVertexProperty.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -174,4 +177,60 @@ TEST(SkinThreads, GridSkinsAreUnchanged)
   for (const auto& row : rows)
     EXPECT_EQ(skinPrint(row.kind, row.coloring, row.set), row.print)
       << row.kind << ", colouring " << row.coloring << ", set " << row.set;
+}
+
+// A curved grid with one non-finite node: the sides through it are left out with a warning and
+// the other sides are drawn, their points checked and framed on every thread count (the skin is
+// large enough for the check of its coordinates to split).
+class SkinNonFinite : public MessageCapture {};
+
+TEST_F(SkinNonFinite, SidesThroughANonFiniteNodeAreLeftOutTheOthersDrawn)
+{
+  const int n = 40;
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    int i, j, k;
+    float value;
+    int sides; // drawn
+  } rows[] = {
+    {0, 7, 9, inf, 5},         // inside side i = 0 only
+    {n - 1, n - 1, 0, nan, 3}, // a corner: three sides
+    {5, 0, n - 1, -inf, 4},    // an edge: two sides
+    {5, 6, 7, nan, 6},         // inside the grid: no side touches it
+  };
+  for (const auto& row : rows)
+    for (int threads : {1, 3, 8}) {
+      SCOPED_TRACE(::testing::Message() << "node " << row.i << ", " << row.j << ", " << row.k << "; " << threads
+                                        << " threads");
+      std::vector<float> x, y, z;
+      for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+          for (int k = 0; k < n; ++k) {
+            x.push_back(0.1f * float(i) + 0.01f * std::sin(float(j + k)));
+            y.push_back(0.1f * float(j));
+            z.push_back(0.1f * float(k));
+          }
+      x[size_t((row.i * n + row.j) * n + row.k)] = row.value;
+      PbCartesianGrid3D mesh(n, n, n, x.data(), y.data(), z.data(), TRUE);
+      messages.clear();
+      SplitThreads split(threads, 16);
+      Kit3DScene<PoMeshSkin> scene(&mesh);
+      scene.traverse();
+      auto* group = static_cast<SoGroup*>(scene.kit->getPart("groupSkin", FALSE));
+      ASSERT_NE(group, nullptr);
+      int quadMeshes = 0;
+      for (int c = 0; c < group->getNumChildren(); ++c)
+        quadMeshes += group->getChild(c)->isOfType(SoQuadMesh::getClassTypeId()) ? 1 : 0;
+      EXPECT_EQ(quadMeshes, row.sides);
+      EXPECT_EQ(contains("grid sides touching a non-finite point"), row.sides < 6);
+      EXPECT_FALSE(contains("left out: it holds a non-finite value"));
+      // Every point in the coordinates is finite: the viewer frames the drawn sides.
+      for (int c = 0; c < group->getNumChildren(); ++c)
+        if (group->getChild(c)->isOfType(SoCoordinate3::getClassTypeId())) {
+          const SoMFVec3f& points = static_cast<SoCoordinate3*>(group->getChild(c))->point;
+          for (int p = 0; p < points.getNum(); ++p)
+            ASSERT_TRUE(std::isfinite(points[p][0]) && std::isfinite(points[p][1]) && std::isfinite(points[p][2]))
+              << "point " << p;
+        }
+    }
 }

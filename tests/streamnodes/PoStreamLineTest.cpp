@@ -22,6 +22,7 @@
 #include <Inventor/nodes/SoNormal.h>
 #include <Inventor/nodes/SoQuadMesh.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -431,8 +432,8 @@ TEST_F(PoStreamLineErrors, LinesPerRakeAreCapped)
 
 // Many lines traced on several threads are the one-thread lines, point for point and colour for
 // colour, in start order: on both grids whose copies trace in parallel (lines crossing cells,
-// leaving the grid, starting outside it, coloured by a values set and by speed), and on a grid
-// that stays on one thread.
+// leaving the grid, starting outside it, coloured by a values set, by speed and one colour per
+// line), and on a grid that stays on one thread.
 TEST(PoStreamLine, LinesTracedOnSeveralThreadsAreTheOneThreadLines)
 {
   const auto swirl = [](const SbVec3f& p) { return SbVec3f(-p[1] + 0.1f * p[2], p[0], 0.2f - 0.05f * p[0]); };
@@ -471,14 +472,19 @@ TEST(PoStreamLine, LinesTracedOnSeveralThreadsAreTheOneThreadLines)
   for (int s = 0; s < 150; ++s)
     starts.emplace_back(-2.3f + 0.031f * float(s), 1.9f - 0.027f * float(s), 0.1f + 0.005f * float(s));
   for (size_t m = 0; m < meshes.size(); ++m)
-    for (int coloring : {PoMesh::COLOR_INHERITED, PoMesh::COLOR_MAPPING})
+    // -1: inherited colouring with a colour per line.
+    for (int coloring : {int(PoMesh::COLOR_INHERITED), int(PoMesh::COLOR_MAPPING), -1})
       for (int direction : {PoBaseStreamLine::FORWARD, PoBaseStreamLine::BACKWARD}) {
         SCOPED_TRACE(::testing::Message() << "mesh " << m << " colouring " << coloring << " direction " << direction);
         const auto lines = [&](int threads) {
           SplitThreads split(threads, 4);
           StreamScene<PoStreamLine> scene(meshes[m].get(), true);
           scene.kit->startPoints.setValues(0, int(starts.size()), starts.data());
-          scene.kit->coloringType = coloring;
+          if (coloring < 0) {
+            const SbColor lineColors[] = {SbColor(1, 0, 0), SbColor(0, 1, 0), SbColor(0, 0, 1), SbColor(1, 1, 0)};
+            scene.kit->colors.setValues(0, 4, lineColors);
+          }
+          scene.kit->coloringType = std::max(coloring, 0);
           scene.kit->valuesIndex = 0;
           scene.kit->integrationDirection = direction;
           scene.kit->maxLength = 20.0f;

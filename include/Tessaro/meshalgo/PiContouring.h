@@ -188,6 +188,11 @@ protected:
   void makeNodePointsReady();
   /// Every point, the geometry's then the contour points, into `out` (m_points.size() entries).
   void writePoints(SbVec3f* out) const;
+  /// The same in parts of kPointPart points, written one by one (on any thread): the points of
+  /// part `part` below `end` go to their places in `out`.
+  static const std::size_t kPointPart = std::size_t(1) << 16;
+  static int numPointParts(std::size_t end) { return int((end + kPointPart - 1) / kPointPart); }
+  void writePointPart(SbVec3f* out, int part, std::size_t end) const;
 
   /// The contour node of `edge` for the isovalue of ascending rank `rank`, or 0.
   int nodeOnEdge(int edge, int rank) const;
@@ -249,7 +254,8 @@ private:
   void addElement(int a, int b, int c, int d, int count);
   void setGridGeometry(MeshKind kind, int nx, int ny, const float* z);
   SbVec3f gridPoint(int i, int j) const;
-  void writeNodePoints(SbVec3f* out) const;
+  void writeNodeRow(SbVec3f* row, int i, int j0, int j1) const;
+  void writePointsBelow(SbVec3f* out, std::size_t end) const;
   void setNodes(const PbMesh2D* mesh, int numNodes, const float* x, const float* y, const float* z);
   /// The cells of a triangle (size 3) or quadrangle (size 4) mesh, one row of nodes each.
   void setRowCells(const PbIndexedMesh2D* mesh, int numNodes, const float* x, const float* y, const float* z,
@@ -283,6 +289,8 @@ private:
   template <class Band>
   void traceGridBands(const Band* band, const float* values, const float* z);
   void linkContourNodes();
+  bool linkGridNodes();
+  int cellPartner(int node, int elem, int* others, int& numOthers) const;
   void findPartner(int node, int slot, int elem);
   void link(int node, int slot, int partner, int elem);
 
@@ -304,15 +312,18 @@ private:
   PiIsovalueMove::Neighbourhood m_oneLevelAround; ///< of a single level, from its band pass
   std::vector<int> m_tiedPoints;                  ///< points whose value equalled an isovalue
   std::vector<Nearest> m_nearestUp, m_nearestDown;
-  std::vector<int> m_strip;                                      ///< outline scratch of addStripElems
-  std::vector<int> m_crossedAlongI;                              ///< crossed grid sides along i
-  std::vector<int> m_crossedAlongJ, m_numCrossedAtJ, m_sidesByJ; ///< grid sides along j, reordered
-  /// The crossed grid sides of one block of node rows, found on its own thread.
+  std::vector<int> m_strip;         ///< outline scratch of addStripElems
+  std::vector<int> m_numCrossedAtJ; ///< grid sides along j before column j
+  std::vector<int> m_runNodes;      ///< contour nodes before each run of grid edges
+  /// The crossed grid sides of one block of node rows, found on its own thread: per column the
+  /// sides along j, then their first place among the sides of that column.
   struct SideBlock {
     std::vector<int> alongI, alongJ, numAtJ;
     std::size_t numCrossings = 0;
+    int firstAlongI = 0; ///< sides along i of the blocks before
   };
   std::vector<SideBlock> m_sideBlocks;
+  std::vector<std::vector<int>> m_borderBlocks; ///< border crossings of each block, linked on its own thread
   std::vector<float> m_polarR, m_polarT;
   /// Grid node places: x and y per axis (parallel and regular grids), cos and sin of the
   /// angles (polar grid), the node arrays (cartesian grid, the mesh's own), the heights.

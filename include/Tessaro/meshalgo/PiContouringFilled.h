@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+class SoCoordinate3;
 class SoIndexedFaceSet;
 
 /// Filled iso-bands: cuts every element along its contour segments and colours each piece by
@@ -82,6 +83,7 @@ protected:
   };
   FaceOutput m_out;
   SoIndexedFaceSet* m_faceSet = nullptr;
+  SoCoordinate3* m_coords = nullptr; ///< coordinates already written for the face set, or null
 
 private:
   void prepareBandColors(const float* values);

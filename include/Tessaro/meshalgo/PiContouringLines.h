@@ -38,15 +38,28 @@ protected:
   void buildLines(Tisoline_list* list);
 
 private:
-  void startLine(int node);
-  void appendPoint(int node);
+  /// Lines being made: per line its first point, point count, isovalue, list position and start
+  /// crossing (negative for a closed line), and the points of all lines.
+  struct LineSet {
+    std::vector<int> first, count;
+    std::vector<float> isovalue;
+    std::vector<int> isoIndex;
+    std::vector<int> start;
+    std::vector<Ppoint3> points;
+    void clear();
+  };
+  void startLine(LineSet& lines, int node, bool open) const;
+  void appendPoint(LineSet& lines, int node) const;
+  template <class NodeAt>
+  void walkLines(LineSet& lines, const int* border, int numBorder, int numNodes, NodeAt nodeAt);
+  void walkLevels(int threads);
 
-  std::vector<int> m_lineFirst;
-  std::vector<int> m_lineCount;
-  std::vector<float> m_lineIsovalue;
-  std::vector<int> m_lineIsoIndex;
+  LineSet m_lines;
   std::vector<Ppoint_list3> m_lineRecords;
-  std::vector<Ppoint3> m_linePoints;
+  /// Per isovalue rank on several threads: its crossings and border crossings (ascending, from
+  /// m_levelFirst / m_levelBorderFirst on), its lines; and the counting sort's table.
+  std::vector<int> m_levelNodes, m_levelFirst, m_levelBorder, m_levelBorderFirst, m_levelCounts;
+  std::vector<LineSet> m_levelLines;
 };
 
 #endif

@@ -11,7 +11,8 @@
 /// that was never written stays null. `clear` empties the path but keeps the arrays, so the same
 /// object records the next line without allocating. A store that skipped points (a speed saved
 /// for later points only) grows its array as far as needed; the skipped entries are not set.
-class PiStreamPath {
+/// Each path has a cache line of its own: paths side by side are traced on different threads.
+class alignas(64) PiStreamPath {
 public:
   PiStreamPath();
   ~PiStreamPath();

@@ -22,6 +22,9 @@ class SoCoordinate3;
 class SoIndexedLineSet;
 class SoMFVec3f;
 class SoNode;
+namespace gridlevels {
+struct Separable;
+}
 
 /// Base of the representations of 3D meshes (skin, level surface, cross section, cross contour,
 /// skeleton, 3D vectors).
@@ -197,6 +200,10 @@ protected:
   SoNode* m_levelSurfShape = nullptr;
   /// 1: the level-surface pieces are triangle strips; 0: polygons.
   int m_isStripSet = TRUE;
+  /// Set by a subclass for one build whose getIsosurfDataSet array it has not filled: the
+  /// same values as a sum over a grid's axes. The grid builder reads them from it; every other
+  /// reader has them stored first.
+  gridlevels::Separable* m_separableLevels = nullptr;
 
 private:
   // The grid side cuts behind both forms above; `plane` holds a, b, c, d.

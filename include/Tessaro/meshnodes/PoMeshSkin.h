@@ -83,7 +83,7 @@ private:
   void gridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int, int, int)>& point, int curved);
   /// The steps of a grid skin, in order; they share the skin's vertices.
   struct GridSkin;
-  void gatherGridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int, int, int)>& point, int withNormals,
+  void gatherGridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int, int, int)>& point, int needs,
                       GridSkin& skin);
   void drawGridBands(const GridSkin& skin, const float* values);
   void colorGridSkin(GridSkin& skin, const float* values, int perNode);
