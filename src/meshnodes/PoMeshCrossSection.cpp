@@ -277,20 +277,6 @@ float PoMeshCrossSection::getIsosurfValue()
 // ---------------------------------------------------------------------------------------------
 // Colouring of an intersection, the same for every mesh type
 
-namespace {
-
-// Sets a multiple-value field to a large array: the field is sized here, on the Coin thread, and
-// the copy into its storage (the first touch of fresh pages) is split over threads.
-template <class Field, class Value>
-void fillField(Field& field, int count, const Value* values)
-{
-  field.setNum(count);
-  tessaro::parallel::copy(field.startEditing(), values, sizeof(Value) * std::size_t(std::max(count, 0)));
-  field.finishEditing();
-}
-
-} // namespace
-
 void PoMeshCrossSection::buildCrossSection(const PbMesh3D* mesh, const SectionGeometry& geometry)
 {
   int perNode = 1;
@@ -364,7 +350,7 @@ void PoMeshCrossSection::buildCrossSection(const PbMesh3D* mesh, const SectionGe
     return;
   }
   m_coordinate = new SoCoordinate3;
-  fillField(m_coordinate->point, m_numPoints, m_points);
+  tessaro::parallel::fillField(m_coordinate->point, m_numPoints, m_points);
   m_group->addChild(m_coordinate);
   if (grid.rows > 0) {
     SoQuadMesh* quadMesh = new SoQuadMesh;
@@ -373,7 +359,7 @@ void PoMeshCrossSection::buildCrossSection(const PbMesh3D* mesh, const SectionGe
     m_group->addChild(quadMesh);
   } else {
     SoIndexedFaceSet* faceSet = new SoIndexedFaceSet;
-    fillField(faceSet->coordIndex, m_coordIndexArray->getNum(), m_coordIndexArray->get());
+    tessaro::parallel::fillField(faceSet->coordIndex, m_coordIndexArray->getNum(), m_coordIndexArray->get());
     m_group->addChild(faceSet);
   }
 }
