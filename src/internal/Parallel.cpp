@@ -72,7 +72,9 @@ void copy(void* to, const void* from, std::size_t bytes)
   }
   auto* out = static_cast<unsigned char*>(to);
   const auto* in = static_cast<const unsigned char*>(from);
-#pragma omp parallel for num_threads(threads) schedule(static, 1)
+  // The team is the full one even when fewer pieces are worth it: a smaller team ends the
+  // runtime's idle threads, and the next loop on every core would have to start them again.
+#pragma omp parallel for num_threads(threadCount()) schedule(static, 1)
   for (int t = 0; t < threads; ++t) {
     const std::size_t begin = bytes * std::size_t(t) / std::size_t(threads);
     const std::size_t end = bytes * std::size_t(t + 1) / std::size_t(threads);

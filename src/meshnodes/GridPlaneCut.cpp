@@ -1,8 +1,10 @@
 #include "GridPlaneCut.h"
 
 #include "CellCutTopology.h"
+#include "internal/Parallel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 
@@ -144,8 +146,9 @@ Tables& threadTables()
 
 // A run of cell layers [iBegin, iEnd) cut by one thread. Point indices are local to the chunk;
 // in a chunk after the first, a point of its first node layer is the previous chunk's, referred
-// to as -2 - key until the chunks are put together.
-struct Chunk {
+// to as -2 - key until the chunks are put together. Aligned to a cache line, as the chunks'
+// results: threads side by side update them.
+struct alignas(64) Chunk {
   int iBegin = 0, iEnd = 0;
   Result* out = nullptr;
   /// Polygons whose first three points wait for the previous chunk's, by their first index.
@@ -153,7 +156,6 @@ struct Chunk {
   /// (key, index) of the points made on the chunk's last node layer.
   std::vector<std::pair<int, int>> exports;
   std::size_t firstLayerEnd = 0;
-  bool failed = false;
 };
 
 // Shared by every chunk of one cut.
@@ -167,9 +169,8 @@ struct Setup {
 
 class Cutter {
 public:
-  Cutter(const Setup& setup, Tables& tables, Chunk& chunk, const FaceCheck* faces, bool external)
-    : m_setup(setup), m_grid(*setup.grid), m_plane(setup.plane), m_tables(tables), m_chunk(chunk), m_faces(faces),
-      m_external(external)
+  Cutter(const Setup& setup, Tables& tables, Chunk& chunk, bool external)
+    : m_setup(setup), m_grid(*setup.grid), m_plane(setup.plane), m_tables(tables), m_chunk(chunk), m_external(external)
   {
   }
 
@@ -189,6 +190,11 @@ private:
   // emit for a cell of no corner on the plane, its polygon's chain and reverse from its case.
   void emitCase(const int* points, const CutCase& cc, int cell);
   void generalCell(int j, int k, int cell, const float* dist);
+  // The distance of node (i, j, k) to the plane, as the cut of a row finds it.
+  float nodeDistance(int i, int j, int k) const;
+  // Whether the cell before this one across the face holding its `n` corners on the plane has
+  // drawn that face: it has, when it was cut with just those corners on the plane.
+  bool faceDrawnBefore(int j, int k, const int* onPlane, int n) const;
   // The narrowest [kBegin, kEnd) holding every cell of the row with corners on both sides.
   void crossedRange(const float (&column)[2][2], int& kBegin, int& kEnd);
 
@@ -197,7 +203,6 @@ private:
   const Plane m_plane;
   Tables& m_tables;
   Chunk& m_chunk;
-  const FaceCheck* m_faces;
   bool m_external;
   bool m_lastLayer = false;
   int m_start = 0;
@@ -228,10 +233,10 @@ void Cutter::run()
   for (int di = 0; di < 2; ++di)
     for (int dj = 0; dj < 2; ++dj)
       m_low[di][dj] = m_high[di][dj] = m_rowStartLow[di][dj] = m_rowStartHigh[di][dj] = n / 2;
-  for (int i = m_chunk.iBegin; i < m_chunk.iEnd && !m_chunk.failed; ++i) {
+  for (int i = m_chunk.iBegin; i < m_chunk.iEnd; ++i) {
     nextLayer(i);
     m_lastLayer = i + 1 == m_chunk.iEnd;
-    for (int j = 0; j + 1 < m_grid.numY && !m_chunk.failed; ++j)
+    for (int j = 0; j + 1 < m_grid.numY; ++j)
       cutRow(i, j);
     if (i == m_chunk.iBegin) {
       m_chunk.firstLayerEnd = m_chunk.out->indices.size();
@@ -547,18 +552,11 @@ void Cutter::emitCase(const int* points, const CutCase& cc, int cell)
 
 void Cutter::generalCell(int j, int k, int cell, const float* dist)
 {
-  // Faces lying in the plane are known to the whole cut only: a chunk that meets a node on the
-  // plane leaves the cut to one thread.
-  if (!m_faces) {
-    m_chunk.failed = true;
-    return;
-  }
   const cellcut::CutTopology& topology = c_hexahedron;
   CutRecord records[12];
   int numRecords = 0;
   int onPlane[8];
   int numOnPlane = 0;
-  int newPoints = 0;
   for (int c = 0; c < 8; ++c)
     if (dist[c] == 0.0f)
       onPlane[numOnPlane++] = c;
@@ -568,11 +566,10 @@ void Cutter::generalCell(int j, int k, int cell, const float* dist)
     const int c = onPlane[q];
     int made = 0;
     const int index = cornerPoint(c, j, k, made);
-    newPoints += made;
     records[numRecords++] = {index, topology.nodeMask[c], 0};
   }
   // A face of the cell lying in the plane is drawn by the first cell that has it.
-  if (numOnPlane > 2 && (*m_faces)(newPoints, numOnPlane, cellcut::firstIndices(records, numOnPlane).data()))
+  if (numOnPlane > 2 && faceDrawnBefore(j, k, onPlane, numOnPlane))
     return;
   for (int e = 0; e < 12; ++e) {
     const int e0 = topology.edges[e][0];
@@ -590,6 +587,57 @@ void Cutter::generalCell(int j, int k, int cell, const float* dist)
   int n = 0;
   cellcut::chainCutPolygon(records, r, [&](int index) { chained[n++] = index; });
   emit(chained, n, cell);
+}
+
+float Cutter::nodeDistance(int i, int j, int k) const
+{
+  const Grid& g = m_grid;
+  const Plane& pl = m_plane;
+  if (g.axes[0]) {
+    const float column = pl.a * g.axes[0][i] + pl.b * g.axes[1][j];
+    return column + m_setup.cz[std::size_t(k)] - pl.d;
+  }
+  const int n = (i * g.numY + j) * g.numZ + k;
+  return pl.a * g.x[n] + pl.b * g.y[n] + pl.c * g.z[n] - pl.d;
+}
+
+bool Cutter::faceDrawnBefore(int j, int k, const int* onPlane, int n) const
+{
+  // Two cells have three or more nodes in common only across a face: the one before this cell
+  // is across the face where the corners on the plane all lie at offset 0 along one axis.
+  int axis = -1;
+  for (int a = 0; a < 3 && axis < 0; ++a) {
+    int same = 1;
+    for (int q = 0; q < n; ++q)
+      same &= c_corner[onPlane[q]][a] == 0;
+    if (same)
+      axis = a;
+  }
+  const int cell[3] = {m_i, j, k};
+  if (axis < 0 || cell[axis] == 0)
+    return false;
+  int at[3] = {m_i, j, k};
+  --at[axis];
+  // That cell was cut when its first node is within the slab, and it stopped at the face with
+  // the same points when its corners on the plane are just those of the face, this cell's.
+  if (!(std::fabs(nodeDistance(at[0], at[1], at[2])) < m_plane.slab))
+    return false;
+  for (int c = 0; c < 8; ++c) {
+    const int* o = c_corner[c];
+    const float dist = nodeDistance(at[0] + o[0], at[1] + o[1], at[2] + o[2]);
+    int shared = 0;
+    if (o[axis] == 1)
+      for (int q = 0; q < n; ++q) {
+        const int* p = c_corner[onPlane[q]];
+        int same = 1;
+        for (int a = 0; a < 3; ++a)
+          same &= a == axis || p[a] == o[a];
+        shared |= same;
+      }
+    if ((dist == 0.0f) != bool(shared))
+      return false;
+  }
+  return true;
 }
 
 // Whether c z along k never falls, never rises, or neither.
@@ -614,81 +662,153 @@ void prepareAxes(Setup& setup)
   setup.rising = up ? 1 : 0;
 }
 
-// Finds, in place, the previous chunk's points for the references to them: -2 - key becomes
-// -2 - (the point's index in the whole cut). `first` holds each chunk's first point in the whole
-// cut. False when a reference finds no point: the previous chunk did not make it, so the
-// one-thread cut would have made it later, with another index.
-bool resolve(std::vector<Chunk>& chunks, const std::vector<std::size_t>& first, int numThreads)
+// Finds, in place, the previous chunk's points for chunk `c`'s references to them: -2 - key
+// becomes -2 - (the point's index in the previous chunk). False when a reference finds no point:
+// the previous chunk did not make it, so the one-thread cut would have made it later, with
+// another index.
+bool resolve(std::vector<Chunk>& chunks, int c)
 {
-  const int numChunks = int(chunks.size());
-  int missing = 0;
-#pragma omp parallel for schedule(static, 1) num_threads(numThreads) reduction(| : missing)
-  for (int c = 1; c < numChunks; ++c) {
-    const auto& exports = chunks[std::size_t(c - 1)].exports;
-    const int32_t before = int32_t(first[std::size_t(c - 1)]);
-    int32_t* indices = chunks[std::size_t(c)].out->indices.data();
-    const std::size_t end = chunks[std::size_t(c)].firstLayerEnd;
-    for (std::size_t q = 0; q < end; ++q) {
-      if (indices[q] > -2)
-        continue;
-      const std::pair<int, int> key{-2 - indices[q], -1};
-      const auto found = std::lower_bound(exports.begin(), exports.end(), key);
-      if (found == exports.end() || found->first != key.first) {
-        missing = 1;
-        break;
-      }
-      indices[q] = -2 - (before + found->second);
-    }
+  const auto& exports = chunks[std::size_t(c - 1)].exports;
+  int32_t* indices = chunks[std::size_t(c)].out->indices.data();
+  const std::size_t end = chunks[std::size_t(c)].firstLayerEnd;
+  for (std::size_t q = 0; q < end; ++q) {
+    if (indices[q] > -2)
+      continue;
+    const std::pair<int, int> key{-2 - indices[q], -1};
+    const auto found = std::lower_bound(exports.begin(), exports.end(), key);
+    if (found == exports.end() || found->first != key.first)
+      return false;
+    indices[q] = -2 - found->second;
   }
-  return !missing;
+  return true;
 }
 
-// Puts the resolved chunks together in order into `room`: indices offset by the points made
-// before, the waiting polygons oriented.
-void join(const std::vector<Chunk>& chunks, const Plane& plane, int numThreads, const std::vector<std::size_t>& points,
+// Puts resolved chunk `n` into its place in `room`: indices offset by the points made before,
+// the waiting polygons oriented. `points` holds each chunk's first point in the whole cut.
+void join(const std::vector<Chunk>& chunks, std::size_t n, const Plane& plane, const std::vector<std::size_t>& points,
           const std::vector<std::size_t>& values, const std::vector<std::size_t>& indices, const Room& room)
 {
-  const int numChunks = int(chunks.size());
-#pragma omp parallel for schedule(dynamic, 1) num_threads(numThreads)
+  const Chunk& chunk = chunks[n];
+  const Result& out = *chunk.out;
+  std::copy(out.points.begin(), out.points.end(), room.points + 3 * points[n]);
+  std::copy(out.values.begin(), out.values.end(), room.values + values[n]);
+  const int32_t offset = int32_t(points[n]);
+  const int32_t previous = n > 0 ? int32_t(points[n - 1]) : 0;
+  int32_t* to = room.indices + indices[n];
+  const int32_t* from = out.indices.data();
+  const std::size_t count = out.indices.size();
+  for (std::size_t q = 0; q < count; ++q) {
+    const int32_t index = from[q];
+    to[q] = index >= 0 ? index + offset : index == -1 ? -1 : previous + (-2 - index);
+  }
+  // A waiting polygon's points are this chunk's or the previous one's, read where they were
+  // made: the previous chunk may still be copying its own.
+  auto coords = [&](int32_t index) -> const float* {
+    const std::size_t k = std::size_t(index);
+    if (k >= points[n])
+      return out.points.data() + 3 * (k - points[n]);
+    return chunks[n - 1].out->points.data() + 3 * (k - points[n - 1]);
+  };
+  for (std::size_t start : chunk.pending) {
+    int32_t* p = to + start;
+    int size = 0;
+    while (p[size] >= 0)
+      ++size;
+    if (facesBackwards(plane, coords(p[0]), coords(p[1]), coords(p[2])))
+      std::reverse(p + 1, p + size);
+  }
+}
+
+// Whether `room` holds the counts asked for.
+bool hasRoom(const Room& room, std::size_t numPoints, std::size_t numValues, std::size_t numIndices)
+{
+  return (room.points || !numPoints) && (room.values || !numValues) && (room.indices || !numIndices);
+}
+
+// Cuts `layers` cell layers in chunks on `numThreads` threads, in one parallel region: the
+// chunks, each resolved as soon as it and the one before are done; the room, asked for on the
+// calling thread; the chunks put into it. Returns 1 when the cut is made, 0 when the room could
+// not be had, -1 when a chunk missed a point of the one before (the one-thread cut is left).
+int cutInChunks(const Setup& setup, int layers, int numThreads, Workspace& work, const Destination& to)
+{
+  // A few chunks per thread even out planes that cross some layers more than others.
+  const int numChunks = std::min(layers, 4 * numThreads);
+  const std::size_t n = std::size_t(numChunks);
+  std::vector<Chunk> chunks(n);
+  if (work.chunks.size() < n)
+    work.chunks.resize(n);
   for (int c = 0; c < numChunks; ++c) {
-    const std::size_t n = std::size_t(c);
-    const Chunk& chunk = chunks[n];
-    const Result& out = *chunk.out;
-    std::copy(out.points.begin(), out.points.end(), room.points + 3 * points[n]);
-    std::copy(out.values.begin(), out.values.end(), room.values + values[n]);
-    const int32_t offset = int32_t(points[n]);
-    int32_t* to = room.indices + indices[n];
-    const int32_t* from = out.indices.data();
-    const std::size_t count = out.indices.size();
-    for (std::size_t q = 0; q < count; ++q) {
-      const int32_t index = from[q];
-      to[q] = index >= 0 ? index + offset : index == -1 ? -1 : -2 - index;
+    Chunk& chunk = chunks[std::size_t(c)];
+    chunk.iBegin = int(std::int64_t(layers) * c / numChunks);
+    chunk.iEnd = int(std::int64_t(layers) * (c + 1) / numChunks);
+    chunk.out = &work.chunks[std::size_t(c)];
+    chunk.out->points.clear();
+    chunk.out->values.clear();
+    chunk.out->indices.clear();
+  }
+  const std::size_t layerSize = std::size_t(setup.grid->numY) * std::size_t(setup.grid->numZ);
+  std::unique_ptr<std::atomic<int>[]> done(new std::atomic<int>[n]);
+  std::unique_ptr<std::atomic<int>[]> claimed(new std::atomic<int>[n]);
+  for (std::size_t c = 0; c < n; ++c) {
+    done[c].store(0);
+    claimed[c].store(0);
+  }
+  std::atomic<int> missing{0};
+  // Chunk c is resolved by whichever thread finds it and the one before done first.
+  auto tryResolve = [&](int c) {
+    if (c < 1 || c >= numChunks || !done[std::size_t(c - 1)].load() || !done[std::size_t(c)].load())
+      return;
+    if (claimed[std::size_t(c)].exchange(1) == 0 && !resolve(chunks, c))
+      missing.store(1);
+  };
+  std::vector<std::size_t> points(n + 1, 0), values(n + 1, 0), indices(n + 1, 0);
+  Room room;
+  int made = 0;
+  // The team is the library's full one even when the work asks for fewer threads: a smaller
+  // team ends the runtime's idle threads, and the next loop on every core starts them again.
+  const int team = std::max(numThreads, tessaro::parallel::threadCount());
+#pragma omp parallel num_threads(team)
+  {
+#pragma omp for schedule(dynamic, 1)
+    for (int c = 0; c < numChunks; ++c) {
+      Tables& tables = threadTables();
+      tables.prepare(layerSize);
+      Chunk& chunk = chunks[std::size_t(c)];
+      Cutter(setup, tables, chunk, c > 0).run();
+      std::sort(chunk.exports.begin(), chunk.exports.end());
+      done[std::size_t(c)].store(1);
+      tryResolve(c);
+      tryResolve(c + 1);
     }
-    // A waiting polygon's points are this chunk's or the previous one's, read where they were
-    // made: the previous chunk may still be copying its own.
-    auto coords = [&](int32_t index) -> const float* {
-      const std::size_t k = std::size_t(index);
-      if (k >= points[n])
-        return out.points.data() + 3 * (k - points[n]);
-      return chunks[n - 1].out->points.data() + 3 * (k - points[n - 1]);
-    };
-    for (std::size_t start : chunk.pending) {
-      int32_t* p = to + start;
-      int size = 0;
-      while (p[size] >= 0)
-        ++size;
-      if (facesBackwards(plane, coords(p[0]), coords(p[1]), coords(p[2])))
-        std::reverse(p + 1, p + size);
+#pragma omp master
+    {
+      for (std::size_t c = 0; c < n; ++c) {
+        points[c + 1] = points[c] + chunks[c].out->points.size() / 3;
+        values[c + 1] = values[c] + chunks[c].out->values.size();
+        indices[c + 1] = indices[c] + chunks[c].out->indices.size();
+      }
+      if (!missing.load()) {
+        room = to(points[n], values[n], indices[n]);
+        made = hasRoom(room, points[n], values[n], indices[n]) ? 1 : 0;
+      } else {
+        made = -1;
+      }
+    }
+#pragma omp barrier
+    if (made == 1) {
+#pragma omp for schedule(dynamic, 1) nowait
+      for (int c = 0; c < numChunks; ++c)
+        join(chunks, std::size_t(c), setup.plane, points, values, indices, room);
     }
   }
+  return made;
 }
 
 // The counts of `r` into `to`, false when it has no room for them.
 bool deliver(const Result& r, const Destination& to)
 {
   const Room room = to(r.points.size() / 3, r.values.size(), r.indices.size());
-  if ((!room.points && !r.points.empty()) || (!room.values && !r.values.empty()) ||
-      (!room.indices && !r.indices.empty()))
+  if (!hasRoom(room, r.points.size() / 3, r.values.size(), r.indices.size()))
     return false;
   std::copy(r.points.begin(), r.points.end(), room.points);
   std::copy(r.values.begin(), r.values.end(), room.values);
@@ -698,69 +818,29 @@ bool deliver(const Result& r, const Destination& to)
 
 } // namespace
 
-bool cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& faces, Workspace& work,
-         const Destination& to)
+bool cut(const Grid& grid, const Plane& plane, int numThreads, Workspace& work, const Destination& to)
 {
   Result& result = work.result;
-  auto empty = [](Result& r) {
-    r.points.clear();
-    r.values.clear();
-    r.indices.clear();
-  };
-  empty(result);
+  result.points.clear();
+  result.values.clear();
+  result.indices.clear();
   if (grid.numX < 2 || grid.numY < 2 || grid.numZ < 2)
     return deliver(result, to);
   Setup setup{&grid, plane, {}, 0, 1};
   prepareAxes(setup);
-  const std::size_t layerSize = std::size_t(grid.numY) * std::size_t(grid.numZ);
   const int layers = grid.numX - 1;
   if (numThreads > 1 && layers > 1) {
-    // A few chunks per thread even out planes that cross some layers more than others.
-    const int numChunks = std::min(layers, 4 * numThreads);
-    std::vector<Chunk> chunks(static_cast<std::size_t>(numChunks));
-    if (work.chunks.size() < chunks.size())
-      work.chunks.resize(chunks.size());
-    for (int c = 0; c < numChunks; ++c) {
-      Chunk& chunk = chunks[std::size_t(c)];
-      chunk.iBegin = int(std::int64_t(layers) * c / numChunks);
-      chunk.iEnd = int(std::int64_t(layers) * (c + 1) / numChunks);
-      chunk.out = &work.chunks[std::size_t(c)];
-      empty(*chunk.out);
-    }
-    int failed = 0;
-#pragma omp parallel for schedule(dynamic, 1) num_threads(numThreads) reduction(| : failed)
-    for (int c = 0; c < numChunks; ++c) {
-      Tables& tables = threadTables();
-      tables.prepare(layerSize);
-      Chunk& chunk = chunks[std::size_t(c)];
-      Cutter(setup, tables, chunk, nullptr, c > 0).run();
-      std::sort(chunk.exports.begin(), chunk.exports.end());
-      failed |= chunk.failed ? 1 : 0;
-    }
-    if (!failed) {
-      const std::size_t n = chunks.size();
-      std::vector<std::size_t> points(n + 1, 0), values(n + 1, 0), indices(n + 1, 0);
-      for (std::size_t c = 0; c < n; ++c) {
-        points[c + 1] = points[c] + chunks[c].out->points.size() / 3;
-        values[c + 1] = values[c] + chunks[c].out->values.size();
-        indices[c + 1] = indices[c] + chunks[c].out->indices.size();
-      }
-      if (resolve(chunks, points, numThreads)) {
-        const Room room = to(points[n], values[n], indices[n]);
-        if ((!room.points && points[n]) || (!room.values && values[n]) || (!room.indices && indices[n]))
-          return false;
-        join(chunks, plane, numThreads, points, values, indices, room);
-        return true;
-      }
-    }
+    const int made = cutInChunks(setup, layers, numThreads, work, to);
+    if (made >= 0)
+      return made == 1;
   }
   Chunk whole;
   whole.iBegin = 0;
   whole.iEnd = layers;
   whole.out = &result;
   Tables& tables = threadTables();
-  tables.prepare(layerSize);
-  Cutter(setup, tables, whole, &faces, false).run();
+  tables.prepare(std::size_t(grid.numY) * std::size_t(grid.numZ));
+  Cutter(setup, tables, whole, false).run();
   return deliver(result, to);
 }
 

@@ -34,10 +34,6 @@ struct Plane {
   float a, b, c, d, slab;
 };
 
-/// 1 when a neighbouring cell already drew the face of these `n` on-plane points (sorted in place);
-/// records it otherwise. `newPoints` counts the points among them made by this cell.
-using FaceCheck = std::function<int(int newPoints, int n, int* points)>;
-
 /// A growable array of plain values whose new room is left unset: the cutters write every
 /// element they append, and reserve room for a cell at once rather than test at every value.
 template <class T>
@@ -106,8 +102,9 @@ private:
 };
 
 /// Points (x, y, z each) in the order they were made, values (one per point, or one per polygon
-/// for values per cell) and polygons, each ended by -1.
-struct Result {
+/// for values per cell) and polygons, each ended by -1. Aligned to a cache line: the chunks of a
+/// cut grow their own results side by side, on different threads.
+struct alignas(64) Result {
   Buffer<float> points;
   Buffer<float> values;
   Buffer<int32_t> indices;
@@ -131,10 +128,9 @@ struct Room {
 using Destination = std::function<Room(std::size_t numPoints, std::size_t numValues, std::size_t numIndices)>;
 
 /// Cuts `grid` by `plane` into the room `to` gives, on up to `numThreads` threads (1: the calling
-/// thread only); `work` keeps the storage of the pieces. `faces` is called on the calling thread
-/// only. False when no room could be had.
-bool cut(const Grid& grid, const Plane& plane, int numThreads, const FaceCheck& faces, Workspace& work,
-         const Destination& to);
+/// thread only); `work` keeps the storage of the pieces. A face of cells lying in the plane is
+/// drawn once, by the first cell having it. False when no room could be had.
+bool cut(const Grid& grid, const Plane& plane, int numThreads, Workspace& work, const Destination& to);
 
 } // namespace gridcut
 

@@ -46,7 +46,25 @@ using namespace cellcut;
 
 PO_KIT_SOURCE(PoMeshCrossSection);
 
-struct PoMeshCrossSection::GridCutOutput : gridcut::Workspace {};
+struct PoMeshCrossSection::GridCutOutput : gridcut::Workspace {
+  /// Set while a section takes the grid cut's points and polygons as they are: the cut then
+  /// fills the coordinate and face set below straight, on every thread, rather than the scratch
+  /// arrays, whence the calling thread would copy them.
+  bool intoNodes = false;
+  SoCoordinate3* coordinate = nullptr;
+  SoIndexedFaceSet* faceSet = nullptr;
+  int numIndices = 0;
+  /// Hands the filled nodes over (or drops them), the references given back.
+  void release()
+  {
+    for (SoNode* node : {static_cast<SoNode*>(coordinate), static_cast<SoNode*>(faceSet)})
+      if (node)
+        node->unref();
+    coordinate = nullptr;
+    faceSet = nullptr;
+    numIndices = 0;
+  }
+};
 
 void PoMeshCrossSection::initClass()
 {
@@ -259,20 +277,6 @@ float PoMeshCrossSection::getIsosurfValue()
 // ---------------------------------------------------------------------------------------------
 // Colouring of an intersection, the same for every mesh type
 
-namespace {
-
-// Sets a multiple-value field to a large array: the field is sized here, on the Coin thread, and
-// the copy into its storage (the first touch of fresh pages) is split over threads.
-template <class Field, class Value>
-void fillField(Field& field, int count, const Value* values)
-{
-  field.setNum(count);
-  tessaro::parallel::copy(field.startEditing(), values, sizeof(Value) * std::size_t(std::max(count, 0)));
-  field.finishEditing();
-}
-
-} // namespace
-
 void PoMeshCrossSection::buildCrossSection(const PbMesh3D* mesh, const SectionGeometry& geometry)
 {
   int perNode = 1;
@@ -301,10 +305,18 @@ void PoMeshCrossSection::buildCrossSection(const PbMesh3D* mesh, const SectionGe
 
   // The geometry first, so that nothing but the normal and hints is left when the plane misses.
   const int colored = coloring != COLOR_INHERITED;
+  cutOutput();
+  GridCutOutput& cut = *m_gridCutOutput;
+  cut.release();
+  cut.intoNodes = true;
   const SectionGrid grid = colored ? geometry(values, perNode, TRUE) : geometry(nullptr, 1, TRUE);
-  const int numFaces = grid.rows > 0 ? (grid.rows - 1) * (grid.columns - 1) : m_coordIndexArray->getNum();
-  if (m_numPoints == 0 || numFaces <= 0)
+  cut.intoNodes = false;
+  const int numIndices = cut.coordinate ? cut.numIndices : m_coordIndexArray->getNum();
+  const int numFaces = grid.rows > 0 ? (grid.rows - 1) * (grid.columns - 1) : numIndices;
+  if (m_numPoints == 0 || numFaces <= 0) {
+    cut.release();
     return;
+  }
 
   if (colored && !perNode) {
     m_materialBinding = new SoMaterialBinding;
@@ -330,8 +342,15 @@ void PoMeshCrossSection::buildCrossSection(const PbMesh3D* mesh, const SectionGe
     mapColor(0, nullptr);
   }
 
+  if (cut.coordinate) {
+    m_coordinate = cut.coordinate;
+    m_group->addChild(m_coordinate);
+    m_group->addChild(cut.faceSet);
+    cut.release();
+    return;
+  }
   m_coordinate = new SoCoordinate3;
-  fillField(m_coordinate->point, m_numPoints, m_points);
+  tessaro::parallel::fillField(m_coordinate->point, m_numPoints, m_points);
   m_group->addChild(m_coordinate);
   if (grid.rows > 0) {
     SoQuadMesh* quadMesh = new SoQuadMesh;
@@ -340,7 +359,7 @@ void PoMeshCrossSection::buildCrossSection(const PbMesh3D* mesh, const SectionGe
     m_group->addChild(quadMesh);
   } else {
     SoIndexedFaceSet* faceSet = new SoIndexedFaceSet;
-    fillField(faceSet->coordIndex, m_coordIndexArray->getNum(), m_coordIndexArray->get());
+    tessaro::parallel::fillField(faceSet->coordIndex, m_coordIndexArray->getNum(), m_coordIndexArray->get());
     m_group->addChild(faceSet);
   }
 }
@@ -442,16 +461,31 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::gridSection(const int* count
   // Worth a thread from about 32^3 cells on.
   const int numThreads = tessaro::parallel::threadsFor(numCells, std::size_t(1) << 15);
   cutOutput();
-  // The cut goes straight into the scratch arrays: on several threads, no copy is left to the
-  // calling thread.
-  auto room = [](std::size_t numPoints, std::size_t numValues, std::size_t numIndices) {
+  GridCutOutput& cut = *m_gridCutOutput;
+  // The cut goes straight into the scratch arrays, or into the section's nodes: on several
+  // threads, no copy is left to the calling thread. The room is asked for on the calling thread.
+  auto room = [&cut](std::size_t numPoints, std::size_t numValues, std::size_t numIndices) {
     gridcut::Room r;
     const int points = m_numPoints, values = m_numValues, indices = m_coordIndexArray->getNum();
     const std::size_t limit = std::size_t(std::numeric_limits<int>::max()) - std::size_t(indices);
     if (numPoints > limit || numValues > limit || numIndices > limit)
       return r;
+    // The scratch points keep their count and room (the colouring reads the count), unwritten
+    // when the nodes take the points.
     r.points = reinterpret_cast<float*>(extendPoints(int(numPoints)));
     r.values = extendPointValues(int(numValues));
+    if (cut.intoNodes && r.points && r.values && points == 0 && indices == 0 && numPoints > 0) {
+      cut.coordinate = new SoCoordinate3;
+      cut.coordinate->ref();
+      cut.coordinate->point.setNum(int(numPoints));
+      r.points = reinterpret_cast<float*>(cut.coordinate->point.startEditing());
+      cut.faceSet = new SoIndexedFaceSet;
+      cut.faceSet->ref();
+      cut.faceSet->coordIndex.setNum(int(numIndices));
+      cut.numIndices = int(numIndices);
+      r.indices = numIndices > 0 ? cut.faceSet->coordIndex.startEditing() : nullptr;
+      return r;
+    }
     if (r.points && r.values && numIndices > 0) {
       const int end = indices + int(numIndices);
       (*m_coordIndexArray)[end - 1] = -1; // grows the array to its new end
@@ -465,10 +499,13 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::gridSection(const int* count
     }
     return r;
   };
-  gridcut::cut(
-    grid, cutPlane, numThreads,
-    [this](int newPoints, int n, int* points) { return isFaceAlreadyFound(newPoints, n, points); }, *m_gridCutOutput,
-    room);
+  const bool made = gridcut::cut(grid, cutPlane, numThreads, *m_gridCutOutput, room);
+  if (cut.coordinate) {
+    cut.coordinate->point.finishEditing();
+    cut.faceSet->coordIndex.finishEditing();
+    if (!made)
+      cut.release();
+  }
   return SectionGrid();
 }
 

@@ -392,11 +392,12 @@ PbMesh3D* makeLargeGrid(const std::string& kind)
 } // namespace
 
 // Several threads give the one-thread cut bit for bit: through the grid chunks' shared layers,
-// the tetrahedron chunks' shared points, and the one-thread run a plane through nodes falls
-// back to.
+// the tetrahedron chunks' shared points, and planes through nodes, whose faces lying in the
+// plane are drawn once, by the cell before the face (in a chunk of its own when each layer of
+// cells is one).
 TEST(GridSurfaceOutput, CrossSectionsOnSeveralThreadsAreTheOneThreadOnes)
 {
-  const float a = -1.0f + 2.0f * 24.0f / 71.0f, b = -1.0f + 2.0f * 10.0f / 39.0f;
+  const float a = -1.0f + 2.0f * 24.0f / 71.0f, b = -1.0f + 2.0f * 10.0f / 39.0f, c = -1.0f + 2.0f * 20.0f / 39.0f;
   const struct {
     const char* name;
     SbPlane plane;
@@ -404,15 +405,20 @@ TEST(GridSurfaceOutput, CrossSectionsOnSeveralThreadsAreTheOneThreadOnes)
     {"oblique", SbPlane(SbVec3f(3, 2, 1) / std::sqrt(14.0f), SbVec3f(0.01f, 0.02f, 0.03f))},
     {"steep", SbPlane(SbVec3f(0.2f, 0.1f, 1.0f) / SbVec3f(0.2f, 0.1f, 1.0f).length(), SbVec3f(0, 0, 0.1f))},
     {"through nodes", SbPlane(SbVec3f(1, 1, 0) / std::sqrt(2.0f), SbVec3f(a, b, 0.0f))},
+    {"node layer across x", SbPlane(SbVec3f(1, 0, 0), SbVec3f(a, b, c))},
+    {"node layer across y", SbPlane(SbVec3f(0, 1, 0), SbVec3f(a, b, c))},
+    {"node layer across z", SbPlane(SbVec3f(0, 0, 1), SbVec3f(a, b, c))},
   };
   for (const char* kind : {"regular", "paral", "cartesian", "tetrahedra"}) {
     std::unique_ptr<PbMesh3D> mesh(makeLargeGrid(kind));
     for (const auto& p : planes)
       for (int valuesIndex : {-1, 0, 2}) {
         SCOPED_TRACE(std::string(kind) + ", " + p.name + ", values " + std::to_string(valuesIndex));
-        std::string prints[2];
-        for (int run = 0; run < 2; ++run) {
+        // One thread, every core as set from outside, and a chunk per layer of cells.
+        std::string prints[3];
+        for (int run = 0; run < 3; ++run) {
           ScopedEnv threads("TESSARO_THREADS", run == 0 ? "1" : "8");
+          std::unique_ptr<SplitThreads> split(run == 2 ? new SplitThreads(18) : nullptr);
           Kit3DScene<PoMeshCrossSection> scene(mesh.get());
           scene.kit->valuesIndex = valuesIndex;
           scene.kit->coloringType = valuesIndex < 0 ? PoMesh::COLOR_INHERITED : PoMesh::COLOR_MAPPING;
@@ -420,6 +426,7 @@ TEST(GridSurfaceOutput, CrossSectionsOnSeveralThreadsAreTheOneThreadOnes)
           prints[run] = kitPrint(scene, "groupCrossSection");
         }
         EXPECT_EQ(prints[1], prints[0]);
+        EXPECT_EQ(prints[2], prints[0]);
       }
   }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Mesh3DTestSupport.h"
+#include "SplitThreads.h"
 
 #include <Tessaro/meshnodes/PoMeshCrossSection.h>
 
@@ -15,8 +16,10 @@
 #include <Inventor/nodes/SoNormal.h>
 #include <Inventor/nodes/SoQuadMesh.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -120,6 +123,54 @@ TEST(CrossSectionCells, FaceInThePlaneIsDrawnOnce)
   const Section s = sectionOf(mesh.get(), SbPlane(SbVec3f(1, 0, 0), 1.0f), "INTERSECTION");
   ASSERT_EQ(s.pieces.size(), 1u) << s.children;
   EXPECT_EQ(s.pieces[0].size(), 4u);
+}
+
+// A plane along a layer of grid nodes holds a face of the cells on both sides of it (one side at
+// the grid's ends): each face is drawn once, whichever axis, grid kind or thread split.
+TEST(CrossSectionCells, GridFacesInThePlaneAreDrawnOnce)
+{
+  const int counts[3] = {5, 4, 6};
+  std::vector<float> axes[3], x, y, z;
+  for (int a = 0; a < 3; ++a)
+    for (int n = 0; n < counts[a]; ++n)
+      axes[a].push_back(float(n));
+  for (int i = 0; i < counts[0]; ++i)
+    for (int j = 0; j < counts[1]; ++j)
+      for (int k = 0; k < counts[2]; ++k) {
+        x.push_back(float(i));
+        y.push_back(float(j));
+        z.push_back(float(k));
+      }
+  std::unique_ptr<PbMesh3D> grids[] = {
+    std::unique_ptr<PbMesh3D>(new PbRegularCartesianGrid3D(counts[0], counts[1], counts[2], 0, 0, 0, 4, 3, 5, TRUE)),
+    std::unique_ptr<PbMesh3D>(new PbParalCartesianGrid3D(counts[0], counts[1], counts[2], axes[0].data(),
+                                                         axes[1].data(), axes[2].data(), TRUE)),
+    std::unique_ptr<PbMesh3D>(
+      new PbCartesianGrid3D(counts[0], counts[1], counts[2], x.data(), y.data(), z.data(), TRUE)),
+  };
+  for (int g = 0; g < 3; ++g)
+    for (int axis = 0; axis < 3; ++axis)
+      for (int layer : {0, 2, counts[axis] - 1})
+        for (int threads : {1, 4}) {
+          SCOPED_TRACE("grid " + std::to_string(g) + ", axis " + std::to_string(axis) + ", layer " +
+                       std::to_string(layer) + ", threads " + std::to_string(threads));
+          SplitThreads split(threads);
+          // Facing down the axis: the planes across an axis facing up take the axis paths.
+          SbVec3f normal(0, 0, 0);
+          normal[axis] = -1.0f;
+          const Section s = sectionOf(grids[g].get(), SbPlane(normal, -float(layer)), "INTERSECTION");
+          const int faces = (counts[0] - 1) * (counts[1] - 1) * (counts[2] - 1) / (counts[axis] - 1);
+          EXPECT_EQ(int(s.pieces.size()), faces) << s.children;
+          std::set<std::vector<int>> distinct;
+          for (std::vector<int> piece : s.pieces) {
+            EXPECT_EQ(piece.size(), 4u);
+            std::sort(piece.begin(), piece.end());
+            distinct.insert(piece);
+          }
+          EXPECT_EQ(int(distinct.size()), faces);
+          for (const SbVec3f& p : s.points)
+            EXPECT_EQ(p[axis], float(layer));
+        }
 }
 
 TEST(CrossSectionCells, IndexedCellsGiveTheirPolygons)
