@@ -132,8 +132,13 @@ const std::vector<GridCase>& gridCases()
 }
 
 // Bit k of the word row: whether node k of a node row lies above the level; NaN never does.
-// Also ORs into `tie` whether a value equals the level.
-void aboveBits(const float* v, int count, float level, std::uint64_t* bits, int& tie)
+// Also ORs into `tie` whether a value equals the level. Kept inline in its row loop, which it
+// is most of.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline void
+aboveBits(const float* v, int count, float level, std::uint64_t* bits, int& tie)
 {
   for (int start = 0, w = 0; start < count; start += 64, ++w) {
     const int n = std::min(64, count - start);
@@ -296,10 +301,11 @@ void walkGridSlab(const GridSlabWalk& w, int i0, int i1, GridSlots& s, Sink& sin
       std::swap(bases[J_LOW], bases[J_HIGH]);
       bases[K_HIGH] = bases[J_HIGH] = bases[I_EDGES] = numKeys;
     }
+    const std::uint64_t* sliceBits = bits + size_t(i - w.bitsFirstSlice) * size_t(numY) * size_t(W);
     for (int j = 0; j + 1 < numY; ++j) {
       const int row = (i * numY + j) * numZ;
       const int cellRow = (i * (numY - 1) + j) * (numZ - 1);
-      const std::uint64_t* a = bits + size_t((i - w.bitsFirstSlice) * numY + j) * size_t(W);
+      const std::uint64_t* a = sliceBits + size_t(j) * size_t(W);
       const std::uint64_t* b = a + W;
       const std::uint64_t* c = b + size_t(numY) * size_t(W);
       const std::uint64_t* d = a + size_t(numY) * size_t(W);
@@ -416,12 +422,23 @@ thread_local GridScratch t_grid;
 const std::size_t c_minGridCellsPerThread = 1 << 18;
 
 // Fills the above bits of every node row; true when a node value equals the level.
+// The same for `numRows` rows on the calling thread, ORing into `tie`.
+void flagRowsAbove(const float* values, int numRows, int numZ, int W, float level, std::uint64_t* bits, int& tie)
+{
+  int any = 0; // in a register through the loop
+  for (int r = 0; r < numRows; ++r)
+    aboveBits(values + size_t(r) * size_t(numZ), numZ, level, bits + size_t(r) * size_t(W), any);
+  tie |= any;
+}
+
 bool flagNodesAbove(const float* values, int numRows, int numZ, int W, float level, std::uint64_t* bits, int threads)
 {
   int tie = 0;
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 64) reduction(| : tie) if (threads > 1)
-  for (int r = 0; r < numRows; ++r)
-    aboveBits(values + size_t(r) * size_t(numZ), numZ, level, bits + size_t(r) * size_t(W), tie);
+  const int chunk = 64;
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1) reduction(| : tie) if (threads > 1)
+  for (int r = 0; r < numRows; r += chunk)
+    flagRowsAbove(values + size_t(r) * size_t(numZ), std::min(chunk, numRows - r), numZ, W, level,
+                  bits + size_t(r) * size_t(W), tie);
   return tie != 0;
 }
 
@@ -475,11 +492,9 @@ bool walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threa
     GridSlabWalk own = walk;
     if (levelValues) {
       const int numRows = (slab.endSlice - slab.firstSlice + 1) * walk.numY;
-      const int numZ = walk.numZ, W = walk.W;
-      slab.bits.resize(size_t(numRows) * size_t(W) + 1);
-      const float* from = levelValues + size_t(slab.firstSlice) * size_t(sliceSize);
-      for (int r = 0; r < numRows; ++r)
-        aboveBits(from + size_t(r) * size_t(numZ), numZ, level, slab.bits.data() + size_t(r) * size_t(W), tie);
+      slab.bits.resize(size_t(numRows) * size_t(walk.W) + 1);
+      flagRowsAbove(levelValues + size_t(slab.firstSlice) * size_t(sliceSize), numRows, walk.numZ, walk.W, level,
+                    slab.bits.data(), tie);
       own.bits = slab.bits.data();
       own.bitsFirstSlice = slab.firstSlice;
     }
