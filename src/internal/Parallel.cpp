@@ -57,7 +57,7 @@ int threadsFor(std::size_t work, std::size_t minPerThread)
   if (std::size_t forced = g_minPerThreadOverride.load(std::memory_order_relaxed); forced > 0)
     minPerThread = forced;
   const std::size_t useful = minPerThread ? work / minPerThread : work;
-  return int(std::max<std::size_t>(1, std::min(limit, useful)));
+  return useful >= 2 ? int(limit) : 1;
 }
 
 void copy(void* to, const void* from, std::size_t bytes)
@@ -72,9 +72,7 @@ void copy(void* to, const void* from, std::size_t bytes)
   }
   auto* out = static_cast<unsigned char*>(to);
   const auto* in = static_cast<const unsigned char*>(from);
-  // The team is the full one even when fewer pieces are worth it: a smaller team ends the
-  // runtime's idle threads, and the next loop on every core would have to start them again.
-#pragma omp parallel for num_threads(threadCount()) schedule(static, 1)
+#pragma omp parallel for num_threads(threads) schedule(static, 1)
   for (int t = 0; t < threads; ++t) {
     const std::size_t begin = bytes * std::size_t(t) / std::size_t(threads);
     const std::size_t end = bytes * std::size_t(t + 1) / std::size_t(threads);

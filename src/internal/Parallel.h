@@ -11,8 +11,10 @@ namespace tessaro::parallel {
 /// of the machine. 1 runs every loop on the calling thread.
 int threadCount();
 
-/// Threads worth starting for `work` units when each thread should get at least `minPerThread`
-/// of them: 1 for small inputs, never more than threadCount().
+/// Threads for `work` units: 1 when there is not enough work for two threads of `minPerThread`
+/// units each, else the whole team, threadCount(). Every loop takes the same team because a
+/// smaller one ends the runtime's idle threads, which the next loop on every core would then
+/// start again.
 int threadsFor(std::size_t work, std::size_t minPerThread);
 
 /// Copies `bytes` bytes, split over threads when the block is large: the first touch of a fresh
