@@ -1,7 +1,6 @@
 #include "GridPlaneCut.h"
 
 #include "CellCutTopology.h"
-#include "internal/Parallel.h"
 
 #include <algorithm>
 #include <atomic>
@@ -764,10 +763,7 @@ int cutInChunks(const Setup& setup, int layers, int numThreads, Workspace& work,
   std::vector<std::size_t> points(n + 1, 0), values(n + 1, 0), indices(n + 1, 0);
   Room room;
   int made = 0;
-  // The team is the library's full one even when the work asks for fewer threads: a smaller
-  // team ends the runtime's idle threads, and the next loop on every core starts them again.
-  const int team = std::max(numThreads, tessaro::parallel::threadCount());
-#pragma omp parallel num_threads(team)
+#pragma omp parallel num_threads(numThreads)
   {
 #pragma omp for schedule(dynamic, 1)
     for (int c = 0; c < numChunks; ++c) {
