@@ -540,7 +540,7 @@ void PiContouring::resetCrossings()
   for (int e : m_crossedElements)
     m_crossingOf[std::size_t(e)] = 0;
   m_crossedElements.clear();
-  std::fill(m_crossedCells.begin(), m_crossedCells.end(), 0);
+  m_crossedCells.clear();
   m_gridCrossings = false;
   m_crossings.clear();
 }
@@ -1029,7 +1029,7 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
     SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];
     block.alongI.clear();
     block.alongJ.clear();
-    block.numAtJ.assign(std::size_t(ny), 0);
+    block.numAtJ.assign(std::size_t(ny) + 1, 0);
     block.numCrossings = 0;
     const int rowEnd = firstRow(blockIndex + 1);
     // Sides along i, in memory order.
@@ -1062,35 +1062,46 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
         }
       }
     }
+    // Then by column (stable): byColumn holds column j's sides from numAtJ[j] on.
+    int start = 0;
+    for (int j = 0; j <= ny; ++j) {
+      const int count = block.numAtJ[std::size_t(j)];
+      block.numAtJ[std::size_t(j)] = start;
+      start += count;
+    }
+    block.byColumn.resize(block.alongJ.size());
+    for (int a : block.alongJ)
+      block.byColumn[std::size_t(block.numAtJ[std::size_t(a % ny)]++)] = a;
+    for (int j = ny; j > 0; --j)
+      block.numAtJ[std::size_t(j)] = block.numAtJ[std::size_t(j) - 1];
+    block.numAtJ[0] = 0;
   }
-  // Where every block's sides go: its sides along i follow those of the blocks before it; its
-  // sides along j at column j follow those of the column's earlier blocks (numAtJ becomes that
-  // place).
+  // Where every block's sides go: its sides along i follow those of the blocks before it; the
+  // sides along j of column j follow those of the columns before, block by block.
   std::size_t numCrossings = 0;
   int numAlongI = 0;
-  m_numCrossedAtJ.assign(std::size_t(ny) + 1, 0);
   for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
     SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];
     block.firstAlongI = numAlongI;
     numAlongI += int(block.alongI.size());
     numCrossings += block.numCrossings;
-    for (int j = 0; j < ny; ++j)
-      m_numCrossedAtJ[std::size_t(j) + 1] += block.numAtJ[j];
+  }
+  m_numCrossedAtJ.resize(std::size_t(ny) + 1);
+  m_numCrossedAtJ[0] = 0;
+#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
+  for (int j = 0; j < ny; ++j) {
+    int count = 0;
+    for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
+      const std::vector<int>& numAtJ = m_sideBlocks[std::size_t(blockIndex)].numAtJ;
+      count += numAtJ[std::size_t(j) + 1] - numAtJ[std::size_t(j)];
+    }
+    m_numCrossedAtJ[std::size_t(j) + 1] = count;
   }
   for (int j = 0; j < ny; ++j)
     m_numCrossedAtJ[std::size_t(j) + 1] += m_numCrossedAtJ[std::size_t(j)];
   const int numAlongJ = m_numCrossedAtJ[std::size_t(ny)];
   // The blocks' sides on as many threads as they are worth (a few sides stay on this thread).
-  const int sideThreads = std::min(threads, tessaro::parallel::threadsFor(std::size_t(numAlongI + numAlongJ), 1 << 13));
-  for (int j = 0; j < ny; ++j) {
-    int place = m_numCrossedAtJ[std::size_t(j)];
-    for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
-      int& count = m_sideBlocks[std::size_t(blockIndex)].numAtJ[j];
-      const int c = count;
-      count = place;
-      place += c;
-    }
-  }
+  const int sideThreads = std::min(threads, tessaro::parallel::threadsFor(std::size_t(numAlongI + numAlongJ), 1 << 10));
 
   const std::size_t numPoints = m_points.size() + numCrossings;
   if (m_points.capacity() < numPoints && !m_nodePointsReady) {
@@ -1119,36 +1130,72 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
       word |= bit;
     }
   };
-#pragma omp parallel for schedule(dynamic, 1) num_threads(sideThreads) if (sideThreads > 1)
-  for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
-    const SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];
-    for (int a : block.alongI) {
-      const int j = a % ny;
-      mark(j > 0 ? cell(a / ny, j - 1) : -1);
-      mark(j < ny - 1 ? cell(a / ny, j) : -1);
-    }
-    for (int a : block.alongJ) {
-      const int i = a / ny;
-      mark(i > 0 ? cell(i - 1, a % ny) : -1);
-      mark(i < nx - 1 ? cell(i, a % ny) : -1);
-    }
-  }
+  // Then the records before every word of bits, from chunks of words counted on their own
+  // threads; the records are cleared there too.
+  const int numWords = int(m_crossedCells.size());
+  const int numChunks = sideThreads > 1 ? 4 * sideThreads : 1;
+  auto firstWord = [numWords, numChunks](int c) { return int(std::int64_t(numWords) * c / numChunks); };
+  std::vector<int>& chunkRecords = m_chunkRecords;
+  chunkRecords.assign(std::size_t(numChunks) + 1, 0);
   m_crossedBefore.resize(m_crossedCells.size());
-  int numCrossed = 0;
-  for (std::size_t w = 0; w < m_crossedCells.size(); ++w) {
-    m_crossedBefore[w] = numCrossed;
-    numCrossed += __builtin_popcountll(m_crossedCells[w]);
+#pragma omp parallel num_threads(sideThreads) if (sideThreads > 1)
+  {
+#pragma omp for schedule(dynamic, 1)
+    for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
+      const SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];
+      for (int a : block.alongI) {
+        const int j = a % ny;
+        mark(j > 0 ? cell(a / ny, j - 1) : -1);
+        mark(j < ny - 1 ? cell(a / ny, j) : -1);
+      }
+      for (int a : block.alongJ) {
+        const int i = a / ny;
+        mark(i > 0 ? cell(i - 1, a % ny) : -1);
+        mark(i < nx - 1 ? cell(i, a % ny) : -1);
+      }
+    }
+#pragma omp for schedule(static)
+    for (int c = 0; c < numChunks; ++c) {
+      int count = 0;
+      for (int w = firstWord(c), end = firstWord(c + 1); w < end; ++w)
+        if (crossedCells[w])
+          count += __builtin_popcountll(crossedCells[w]);
+      chunkRecords[std::size_t(c) + 1] = count;
+    }
+#pragma omp single
+    {
+      for (int c = 0; c < numChunks; ++c)
+        chunkRecords[std::size_t(c) + 1] += chunkRecords[std::size_t(c)];
+      m_crossings.resize(std::size_t(chunkRecords[std::size_t(numChunks)]));
+    }
+#pragma omp for schedule(static)
+    for (int c = 0; c < numChunks; ++c) {
+      int before = chunkRecords[std::size_t(c)];
+      std::fill(m_crossings.begin() + before, m_crossings.begin() + chunkRecords[std::size_t(c) + 1],
+                ElementCrossings{{0, 0, 0, 0}, 0});
+      for (int w = firstWord(c), end = firstWord(c + 1); w < end; ++w) {
+        m_crossedBefore[std::size_t(w)] = before;
+        if (crossedCells[w])
+          before += __builtin_popcountll(crossedCells[w]);
+      }
+    }
   }
-  m_crossings.assign(std::size_t(numCrossed), ElementCrossings{{0, 0, 0, 0}, 0});
+  const int numCrossed = chunkRecords[std::size_t(numChunks)];
 
   // The edges in number order: sides along i, then along j sorted by j (stable). Sides along i:
   // first element below (cell (i, j-1), its side 2), second above (cell (i, j), its side 0).
   // Sides along j: first element on the left (cell (i-1, j), its side 1), second on the right
-  // (cell (i, j), its side 3). Every side of a cell is entered by one block only.
+  // (cell (i, j), its side 3). Every side of a cell is entered by one thread only.
   const int firstEdge = int(m_edges.size());
   const int firstEdgeJ = firstEdge + numAlongI;
   const int numEdges = numAlongI + numAlongJ;
   m_edges.resize(std::size_t(firstEdge + numEdges));
+  const int firstNode = int(m_nodes.size());
+  const int firstPoint = int(m_points.size());
+  m_nodes.resize(std::size_t(firstNode) + numCrossings);
+  m_points.resize(numPoints);
+  IsoNode* nodes = m_nodes.data();
+  SbVec3f* points = m_points.data();
   auto enter = [this](int elem, int side, int edge) {
     if (elem >= 0)
       m_crossings[gridRecord(elem)].edges[side] = edge;
@@ -1158,76 +1205,90 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
     const int high = std::max<int>(band[lo], band[hi]);
     m_edges[std::size_t(edge)] = CrossEdge{lo, hi, 0, high - low, low, {first, second}};
   };
-#pragma omp parallel for schedule(dynamic, 1) num_threads(sideThreads) if (sideThreads > 1)
-  for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
-    SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];
-    for (std::size_t k = 0; k < block.alongI.size(); ++k) {
-      const int a = block.alongI[k];
-      const int i = a / ny;
-      const int j = a % ny;
-      const int first = j > 0 ? cell(i, j - 1) : -1;
-      const int second = j < ny - 1 ? cell(i, j) : -1;
-      const int edge = firstEdge + block.firstAlongI + int(k);
-      makeEdge(edge, a, a + ny, first, second);
-      enter(first, 2, edge);
-      enter(second, 0, edge);
-    }
-    for (int a : block.alongJ) {
-      const int i = a / ny;
-      const int j = a % ny;
-      const int edge = firstEdgeJ + block.numAtJ[j]++;
-      const int left = i > 0 ? cell(i - 1, j) : -1;
-      const int right = i < nx - 1 ? cell(i, j) : -1;
-      makeEdge(edge, a, a + 1, left, right);
-      enter(left, 1, edge);
-      enter(right, 3, edge);
-    }
-  }
-
-  // Their crossings, numbered in edge order: runs of edges count theirs on their own threads,
-  // then number and write them from the runs' sums.
-  const int edgeThreads = tessaro::parallel::threadsFor(std::size_t(numEdges), 1 << 12);
-  const int numRuns = edgeThreads > 1 ? 4 * edgeThreads : 1;
+  // Sides along i by blocks, then along j by ranges of columns: every thread writes a range of
+  // edges of its own.
+  const int numColumnRanges = sideThreads > 1 ? 4 * sideThreads : 1;
+  auto firstColumn = [this, ny, numAlongJ, numColumnRanges](int r) {
+    if (r == numColumnRanges)
+      return ny;
+    // The last column whose sides start at or before the range's first edge (those before it
+    // are empty).
+    const int edge = int(std::int64_t(numAlongJ) * r / numColumnRanges);
+    const auto after = std::upper_bound(m_numCrossedAtJ.begin(), m_numCrossedAtJ.begin() + ny, edge);
+    return int(after - m_numCrossedAtJ.begin()) - 1;
+  };
+  // Then their crossings, numbered in edge order: runs of edges count theirs, then number and
+  // write them from the runs' sums.
+  const int numRuns = sideThreads > 1 ? 4 * sideThreads : 1;
   auto firstOfRun = [firstEdge, numEdges, numRuns](int r) {
     return firstEdge + int(std::int64_t(numEdges) * r / numRuns);
   };
   std::vector<int>& runNodes = m_runNodes;
   runNodes.assign(std::size_t(numRuns) + 1, 0);
-#pragma omp parallel for schedule(static) num_threads(edgeThreads) if (edgeThreads > 1)
-  for (int r = 0; r < numRuns; ++r) {
-    int count = 0;
-    for (int edge = firstOfRun(r), end = firstOfRun(r + 1); edge < end; ++edge)
-      count += m_edges[std::size_t(edge)].numCrossings;
-    runNodes[std::size_t(r) + 1] = count;
-  }
-  runNodes[0] = int(m_nodes.size());
-  for (int r = 0; r < numRuns; ++r)
-    runNodes[std::size_t(r) + 1] += runNodes[std::size_t(r)];
-  const int firstNode = int(m_nodes.size());
-  const int firstPoint = int(m_points.size());
-  m_nodes.resize(std::size_t(runNodes[std::size_t(numRuns)]));
-  m_points.resize(numPoints);
-  IsoNode* nodes = m_nodes.data();
-  SbVec3f* points = m_points.data();
-#pragma omp parallel for schedule(dynamic, 1) num_threads(edgeThreads) if (edgeThreads > 1)
-  for (int r = 0; r < numRuns; ++r) {
-    int node = runNodes[std::size_t(r)];
-    for (int edge = firstOfRun(r), end = firstOfRun(r + 1); edge < end; ++edge) {
-      CrossEdge& e = m_edges[std::size_t(edge)];
-      e.firstNode = node;
-      node += e.numCrossings;
-      const bool loLower = values[e.lo] < values[e.hi];
-      const int offset = e.firstNode - firstNode;
-      writeCrossings(edge, loLower ? e.lo : e.hi, loLower ? e.hi : e.lo, values, z, polar, edge < firstEdgeJ,
-                     firstPoint + offset, nodes + e.firstNode, points + firstPoint + offset);
+  runNodes[0] = firstNode;
+#pragma omp parallel num_threads(sideThreads) if (sideThreads > 1)
+  {
+#pragma omp for schedule(dynamic, 1) nowait
+    for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
+      const SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];
+      for (std::size_t k = 0; k < block.alongI.size(); ++k) {
+        const int a = block.alongI[k];
+        const int i = a / ny;
+        const int j = a % ny;
+        const int first = j > 0 ? cell(i, j - 1) : -1;
+        const int second = j < ny - 1 ? cell(i, j) : -1;
+        const int edge = firstEdge + block.firstAlongI + int(k);
+        makeEdge(edge, a, a + ny, first, second);
+        enter(first, 2, edge);
+        enter(second, 0, edge);
+      }
     }
-  }
-  // The sides of every crossed cell that carry crossings.
-  const int recordThreads = tessaro::parallel::threadsFor(std::size_t(numCrossed), 1 << 14);
-#pragma omp parallel for schedule(static) num_threads(recordThreads) if (recordThreads > 1)
-  for (int r = 0; r < numCrossed; ++r) {
-    ElementCrossings& c = m_crossings[std::size_t(r)];
-    c.numCrossed = (c.edges[0] != 0) + (c.edges[1] != 0) + (c.edges[2] != 0) + (c.edges[3] != 0);
+#pragma omp for schedule(dynamic, 1)
+    for (int r = 0; r < numColumnRanges; ++r)
+      for (int j = firstColumn(r), end = firstColumn(r + 1); j < end; ++j) {
+        int edge = firstEdgeJ + m_numCrossedAtJ[std::size_t(j)];
+        for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
+          const SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];
+          for (int k = block.numAtJ[std::size_t(j)], kEnd = block.numAtJ[std::size_t(j) + 1]; k < kEnd; ++k, ++edge) {
+            const int a = block.byColumn[std::size_t(k)];
+            const int i = a / ny;
+            const int left = i > 0 ? cell(i - 1, j) : -1;
+            const int right = i < nx - 1 ? cell(i, j) : -1;
+            makeEdge(edge, a, a + 1, left, right);
+            enter(left, 1, edge);
+            enter(right, 3, edge);
+          }
+        }
+      }
+#pragma omp for schedule(static) nowait
+    for (int r = 0; r < numCrossed; ++r) {
+      // The sides of the crossed cell that carry crossings.
+      ElementCrossings& c = m_crossings[std::size_t(r)];
+      c.numCrossed = (c.edges[0] != 0) + (c.edges[1] != 0) + (c.edges[2] != 0) + (c.edges[3] != 0);
+    }
+#pragma omp for schedule(static)
+    for (int r = 0; r < numRuns; ++r) {
+      int count = 0;
+      for (int edge = firstOfRun(r), end = firstOfRun(r + 1); edge < end; ++edge)
+        count += m_edges[std::size_t(edge)].numCrossings;
+      runNodes[std::size_t(r) + 1] = count;
+    }
+#pragma omp single
+    for (int r = 0; r < numRuns; ++r)
+      runNodes[std::size_t(r) + 1] += runNodes[std::size_t(r)];
+#pragma omp for schedule(dynamic, 1)
+    for (int r = 0; r < numRuns; ++r) {
+      int node = runNodes[std::size_t(r)];
+      for (int edge = firstOfRun(r), end = firstOfRun(r + 1); edge < end; ++edge) {
+        CrossEdge& e = m_edges[std::size_t(edge)];
+        e.firstNode = node;
+        node += e.numCrossings;
+        const bool loLower = values[e.lo] < values[e.hi];
+        const int offset = e.firstNode - firstNode;
+        writeCrossings(edge, loLower ? e.lo : e.hi, loLower ? e.hi : e.lo, values, z, polar, edge < firstEdgeJ,
+                       firstPoint + offset, nodes + e.firstNode, points + firstPoint + offset);
+      }
+    }
   }
 }
 
@@ -1369,7 +1430,7 @@ void PiContouring::linkContourNodes()
 bool PiContouring::linkGridNodes()
 {
   const int numNodes = int(m_nodes.size());
-  const int threads = tessaro::parallel::threadsFor(std::size_t(numNodes), 1 << 14);
+  const int threads = tessaro::parallel::threadsFor(std::size_t(numNodes), 1 << 10);
   if (threads <= 1)
     return false;
   const int numBlocks = 4 * threads;

@@ -11,9 +11,11 @@
 #include <Inventor/nodes/SoMaterialBinding.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -241,11 +243,12 @@ void PiContouringFilled::buildGridFaces(const float* values)
 
   std::size_t numFaces = 0, numIndices = 0;
   for (int b = 0; b < numBlocks; ++b) {
-    numFaces += m_faceBlocks[std::size_t(b)].numFaces;
-    numIndices += m_faceBlocks[std::size_t(b)].numIndices;
+    FaceBlock& block = m_faceBlocks[std::size_t(b)];
+    block.firstFace = numFaces;
+    block.firstIndex = numIndices;
+    numFaces += block.numFaces;
+    numIndices += block.numIndices;
   }
-  // While the calling thread sizes the Coin fields of the faces (which clears them), the team
-  // writes the coordinates into theirs.
   const std::size_t numPoints = m_points.size();
   SbVec3f* pointsOut = nullptr;
   if (m_group) {
@@ -254,58 +257,96 @@ void PiContouringFilled::buildGridFaces(const float* values)
     pointsOut = startEditingExactly(m_coords->point, numPoints);
   }
   const int numPointParts = pointsOut ? PiContouring::numPointParts(numPoints) : 0;
-#pragma omp parallel num_threads(threads) if (threads > 1)
-  {
-#pragma omp master
-    openFaceOutput(numFaces, numIndices);
-#pragma omp for schedule(dynamic, 1)
-    for (int part = 0; part < numPointParts; ++part)
-      writePointPart(pointsOut, part, numPoints);
-  }
-  const FaceOutput out = m_out;
   const SbColor* bandColors = m_bandColors.data();
   const float* bandTransparencies = m_bandTransparencies.data();
 
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads) if (threads > 1)
-  for (int b = 0; b < numBlocks; ++b) {
-    std::size_t face = 0, index = 0;
-    for (int k = 0; k < b; ++k) {
-      face += m_faceBlocks[std::size_t(k)].numFaces;
-      index += m_faceBlocks[std::size_t(k)].numIndices;
-    }
-    const FaceBlock& block = m_faceBlocks[std::size_t(b)];
-    int* outIndex = out.indexStart + index;
-    SbColor* outColor = out.colors + face;
-    float* outTransparency = out.transparencies ? out.transparencies + face : nullptr;
-    auto color = [&](int band) {
-      *outColor++ = bandColors[band];
-      if (outTransparency)
-        *outTransparency++ = bandTransparencies[band];
-    };
-    const int* split = block.index.data();
-    const int* splitBand = block.band.data();
-    const int* cellFaces = block.cellFaces.data();
+  // The cells of block b in order: uncrossed(n) for a cell that no contour crosses, n its first
+  // node; crossed(faces) for one that was split, with the number of faces it gave.
+  auto forCells = [this, ny, &firstRow](int b, auto&& uncrossed, auto&& crossed) {
+    const int* cellFaces = m_faceBlocks[std::size_t(b)].cellFaces.data();
     for (int i = firstRow(b), end = firstRow(b + 1); i < end; ++i)
       for (int j = 0; j + 1 < ny; ++j) {
         const int e = i * (ny - 1) + j;
-        if (isCrossedCell(e)) {
-          for (int f = *cellFaces++; f > 0; --f) {
-            do
-              *outIndex++ = *split;
-            while (*split++ != -1);
-            color(*splitBand++);
-          }
-          continue;
-        }
-        const int n = i * ny + j;
+        if (isCrossedCell(e))
+          crossed(*cellFaces++);
+        else
+          uncrossed(i * ny + j);
+      }
+  };
+  auto writeIndices = [&](int b) {
+    const FaceBlock& block = m_faceBlocks[std::size_t(b)];
+    int* outIndex = m_out.indexStart + block.firstIndex;
+    const int* split = block.index.data();
+    forCells(
+      b,
+      [&](int n) {
         outIndex[0] = n;
         outIndex[1] = n + ny;
         outIndex[2] = n + ny + 1;
         outIndex[3] = n + 1;
         outIndex[4] = -1;
         outIndex += 5;
-        color(bandOf((values[n] + values[n + ny] + values[n + ny + 1] + values[n + 1]) * 0.25f));
+      },
+      [&](int faces) {
+        for (; faces > 0; --faces) {
+          do
+            *outIndex++ = *split;
+          while (*split++ != -1);
+        }
+      });
+  };
+  auto writeColors = [&](int b) {
+    const FaceBlock& block = m_faceBlocks[std::size_t(b)];
+    SbColor* outColor = m_out.colors + block.firstFace;
+    float* outTransparency = m_out.transparencies ? m_out.transparencies + block.firstFace : nullptr;
+    auto color = [&](int band) {
+      *outColor++ = bandColors[band];
+      if (outTransparency)
+        *outTransparency++ = bandTransparencies[band];
+    };
+    const int* splitBand = block.band.data();
+    forCells(
+      b, [&](int n) { color(bandOf((values[n] + values[n + ny] + values[n + ny + 1] + values[n + 1]) * 0.25f)); },
+      [&](int faces) {
+        for (; faces > 0; --faces)
+          color(*splitBand++);
+      });
+  };
+
+  // Coin sizes its fields on the calling thread only, and slowly: it constructs every colour one
+  // by one, and clears the whole index field, which is the first touch of its pages. The calling
+  // thread constructs the colours, then sizes the indices, while the others write the
+  // coordinates (the first touch of theirs), then each block's colours once their field is
+  // there, then its indices; so that the first touches, which the system does not speed up with
+  // more threads, follow each other without a gap. Work goes to the threads as they come free,
+  // in that order; the calling thread takes its share once both fields are sized.
+  const int numWork = numPointParts + 2 * numBlocks;
+  m_out = FaceOutput{};
+  std::atomic<int> nextWork{0};
+  std::atomic<int> sized{0}; // 1: the colours, 2: the indices too
+#pragma omp parallel num_threads(threads) if (threads > 1)
+  {
+#pragma omp master
+    {
+      openColorOutput(numFaces);
+      sized.store(1, std::memory_order_release);
+      openIndexOutput(numIndices);
+      sized.store(2, std::memory_order_release);
+    }
+    for (int work = nextWork.fetch_add(1); work < numWork; work = nextWork.fetch_add(1)) {
+      if (work < numPointParts) {
+        writePointPart(pointsOut, work, numPoints);
+        continue;
       }
+      const int b = (work - numPointParts) % numBlocks;
+      const int stage = work < numPointParts + numBlocks ? 1 : 2;
+      while (sized.load(std::memory_order_acquire) < stage)
+        std::this_thread::yield();
+      if (stage == 1)
+        writeColors(b);
+      else
+        writeIndices(b);
+    }
   }
   m_out.index = m_out.indexStart + numIndices;
   m_out.numFaces = int(numFaces);
@@ -416,6 +457,12 @@ void PiContouringFilled::addFace(float value, int n, const int* points)
 void PiContouringFilled::openFaceOutput(std::size_t numFaces, std::size_t numIndices)
 {
   m_out = FaceOutput{};
+  openIndexOutput(numIndices);
+  openColorOutput(numFaces);
+}
+
+void PiContouringFilled::openIndexOutput(std::size_t numIndices)
+{
   m_faceSet = m_group ? new SoIndexedFaceSet : nullptr;
   if (m_faceSet) {
     m_faceSet->ref();
@@ -425,6 +472,10 @@ void PiContouringFilled::openFaceOutput(std::size_t numFaces, std::size_t numInd
     m_out.indexStart = m_faceIndex.data();
   }
   m_out.index = m_out.indexStart;
+}
+
+void PiContouringFilled::openColorOutput(std::size_t numFaces)
+{
   if (m_material) {
     m_out.colors = startEditingExactly(m_material->diffuseColor, numFaces);
     if (m_isTransparency)

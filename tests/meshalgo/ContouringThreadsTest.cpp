@@ -91,6 +91,24 @@ std::string outputs(const PbMesh2D& mesh, const std::vector<float>& values, cons
     material->unref();
     group->unref();
   }
+  // Bands with transparencies: one more field per face to write.
+  PbLinearDataMapping transparent;
+  transparent.setValues(0.0f, SbColor(0, 0, 1), 0.25f, 10.0f, SbColor(1, 0, 0), 0.75f);
+  transparent.enableTransparency(1);
+  bands.setDataMapping(&transparent);
+  SoGroup* group = new SoGroup;
+  group->ref();
+  SoMaterial* material = new SoMaterial;
+  material->ref();
+  bands.setMesh(&mesh, nullptr);
+  bands.fillSurf(values.data(), nullptr, group, material, new SoMaterialBinding);
+  addBytes(out, material->diffuseColor.getValues(0), material->diffuseColor.getNum());
+  addBytes(out, material->transparency.getValues(0), material->transparency.getNum());
+  const SoMFInt32& index = static_cast<SoIndexedFaceSet*>(group->getChild(2))->coordIndex;
+  addBytes(out, index.getValues(0), index.getNum());
+  out += "|" + std::to_string(material->transparency.getNum()) + "|";
+  material->unref();
+  group->unref();
   return out;
 }
 

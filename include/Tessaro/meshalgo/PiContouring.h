@@ -315,10 +315,11 @@ private:
   std::vector<int> m_strip;         ///< outline scratch of addStripElems
   std::vector<int> m_numCrossedAtJ; ///< grid sides along j before column j
   std::vector<int> m_runNodes;      ///< contour nodes before each run of grid edges
-  /// The crossed grid sides of one block of node rows, found on its own thread: per column the
-  /// sides along j, then their first place among the sides of that column.
+  std::vector<int> m_chunkRecords;  ///< crossed-cell records before each chunk of words of bits
+  /// The crossed grid sides of one block of node rows, found on its own thread: along i, along j
+  /// in memory order, then along j by column (column j's from numAtJ[j] up to numAtJ[j + 1]).
   struct SideBlock {
-    std::vector<int> alongI, alongJ, numAtJ;
+    std::vector<int> alongI, alongJ, byColumn, numAtJ;
     std::size_t numCrossings = 0;
     int firstAlongI = 0; ///< sides along i of the blocks before
   };

@@ -69,7 +69,10 @@ protected:
   void buildFaces(const float* values);
   void buildGridFaces(const float* values);
   void addFace(float value, int n, const int* points);
+  /// Sizes the outputs for the faces (as both calls below).
   void openFaceOutput(std::size_t numFaces, std::size_t numIndices);
+  void openIndexOutput(std::size_t numIndices);
+  void openColorOutput(std::size_t numFaces);
   void closeFaceOutput();
 
   /// Where addFace writes: the face set's indices, the material's colours and transparencies
@@ -98,6 +101,7 @@ private:
     std::vector<int> band;      ///< per face
     std::vector<int> cellFaces; ///< per crossed cell, in cell order: how many faces it gave
     std::size_t numFaces = 0, numIndices = 0;
+    std::size_t firstFace = 0, firstIndex = 0; ///< its place in the output
     SplitWork work;
   };
   std::vector<FaceBlock> m_faceBlocks;
