@@ -57,58 +57,52 @@ std::string lineBytes(const Tisoline_list& result)
   return out;
 }
 
-// Every byte of both outputs, from an engine reused for a second call as a rebuild does.
+// Every byte of both outputs, from an engine reused for a second call as a rebuild does; the
+// bands once more with transparencies (one more field per face to write).
 std::string outputs(const PbMesh2D& mesh, const std::vector<float>& values, const std::vector<float>& z,
                     const std::vector<float>& levels)
 {
   const PbIsovaluesList list = isoList(levels);
   const PbLinearDataMapping mapping = blueToRed();
+  PbLinearDataMapping transparent;
+  transparent.setValues(0.0f, SbColor(0, 0, 1), 0.25f, 10.0f, SbColor(1, 0, 0), 0.75f);
+  transparent.enableTransparency(1);
   std::string out;
   PiContouringLines lines;
   lines.setDataMapping(&mapping);
   lines.setIsovaluesList(&list);
   PiContouringFilled bands;
-  bands.setDataMapping(&mapping);
   bands.setIsovaluesList(&list);
-  for (const float* heights : {static_cast<const float*>(nullptr), z.data()}) {
-    Tisoline_list result{};
-    lines.setMesh(&mesh, heights);
-    lines.getLines(values.data(), heights, &result);
-    out += lineBytes(result);
+  struct Run {
+    const float* heights;
+    const PbDataMapping* mapping;
+  };
+  for (const Run run : {Run{nullptr, &mapping}, Run{z.data(), &mapping}, Run{nullptr, &transparent}}) {
+    if (run.mapping == &mapping) {
+      Tisoline_list result{};
+      lines.setMesh(&mesh, run.heights);
+      lines.getLines(values.data(), run.heights, &result);
+      out += lineBytes(result);
+    }
     SoGroup* group = new SoGroup;
     group->ref();
     SoMaterial* material = new SoMaterial;
     material->ref();
-    bands.setMesh(&mesh, heights);
-    bands.fillSurf(values.data(), heights, group, material, new SoMaterialBinding);
+    bands.setDataMapping(run.mapping);
+    bands.setMesh(&mesh, run.heights);
+    bands.fillSurf(values.data(), run.heights, group, material, new SoMaterialBinding);
     const SoMFVec3f& points = static_cast<SoCoordinate3*>(group->getChild(1))->point;
     const SoMFInt32& index = static_cast<SoIndexedFaceSet*>(group->getChild(2))->coordIndex;
     addBytes(out, material->diffuseColor.getValues(0), material->diffuseColor.getNum());
+    addBytes(out, material->transparency.getValues(0), material->transparency.getNum());
     addBytes(out, points.getValues(0), points.getNum());
     addBytes(out, index.getValues(0), index.getNum());
-    out += "|" + std::to_string(material->diffuseColor.getNum()) + "," + std::to_string(points.getNum()) + "," +
+    out += "|" + std::to_string(material->diffuseColor.getNum()) + "," +
+           std::to_string(material->transparency.getNum()) + "," + std::to_string(points.getNum()) + "," +
            std::to_string(index.getNum()) + "|";
     material->unref();
     group->unref();
   }
-  // Bands with transparencies: one more field per face to write.
-  PbLinearDataMapping transparent;
-  transparent.setValues(0.0f, SbColor(0, 0, 1), 0.25f, 10.0f, SbColor(1, 0, 0), 0.75f);
-  transparent.enableTransparency(1);
-  bands.setDataMapping(&transparent);
-  SoGroup* group = new SoGroup;
-  group->ref();
-  SoMaterial* material = new SoMaterial;
-  material->ref();
-  bands.setMesh(&mesh, nullptr);
-  bands.fillSurf(values.data(), nullptr, group, material, new SoMaterialBinding);
-  addBytes(out, material->diffuseColor.getValues(0), material->diffuseColor.getNum());
-  addBytes(out, material->transparency.getValues(0), material->transparency.getNum());
-  const SoMFInt32& index = static_cast<SoIndexedFaceSet*>(group->getChild(2))->coordIndex;
-  addBytes(out, index.getValues(0), index.getNum());
-  out += "|" + std::to_string(material->transparency.getNum()) + "|";
-  material->unref();
-  group->unref();
   return out;
 }
 
