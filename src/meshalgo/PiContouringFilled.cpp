@@ -11,11 +11,9 @@
 #include <Inventor/nodes/SoMaterialBinding.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <thread>
 
 namespace {
 
@@ -315,38 +313,28 @@ void PiContouringFilled::buildGridFaces(const float* values)
 
   // Coin sizes its fields on the calling thread only, and slowly: it constructs every colour one
   // by one, and clears the whole index field, which is the first touch of its pages. The calling
-  // thread constructs the colours, then sizes the indices, while the others write the
-  // coordinates (the first touch of theirs), then each block's colours once their field is
-  // there, then its indices; so that the first touches, which the system does not speed up with
-  // more threads, follow each other without a gap. Work goes to the threads as they come free,
-  // in that order; the calling thread takes its share once both fields are sized.
-  const int numWork = numPointParts + 2 * numBlocks;
+  // thread constructs the colours while the others write the coordinates (the first touch of
+  // theirs), then sizes the indices while the others write the colours, then all write the
+  // indices: the first touches, which the system does not speed up with more threads, follow
+  // each other without a gap. The calling thread joins each step's loop once its field is sized.
   m_out = FaceOutput{};
-  std::atomic<int> nextWork{0};
-  std::atomic<int> sized{0}; // 1: the colours, 2: the indices too
 #pragma omp parallel num_threads(threads) if (threads > 1)
   {
 #pragma omp master
-    {
-      openColorOutput(numFaces);
-      sized.store(1, std::memory_order_release);
-      openIndexOutput(numIndices);
-      sized.store(2, std::memory_order_release);
-    }
-    for (int work = nextWork.fetch_add(1); work < numWork; work = nextWork.fetch_add(1)) {
-      if (work < numPointParts) {
-        writePointPart(pointsOut, work, numPoints);
-        continue;
-      }
-      const int b = (work - numPointParts) % numBlocks;
-      const int stage = work < numPointParts + numBlocks ? 1 : 2;
-      while (sized.load(std::memory_order_acquire) < stage)
-        std::this_thread::yield();
-      if (stage == 1)
-        writeColors(b);
-      else
-        writeIndices(b);
-    }
+    openColorOutput(numFaces);
+#pragma omp for schedule(dynamic, 1) nowait
+    for (int part = 0; part < numPointParts; ++part)
+      writePointPart(pointsOut, part, numPoints);
+#pragma omp barrier
+#pragma omp master
+    openIndexOutput(numIndices);
+#pragma omp for schedule(dynamic, 1) nowait
+    for (int b = 0; b < numBlocks; ++b)
+      writeColors(b);
+#pragma omp barrier
+#pragma omp for schedule(dynamic, 1)
+    for (int b = 0; b < numBlocks; ++b)
+      writeIndices(b);
   }
   m_out.index = m_out.indexStart + numIndices;
   m_out.numFaces = int(numFaces);
