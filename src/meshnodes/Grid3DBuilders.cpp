@@ -390,7 +390,11 @@ struct GridSlab {
   std::vector<float> values;
   std::vector<int> quadPoints;
   std::vector<Quads> quadList;
-  GridSlots slots;
+  // Where its numbers start (the origin of the tables it walked with).
+  int origin = 0;
+  // The points on its last node slice, which the slab above finds again: (place, number from
+  // the origin), by place = 2 (node - slice start) + (1 for a j-edge), in order of place.
+  std::vector<std::pair<int, int>> lastSlice;
   // Of each point: its rank among the points this slab made, or -1 for a point of its first
   // slice, which the slab below made.
   std::vector<int> rank;
@@ -417,6 +421,10 @@ struct GridScratch {
 };
 
 thread_local GridScratch t_grid;
+// The point tables a thread walks the later slabs of a split walk with: one set per thread, not
+// cleared, stays in the thread's cache from one slab to the next, where tables of each slab's
+// own would be read cold by every slab.
+thread_local GridSlots t_slabSlots;
 
 // Cells per thread below which a split walk costs more than it gains.
 const std::size_t c_minGridCellsPerThread = 1 << 18;
@@ -505,9 +513,19 @@ bool walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threa
     slab.keys.clear();
     slab.out.clear();
     // At most three points per node of the slab's node slices.
-    slab.slots.reuse(sliceSize, 3 * std::int64_t(slab.endSlice - slab.firstSlice + 1) * sliceSize);
-    walkGridSlab(own, slab.firstSlice, slab.endSlice, slab.slots, slab);
-    slab.slots.next = slab.slots.origin + int(slab.keys.size());
+    GridSlots& tables = t_slabSlots;
+    tables.reuse(sliceSize, 3 * std::int64_t(slab.endSlice - slab.firstSlice + 1) * sliceSize);
+    walkGridSlab(own, slab.firstSlice, slab.endSlice, tables, slab);
+    tables.next = tables.origin + int(slab.keys.size());
+    slab.origin = tables.origin;
+    const int lastNode = slab.endSlice * sliceSize;
+    slab.lastSlice.clear();
+    for (size_t k = 0; k < slab.keys.size(); ++k) {
+      const GridSlab::NodePair key = slab.keys[k];
+      if (key.lo >= lastNode && key.hi - lastNode < sliceSize)
+        slab.lastSlice.push_back({2 * (key.lo - lastNode) + (key.hi - key.lo == 1 ? 0 : 1), int(k)});
+    }
+    std::sort(slab.lastSlice.begin(), slab.lastSlice.end());
     // The ranks while the keys are at hand. A point of the first node slice lies on the last
     // slice of the slab below, whose cells there are crossed too: that slab made it itself.
     const int firstNode = slab.firstSlice * sliceSize;
@@ -556,18 +574,22 @@ void numberSlabPoints(std::vector<GridSlab>& slabs, const std::vector<int32_t>& 
     const int* rank = slab.rank.data();
     const int* belowRank = t > 1 ? slabs[size_t(t) - 1].rank.data() : nullptr;
     const int base = madeBase[size_t(t)], belowBase = madeBase[size_t(t) - 1];
-    const int origin = slab.slots.origin;
-    const GridSlots& below = t == 1 ? firstSlots : slabs[size_t(t - 1)].slots;
+    const int origin = slab.origin;
+    const std::vector<std::pair<int, int>>& belowLast = slabs[size_t(t - 1)].lastSlice;
     const int firstNode = slab.firstSlice * sliceSize;
     // From the slab's numbers (from its origin) to the surface's.
     auto global = [&](int number) {
       const int r = rank[number - origin];
       if (r >= 0)
         return base + r;
-      // Found in the last tables of the slab below.
+      // Made by the slab below: the first slab's number is in its last tables (and global), a
+      // later slab's among the points of its last slice.
       const GridSlab::NodePair key = slab.keys[size_t(number - origin)];
-      const int slot = below.slots[key.hi - key.lo == 1 ? K_HIGH : J_HIGH][key.lo - firstNode];
-      return belowRank ? belowBase + belowRank[slot - below.origin] : slot; // the first slab's numbers are global
+      const bool alongK = key.hi - key.lo == 1;
+      if (!belowRank)
+        return firstSlots.slots[alongK ? K_HIGH : J_HIGH][key.lo - firstNode];
+      const std::pair<int, int> place{2 * (key.lo - firstNode) + (alongK ? 0 : 1), -1};
+      return belowBase + belowRank[std::lower_bound(belowLast.begin(), belowLast.end(), place)->second];
     };
     for (size_t k = 0; k < slab.keys.size(); ++k)
       if (rank[k] >= 0)
