@@ -18,6 +18,10 @@ int threadCount();
 /// start again.
 int threadsFor(std::size_t work, std::size_t minPerThread);
 
+/// The index of the calling thread in the team of the parallel region it runs in, below the
+/// count the region asked for; 0 outside one.
+int threadIndex();
+
 /// Copies `bytes` bytes, split over threads when the block is large: the first touch of a fresh
 /// output block (page clearing) is then shared too.
 void copy(void* to, const void* from, std::size_t bytes);

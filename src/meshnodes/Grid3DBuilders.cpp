@@ -418,13 +418,13 @@ struct GridScratch {
   std::vector<int32_t> indices;
   GridSlots slots;
   std::vector<GridSlab> slabs;
+  // The point tables each thread of the team walks the later slabs with, by its index: one set
+  // per thread, not cleared, stays in the thread's cache from one slab to the next, where tables
+  // of each slab's own would be read cold by every slab.
+  std::vector<GridSlots> teamSlots;
 };
 
 thread_local GridScratch t_grid;
-// The point tables a thread walks the later slabs of a split walk with: one set per thread, not
-// cleared, stays in the thread's cache from one slab to the next, where tables of each slab's
-// own would be read cold by every slab.
-thread_local GridSlots t_slabSlots;
 
 // Cells per thread below which a split walk costs more than it gains.
 const std::size_t c_minGridCellsPerThread = 1 << 18;
@@ -480,10 +480,13 @@ bool flagSeparableAbove(const gridlevels::Separable& form, int numRows, int W, f
 // walk is to be done again once the level has moved.
 template <class FirstSink>
 bool walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threads, GridSlots& firstSlots,
-               std::vector<GridSlab>& slabs, FirstSink& first, const float* levelValues = nullptr, float level = 0.0f)
+               std::vector<GridSlots>& teamSlots, std::vector<GridSlab>& slabs, FirstSink& first,
+               const float* levelValues = nullptr, float level = 0.0f)
 {
   const int numSlabs = std::min(numSlices, 8 * threads);
   slabs.resize(size_t(numSlabs));
+  if (teamSlots.size() < std::size_t(threads))
+    teamSlots.resize(std::size_t(threads));
   for (int t = 0; t < numSlabs; ++t) {
     GridSlab& slab = slabs[size_t(t)];
     slab.values.clear();
@@ -513,7 +516,7 @@ bool walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threa
     slab.keys.clear();
     slab.out.clear();
     // At most three points per node of the slab's node slices.
-    GridSlots& tables = t_slabSlots;
+    GridSlots& tables = teamSlots[std::size_t(tessaro::parallel::threadIndex())];
     tables.reuse(sliceSize, 3 * std::int64_t(slab.endSlice - slab.firstSlice + 1) * sliceSize);
     walkGridSlab(own, slab.firstSlice, slab.endSlice, tables, slab);
     tables.next = tables.origin + int(slab.keys.size());
@@ -719,14 +722,14 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
   }
 
   std::vector<GridSlab>& slabs = g.slabs;
-  if (walkSlabs(walk, numX - 1, sliceSize, threads, g.slots, slabs, direct, flagInWalk ? levelValues : nullptr,
-                level)) {
+  if (walkSlabs(walk, numX - 1, sliceSize, threads, g.slots, g.teamSlots, slabs, direct,
+                flagInWalk ? levelValues : nullptr, level)) {
     // A node lies at the level: the level moves off it, and the walk starts again.
     flagAndMove();
     m_surfKeys.clear();
     direct.out.clear();
     g.slots.reset(sliceSize);
-    walkSlabs(walk, numX - 1, sliceSize, threads, g.slots, slabs, direct);
+    walkSlabs(walk, numX - 1, sliceSize, threads, g.slots, g.teamSlots, slabs, direct);
   }
   numberSlabPoints(slabs, direct.out, g.slots, sliceSize, threads, m_surfKeys, *m_coordIndexArray);
   for (const GridSlab& slab : slabs) {
