@@ -194,8 +194,9 @@ private:
   // Whether the cell before this one across the face holding its `n` corners on the plane has
   // drawn that face: it has, when it was cut with just those corners on the plane.
   bool faceDrawnBefore(int j, int k, const int* onPlane, int n) const;
-  // The narrowest [kBegin, kEnd) holding every cell of the row with corners on both sides.
-  void crossedRange(const float (&column)[2][2], int& kBegin, int& kEnd);
+  // The narrowest [kBegin, kEnd) holding every cell of the row with corners on both sides;
+  // `lowerFound`: the bounds of the lower columns (dj = 0) are exact already.
+  void crossedRange(const float (&column)[2][2], bool lowerFound, int& kBegin, int& kEnd);
 
   const Setup& m_setup;
   const Grid& m_grid;
@@ -214,6 +215,8 @@ private:
   // side and the first node above it, carried from row to row as the starting guesses.
   int m_low[2][2] = {{0, 0}, {0, 0}};
   int m_high[2][2] = {{0, 0}, {0, 0}};
+  // Whether the last row found its upper columns' bounds (its columns were all finite).
+  bool m_upperFound = false;
   // Those of the first row of the last layer, whose upper columns are the next layer's lower ones.
   int m_rowStartLow[2][2] = {{0, 0}, {0, 0}};
   int m_rowStartHigh[2][2] = {{0, 0}, {0, 0}};
@@ -258,7 +261,7 @@ void Cutter::nextLayer(int i)
   t.base[I_EDGES] = t.count;
 }
 
-void Cutter::crossedRange(const float (&column)[2][2], int& kBegin, int& kEnd)
+void Cutter::crossedRange(const float (&column)[2][2], bool lowerFound, int& kBegin, int& kEnd)
 {
   const int n = m_grid.numZ;
   const float* cz = m_setup.cz.data();
@@ -277,6 +280,11 @@ void Cutter::crossedRange(const float (&column)[2][2], int& kBegin, int& kEnd)
   int minLow = n, maxHigh = 0;
   for (int di = 0; di < 2; ++di)
     for (int dj = 0; dj < 2; ++dj) {
+      if (dj == 0 && lowerFound) {
+        minLow = std::min(minLow, m_low[di][0]);
+        maxHigh = std::max(maxHigh, m_high[di][0]);
+        continue;
+      }
       const float col = column[di][dj];
       int& p = m_low[di][dj];
       while (p > 0 && !low(col, p - 1))
@@ -326,10 +334,13 @@ void Cutter::cutRow(int i, int j)
       for (int dj = 0; dj < 2; ++dj)
         column[di][dj] = pl.a * g.axes[0][i + di] + pl.b * g.axes[1][j + dj];
     int kBegin = 0, kEnd = numZ - 1;
+    const bool lowerFound = j > 0 && m_upperFound;
+    m_upperFound = false;
     if (m_setup.narrowK && std::isfinite(column[0][0]) && std::isfinite(column[0][1]) && std::isfinite(column[1][0]) &&
         std::isfinite(column[1][1])) {
       if (j > 0) {
-        // The upper columns of the last row are this row's lower ones.
+        // The upper columns of the last row are this row's lower ones, their bounds found
+        // from the same distances.
         for (int di = 0; di < 2; ++di) {
           m_low[di][0] = m_low[di][1];
           m_high[di][0] = m_high[di][1];
@@ -342,7 +353,8 @@ void Cutter::cutRow(int i, int j)
             m_high[di][dj] = m_rowStartHigh[1][dj];
           }
       }
-      crossedRange(column, kBegin, kEnd);
+      crossedRange(column, lowerFound, kBegin, kEnd);
+      m_upperFound = true;
       if (j == 0)
         for (int di = 0; di < 2; ++di)
           for (int dj = 0; dj < 2; ++dj) {
