@@ -7,8 +7,48 @@
 #include <cmath>
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gridcut {
 namespace {
+
+// The corners of a cell below and above the plane by their distances (bit c for corner c), and
+// whether one lies on it; NaN is neither.
+inline void cellSides(const float* dist, int& below, int& above, int& onPlane)
+{
+#if defined(__SSE2__)
+  const __m128 lo = _mm_loadu_ps(dist), hi = _mm_loadu_ps(dist + 4), zero = _mm_setzero_ps();
+  below = _mm_movemask_ps(_mm_cmplt_ps(lo, zero)) | _mm_movemask_ps(_mm_cmplt_ps(hi, zero)) << 4;
+  above = _mm_movemask_ps(_mm_cmpgt_ps(lo, zero)) | _mm_movemask_ps(_mm_cmpgt_ps(hi, zero)) << 4;
+  onPlane = (_mm_movemask_ps(_mm_cmpeq_ps(lo, zero)) | _mm_movemask_ps(_mm_cmpeq_ps(hi, zero))) != 0;
+#else
+  below = above = onPlane = 0;
+  for (int c = 0; c < 8; ++c) {
+    below |= (dist[c] < 0.0f) << c;
+    above |= (dist[c] > 0.0f) << c;
+    onPlane |= dist[c] == 0.0f;
+  }
+#endif
+}
+
+// Whether every corner lies at least about 1e-19 off the plane (NaN does not), below which the
+// product of two distances may vanish.
+inline bool offPlane(const float* dist)
+{
+#if defined(__SSE2__)
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)), tiny = _mm_set1_ps(1e-19f);
+  const int lo = _mm_movemask_ps(_mm_cmpge_ps(_mm_and_ps(_mm_loadu_ps(dist), magnitude), tiny));
+  const int hi = _mm_movemask_ps(_mm_cmpge_ps(_mm_and_ps(_mm_loadu_ps(dist + 4), magnitude), tiny));
+  return (lo & hi) == 0xF;
+#else
+  bool off = true;
+  for (int c = 0; c < 8; ++c)
+    off = off && std::fabs(dist[c]) >= 1e-19f;
+  return off;
+#endif
+}
 
 using cellcut::CutRecord;
 
@@ -184,7 +224,8 @@ private:
   // Corner c of cell k of the current row: its node and its position.
   int cornerNode(int c, int k) const { return m_rowNode + m_nodeOffset[c] + k; }
   void cornerAt(int c, int k, float* p) const;
-  int place(const Slot& s, int j, int k, int& fresh);
+  // `at`: the slot's place in its table, (j + s.dj) numZ + k + s.dk.
+  int place(const Slot& s, int at, int& fresh);
   void emit(const int* points, int n, int cell);
   // emit for a cell of no corner on the plane, its polygon's chain and reverse from its case.
   void emitCase(const int* points, const CutCase& cc, int cell);
@@ -209,6 +250,8 @@ private:
   // The current row (i, j) and its first node; the node offsets of the corners.
   int m_i = 0, m_j = 0, m_rowNode = 0;
   int m_nodeOffset[8] = {};
+  // The places of the slots of the corners and edges in their tables, from the cell's (j, k).
+  int m_cornerAt[8] = {}, m_edgeAt[12] = {};
   // The node distances of the current row's four node columns, for separable axes.
   std::vector<float> m_columns;
   // Per column (di, dj) of the row: the count of leading nodes below the plane on the rising
@@ -229,7 +272,10 @@ void Cutter::run()
   for (int c = 0; c < 8; ++c) {
     const int* o = c_corner[c];
     m_nodeOffset[c] = (o[0] * m_grid.numY + o[1]) * n + o[2];
+    m_cornerAt[c] = c_slots.corners[c].dj * n + c_slots.corners[c].dk;
   }
+  for (int e = 0; e < 12; ++e)
+    m_edgeAt[e] = c_slots.edges[e].dj * n + c_slots.edges[e].dk;
   if (m_grid.axes[0])
     m_columns.resize(4 * std::size_t(n));
   for (int di = 0; di < 2; ++di)
@@ -319,12 +365,7 @@ void Cutter::cutRow(int i, int j)
   int below = 0, above = 0;
   auto sideMix = [&]() {
     int onPlane = 0;
-    below = above = 0;
-    for (int c = 0; c < 8; ++c) {
-      below |= (dist[c] < 0.0f) << c;
-      above |= (dist[c] > 0.0f) << c;
-      onPlane |= dist[c] == 0.0f;
-    }
+    cellSides(dist, below, above, onPlane);
     return (below && above) || onPlane;
   };
   if (g.axes[0]) {
@@ -447,10 +488,7 @@ void Cutter::cutCell(int j, int k, const float* dist, int below, int above)
   out.indices.reserveMore(17);
   // Below about 1e-19 the product of two distances may vanish: such cells, and those with a
   // corner on the plane (or not a number), take the general path.
-  int clear = (below | above) == 0xFF;
-  for (int c = 0; c < 8; ++c)
-    clear &= std::fabs(dist[c]) >= 1e-19f;
-  if (!clear) {
+  if ((below | above) != 0xFF || !offPlane(dist)) {
     generalCell(j, k, cell, dist);
     return;
   }
@@ -463,10 +501,9 @@ void Cutter::cutCell(int j, int k, const float* dist, int below, int above)
   emitCase(points, cc, cell);
 }
 
-int Cutter::place(const Slot& s, int j, int k, int& fresh)
+int Cutter::place(const Slot& s, int at, int& fresh)
 {
   Tables& t = m_tables;
-  const int at = (j + s.dj) * m_grid.numZ + k + s.dk;
   int& slot = t.at[s.table][at];
   fresh = 0;
   if (!s.fresh && slot >= t.base[s.table])
@@ -485,7 +522,7 @@ int Cutter::place(const Slot& s, int j, int k, int& fresh)
 int Cutter::edgePoint(int e, int j, int k, const float* dist)
 {
   int fresh = 0;
-  const int index = place(c_slots.edges[e], j, k, fresh);
+  const int index = place(c_slots.edges[e], j * m_grid.numZ + k + m_edgeAt[e], fresh);
   if (fresh) {
     const int e0 = c_hexahedron.edges[e][0], e1 = c_hexahedron.edges[e][1];
     const float t = dist[e0] / (dist[e0] - dist[e1]);
@@ -507,7 +544,7 @@ int Cutter::edgePoint(int e, int j, int k, const float* dist)
 
 int Cutter::cornerPoint(int c, int j, int k, int& made)
 {
-  const int index = place(c_slots.corners[c], j, k, made);
+  const int index = place(c_slots.corners[c], j * m_grid.numZ + k + m_cornerAt[c], made);
   if (made) {
     Result& out = *m_chunk.out;
     if (m_grid.values && m_grid.perNode)
