@@ -471,9 +471,10 @@ bool flagSeparableAbove(const gridlevels::Separable& form, int numRows, int W, f
 
 // Walks slabs of consecutive cell slices at once, more slabs than threads, taken as threads come
 // free (a thread held up on a busy machine delays only its current slab). The first slab walks
-// into `first`, numbering its points as the whole surface does; each later slab numbers its own
-// from the origin of its tables (kept from one build to the next, not cleared); the first slab's
-// per-piece values and quadrangles wait in slabs[0] like the others'.
+// into `first` with `firstSlots` (cleared first), numbering its points as the whole surface does;
+// each later slab numbers its own from the origin of its thread's tables in `teamSlots` (kept
+// from one slab and build to the next, not cleared); the first slab's per-piece values and
+// quadrangles wait in slabs[0] like the others'.
 // With `levelValues`, each slab sets the above bits of its own node slices right before walking
 // them, while they are at hand, rather than a pass of its own over the whole grid first (the
 // node slice two slabs share is read by both); true when a node lies at the level, and then the
@@ -510,6 +511,8 @@ bool walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threa
       own.bitsFirstSlice = slab.firstSlice;
     }
     if (t == 0) {
+      // Cleared here rather than before the walk, beside the other slabs.
+      firstSlots.reset(sliceSize);
       walkGridSlab(own, 0, slab.endSlice, firstSlots, first);
       continue;
     }
@@ -712,8 +715,8 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
     }
   } direct{this, m_surfKeys, std::move(g.indices), nullptr};
   direct.out.clear();
-  g.slots.reset(sliceSize);
   if (threads <= 1) {
+    g.slots.reset(sliceSize);
     walkGridSlab(walk, 0, numX - 1, g.slots, direct);
     m_coordIndexArray->add(int(direct.out.size()), direct.out.data());
     g.indices = std::move(direct.out);
@@ -728,7 +731,6 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
     flagAndMove();
     m_surfKeys.clear();
     direct.out.clear();
-    g.slots.reset(sliceSize);
     walkSlabs(walk, numX - 1, sliceSize, threads, g.slots, g.teamSlots, slabs, direct);
   }
   numberSlabPoints(slabs, direct.out, g.slots, sliceSize, threads, m_surfKeys, *m_coordIndexArray);
