@@ -260,16 +260,33 @@ void PiContouringFilled::buildGridFaces(const float* values)
 
   // The cells of block b in order: uncrossed(n) for a cell that no contour crosses, n its first
   // node; crossed(faces) for one that was split, with the number of faces it gave.
-  auto forCells = [this, ny, &firstRow](int b, auto&& uncrossed, auto&& crossed) {
+  // Cells go by the words of their bits: a word without a crossed cell is a run of uncrossed
+  // ones.
+  const std::uint64_t* crossedCells = m_crossedCells.data();
+  const std::size_t numWords = m_crossedCells.size();
+  auto forCells = [this, ny, &firstRow, crossedCells, numWords](int b, auto&& uncrossed, auto&& crossed) {
     const int* cellFaces = m_faceBlocks[std::size_t(b)].cellFaces.data();
-    for (int i = firstRow(b), end = firstRow(b + 1); i < end; ++i)
-      for (int j = 0; j + 1 < ny; ++j) {
-        const int e = i * (ny - 1) + j;
-        if (isCrossedCell(e))
-          crossed(*cellFaces++);
-        else
-          uncrossed(i * ny + j);
+    for (int i = firstRow(b), end = firstRow(b + 1); i < end; ++i) {
+      const int rowCell = i * (ny - 1);
+      const int rowNode = i * ny;
+      for (int j = 0; j + 1 < ny;) {
+        const int e = rowCell + j;
+        const std::size_t w = std::size_t(e) >> 6;
+        const std::uint64_t word = w < numWords ? crossedCells[w] : 0;
+        const int stop = std::min(ny - 1, j + 64 - (e & 63));
+        if ((word >> (e & 63)) == 0) {
+          for (; j < stop; ++j)
+            uncrossed(rowNode + j);
+          continue;
+        }
+        for (; j < stop; ++j) {
+          if ((word >> ((rowCell + j) & 63)) & 1)
+            crossed(*cellFaces++);
+          else
+            uncrossed(rowNode + j);
+        }
       }
+    }
   };
   auto writeIndices = [&](int b) {
     const FaceBlock& block = m_faceBlocks[std::size_t(b)];
