@@ -33,6 +33,42 @@ void fillField(Field& field, int count, const Value* values)
   field.finishEditing();
 }
 
+/// Storage for the values of a multiple-value Coin field, filled on any threads before the
+/// field takes it over. A field Coin sizes itself is cleared whole on the calling thread (and
+/// grown from its one default value to a doubled block); this block is first touched by the
+/// threads that fill it. Values are of a plain type (numbers, vectors, colours).
+template <class Value>
+class FieldStorage {
+public:
+  explicit FieldStorage(int count)
+    : m_count(count > 0 ? count : 0),
+      m_bytes(m_count ? new unsigned char[sizeof(Value) * std::size_t(m_count)] : nullptr)
+  {
+  }
+  FieldStorage(const FieldStorage&) = delete;
+  FieldStorage& operator=(const FieldStorage&) = delete;
+  ~FieldStorage() { delete[] m_bytes; }
+
+  Value* data() { return reinterpret_cast<Value*>(m_bytes); }
+
+  /// Sets `field` to the values; the field deletes them when it is done with them.
+  template <class Field>
+  void giveTo(Field& field)
+  {
+    if (!m_bytes) {
+      field.setNum(0);
+      return;
+    }
+    field.setValuesPointer(m_count, data());
+    field.enableDeleteValues();
+    m_bytes = nullptr;
+  }
+
+private:
+  int m_count;
+  unsigned char* m_bytes;
+};
+
 /// Replaces the count from the environment until called again with 0 (tests compare runs).
 void setThreadCountOverride(int count);
 
