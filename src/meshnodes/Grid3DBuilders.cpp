@@ -460,27 +460,29 @@ struct alignas(64) GridSlab {
 
 // Scratch of the grid builder, one per thread as all scratch of the library: the above bits of
 // every node row, the output indices and the point tables; the slabs of a split walk.
+// Scratch of a thread of a split walk, kept from one build to the next: one set of point tables
+// walks every slab the thread takes, so that they stay in its cache (tables per slab would be
+// read cold, slab after slab), the above bits of the slab's node slices, and the edges of the
+// last slice of the slab below while a slab is numbered. On cache lines of its own, as the
+// threads write theirs at once.
+struct alignas(64) SlabWalkScratch {
+  GridSlots slots;
+  std::vector<std::uint64_t> bits;
+  std::vector<int> belowEdges;
+};
+
 struct GridScratch {
   std::vector<std::uint64_t> bits;
   std::vector<int> boundaries;
   std::vector<int32_t> indices;
   GridSlots slots;
   std::vector<GridSlab> slabs;
+  // One per thread of the team, found by the thread's index: in a thread_local, the address
+  // would be looked up again (the library is shared) at nearly every point.
+  std::vector<SlabWalkScratch> team;
 };
 
 thread_local GridScratch t_grid;
-
-// Scratch of the threads of a split walk, kept from one build to the next: one set of point
-// tables walks every slab a thread takes, so that they stay in its cache (tables per slab would
-// be read cold, slab after slab), the above bits of the slab's node slices, and the edges of the
-// last slice of the slab below while a slab is numbered.
-struct SlabWalkScratch {
-  GridSlots slots;
-  std::vector<std::uint64_t> bits;
-  std::vector<int> belowEdges;
-};
-
-thread_local SlabWalkScratch t_slabWalk;
 
 // The place of an edge of node slice `firstNode` as GridSlab::Shared keeps it.
 inline int sliceEdge(int lo, int hi, int firstNode)
@@ -542,11 +544,13 @@ bool flagSeparableAbove(const gridlevels::Separable& form, int numRows, int W, f
 // node slice two slabs share is read by both); true when a node lies at the level, and then the
 // walk is to be done again once the level has moved.
 template <class FirstSink>
-bool walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threads, std::vector<GridSlab>& slabs,
-               FirstSink& first, const float* levelValues = nullptr, float level = 0.0f)
+bool walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threads, std::vector<SlabWalkScratch>& team,
+               std::vector<GridSlab>& slabs, FirstSink& first, const float* levelValues = nullptr, float level = 0.0f)
 {
   const int numSlabs = std::min(numSlices, 8 * threads);
   slabs.resize(size_t(numSlabs));
+  if (team.size() < size_t(threads))
+    team.resize(size_t(threads));
   for (int t = 0; t < numSlabs; ++t) {
     GridSlab& slab = slabs[size_t(t)];
     slab.values.clear();
@@ -561,7 +565,7 @@ bool walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threa
 #pragma omp parallel for num_threads(threads) schedule(dynamic, 1) reduction(| : tie)
   for (int t = 0; t < numSlabs; ++t) {
     GridSlab& slab = slabs[size_t(t)];
-    SlabWalkScratch& scratch = t_slabWalk;
+    SlabWalkScratch& scratch = team[size_t(tessaro::parallel::threadIndex())];
     GridSlabWalk own = walk;
     if (levelValues) {
       const size_t sliceWords = size_t(walk.numY) * size_t(walk.W);
@@ -629,7 +633,8 @@ bool walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threa
 // made them: every slab is numbered at once from the ranks of the points each slab made.
 template <class Key, class Point>
 void numberSlabPoints(std::vector<GridSlab>& slabs, const std::vector<int32_t>& firstOut, int sliceSize, int threads,
-                      std::vector<Key>& keys, std::vector<Point>* points, PbArrayOfLong& indices)
+                      std::vector<SlabWalkScratch>& team, std::vector<Key>& keys, std::vector<Point>* points,
+                      PbArrayOfLong& indices)
 {
   const int numSlabs = int(slabs.size());
   std::vector<int> madeBase(size_t(numSlabs) + 1), outBase(size_t(numSlabs) + 1);
@@ -662,7 +667,7 @@ void numberSlabPoints(std::vector<GridSlab>& slabs, const std::vector<int32_t>& 
     }
     // The surface's numbers of the points the slab below made on the slice they share.
     const GridSlab& below = slabs[size_t(t) - 1];
-    std::vector<int>& belowEdges = t_slabWalk.belowEdges;
+    std::vector<int>& belowEdges = team[size_t(tessaro::parallel::threadIndex())].belowEdges;
     if (belowEdges.size() < 2 * size_t(sliceSize))
       belowEdges.resize(2 * size_t(sliceSize));
     const int* belowRank = t > 1 ? below.rank.data() : nullptr;
@@ -831,15 +836,15 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
   }
 
   std::vector<GridSlab>& slabs = g.slabs;
-  if (walkSlabs(walk, numX - 1, sliceSize, threads, slabs, direct, flagInWalk ? levelValues : nullptr, level)) {
+  if (walkSlabs(walk, numX - 1, sliceSize, threads, g.team, slabs, direct, flagInWalk ? levelValues : nullptr, level)) {
     // A node lies at the level: the level moves off it, and the walk starts again.
     flagAndMove();
     m_surfKeys.clear();
     m_surfPoints.clear();
     direct.out.clear();
-    walkSlabs(walk, numX - 1, sliceSize, threads, slabs, direct);
+    walkSlabs(walk, numX - 1, sliceSize, threads, g.team, slabs, direct);
   }
-  numberSlabPoints(slabs, direct.out, sliceSize, threads, m_surfKeys, points, *m_coordIndexArray);
+  numberSlabPoints(slabs, direct.out, sliceSize, threads, g.team, m_surfKeys, points, *m_coordIndexArray);
   for (const GridSlab& slab : slabs) {
     for (float v : slab.values)
       appendPointValue(v);

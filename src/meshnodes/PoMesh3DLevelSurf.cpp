@@ -445,8 +445,7 @@ void PoMesh3D::computeLevelSurfPointCoord(const PbMesh3D* mesh, const float* lev
   const int n = getNumSurfPoints();
   if (n == 0)
     return;
-  tessaro::parallel::FieldStorage<SbVec3f> storage(n);
-  SbVec3f* p = storage.data();
+  SbVec3f* p = tessaro::parallel::freshValues(*points, n);
   // Placed by the builder already, at the same level (to the bit) from the same values.
   if (m_surfPointsFrom && m_surfPointsFrom == levelValues && !m_separableLevels &&
       std::memcmp(&m_surfPointsLevel, &level, sizeof(float)) == 0 && m_surfPoints.size() == size_t(n)) {
@@ -456,7 +455,7 @@ void PoMesh3D::computeLevelSurfPointCoord(const PbMesh3D* mesh, const float* lev
     forEachSurfPoint(
       mesh, levelValues, level, [p](int k, const SbVec3f& point, int, int, float) { p[k] = point; }, true);
   }
-  storage.giveTo(*points);
+  points->finishEditing();
 }
 
 void PoMesh3D::computeLevelSurfPointCoordAndMaterial(const PbMesh3D* mesh, const float* levelValues,
@@ -606,9 +605,9 @@ SoNode* PoMesh3D::newLevelSurfShape() const
   SoIndexedShape* shape = m_isStripSet ? static_cast<SoIndexedShape*>(new SoIndexedTriangleStripSet)
                                        : static_cast<SoIndexedShape*>(new SoIndexedFaceSet);
   const int n = m_coordIndexArray->getNum();
-  tessaro::parallel::FieldStorage<int32_t> storage(n);
-  tessaro::parallel::copy(storage.data(), m_coordIndexArray->get(), sizeof(int32_t) * size_t(n));
-  storage.giveTo(shape->coordIndex);
+  tessaro::parallel::copy(tessaro::parallel::freshValues(shape->coordIndex, n), m_coordIndexArray->get(),
+                          sizeof(int32_t) * size_t(n));
+  shape->coordIndex.finishEditing();
   return shape;
 }
 
