@@ -11,10 +11,14 @@
 #include <Tessaro/meshnodes/PoMesh3D.h>
 #include <Tessaro/meshnodes/PoMeshCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshLevelSurf.h>
+#include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
+
+#include <Inventor/SbVec3f.h>
 
 #include "GridLevels.h"
 #include "Mesh3DBuilders.h"
 #include "internal/Parallel.h"
+#include "internal/UniformAxis.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -196,19 +200,25 @@ struct GridSlabWalk {
   int numY, numZ, W;
   int side, strips;
   int bitsFirstSlice = 0; // the node slice whose rows `bits` starts with
+  // When not null, the walk also places every point it makes on its edge at `pointLevel`, from
+  // these node values and the node positions of the three axes (a regular grid).
+  const float* pointValues = nullptr;
+  const float* axes[3] = {nullptr, nullptr, nullptr};
+  float pointLevel = 0.0f;
 
   struct Edge {
     int array;
-    int slot;   // from the cell's (j, k) in its slice
-    int node;   // lower node from the cell's first node
-    int stride; // upper node from the lower one
+    int slot;               // from the cell's (j, k) in its slice
+    int node;               // lower node from the cell's first node
+    int stride;             // upper node from the lower one
+    int lower[3], upper[3]; // (i, j, k) of its nodes from the cell's first node
   };
   Edge edges[12];
 
   GridSlabWalk()
   {
     for (int e = 0; e < 12; ++e)
-      edges[e] = Edge{0, 0, 0, 0};
+      edges[e] = Edge{0, 0, 0, 0, {0, 0, 0}, {0, 0, 0}};
   }
 
   void setEdges()
@@ -223,6 +233,9 @@ struct GridSlabWalk {
       Edge& edge = edges[e];
       edge.node = d[0] * si + d[1] * sj + d[2];
       edge.slot = d[1] * sj + d[2];
+      for (int a = 0; a < 3; ++a)
+        edge.lower[a] = edge.upper[a] = d[a];
+      ++edge.upper[axis];
       if (axis == 0) {
         edge.array = I_EDGES;
         edge.stride = si;
@@ -273,12 +286,13 @@ struct GridSlots {
   }
 };
 
-// Walks the cells of the slices [i0, i1) into `sink`: sink.keys (a vector of {lo, hi} node
-// pairs, its size the point count), sink.out (the piece indices, -1 after each piece),
-// sink.pieceValue(v) after each piece when values are per cell, sink.quads(n, points, v) for the
-// closing quadrangles of a cell.
-template <class Sink>
-void walkGridSlab(const GridSlabWalk& w, int i0, int i1, GridSlots& s, Sink& sink)
+// Walks the cells of the slices [i0, i1) into `sink`, calling beforeSlice(i) before the cells
+// of slice i: sink.keys (a vector of {lo, hi} node pairs, its size the point count),
+// sink.points (the places of the points when `Place`), sink.out (the piece indices, -1 after
+// each piece), sink.pieceValue(v) after each piece when values are per cell, sink.quads(n,
+// points, v) for the closing quadrangles of a cell.
+template <bool Place, class Sink, class BeforeSlice>
+void walkGridSlab(const GridSlabWalk& w, int i0, int i1, GridSlots& s, Sink& sink, BeforeSlice beforeSlice)
 {
   const std::vector<GridCase>& cases = *w.cases;
   const int numY = w.numY, numZ = w.numZ, W = w.W;
@@ -286,14 +300,23 @@ void walkGridSlab(const GridSlabWalk& w, int i0, int i1, GridSlots& s, Sink& sin
   const int perCell = w.cellValues ? 1 : 0;
   const float* cellValues = w.cellValues;
   const std::uint64_t* bits = w.bits;
-  int** slots = s.slots;
-  int* bases = s.bases;
-  auto& keys = sink.keys;
-  // Local while the cells are read: the sink's vector would be found again at every use.
+  // Local copies: the tables may be thread-local data, whose address the compiler would
+  // otherwise look up again at every use when registers run short.
+  int* slots[5];
+  int bases[5];
+  std::copy_n(s.slots, 5, slots);
+  std::copy_n(s.bases, 5, bases);
+  // Local while the cells are read: the sink's vectors would be found again at every use, and
+  // their ends, written at every point, would share cache lines with the next slab's.
+  auto keys = std::move(sink.keys);
   std::vector<int32_t> out = std::move(sink.out);
+  auto points = std::move(sink.points);
+  const float* pointValues = w.pointValues;
+  const float pointLevel = w.pointLevel;
   int numKeys = s.origin + int(keys.size());
   int quadPoints[64];
   for (int i = i0; i < i1; ++i) {
+    beforeSlice(i);
     if (i > i0) {
       std::swap(slots[K_LOW], slots[K_HIGH]);
       std::swap(bases[K_LOW], bases[K_HIGH]);
@@ -346,6 +369,19 @@ void walkGridSlab(const GridSlabWalk& w, int i0, int i1, GridSlots& s, Sink& sin
               slot = numKeys++;
               const int lo = node + edge.node;
               keys.push_back({lo, lo + edge.stride});
+              if (Place) {
+                // As the assembly places the point of an edge (the same operations, so the
+                // same bits).
+                const SbVec3f pi(w.axes[0][i + edge.lower[0]], w.axes[1][j + edge.lower[1]],
+                                 w.axes[2][k + edge.lower[2]]);
+                const SbVec3f pj(w.axes[0][i + edge.upper[0]], w.axes[1][j + edge.upper[1]],
+                                 w.axes[2][k + edge.upper[2]]);
+                const float vi = pointValues[lo], vj = pointValues[lo + edge.stride];
+                const float t = (vi - pointLevel) / (vi - vj);
+                const SbVec3f p = pi - t * (pi - pj);
+                points.emplace_back();
+                std::copy_n(p.getValue(), 3, points.back().xyz);
+              }
             }
             return slot;
           };
@@ -374,10 +410,15 @@ void walkGridSlab(const GridSlabWalk& w, int i0, int i1, GridSlots& s, Sink& sin
     }
   }
   sink.out = std::move(out);
+  sink.keys = std::move(keys);
+  sink.points = std::move(points);
+  std::copy_n(slots, 5, s.slots);
+  std::copy_n(bases, 5, s.bases);
 }
 
-// What a walk from a later slice leaves for the merge.
-struct GridSlab {
+// What a walk from a later slice leaves for the merge. On cache lines of its own: the threads
+// walking neighbouring slabs write them at once.
+struct alignas(64) GridSlab {
   struct NodePair {
     int lo, hi;
   };
@@ -386,19 +427,26 @@ struct GridSlab {
     float value;
   };
   std::vector<NodePair> keys;
+  struct Point {
+    Point() {} // not cleared when made
+    float xyz[3];
+  };
+  std::vector<Point> points; // when the walk places them
   std::vector<int32_t> out;
   std::vector<float> values;
   std::vector<int> quadPoints;
   std::vector<Quads> quadList;
-  // Where its numbers start (the origin of the tables it walked with).
-  int origin = 0;
-  // The points on its last node slice, which the slab above finds again: (place, number from
-  // the origin), by place = 2 (node - slice start) + (1 for a j-edge), in order of place.
-  std::vector<std::pair<int, int>> lastSlice;
   // Of each point: its rank among the points this slab made, or -1 for a point of its first
   // slice, which the slab below made.
   std::vector<int> rank;
-  std::vector<std::uint64_t> bits; // of its node slices, when it sets them itself
+  // The points it made on its last node slice, which the slab above finds again: the place of
+  // the edge in the slice (twice its lower node's, plus 1 along the second axis) and the point's
+  // place among the slab's points.
+  struct Shared {
+    int edge, point;
+  };
+  std::vector<Shared> lastSlice;
+  int origin = 0; // the slab numbers its points from here
   int numMade = 0;
   int firstSlice = 0, endSlice = 0; // the cell slices it walks
 
@@ -412,19 +460,35 @@ struct GridSlab {
 
 // Scratch of the grid builder, one per thread as all scratch of the library: the above bits of
 // every node row, the output indices and the point tables; the slabs of a split walk.
+// Scratch of a thread of a split walk, kept from one build to the next: one set of point tables
+// walks every slab the thread takes, so that they stay in its cache (tables per slab would be
+// read cold, slab after slab), the above bits of the slab's node slices, and the edges of the
+// last slice of the slab below while a slab is numbered. On cache lines of its own, as the
+// threads write theirs at once.
+struct alignas(64) SlabWalkScratch {
+  GridSlots slots;
+  std::vector<std::uint64_t> bits;
+  std::vector<int> belowEdges;
+};
+
 struct GridScratch {
   std::vector<std::uint64_t> bits;
   std::vector<int> boundaries;
   std::vector<int32_t> indices;
   GridSlots slots;
   std::vector<GridSlab> slabs;
-  // The point tables each thread of the team walks the later slabs with, by its index: one set
-  // per thread, not cleared, stays in the thread's cache from one slab to the next, where tables
-  // of each slab's own would be read cold by every slab.
-  std::vector<GridSlots> teamSlots;
+  // One per thread of the team, found by the thread's index: in a thread_local, the address
+  // would be looked up again (the library is shared) at nearly every point.
+  std::vector<SlabWalkScratch> team;
 };
 
 thread_local GridScratch t_grid;
+
+// The place of an edge of node slice `firstNode` as GridSlab::Shared keeps it.
+inline int sliceEdge(int lo, int hi, int firstNode)
+{
+  return 2 * (lo - firstNode) + (hi - lo == 1 ? 0 : 1);
+}
 
 // Cells per thread below which a split walk costs more than it gains.
 const std::size_t c_minGridCellsPerThread = 1 << 18;
@@ -470,29 +534,29 @@ bool flagSeparableAbove(const gridlevels::Separable& form, int numRows, int W, f
 }
 
 // Walks slabs of consecutive cell slices at once, more slabs than threads, taken as threads come
-// free (a thread held up on a busy machine delays only its current slab). The first slab walks
-// into `first` with `firstSlots` (cleared first), numbering its points as the whole surface does;
-// each later slab numbers its own from the origin of its thread's tables in `teamSlots` (kept
-// from one slab and build to the next, not cleared); the first slab's per-piece values and
-// quadrangles wait in slabs[0] like the others'.
+// free (a thread held up on a busy machine delays only its current slab). Every slab numbers its
+// points from the origin of the tables of the thread that takes it (kept from one build to the
+// next, not cleared); the first slab walks into `first`, whose keys are the surface's, so that
+// its points need only the origin taken off; its per-piece values and quadrangles wait in
+// slabs[0] like the others'.
 // With `levelValues`, each slab sets the above bits of its own node slices right before walking
 // them, while they are at hand, rather than a pass of its own over the whole grid first (the
 // node slice two slabs share is read by both); true when a node lies at the level, and then the
 // walk is to be done again once the level has moved.
 template <class FirstSink>
-bool walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threads, GridSlots& firstSlots,
-               std::vector<GridSlots>& teamSlots, std::vector<GridSlab>& slabs, FirstSink& first,
-               const float* levelValues = nullptr, float level = 0.0f)
+bool walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threads, std::vector<SlabWalkScratch>& team,
+               std::vector<GridSlab>& slabs, FirstSink& first, const float* levelValues = nullptr, float level = 0.0f)
 {
   const int numSlabs = std::min(numSlices, 8 * threads);
   slabs.resize(size_t(numSlabs));
-  if (teamSlots.size() < std::size_t(threads))
-    teamSlots.resize(std::size_t(threads));
+  if (team.size() < size_t(threads))
+    team.resize(size_t(threads));
   for (int t = 0; t < numSlabs; ++t) {
     GridSlab& slab = slabs[size_t(t)];
     slab.values.clear();
     slab.quadPoints.clear();
     slab.quadList.clear();
+    slab.lastSlice.clear();
     slab.firstSlice = int(std::int64_t(numSlices) * t / numSlabs);
     slab.endSlice = int(std::int64_t(numSlices) * (t + 1) / numSlabs);
   }
@@ -501,59 +565,76 @@ bool walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threa
 #pragma omp parallel for num_threads(threads) schedule(dynamic, 1) reduction(| : tie)
   for (int t = 0; t < numSlabs; ++t) {
     GridSlab& slab = slabs[size_t(t)];
+    SlabWalkScratch& scratch = team[size_t(tessaro::parallel::threadIndex())];
     GridSlabWalk own = walk;
     if (levelValues) {
-      const int numRows = (slab.endSlice - slab.firstSlice + 1) * walk.numY;
-      slab.bits.resize(size_t(numRows) * size_t(walk.W) + 1);
-      flagRowsAbove(levelValues + size_t(slab.firstSlice) * size_t(sliceSize), numRows, walk.numZ, walk.W, level,
-                    slab.bits.data(), tie);
-      own.bits = slab.bits.data();
+      const size_t sliceWords = size_t(walk.numY) * size_t(walk.W);
+      const size_t words = size_t(slab.endSlice - slab.firstSlice + 1) * sliceWords + 1;
+      if (scratch.bits.size() < words)
+        scratch.bits.resize(words);
+      own.bits = scratch.bits.data();
       own.bitsFirstSlice = slab.firstSlice;
     }
+    // The bits of a node slice are set right before the first cells that need them, so that
+    // the walk finds the node values still in the cache.
+    auto flagSlices = [&](int i) {
+      if (!levelValues)
+        return;
+      for (int n = i == slab.firstSlice ? i : i + 1; n <= i + 1; ++n)
+        flagRowsAbove(levelValues + size_t(n) * size_t(sliceSize), walk.numY, walk.numZ, walk.W, level,
+                      scratch.bits.data() + size_t(n - slab.firstSlice) * size_t(walk.numY) * size_t(walk.W), tie);
+    };
+    // At most three points per node of the slab's node slices.
+    GridSlots& slots = scratch.slots;
+    slots.reuse(sliceSize, 3 * std::int64_t(slab.endSlice - slab.firstSlice + 1) * sliceSize);
+    slab.origin = slots.origin;
+    // The ranks, and the points of the last node slice, while the keys are at hand. A point of
+    // the first node slice lies on the last slice of the slab below, whose cells there are
+    // crossed too: that slab made it itself.
+    auto rankKeys = [&](const auto& keys) {
+      const int firstNode = slab.firstSlice * sliceSize, lastNode = slab.endSlice * sliceSize;
+      const bool shares = t + 1 < numSlabs;
+      int made = 0;
+      for (size_t k = 0; k < keys.size(); ++k) {
+        const int lo = keys[k].lo, hi = keys[k].hi;
+        if (shares && lo >= lastNode && hi - lastNode < sliceSize)
+          slab.lastSlice.push_back(GridSlab::Shared{sliceEdge(lo, hi, lastNode), int(k)});
+        if (t > 0)
+          slab.rank[k] = lo >= firstNode && hi - firstNode < sliceSize ? -1 : made++;
+      }
+      slab.numMade = t > 0 ? made : int(keys.size());
+      slots.next = slots.origin + int(keys.size());
+    };
     if (t == 0) {
-      // Cleared here rather than before the walk, beside the other slabs.
-      firstSlots.reset(sliceSize);
-      walkGridSlab(own, 0, slab.endSlice, firstSlots, first);
+      if (walk.pointValues)
+        walkGridSlab<true>(own, 0, slab.endSlice, slots, first, flagSlices);
+      else
+        walkGridSlab<false>(own, 0, slab.endSlice, slots, first, flagSlices);
+      rankKeys(first.keys);
       continue;
     }
     slab.keys.clear();
+    slab.points.clear();
     slab.out.clear();
-    // At most three points per node of the slab's node slices.
-    GridSlots& tables = teamSlots[std::size_t(tessaro::parallel::threadIndex())];
-    tables.reuse(sliceSize, 3 * std::int64_t(slab.endSlice - slab.firstSlice + 1) * sliceSize);
-    walkGridSlab(own, slab.firstSlice, slab.endSlice, tables, slab);
-    tables.next = tables.origin + int(slab.keys.size());
-    slab.origin = tables.origin;
-    const int lastNode = slab.endSlice * sliceSize;
-    slab.lastSlice.clear();
-    for (size_t k = 0; k < slab.keys.size(); ++k) {
-      const GridSlab::NodePair key = slab.keys[k];
-      if (key.lo >= lastNode && key.hi - lastNode < sliceSize)
-        slab.lastSlice.push_back({2 * (key.lo - lastNode) + (key.hi - key.lo == 1 ? 0 : 1), int(k)});
-    }
-    std::sort(slab.lastSlice.begin(), slab.lastSlice.end());
-    // The ranks while the keys are at hand. A point of the first node slice lies on the last
-    // slice of the slab below, whose cells there are crossed too: that slab made it itself.
-    const int firstNode = slab.firstSlice * sliceSize;
+    if (walk.pointValues)
+      walkGridSlab<true>(own, slab.firstSlice, slab.endSlice, slots, slab, flagSlices);
+    else
+      walkGridSlab<false>(own, slab.firstSlice, slab.endSlice, slots, slab, flagSlices);
     slab.rank.resize(slab.keys.size());
-    int made = 0;
-    for (size_t k = 0; k < slab.keys.size(); ++k) {
-      const GridSlab::NodePair key = slab.keys[k];
-      slab.rank[k] = key.lo >= firstNode && key.hi - firstNode < sliceSize ? -1 : made++;
-    }
-    slab.numMade = made;
+    rankKeys(slab.keys);
   }
   return tie != 0;
 }
 
 // Gives the points of the later slabs their numbers in the whole surface, appending their node
 // pairs to `keys`, and writes every slab's piece indices, so numbered, into `indices` (the first
-// slab's are `firstOut`, already global). A point of a slab's first slice that the slab below
-// made keeps that number; the others follow the slabs below in the order the slab made them:
-// every slab is numbered at once from the ranks of the points each slab made.
-template <class Key>
-void numberSlabPoints(std::vector<GridSlab>& slabs, const std::vector<int32_t>& firstOut, const GridSlots& firstSlots,
-                      int sliceSize, int threads, std::vector<Key>& keys, PbArrayOfLong& indices)
+// slab's are `firstOut`, numbered from its origin). A point of a slab's first slice that the
+// slab below made keeps that number; the others follow the slabs below in the order the slab
+// made them: every slab is numbered at once from the ranks of the points each slab made.
+template <class Key, class Point>
+void numberSlabPoints(std::vector<GridSlab>& slabs, const std::vector<int32_t>& firstOut, int sliceSize, int threads,
+                      std::vector<SlabWalkScratch>& team, std::vector<Key>& keys, std::vector<Point>* points,
+                      PbArrayOfLong& indices)
 {
   const int numSlabs = int(slabs.size());
   std::vector<int> madeBase(size_t(numSlabs) + 1), outBase(size_t(numSlabs) + 1);
@@ -564,6 +645,9 @@ void numberSlabPoints(std::vector<GridSlab>& slabs, const std::vector<int32_t>& 
     outBase[size_t(t) + 1] = outBase[size_t(t)] + int(slabs[size_t(t)].out.size());
   }
   keys.resize(size_t(madeBase[size_t(numSlabs)]));
+  if (points)
+    points->resize(keys.size());
+  Point* pointOut = points ? points->data() : nullptr;
   const int numIndices = outBase[size_t(numSlabs)];
   indices.empty();
   if (numIndices > 0)
@@ -572,34 +656,41 @@ void numberSlabPoints(std::vector<GridSlab>& slabs, const std::vector<int32_t>& 
   Key* keyOut = keys.data();
 #pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
   for (int t = 0; t < numSlabs; ++t) {
+    GridSlab& slab = slabs[size_t(t)];
+    const int origin = slab.origin;
     if (t == 0) {
-      std::copy(firstOut.begin(), firstOut.end(), to);
+      for (size_t k = 0; k < firstOut.size(); ++k)
+        to[k] = firstOut[k] >= 0 ? firstOut[k] - origin : firstOut[k];
+      for (int& point : slab.quadPoints)
+        point -= origin;
       continue;
     }
-    GridSlab& slab = slabs[size_t(t)];
+    // The surface's numbers of the points the slab below made on the slice they share.
+    const GridSlab& below = slabs[size_t(t) - 1];
+    std::vector<int>& belowEdges = team[size_t(tessaro::parallel::threadIndex())].belowEdges;
+    if (belowEdges.size() < 2 * size_t(sliceSize))
+      belowEdges.resize(2 * size_t(sliceSize));
+    const int* belowRank = t > 1 ? below.rank.data() : nullptr;
+    const int belowBase = madeBase[size_t(t) - 1];
+    for (const GridSlab::Shared& shared : below.lastSlice)
+      belowEdges[size_t(shared.edge)] = belowRank ? belowBase + belowRank[shared.point] : shared.point;
     const int* rank = slab.rank.data();
-    const int* belowRank = t > 1 ? slabs[size_t(t) - 1].rank.data() : nullptr;
-    const int base = madeBase[size_t(t)], belowBase = madeBase[size_t(t) - 1];
-    const int origin = slab.origin;
-    const std::vector<std::pair<int, int>>& belowLast = slabs[size_t(t - 1)].lastSlice;
+    const int base = madeBase[size_t(t)];
     const int firstNode = slab.firstSlice * sliceSize;
     // From the slab's numbers (from its origin) to the surface's.
     auto global = [&](int number) {
       const int r = rank[number - origin];
       if (r >= 0)
         return base + r;
-      // Made by the slab below: the first slab's number is in its last tables (and global), a
-      // later slab's among the points of its last slice.
       const GridSlab::NodePair key = slab.keys[size_t(number - origin)];
-      const bool alongK = key.hi - key.lo == 1;
-      if (!belowRank)
-        return firstSlots.slots[alongK ? K_HIGH : J_HIGH][key.lo - firstNode];
-      const std::pair<int, int> place{2 * (key.lo - firstNode) + (alongK ? 0 : 1), -1};
-      return belowBase + belowRank[std::lower_bound(belowLast.begin(), belowLast.end(), place)->second];
+      return belowEdges[size_t(sliceEdge(key.lo, key.hi, firstNode))];
     };
     for (size_t k = 0; k < slab.keys.size(); ++k)
-      if (rank[k] >= 0)
+      if (rank[k] >= 0) {
         keyOut[base + rank[k]] = Key{slab.keys[k].lo, slab.keys[k].hi};
+        if (pointOut)
+          std::copy_n(slab.points[k].xyz, 3, pointOut[base + rank[k]].xyz);
+      }
     int32_t* out = to + outBase[size_t(t)];
     for (int32_t index : slab.out)
       *out++ = index >= 0 ? global(index) : index;
@@ -690,6 +781,24 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
   walk.strips = m_isStripSet ? 1 : 0;
   walk.setEdges();
   const int sliceSize = numY * numZ;
+  // A split walk that sets the bits slice by slice places the points too, when the assembly
+  // asked for them and they follow from the node array and the axes alone: it finds the node
+  // values still in the cache, where a pass of their own would fetch them again.
+  std::vector<float> axes[3];
+  if (flagInWalk && m_surfPointsWanted && !m_separableLevels && typeid(*mesh) == typeid(PbRegularCartesianGrid3D)) {
+    int counts[3];
+    float min[3], max[3];
+    static_cast<const PbRegularCartesianGrid3D*>(mesh)->getGeometry(counts[0], counts[1], counts[2], min[0], min[1],
+                                                                    min[2], max[0], max[1], max[2]);
+    for (int a = 0; a < 3; ++a) {
+      tessaro::uniformaxis::uniformAxis(min[a], max[a], counts[a], axes[a]);
+      walk.axes[a] = axes[a].data();
+    }
+    walk.pointValues = levelValues;
+    walk.pointLevel = getIsosurfValue();
+  }
+  m_surfPoints.clear();
+  std::vector<SurfPoint>* points = walk.pointValues ? &m_surfPoints : nullptr;
 
   // The first slab numbers its points as the whole surface does. Per-piece values and closing
   // quadrangles go to scratch of the thread that takes them, so a split walk keeps them in
@@ -697,6 +806,7 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
   struct Direct {
     PoMesh3D* self;
     std::vector<SurfKey>& keys;
+    std::vector<SurfPoint>& points;
     std::vector<int32_t> out;
     GridSlab* later;
     void pieceValue(float v)
@@ -713,27 +823,28 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
       else
         self->addOptQuadrangle(count, points, value);
     }
-  } direct{this, m_surfKeys, std::move(g.indices), nullptr};
+  } direct{this, m_surfKeys, m_surfPoints, std::move(g.indices), nullptr};
   direct.out.clear();
   if (threads <= 1) {
     g.slots.reset(sliceSize);
-    walkGridSlab(walk, 0, numX - 1, g.slots, direct);
+    walkGridSlab<false>(walk, 0, numX - 1, g.slots, direct, [](int) {});
     m_coordIndexArray->add(int(direct.out.size()), direct.out.data());
     g.indices = std::move(direct.out);
     addLevelSurfOptQuadrangle(cellValues ? 1 : 0);
+    surfPointsMade(points, levelValues);
     return;
   }
 
   std::vector<GridSlab>& slabs = g.slabs;
-  if (walkSlabs(walk, numX - 1, sliceSize, threads, g.slots, g.teamSlots, slabs, direct,
-                flagInWalk ? levelValues : nullptr, level)) {
+  if (walkSlabs(walk, numX - 1, sliceSize, threads, g.team, slabs, direct, flagInWalk ? levelValues : nullptr, level)) {
     // A node lies at the level: the level moves off it, and the walk starts again.
     flagAndMove();
     m_surfKeys.clear();
+    m_surfPoints.clear();
     direct.out.clear();
-    walkSlabs(walk, numX - 1, sliceSize, threads, g.slots, g.teamSlots, slabs, direct);
+    walkSlabs(walk, numX - 1, sliceSize, threads, g.team, slabs, direct);
   }
-  numberSlabPoints(slabs, direct.out, g.slots, sliceSize, threads, m_surfKeys, *m_coordIndexArray);
+  numberSlabPoints(slabs, direct.out, sliceSize, threads, g.team, m_surfKeys, points, *m_coordIndexArray);
   for (const GridSlab& slab : slabs) {
     for (float v : slab.values)
       appendPointValue(v);
@@ -742,6 +853,7 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
   }
   g.indices = std::move(direct.out);
   addLevelSurfOptQuadrangle(cellValues ? 1 : 0);
+  surfPointsMade(points, levelValues);
 }
 
 void PoMesh3D::grid3DLevelSurfByCells(const PbGrid3D* mesh, int orientation, const float* cellValues)

@@ -125,6 +125,7 @@ void PoMesh3D::initSurfPointList()
   }
   m_surfHashInUse = false;
   m_surfKeys.clear();
+  m_surfPointsFrom = nullptr;
 }
 
 void PoMesh3D::growSurfPointHash()

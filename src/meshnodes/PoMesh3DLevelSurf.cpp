@@ -36,6 +36,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <typeinfo>
 #include <vector>
 
@@ -425,16 +426,35 @@ void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, 
   eachByNode([mesh](int node) { return mesh->getNodeCoord(node); });
 }
 
+void PoMesh3D::surfPointsMade(const std::vector<SurfPoint>* points, const float* levelValues)
+{
+  m_surfPointsFrom = points && points->size() == m_surfKeys.size() ? levelValues : nullptr;
+  m_surfPointsLevel = getIsosurfValue();
+}
+
+void PoMesh3D::levelSurfShapeIndices(const float* cellValues, bool pointsToo)
+{
+  m_surfPointsWanted = pointsToo;
+  m_resolvedMesh3D->meshLevelSurfShapeIndices(this, getSurfOrientation(), cellValues);
+  m_surfPointsWanted = false;
+}
+
 void PoMesh3D::computeLevelSurfPointCoord(const PbMesh3D* mesh, const float* levelValues, float level,
                                           SoMFVec3f* points)
 {
   const int n = getNumSurfPoints();
   if (n == 0)
     return;
-  points->setNum(n);
-  SbVec3f* p = points->startEditing();
-  forEachSurfPoint(
-    mesh, levelValues, level, [p](int k, const SbVec3f& point, int, int, float) { p[k] = point; }, true);
+  SbVec3f* p = tessaro::parallel::freshValues(*points, n);
+  // Placed by the builder already, at the same level (to the bit) from the same values.
+  if (m_surfPointsFrom && m_surfPointsFrom == levelValues && !m_separableLevels &&
+      std::memcmp(&m_surfPointsLevel, &level, sizeof(float)) == 0 && m_surfPoints.size() == size_t(n)) {
+    static_assert(sizeof(SurfPoint) == sizeof(SbVec3f), "a point as three floats");
+    tessaro::parallel::copy(p, m_surfPoints.data(), sizeof(SurfPoint) * m_surfPoints.size());
+  } else {
+    forEachSurfPoint(
+      mesh, levelValues, level, [p](int k, const SbVec3f& point, int, int, float) { p[k] = point; }, true);
+  }
   points->finishEditing();
 }
 
@@ -658,7 +678,7 @@ void PoMesh3D::buildMeshLevelSurfInhColr(const float* levelValues, SbVec3f*)
 {
   if (!levelValues || !m_resolvedMesh3D)
     return;
-  m_resolvedMesh3D->meshLevelSurfShapeIndices(this, getSurfOrientation(), nullptr);
+  levelSurfShapeIndices(nullptr, true);
   if (!hasLevelSurfPieces(m_coordIndexArray))
     return;
   SoCoordinate3* coordinate = new SoCoordinate3;
@@ -680,7 +700,7 @@ void PoMesh3D::buildMeshLevelSurfPerCellColr(const float* levelValues, const flo
   if (!levelValues || !m_resolvedMesh3D)
     return;
   m_numValues = 0;
-  m_resolvedMesh3D->meshLevelSurfShapeIndices(this, getSurfOrientation(), colorValues);
+  levelSurfShapeIndices(colorValues, true);
   if (!hasLevelSurfPieces(m_coordIndexArray))
     return;
   SoCoordinate3* coordinate = new SoCoordinate3;
@@ -709,7 +729,8 @@ void PoMesh3D::buildMeshLevelSurfMapColr(const float* levelValues, const float* 
     buildMeshLevelSurfInhColr(levelValues, nullptr);
     return;
   }
-  m_resolvedMesh3D->meshLevelSurfShapeIndices(this, getSurfOrientation(), nullptr);
+  // A surface coloured by its own level values has one colour: its points are all it needs.
+  levelSurfShapeIndices(nullptr, colorValues == levelValues);
   if (!hasLevelSurfPieces(m_coordIndexArray))
     return;
   const float level = getIsosurfValue();

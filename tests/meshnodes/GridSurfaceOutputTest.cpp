@@ -519,6 +519,54 @@ TEST(GridSurfaceOutput, LevelSurfacesOfManySlicesSplitOverThreadsAreTheOneThread
   }
 }
 
+// One kit rebuilt again and again on a split walk, level and level set changing in between (a
+// set with a non-finite value among them): every build is the one-thread build, whatever the
+// point tables and the points a thread kept from the build before.
+TEST(GridSurfaceOutput, LevelSurfacesRebuiltOnSplitWalksAreTheOneThreadSurfaces)
+{
+  const int nx = 40, ny = 7, nz = 70;
+  std::unique_ptr<PbMesh3D> mesh(new PbRegularCartesianGrid3D(nx, ny, nz, 0.0f, -1.0f, 0.0f, 2.0f, 1.0f, 1.5f, TRUE));
+  std::vector<float> level, shifted;
+  for (int i = 0; i < nx; ++i)
+    for (int j = 0; j < ny; ++j)
+      for (int k = 0; k < nz; ++k) {
+        level.push_back(0.5f * std::round(4.0f * (std::cos(0.4f * float(i)) + std::sin(0.7f * float(j + k)))));
+        shifted.push_back(std::sin(0.2f * float(i + j)) + 0.05f * float(k % 11));
+      }
+  shifted[size_t((20 * ny + 3) * nz + 35)] = std::nanf("");
+  mesh->addValuesSet(0, level.data(), "level");
+  mesh->addValuesSet(1, shifted.data(), "shifted");
+  struct Build {
+    const char* name;
+    int levelSet;
+    float value;
+  };
+  const Build builds[] = {
+    {"between nodes", 0, 0.3f}, {"through nodes", 0, 0.5f}, {"between nodes again", 0, 0.3f},
+    {"other set", 1, 0.4f},     {"below all", 0, -9.0f},    {"through nodes again", 0, 1.0f},
+  };
+  auto prints = [&] {
+    std::vector<std::string> all;
+    for (const char* colouring : {"inherited", "mapped by the level set"}) {
+      Kit3DScene<PoMeshLevelSurf> scene(mesh.get());
+      for (const Build& b : builds) {
+        scene.kit->valuesIndex = std::string(colouring) == "inherited" ? -1 : b.levelSet;
+        scene.kit->coloringType =
+          std::string(colouring) == "inherited" ? PoMesh::COLOR_INHERITED : PoMesh::COLOR_MAPPING;
+        scene.kit->valuesIndexForLevel = b.levelSet;
+        scene.kit->levelValue = b.value;
+        all.push_back(std::string(colouring) + ", " + b.name + ": " + kitPrint(scene, "groupLevelSurf"));
+      }
+    }
+    return all;
+  };
+  const auto one = prints();
+  for (int threads : {2, 3}) {
+    SplitThreads split(threads);
+    EXPECT_EQ(prints(), one) << threads << " threads";
+  }
+}
+
 namespace {
 
 // A parallelepiped grid over the box of the large grids whose third axis runs as `z` says.

@@ -252,6 +252,25 @@ private:
   int m_surfHashShift = 64;
   /// Whether the table holds keys (the grid builder finds its points without it).
   bool m_surfHashInUse = false;
+  /// Set by an assembly that needs the points' coordinates alone: a builder that can place the
+  /// points while it makes them then does, into m_surfPoints (in their order), which
+  /// computeLevelSurfPointCoord takes rather than a pass of its own.
+  bool m_surfPointsWanted = false;
+  struct SurfPoint {
+    SurfPoint() {} // not cleared when made, as SurfKey
+    float xyz[3];
+  };
+  std::vector<SurfPoint> m_surfPoints;
+  /// The level values and the level m_surfPoints were placed with, when a builder placed them
+  /// in this build; else null.
+  const float* m_surfPointsFrom = nullptr;
+  float m_surfPointsLevel = 0.0f;
+  /// Records that the builder placed the points (into `points`, m_surfPoints, when not null) from
+  /// `levelValues` at the level of getIsosurfValue().
+  void surfPointsMade(const std::vector<SurfPoint>* points, const float* levelValues);
+  /// The indices of the resolved mesh's level surface, with the points' coordinates when the
+  /// builder can place them.
+  void levelSurfShapeIndices(const float* cellValues, bool pointsToo);
 };
 
 #endif
