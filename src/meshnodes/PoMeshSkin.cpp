@@ -489,17 +489,18 @@ void PoMeshSkin::GridSkin::replaceNonFinite()
   }
 }
 
-void PoMeshSkin::gatherGridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int, int, int)>& point, int needs,
-                                GridSkin& skin)
+void PoMeshSkin::gatherGridSkin(const PbGrid3D* mesh, const GridNodes& where, int needs, GridSkin& skin)
 {
   int counts[3] = {0, 0, 0};
   mesh->getDim(counts[0], counts[1], counts[2]);
-  const int ny = counts[1], nz = counts[2];
+  const int strides[3] = {counts[1] * counts[2], counts[2], 1};
   const int numVertices = skin.vertexCount, numQuads = skin.quadCount;
   const int numRows = skin.firstRow[6];
   const bool withNodes = needs & GridSkin::NODES, withCells = needs & GridSkin::CELLS;
   const bool withQuadNormals = needs & GridSkin::QUAD_NORMALS;
   const bool withNormals = withQuadNormals || (needs & GridSkin::NORMALS);
+  const bool alongAxes = where.axes[0] && where.axes[1] && where.axes[2];
+  const bool atNodes = !alongAxes && where.coords[0] && where.coords[1] && where.coords[2];
   skin.nodes.resize(withNodes ? size_t(numVertices) : 0);
   skin.quadCells.resize(withCells ? size_t(numQuads) : 0);
   skin.finiteRows.resize(size_t(numRows));
@@ -516,17 +517,42 @@ void PoMeshSkin::gatherGridSkin(const PbGrid3D* mesh, const std::function<SbVec3
       const int f = sideOf(skin.firstRow, row, r);
       const GridFace& g = c_gridFaces[f];
       const GridSkin::Side& side = skin.sides[f];
+      skin.finiteRows[size_t(row)] = true;
+      if (side.columns <= 0)
+        continue;
       int ijk[3];
       ijk[g.fixedAxis] = g.atEnd ? counts[g.fixedAxis] - 1 : 0;
       ijk[g.outerAxis] = g.outerDescending ? side.rows - 1 - r : r;
+      // Along the row only the inner index moves, from `first` by `step`.
+      const int first = g.innerDescending ? side.columns - 1 : 0, step = g.innerDescending ? -1 : 1;
+      ijk[g.innerAxis] = first;
+      const int firstNode = ijk[0] * strides[0] + ijk[1] * strides[1] + ijk[2] * strides[2];
+      const int nodeStep = step * strides[g.innerAxis];
+      SbVec3f* points = skin.points + side.start + r * side.columns;
       bool finite = true;
-      for (int c = 0; c < side.columns; ++c) {
-        ijk[g.innerAxis] = g.innerDescending ? side.columns - 1 - c : c;
-        const int v = side.start + r * side.columns + c;
-        skin.points[v] = point(ijk[0], ijk[1], ijk[2]);
-        if (withNodes)
-          skin.nodes[size_t(v)] = (ijk[0] * ny + ijk[1]) * nz + ijk[2];
-        finite = finite && skin.isFinite(v);
+      if (alongAxes) {
+        SbVec3f fixed(where.axes[0][ijk[0]], where.axes[1][ijk[1]], where.axes[2][ijk[2]]);
+        finite = std::isfinite(fixed[0]) && std::isfinite(fixed[1]) && std::isfinite(fixed[2]);
+        const float* inner = where.axes[g.innerAxis] + first;
+        for (int c = 0; c < side.columns; ++c) {
+          const float position = inner[step * c];
+          points[c] = fixed;
+          points[c][g.innerAxis] = position;
+          finite = finite && std::isfinite(position);
+        }
+      } else if (atNodes) {
+        for (int c = 0, n = firstNode; c < side.columns; ++c, n += nodeStep) {
+          points[c].setValue(where.coords[0][n], where.coords[1][n], where.coords[2][n]);
+          finite = finite && skin.isFinite(side.start + r * side.columns + c);
+        }
+      } else {
+        for (int c = 0; c < side.columns; ++c)
+          points[c].setValue(0.0f, 0.0f, 0.0f);
+      }
+      if (withNodes) {
+        int* nodes = skin.nodes.data() + side.start + r * side.columns;
+        for (int c = 0, n = firstNode; c < side.columns; ++c, n += nodeStep)
+          nodes[c] = n;
       }
       skin.finiteRows[size_t(row)] = finite;
       if (!withCells || r + 1 >= side.rows)
@@ -564,7 +590,7 @@ void PoMeshSkin::gatherGridSkin(const PbGrid3D* mesh, const std::function<SbVec3
   }
 }
 
-void PoMeshSkin::gridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int, int, int)>& point, int curved)
+void PoMeshSkin::gridSkin(const PbGrid3D* mesh, const GridNodes& where, int curved)
 {
   int perNode = 1;
   ColoringType coloring = COLOR_INHERITED;
@@ -593,7 +619,7 @@ void PoMeshSkin::gridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int,
     m_coordinate->point.setNum(skin.vertexCount);
     skin.points = m_coordinate->point.startEditing();
   }
-  gatherGridSkin(mesh, point, needs, skin);
+  gatherGridSkin(mesh, where, needs, skin);
   if (!bands) {
     // Points of the sides left out may be non-finite: a point of a drawn side takes their place,
     // so that the coordinates stay within the box of what is drawn.
