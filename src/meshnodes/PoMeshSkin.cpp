@@ -1,6 +1,7 @@
 #include <Tessaro/meshnodes/PoMeshSkin.h>
 
 #include "MeshBuilders.h"
+#include "internal/MappingColors.h"
 #include "internal/NodeLabel.h"
 #include "internal/Parallel.h"
 
@@ -679,6 +680,7 @@ void PoMeshSkin::drawGridBands(const GridSkin& skin, const float* values)
 void PoMeshSkin::colorGridSkin(GridSkin& skin, const float* values, int perNode)
 {
   const int numVertices = skin.numVertices();
+  const tessaro::mappingcolors::Colors mapping(m_resolvedDataMapping);
   m_material = new SoMaterial;
   const int withTransparency = m_resolvedDataMapping->isTransparencyEnabled();
   m_material->diffuseColor.setNum(numVertices);
@@ -687,15 +689,24 @@ void PoMeshSkin::colorGridSkin(GridSkin& skin, const float* values, int perNode)
   SbColor* colors = m_material->diffuseColor.startEditing();
   float* transparencies = withTransparency ? m_material->transparency.startEditing() : nullptr;
   skin.rgba.resize(size_t(numVertices));
-  size_t quad = 0;
-  for (const GridSkin::Side& side : skin.sides) {
-    for (int v = 0; v < side.rows * side.columns; ++v) {
+  // A mapping of the application's is asked on this thread only.
+  const int threads = mapping.onAnyThread() ? skin.threads : 1;
+#pragma omp parallel for num_threads(threads) schedule(static) if (threads > 1)
+  for (int row = 0; row < skin.firstRow[6]; ++row) {
+    int r = 0;
+    const int f = sideOf(skin.firstRow, row, r);
+    const GridSkin::Side& side = skin.sides[f];
+    for (int v = r * side.columns; v < (r + 1) * side.columns; ++v) {
       const int entry = side.start + v;
       float transparency = 0.0f;
-      if (perNode) {
-        getMappedColor(values[skin.nodes[size_t(entry)]], colors[entry], &transparency);
-      } else if (v < side.numQuads()) {
-        getMappedColor(values[skin.quadCells[quad++]], colors[entry], &transparency);
+      const SbColor* color = nullptr;
+      SbColor computed;
+      if (perNode)
+        color = mapping.of(values[skin.nodes[size_t(entry)]], &computed, &transparency);
+      else if (v < side.numQuads())
+        color = mapping.of(values[skin.quadCells[size_t(skin.firstQuad[f] + v)]], &computed, &transparency);
+      if (color) {
+        colors[entry] = *color;
       } else {
         colors[entry].setValue(0.0f, 0.0f, 0.0f);
         transparency = 1.0f;
