@@ -264,7 +264,7 @@ TEST(SkinThreads, EveryKindOfMappingColoursTheSplitSkin)
         std::string one;
         {
           SplitThreads split(1);
-          one = skinPrint(kind, 1, set, mapping.get());
+          one = skinPrint(kind, PoMesh::COLOR_MAPPING, set, mapping.get());
         }
         for (int threads : {3, 8}) {
           SplitThreads split(threads, 64);
@@ -292,7 +292,8 @@ TEST(SkinThreads, EveryKindOfMappingColoursTheSplitSkin)
               }
             }
           };
-          EXPECT_EQ(skinPrint(kind, 1, set, mapping.get(), checkColours), one) << threads << " threads";
+          EXPECT_EQ(skinPrint(kind, PoMesh::COLOR_MAPPING, set, mapping.get(), checkColours), one)
+            << threads << " threads";
         }
       }
   EXPECT_FALSE(g_appCodeOffThread);
