@@ -60,6 +60,15 @@ int threadsFor(std::size_t work, std::size_t minPerThread)
   return useful >= 2 ? int(limit) : 1;
 }
 
+int threadIndex()
+{
+#ifdef _OPENMP
+  return omp_get_thread_num();
+#else
+  return 0;
+#endif
+}
+
 void copy(void* to, const void* from, std::size_t bytes)
 {
   // Below a few hundred kilobytes a thread would spend longer starting than copying.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 
 // How many threads the library's big loops use. Worker threads only ever touch library data
 // (meshes, engines, plain arrays), never Coin, and every parallel loop gives results bit-identical
@@ -17,9 +18,31 @@ int threadCount();
 /// start again.
 int threadsFor(std::size_t work, std::size_t minPerThread);
 
+/// The index of the calling thread in the team of the parallel region it runs in, below the
+/// count the region asked for; 0 outside one.
+int threadIndex();
+
 /// Copies `bytes` bytes, split over threads when the block is large: the first touch of a fresh
 /// output block (page clearing) is then shared too.
 void copy(void* to, const void* from, std::size_t bytes);
+
+/// Sizes a multiple-value Coin field to `count` values in storage that nothing clears or copies
+/// on the calling thread (Coin's resizing clears some fields): a fresh block the field takes as
+/// its own and frees. Returns the values to write, on worker threads too (which then share the
+/// block's first touch); finishEditing() after. Only for fields that free with delete[] (points,
+/// indices).
+template <class Field>
+auto* freshValues(Field& field, int count)
+{
+  using Value = std::remove_const_t<std::remove_pointer_t<decltype(field.getValues(0))>>;
+  if (count <= 0) {
+    field.setNum(0);
+    return field.startEditing();
+  }
+  field.setValuesPointer(count, new Value[std::size_t(count)]);
+  field.enableDeleteValues();
+  return field.startEditing();
+}
 
 /// Sets a multiple-value Coin field to `count` values: the field is sized on the calling thread
 /// (Coin's), the copy into its fresh storage is split as copy() splits it.

@@ -390,7 +390,11 @@ struct GridSlab {
   std::vector<float> values;
   std::vector<int> quadPoints;
   std::vector<Quads> quadList;
-  GridSlots slots;
+  // Where its numbers start (the origin of the tables it walked with).
+  int origin = 0;
+  // The points on its last node slice, which the slab above finds again: (place, number from
+  // the origin), by place = 2 (node - slice start) + (1 for a j-edge), in order of place.
+  std::vector<std::pair<int, int>> lastSlice;
   // Of each point: its rank among the points this slab made, or -1 for a point of its first
   // slice, which the slab below made.
   std::vector<int> rank;
@@ -414,6 +418,10 @@ struct GridScratch {
   std::vector<int32_t> indices;
   GridSlots slots;
   std::vector<GridSlab> slabs;
+  // The point tables each thread of the team walks the later slabs with, by its index: one set
+  // per thread, not cleared, stays in the thread's cache from one slab to the next, where tables
+  // of each slab's own would be read cold by every slab.
+  std::vector<GridSlots> teamSlots;
 };
 
 thread_local GridScratch t_grid;
@@ -463,19 +471,23 @@ bool flagSeparableAbove(const gridlevels::Separable& form, int numRows, int W, f
 
 // Walks slabs of consecutive cell slices at once, more slabs than threads, taken as threads come
 // free (a thread held up on a busy machine delays only its current slab). The first slab walks
-// into `first`, numbering its points as the whole surface does; each later slab numbers its own
-// from the origin of its tables (kept from one build to the next, not cleared); the first slab's
-// per-piece values and quadrangles wait in slabs[0] like the others'.
+// into `first` with `firstSlots` (cleared first), numbering its points as the whole surface does;
+// each later slab numbers its own from the origin of its thread's tables in `teamSlots` (kept
+// from one slab and build to the next, not cleared); the first slab's per-piece values and
+// quadrangles wait in slabs[0] like the others'.
 // With `levelValues`, each slab sets the above bits of its own node slices right before walking
 // them, while they are at hand, rather than a pass of its own over the whole grid first (the
 // node slice two slabs share is read by both); true when a node lies at the level, and then the
 // walk is to be done again once the level has moved.
 template <class FirstSink>
 bool walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threads, GridSlots& firstSlots,
-               std::vector<GridSlab>& slabs, FirstSink& first, const float* levelValues = nullptr, float level = 0.0f)
+               std::vector<GridSlots>& teamSlots, std::vector<GridSlab>& slabs, FirstSink& first,
+               const float* levelValues = nullptr, float level = 0.0f)
 {
   const int numSlabs = std::min(numSlices, 8 * threads);
   slabs.resize(size_t(numSlabs));
+  if (teamSlots.size() < std::size_t(threads))
+    teamSlots.resize(std::size_t(threads));
   for (int t = 0; t < numSlabs; ++t) {
     GridSlab& slab = slabs[size_t(t)];
     slab.values.clear();
@@ -499,15 +511,27 @@ bool walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threa
       own.bitsFirstSlice = slab.firstSlice;
     }
     if (t == 0) {
+      // Cleared here rather than before the walk, beside the other slabs.
+      firstSlots.reset(sliceSize);
       walkGridSlab(own, 0, slab.endSlice, firstSlots, first);
       continue;
     }
     slab.keys.clear();
     slab.out.clear();
     // At most three points per node of the slab's node slices.
-    slab.slots.reuse(sliceSize, 3 * std::int64_t(slab.endSlice - slab.firstSlice + 1) * sliceSize);
-    walkGridSlab(own, slab.firstSlice, slab.endSlice, slab.slots, slab);
-    slab.slots.next = slab.slots.origin + int(slab.keys.size());
+    GridSlots& tables = teamSlots[std::size_t(tessaro::parallel::threadIndex())];
+    tables.reuse(sliceSize, 3 * std::int64_t(slab.endSlice - slab.firstSlice + 1) * sliceSize);
+    walkGridSlab(own, slab.firstSlice, slab.endSlice, tables, slab);
+    tables.next = tables.origin + int(slab.keys.size());
+    slab.origin = tables.origin;
+    const int lastNode = slab.endSlice * sliceSize;
+    slab.lastSlice.clear();
+    for (size_t k = 0; k < slab.keys.size(); ++k) {
+      const GridSlab::NodePair key = slab.keys[k];
+      if (key.lo >= lastNode && key.hi - lastNode < sliceSize)
+        slab.lastSlice.push_back({2 * (key.lo - lastNode) + (key.hi - key.lo == 1 ? 0 : 1), int(k)});
+    }
+    std::sort(slab.lastSlice.begin(), slab.lastSlice.end());
     // The ranks while the keys are at hand. A point of the first node slice lies on the last
     // slice of the slab below, whose cells there are crossed too: that slab made it itself.
     const int firstNode = slab.firstSlice * sliceSize;
@@ -556,18 +580,22 @@ void numberSlabPoints(std::vector<GridSlab>& slabs, const std::vector<int32_t>& 
     const int* rank = slab.rank.data();
     const int* belowRank = t > 1 ? slabs[size_t(t) - 1].rank.data() : nullptr;
     const int base = madeBase[size_t(t)], belowBase = madeBase[size_t(t) - 1];
-    const int origin = slab.slots.origin;
-    const GridSlots& below = t == 1 ? firstSlots : slabs[size_t(t - 1)].slots;
+    const int origin = slab.origin;
+    const std::vector<std::pair<int, int>>& belowLast = slabs[size_t(t - 1)].lastSlice;
     const int firstNode = slab.firstSlice * sliceSize;
     // From the slab's numbers (from its origin) to the surface's.
     auto global = [&](int number) {
       const int r = rank[number - origin];
       if (r >= 0)
         return base + r;
-      // Found in the last tables of the slab below.
+      // Made by the slab below: the first slab's number is in its last tables (and global), a
+      // later slab's among the points of its last slice.
       const GridSlab::NodePair key = slab.keys[size_t(number - origin)];
-      const int slot = below.slots[key.hi - key.lo == 1 ? K_HIGH : J_HIGH][key.lo - firstNode];
-      return belowRank ? belowBase + belowRank[slot - below.origin] : slot; // the first slab's numbers are global
+      const bool alongK = key.hi - key.lo == 1;
+      if (!belowRank)
+        return firstSlots.slots[alongK ? K_HIGH : J_HIGH][key.lo - firstNode];
+      const std::pair<int, int> place{2 * (key.lo - firstNode) + (alongK ? 0 : 1), -1};
+      return belowBase + belowRank[std::lower_bound(belowLast.begin(), belowLast.end(), place)->second];
     };
     for (size_t k = 0; k < slab.keys.size(); ++k)
       if (rank[k] >= 0)
@@ -687,8 +715,8 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
     }
   } direct{this, m_surfKeys, std::move(g.indices), nullptr};
   direct.out.clear();
-  g.slots.reset(sliceSize);
   if (threads <= 1) {
+    g.slots.reset(sliceSize);
     walkGridSlab(walk, 0, numX - 1, g.slots, direct);
     m_coordIndexArray->add(int(direct.out.size()), direct.out.data());
     g.indices = std::move(direct.out);
@@ -697,14 +725,13 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
   }
 
   std::vector<GridSlab>& slabs = g.slabs;
-  if (walkSlabs(walk, numX - 1, sliceSize, threads, g.slots, slabs, direct, flagInWalk ? levelValues : nullptr,
-                level)) {
+  if (walkSlabs(walk, numX - 1, sliceSize, threads, g.slots, g.teamSlots, slabs, direct,
+                flagInWalk ? levelValues : nullptr, level)) {
     // A node lies at the level: the level moves off it, and the walk starts again.
     flagAndMove();
     m_surfKeys.clear();
     direct.out.clear();
-    g.slots.reset(sliceSize);
-    walkSlabs(walk, numX - 1, sliceSize, threads, g.slots, slabs, direct);
+    walkSlabs(walk, numX - 1, sliceSize, threads, g.slots, g.teamSlots, slabs, direct);
   }
   numberSlabPoints(slabs, direct.out, g.slots, sliceSize, threads, m_surfKeys, *m_coordIndexArray);
   for (const GridSlab& slab : slabs) {

@@ -7,8 +7,48 @@
 #include <cmath>
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gridcut {
 namespace {
+
+// The corners of a cell below and above the plane by their distances (bit c for corner c), and
+// whether one lies on it; NaN is neither.
+inline void cellSides(const float* dist, int& below, int& above, int& onPlane)
+{
+#if defined(__SSE2__)
+  const __m128 lo = _mm_loadu_ps(dist), hi = _mm_loadu_ps(dist + 4), zero = _mm_setzero_ps();
+  below = _mm_movemask_ps(_mm_cmplt_ps(lo, zero)) | _mm_movemask_ps(_mm_cmplt_ps(hi, zero)) << 4;
+  above = _mm_movemask_ps(_mm_cmpgt_ps(lo, zero)) | _mm_movemask_ps(_mm_cmpgt_ps(hi, zero)) << 4;
+  onPlane = (_mm_movemask_ps(_mm_cmpeq_ps(lo, zero)) | _mm_movemask_ps(_mm_cmpeq_ps(hi, zero))) != 0;
+#else
+  below = above = onPlane = 0;
+  for (int c = 0; c < 8; ++c) {
+    below |= (dist[c] < 0.0f) << c;
+    above |= (dist[c] > 0.0f) << c;
+    onPlane |= dist[c] == 0.0f;
+  }
+#endif
+}
+
+// Whether every corner lies at least about 1e-19 off the plane (NaN does not), below which the
+// product of two distances may vanish.
+inline bool offPlane(const float* dist)
+{
+#if defined(__SSE2__)
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)), tiny = _mm_set1_ps(1e-19f);
+  const int lo = _mm_movemask_ps(_mm_cmpge_ps(_mm_and_ps(_mm_loadu_ps(dist), magnitude), tiny));
+  const int hi = _mm_movemask_ps(_mm_cmpge_ps(_mm_and_ps(_mm_loadu_ps(dist + 4), magnitude), tiny));
+  return (lo & hi) == 0xF;
+#else
+  bool off = true;
+  for (int c = 0; c < 8; ++c)
+    off = off && std::fabs(dist[c]) >= 1e-19f;
+  return off;
+#endif
+}
 
 using cellcut::CutRecord;
 
@@ -184,7 +224,8 @@ private:
   // Corner c of cell k of the current row: its node and its position.
   int cornerNode(int c, int k) const { return m_rowNode + m_nodeOffset[c] + k; }
   void cornerAt(int c, int k, float* p) const;
-  int place(const Slot& s, int j, int k, int& fresh);
+  // `at`: the slot's place in its table, (j + s.dj) numZ + k + s.dk.
+  int place(const Slot& s, int at, int& fresh);
   void emit(const int* points, int n, int cell);
   // emit for a cell of no corner on the plane, its polygon's chain and reverse from its case.
   void emitCase(const int* points, const CutCase& cc, int cell);
@@ -194,8 +235,9 @@ private:
   // Whether the cell before this one across the face holding its `n` corners on the plane has
   // drawn that face: it has, when it was cut with just those corners on the plane.
   bool faceDrawnBefore(int j, int k, const int* onPlane, int n) const;
-  // The narrowest [kBegin, kEnd) holding every cell of the row with corners on both sides.
-  void crossedRange(const float (&column)[2][2], int& kBegin, int& kEnd);
+  // The narrowest [kBegin, kEnd) holding every cell of the row with corners on both sides;
+  // `lowerFound`: the bounds of the lower columns (dj = 0) are exact already.
+  void crossedRange(const float (&column)[2][2], bool lowerFound, int& kBegin, int& kEnd);
 
   const Setup& m_setup;
   const Grid& m_grid;
@@ -208,12 +250,16 @@ private:
   // The current row (i, j) and its first node; the node offsets of the corners.
   int m_i = 0, m_j = 0, m_rowNode = 0;
   int m_nodeOffset[8] = {};
+  // The places of the slots of the corners and edges in their tables, from the cell's (j, k).
+  int m_cornerAt[8] = {}, m_edgeAt[12] = {};
   // The node distances of the current row's four node columns, for separable axes.
   std::vector<float> m_columns;
   // Per column (di, dj) of the row: the count of leading nodes below the plane on the rising
   // side and the first node above it, carried from row to row as the starting guesses.
   int m_low[2][2] = {{0, 0}, {0, 0}};
   int m_high[2][2] = {{0, 0}, {0, 0}};
+  // Whether the last row found its upper columns' bounds (its columns were all finite).
+  bool m_upperFound = false;
   // Those of the first row of the last layer, whose upper columns are the next layer's lower ones.
   int m_rowStartLow[2][2] = {{0, 0}, {0, 0}};
   int m_rowStartHigh[2][2] = {{0, 0}, {0, 0}};
@@ -226,7 +272,10 @@ void Cutter::run()
   for (int c = 0; c < 8; ++c) {
     const int* o = c_corner[c];
     m_nodeOffset[c] = (o[0] * m_grid.numY + o[1]) * n + o[2];
+    m_cornerAt[c] = c_slots.corners[c].dj * n + c_slots.corners[c].dk;
   }
+  for (int e = 0; e < 12; ++e)
+    m_edgeAt[e] = c_slots.edges[e].dj * n + c_slots.edges[e].dk;
   if (m_grid.axes[0])
     m_columns.resize(4 * std::size_t(n));
   for (int di = 0; di < 2; ++di)
@@ -258,7 +307,7 @@ void Cutter::nextLayer(int i)
   t.base[I_EDGES] = t.count;
 }
 
-void Cutter::crossedRange(const float (&column)[2][2], int& kBegin, int& kEnd)
+void Cutter::crossedRange(const float (&column)[2][2], bool lowerFound, int& kBegin, int& kEnd)
 {
   const int n = m_grid.numZ;
   const float* cz = m_setup.cz.data();
@@ -277,6 +326,11 @@ void Cutter::crossedRange(const float (&column)[2][2], int& kBegin, int& kEnd)
   int minLow = n, maxHigh = 0;
   for (int di = 0; di < 2; ++di)
     for (int dj = 0; dj < 2; ++dj) {
+      if (dj == 0 && lowerFound) {
+        minLow = std::min(minLow, m_low[di][0]);
+        maxHigh = std::max(maxHigh, m_high[di][0]);
+        continue;
+      }
       const float col = column[di][dj];
       int& p = m_low[di][dj];
       while (p > 0 && !low(col, p - 1))
@@ -311,12 +365,7 @@ void Cutter::cutRow(int i, int j)
   int below = 0, above = 0;
   auto sideMix = [&]() {
     int onPlane = 0;
-    below = above = 0;
-    for (int c = 0; c < 8; ++c) {
-      below |= (dist[c] < 0.0f) << c;
-      above |= (dist[c] > 0.0f) << c;
-      onPlane |= dist[c] == 0.0f;
-    }
+    cellSides(dist, below, above, onPlane);
     return (below && above) || onPlane;
   };
   if (g.axes[0]) {
@@ -326,10 +375,13 @@ void Cutter::cutRow(int i, int j)
       for (int dj = 0; dj < 2; ++dj)
         column[di][dj] = pl.a * g.axes[0][i + di] + pl.b * g.axes[1][j + dj];
     int kBegin = 0, kEnd = numZ - 1;
+    const bool lowerFound = j > 0 && m_upperFound;
+    m_upperFound = false;
     if (m_setup.narrowK && std::isfinite(column[0][0]) && std::isfinite(column[0][1]) && std::isfinite(column[1][0]) &&
         std::isfinite(column[1][1])) {
       if (j > 0) {
-        // The upper columns of the last row are this row's lower ones.
+        // The upper columns of the last row are this row's lower ones, their bounds found
+        // from the same distances.
         for (int di = 0; di < 2; ++di) {
           m_low[di][0] = m_low[di][1];
           m_high[di][0] = m_high[di][1];
@@ -342,7 +394,8 @@ void Cutter::cutRow(int i, int j)
             m_high[di][dj] = m_rowStartHigh[1][dj];
           }
       }
-      crossedRange(column, kBegin, kEnd);
+      crossedRange(column, lowerFound, kBegin, kEnd);
+      m_upperFound = true;
       if (j == 0)
         for (int di = 0; di < 2; ++di)
           for (int dj = 0; dj < 2; ++dj) {
@@ -435,10 +488,7 @@ void Cutter::cutCell(int j, int k, const float* dist, int below, int above)
   out.indices.reserveMore(17);
   // Below about 1e-19 the product of two distances may vanish: such cells, and those with a
   // corner on the plane (or not a number), take the general path.
-  int clear = (below | above) == 0xFF;
-  for (int c = 0; c < 8; ++c)
-    clear &= std::fabs(dist[c]) >= 1e-19f;
-  if (!clear) {
+  if ((below | above) != 0xFF || !offPlane(dist)) {
     generalCell(j, k, cell, dist);
     return;
   }
@@ -451,10 +501,9 @@ void Cutter::cutCell(int j, int k, const float* dist, int below, int above)
   emitCase(points, cc, cell);
 }
 
-int Cutter::place(const Slot& s, int j, int k, int& fresh)
+int Cutter::place(const Slot& s, int at, int& fresh)
 {
   Tables& t = m_tables;
-  const int at = (j + s.dj) * m_grid.numZ + k + s.dk;
   int& slot = t.at[s.table][at];
   fresh = 0;
   if (!s.fresh && slot >= t.base[s.table])
@@ -473,7 +522,7 @@ int Cutter::place(const Slot& s, int j, int k, int& fresh)
 int Cutter::edgePoint(int e, int j, int k, const float* dist)
 {
   int fresh = 0;
-  const int index = place(c_slots.edges[e], j, k, fresh);
+  const int index = place(c_slots.edges[e], j * m_grid.numZ + k + m_edgeAt[e], fresh);
   if (fresh) {
     const int e0 = c_hexahedron.edges[e][0], e1 = c_hexahedron.edges[e][1];
     const float t = dist[e0] / (dist[e0] - dist[e1]);
@@ -495,7 +544,7 @@ int Cutter::edgePoint(int e, int j, int k, const float* dist)
 
 int Cutter::cornerPoint(int c, int j, int k, int& made)
 {
-  const int index = place(c_slots.corners[c], j, k, made);
+  const int index = place(c_slots.corners[c], j * m_grid.numZ + k + m_cornerAt[c], made);
   if (made) {
     Result& out = *m_chunk.out;
     if (m_grid.values && m_grid.perNode)

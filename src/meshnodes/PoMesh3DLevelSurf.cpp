@@ -585,8 +585,8 @@ SoNode* PoMesh3D::newLevelSurfShape() const
   SoIndexedShape* shape = m_isStripSet ? static_cast<SoIndexedShape*>(new SoIndexedTriangleStripSet)
                                        : static_cast<SoIndexedShape*>(new SoIndexedFaceSet);
   const int n = m_coordIndexArray->getNum();
-  shape->coordIndex.setNum(n);
-  tessaro::parallel::copy(shape->coordIndex.startEditing(), m_coordIndexArray->get(), sizeof(int32_t) * size_t(n));
+  tessaro::parallel::copy(tessaro::parallel::freshValues(shape->coordIndex, n), m_coordIndexArray->get(),
+                          sizeof(int32_t) * size_t(n));
   shape->coordIndex.finishEditing();
   return shape;
 }

@@ -477,13 +477,11 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::gridSection(const int* count
     if (cut.intoNodes && r.points && r.values && points == 0 && indices == 0 && numPoints > 0) {
       cut.coordinate = new SoCoordinate3;
       cut.coordinate->ref();
-      cut.coordinate->point.setNum(int(numPoints));
-      r.points = reinterpret_cast<float*>(cut.coordinate->point.startEditing());
+      r.points = reinterpret_cast<float*>(tessaro::parallel::freshValues(cut.coordinate->point, int(numPoints)));
       cut.faceSet = new SoIndexedFaceSet;
       cut.faceSet->ref();
-      cut.faceSet->coordIndex.setNum(int(numIndices));
       cut.numIndices = int(numIndices);
-      r.indices = numIndices > 0 ? cut.faceSet->coordIndex.startEditing() : nullptr;
+      r.indices = numIndices > 0 ? tessaro::parallel::freshValues(cut.faceSet->coordIndex, int(numIndices)) : nullptr;
       return r;
     }
     if (r.points && r.values && numIndices > 0) {

@@ -431,6 +431,38 @@ TEST(GridSurfaceOutput, CrossSectionsOnSeveralThreadsAreTheOneThreadOnes)
   }
 }
 
+// A plane dragged across a grid, turned a little at every step, by both methods: on several
+// threads each step of one kit is the one-thread section, though the threads' tables and the
+// kit's nodes hold the steps before.
+TEST(GridSurfaceOutput, DraggedSectionsOnSeveralThreadsAreTheOneThreadOnes)
+{
+  std::vector<SbPlane> steps;
+  for (int step = 0; step < 4; ++step) {
+    const SbVec3f normal = SbVec3f(3.0f, 2.0f, 1.0f + 0.05f * float(step));
+    steps.emplace_back(normal / normal.length(), SbVec3f(-0.4f + 0.25f * float(step), 0.02f, 0.03f));
+  }
+  for (const char* method : {"INTERSECTION", "ISOSURFACE"})
+    for (const char* kind : {"regular", "paral"}) {
+      SCOPED_TRACE(std::string(method) + ", " + kind);
+      ScopedEnv forced("OIV_QORVAL_CROSS_SECTION_METHOD", method);
+      std::unique_ptr<PbMesh3D> mesh(makeLargeGrid(kind));
+      auto drag = [&] {
+        std::vector<std::string> prints;
+        Kit3DScene<PoMeshCrossSection> scene(mesh.get());
+        for (const SbPlane& plane : steps) {
+          scene.kit->plane = plane;
+          prints.push_back(kitPrint(scene, "groupCrossSection"));
+        }
+        return prints;
+      };
+      const std::vector<std::string> one = drag();
+      for (int threads : {2, 7}) {
+        SplitThreads split(threads);
+        EXPECT_EQ(drag(), one) << threads << " threads";
+      }
+    }
+}
+
 // Split over threads (a few cell slices or cells each, so that the parts meet everywhere), every
 // surface is the one-thread surface, point numbers and piece order included.
 TEST(GridSurfaceOutput, LevelSurfacesSplitOverThreadsAreTheOneThreadSurfaces)
