@@ -1,10 +1,12 @@
 // Skins of the reference inputs (bench/inputs.h): the 998,250-tetrahedron Kuhn mesh of the
-// level-surface benchmark (peer: 18,152 points, 36,300 triangles) and the 256^3 tangle grid.
+// level-surface benchmark (peer: 18,152 points, 36,300 triangles) and the 256^3 tangle grid, also
+// coloured by its tangle values through a linear mapping.
 // Faces per second, with the face count beside the time. The unstructured skin keeps every mesh
 // node as coordinates, so its point count is the node count; the triangles are comparable.
 #include "TetMeshInput.h"
 #include "inputs.h"
 
+#include <Tessaro/attributes/PbLinearDataMapping.h>
 #include <Tessaro/base/PoTessaro.h>
 #include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
 #include <Tessaro/mesh/PbTetrahedronMesh3D.h>
@@ -60,12 +62,18 @@ double countFaces(SoGroup* group, double& triangles)
 
 // The whole rebuild; with `renew`, the mesh gets its geometry again before each run (outside
 // the timing), so that its skin faces are collected anew, as at the first draw of a new mesh.
-void skin(benchmark::State& state, PbMesh3D* mesh, const std::function<void()>& renew = {})
+void skin(benchmark::State& state, PbMesh3D* mesh, const std::function<void()>& renew = {},
+          PbDataMapping* mapping = nullptr)
 {
   PoTessaro::init();
   PoMeshSkin* kit = new PoMeshSkin;
   kit->ref();
   kit->setMesh(mesh);
+  if (mapping) {
+    kit->coloringType = PoMesh::COLOR_MAPPING;
+    kit->valuesIndex = 0;
+    kit->setDataMapping(mapping);
+  }
   kit->setUpdateMethod(PoBase::UPDATE_IMMEDIATE);
   for (auto _ : state) {
     if (renew) {
@@ -112,8 +120,30 @@ void BM_SkinTangleGrid256(benchmark::State& state)
   skin(state, mesh.get());
 }
 
+void BM_SkinTangleGrid256Mapped(benchmark::State& state)
+{
+  static std::unique_ptr<PbMesh3D> mesh;
+  if (!mesh) {
+    const int n = 256;
+    const bench_inputs::Field& field = bench_inputs::kTangle;
+    const double h = (field.hi - field.lo) / (n - 1);
+    std::vector<float> values;
+    values.reserve(size_t(n) * n * n);
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        for (int k = 0; k < n; ++k)
+          values.push_back(float(field.eval(field.lo + i * h, field.lo + j * h, field.lo + k * h)));
+    mesh.reset(new PbRegularCartesianGrid3D(n, n, n, -2.5f, -2.5f, -2.5f, 2.5f, 2.5f, 2.5f, TRUE));
+    mesh->addValuesSet(0, values.data(), "tangle");
+  }
+  PbLinearDataMapping mapping;
+  mapping.setValues(-10.0f, SbColor(0, 0, 1), 40.0f, SbColor(1, 0, 0));
+  skin(state, mesh.get(), {}, &mapping);
+}
+
 } // namespace
 
 BENCHMARK(BM_SkinTets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkinTetsCollected)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkinTangleGrid256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkinTangleGrid256Mapped)->Unit(benchmark::kMillisecond);

@@ -108,19 +108,23 @@ void PbLinearDataMapping::getValues(float& value1, float hls1[3], float& transpa
 
 const SbColor* PbLinearDataMapping::computeColor(float value, float& transparency) const
 {
-  const SbColor* color = nullptr;
-  if (applyThresholds(value, color, &transparency))
-    return color;
-  colorInterpolation(m_color1, m_transparency1, m_value1, m_color2, m_transparency2, m_value2, value, resultColor(),
-                     transparency);
-  return resultColor();
+  return colorOf(value, resultColor(), &transparency);
 }
 
 const SbColor* PbLinearDataMapping::computeColor(float value) const
 {
+  return colorOf(value, resultColor(), nullptr);
+}
+
+const SbColor* PbLinearDataMapping::colorOf(float value, SbColor* result, float* transparency) const
+{
   const SbColor* color = nullptr;
-  if (applyThresholds(value, color, nullptr))
+  if (applyThresholds(value, color, transparency))
     return color;
-  colorInterpolation(m_color1, m_value1, m_color2, m_value2, value, resultColor());
-  return resultColor();
+  if (transparency)
+    colorInterpolation(m_color1, m_transparency1, m_value1, m_color2, m_transparency2, m_value2, value, result,
+                       *transparency);
+  else
+    colorInterpolation(m_color1, m_value1, m_color2, m_value2, value, result);
+  return result;
 }

@@ -49,40 +49,43 @@ void PbNonLinearDataMapping::setTransparencyFunction(TransparencyFunction functi
   notifyChange();
 }
 
-const SbColor* PbNonLinearDataMapping::functionColor(float value) const
+const SbColor* PbNonLinearDataMapping::functionColor(float value, SbColor* result) const
 {
   if (m_rgbFunction) {
     const SbColor* color = m_rgbFunction(value);
     if (!color)
       return nullptr;
-    *resultColor() = *color;
+    *result = *color;
   } else if (m_hlsFunction) {
     const float* hls = m_hlsFunction(value);
     if (!hls)
       return nullptr;
-    PiColorConverter::getRGBColor(hls, *resultColor());
+    PiColorConverter::getRGBColor(hls, *result);
   } else {
-    *resultColor() = *defaultColorFunc(value);
+    *result = *defaultColorFunc(value);
   }
-  return resultColor();
+  return result;
 }
 
 const SbColor* PbNonLinearDataMapping::computeColor(float value, float& transparency) const
 {
-  const SbColor* color = nullptr;
-  if (applyThresholds(value, color, &transparency))
-    return color;
-  color = functionColor(value);
-  transparency = m_transparencyFunction(value);
-  return color;
+  return colorOf(value, resultColor(), &transparency);
 }
 
 const SbColor* PbNonLinearDataMapping::computeColor(float value) const
 {
+  return colorOf(value, resultColor(), nullptr);
+}
+
+const SbColor* PbNonLinearDataMapping::colorOf(float value, SbColor* result, float* transparency) const
+{
   const SbColor* color = nullptr;
-  if (applyThresholds(value, color, nullptr))
+  if (applyThresholds(value, color, transparency))
     return color;
-  return functionColor(value);
+  color = functionColor(value, result);
+  if (transparency)
+    *transparency = m_transparencyFunction(value);
+  return color;
 }
 
 const SbColor* PbNonLinearDataMapping::defaultColorFunc(float value)

@@ -150,36 +150,36 @@ int PbNonLinearDataMapping2::findLevel(float value, bool& single) const
 
 const SbColor* PbNonLinearDataMapping2::computeColor(float value, float& transparency) const
 {
-  const SbColor* color = nullptr;
-  if (applyThresholds(value, color, &transparency))
-    return color;
-  bool single = false;
-  const int i = findLevel(value, single);
-  if (i < 0) {
-    transparency = 0.f;
-    return nullptr;
-  }
-  if (m_type == NON_LINEAR_PER_LEVEL || single) {
-    transparency = m_transparencies[size_t(i)];
-    return &m_colors[size_t(i)];
-  }
-  colorInterpolation(m_colors[size_t(i)], m_transparencies[size_t(i)], m_values[size_t(i)], m_colors[size_t(i) + 1],
-                     m_transparencies[size_t(i) + 1], m_values[size_t(i) + 1], value, resultColor(), transparency);
-  return resultColor();
+  return colorOf(value, resultColor(), &transparency);
 }
 
 const SbColor* PbNonLinearDataMapping2::computeColor(float value) const
 {
+  return colorOf(value, resultColor(), nullptr);
+}
+
+const SbColor* PbNonLinearDataMapping2::colorOf(float value, SbColor* result, float* transparency) const
+{
   const SbColor* color = nullptr;
-  if (applyThresholds(value, color, nullptr))
+  if (applyThresholds(value, color, transparency))
     return color;
   bool single = false;
   const int i = findLevel(value, single);
-  if (i < 0)
+  if (i < 0) {
+    if (transparency)
+      *transparency = 0.f;
     return nullptr;
-  if (m_type == NON_LINEAR_PER_LEVEL || single)
+  }
+  if (m_type == NON_LINEAR_PER_LEVEL || single) {
+    if (transparency)
+      *transparency = m_transparencies[size_t(i)];
     return &m_colors[size_t(i)];
-  colorInterpolation(m_colors[size_t(i)], m_values[size_t(i)], m_colors[size_t(i) + 1], m_values[size_t(i) + 1], value,
-                     resultColor());
-  return resultColor();
+  }
+  if (transparency)
+    colorInterpolation(m_colors[size_t(i)], m_transparencies[size_t(i)], m_values[size_t(i)], m_colors[size_t(i) + 1],
+                       m_transparencies[size_t(i) + 1], m_values[size_t(i) + 1], value, result, *transparency);
+  else
+    colorInterpolation(m_colors[size_t(i)], m_values[size_t(i)], m_colors[size_t(i) + 1], m_values[size_t(i) + 1],
+                       value, result);
+  return result;
 }

@@ -39,8 +39,10 @@ void PbCartesianGrid3D::meshSkin(PoMeshSkin* rep) const
 // The curved grid's sides get one normal per vertex.
 void PoMeshSkin::cartGrid3DSkin(const PbCartesianGrid3D* mesh)
 {
-  gridSkin(
-    mesh, [mesh](int i, int j, int k) { return mesh->getNodeCoord(i, j, k); }, TRUE);
+  GridNodes nodes;
+  int counts[3] = {0, 0, 0};
+  mesh->PbGrid3D::getGeometry(counts[0], counts[1], counts[2], nodes.coords[0], nodes.coords[1], nodes.coords[2]);
+  gridSkin(mesh, nodes, TRUE);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -45,8 +45,10 @@ void PbParalCartesianGrid3D::meshSkin(PoMeshSkin* rep) const
 
 void PoMeshSkin::paralCartGrid3DSkin(const PbParalCartesianGrid3D* mesh)
 {
-  gridSkin(
-    mesh, [mesh](int i, int j, int k) { return mesh->getNodeCoord(i, j, k); }, FALSE);
+  GridNodes nodes;
+  int counts[3] = {0, 0, 0};
+  mesh->PbGrid3D::getGeometry(counts[0], counts[1], counts[2], nodes.axes[0], nodes.axes[1], nodes.axes[2]);
+  gridSkin(mesh, nodes, FALSE);
 }
 
 // ---------------------------------------------------------------------------------------------

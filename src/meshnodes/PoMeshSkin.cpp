@@ -1,6 +1,7 @@
 #include <Tessaro/meshnodes/PoMeshSkin.h>
 
 #include "MeshBuilders.h"
+#include "internal/MappingColors.h"
 #include "internal/NodeLabel.h"
 #include "internal/Parallel.h"
 
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 PO_KIT_SOURCE(PoMeshSkin);
 
@@ -489,17 +491,18 @@ void PoMeshSkin::GridSkin::replaceNonFinite()
   }
 }
 
-void PoMeshSkin::gatherGridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int, int, int)>& point, int needs,
-                                GridSkin& skin)
+void PoMeshSkin::gatherGridSkin(const PbGrid3D* mesh, const GridNodes& where, int needs, GridSkin& skin)
 {
   int counts[3] = {0, 0, 0};
   mesh->getDim(counts[0], counts[1], counts[2]);
-  const int ny = counts[1], nz = counts[2];
+  const int strides[3] = {counts[1] * counts[2], counts[2], 1};
   const int numVertices = skin.vertexCount, numQuads = skin.quadCount;
   const int numRows = skin.firstRow[6];
   const bool withNodes = needs & GridSkin::NODES, withCells = needs & GridSkin::CELLS;
   const bool withQuadNormals = needs & GridSkin::QUAD_NORMALS;
   const bool withNormals = withQuadNormals || (needs & GridSkin::NORMALS);
+  const bool alongAxes = where.axes[0] && where.axes[1] && where.axes[2];
+  const bool atNodes = !alongAxes && where.coords[0] && where.coords[1] && where.coords[2];
   skin.nodes.resize(withNodes ? size_t(numVertices) : 0);
   skin.quadCells.resize(withCells ? size_t(numQuads) : 0);
   skin.finiteRows.resize(size_t(numRows));
@@ -516,17 +519,42 @@ void PoMeshSkin::gatherGridSkin(const PbGrid3D* mesh, const std::function<SbVec3
       const int f = sideOf(skin.firstRow, row, r);
       const GridFace& g = c_gridFaces[f];
       const GridSkin::Side& side = skin.sides[f];
+      skin.finiteRows[size_t(row)] = true;
+      if (side.columns <= 0)
+        continue;
       int ijk[3];
       ijk[g.fixedAxis] = g.atEnd ? counts[g.fixedAxis] - 1 : 0;
       ijk[g.outerAxis] = g.outerDescending ? side.rows - 1 - r : r;
+      // Along the row only the inner index moves, from `first` by `step`.
+      const int first = g.innerDescending ? side.columns - 1 : 0, step = g.innerDescending ? -1 : 1;
+      ijk[g.innerAxis] = first;
+      const int firstNode = ijk[0] * strides[0] + ijk[1] * strides[1] + ijk[2] * strides[2];
+      const int nodeStep = step * strides[g.innerAxis];
+      SbVec3f* points = skin.points + side.start + r * side.columns;
       bool finite = true;
-      for (int c = 0; c < side.columns; ++c) {
-        ijk[g.innerAxis] = g.innerDescending ? side.columns - 1 - c : c;
-        const int v = side.start + r * side.columns + c;
-        skin.points[v] = point(ijk[0], ijk[1], ijk[2]);
-        if (withNodes)
-          skin.nodes[size_t(v)] = (ijk[0] * ny + ijk[1]) * nz + ijk[2];
-        finite = finite && skin.isFinite(v);
+      if (alongAxes) {
+        SbVec3f fixed(where.axes[0][ijk[0]], where.axes[1][ijk[1]], where.axes[2][ijk[2]]);
+        finite = std::isfinite(fixed[0]) && std::isfinite(fixed[1]) && std::isfinite(fixed[2]);
+        const float* inner = where.axes[g.innerAxis] + first;
+        for (int c = 0; c < side.columns; ++c) {
+          const float position = inner[step * c];
+          points[c] = fixed;
+          points[c][g.innerAxis] = position;
+          finite = finite && std::isfinite(position);
+        }
+      } else if (atNodes) {
+        for (int c = 0, n = firstNode; c < side.columns; ++c, n += nodeStep) {
+          points[c].setValue(where.coords[0][n], where.coords[1][n], where.coords[2][n]);
+          finite = finite && skin.isFinite(side.start + r * side.columns + c);
+        }
+      } else {
+        for (int c = 0; c < side.columns; ++c)
+          points[c].setValue(0.0f, 0.0f, 0.0f);
+      }
+      if (withNodes) {
+        int* nodes = skin.nodes.data() + side.start + r * side.columns;
+        for (int c = 0, n = firstNode; c < side.columns; ++c, n += nodeStep)
+          nodes[c] = n;
       }
       skin.finiteRows[size_t(row)] = finite;
       if (!withCells || r + 1 >= side.rows)
@@ -564,7 +592,7 @@ void PoMeshSkin::gatherGridSkin(const PbGrid3D* mesh, const std::function<SbVec3
   }
 }
 
-void PoMeshSkin::gridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int, int, int)>& point, int curved)
+void PoMeshSkin::gridSkin(const PbGrid3D* mesh, const GridNodes& where, int curved)
 {
   int perNode = 1;
   ColoringType coloring = COLOR_INHERITED;
@@ -593,7 +621,7 @@ void PoMeshSkin::gridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int,
     m_coordinate->point.setNum(skin.vertexCount);
     skin.points = m_coordinate->point.startEditing();
   }
-  gatherGridSkin(mesh, point, needs, skin);
+  gatherGridSkin(mesh, where, needs, skin);
   if (!bands) {
     // Points of the sides left out may be non-finite: a point of a drawn side takes their place,
     // so that the coordinates stay within the box of what is drawn.
@@ -653,35 +681,58 @@ void PoMeshSkin::drawGridBands(const GridSkin& skin, const float* values)
 void PoMeshSkin::colorGridSkin(GridSkin& skin, const float* values, int perNode)
 {
   const int numVertices = skin.numVertices();
-  m_material = new SoMaterial;
+  const tessaro::mappingcolors::Colors mapping(m_resolvedDataMapping);
   const int withTransparency = m_resolvedDataMapping->isTransparencyEnabled();
-  m_material->diffuseColor.setNum(numVertices);
-  if (withTransparency)
-    m_material->transparency.setNum(numVertices);
-  SbColor* colors = m_material->diffuseColor.startEditing();
-  float* transparencies = withTransparency ? m_material->transparency.startEditing() : nullptr;
+  // Coin constructs every colour of a field it sizes, one by one: the colours are computed apart
+  // meanwhile (no constructor runs for these) and copied in once the field is there.
+  std::unique_ptr<SbVec3f[]> colors(new SbVec3f[size_t(numVertices)]);
+  std::unique_ptr<float[]> transparencies(withTransparency ? new float[size_t(numVertices)] : nullptr);
   skin.rgba.resize(size_t(numVertices));
-  size_t quad = 0;
-  for (const GridSkin::Side& side : skin.sides) {
-    for (int v = 0; v < side.rows * side.columns; ++v) {
-      const int entry = side.start + v;
-      float transparency = 0.0f;
-      if (perNode) {
-        getMappedColor(values[skin.nodes[size_t(entry)]], colors[entry], &transparency);
-      } else if (v < side.numQuads()) {
-        getMappedColor(values[skin.quadCells[quad++]], colors[entry], &transparency);
-      } else {
-        colors[entry].setValue(0.0f, 0.0f, 0.0f);
-        transparency = 1.0f;
+  // A mapping of the application's is asked on this thread only.
+  const int threads = mapping.onAnyThread() ? skin.threads : 1;
+#pragma omp parallel num_threads(threads) if (threads > 1)
+  {
+    // The calling thread, Coin's, sizes the fields, then joins the others.
+#pragma omp master
+    {
+      m_material = new SoMaterial;
+      m_material->diffuseColor.setNum(numVertices);
+      if (withTransparency)
+        m_material->transparency.setNum(numVertices);
+    }
+#pragma omp for schedule(dynamic, 16)
+    for (int row = 0; row < skin.firstRow[6]; ++row) {
+      int r = 0;
+      const int f = sideOf(skin.firstRow, row, r);
+      const GridSkin::Side& side = skin.sides[f];
+      for (int v = r * side.columns; v < (r + 1) * side.columns; ++v) {
+        const int entry = side.start + v;
+        float transparency = 0.0f;
+        const SbColor* color = nullptr;
+        SbColor computed;
+        if (perNode)
+          color = mapping.of(values[skin.nodes[size_t(entry)]], &computed, &transparency);
+        else if (v < side.numQuads())
+          color = mapping.of(values[skin.quadCells[size_t(skin.firstQuad[f] + v)]], &computed, &transparency);
+        if (!color) {
+          computed.setValue(0.0f, 0.0f, 0.0f);
+          color = &computed;
+          transparency = 1.0f;
+        }
+        colors[size_t(entry)] = *color;
+        if (withTransparency)
+          transparencies[size_t(entry)] = transparency;
+        skin.rgba[size_t(entry)] = packed(*color, withTransparency ? transparency : 0.0f);
       }
-      if (transparencies)
-        transparencies[entry] = transparency;
-      skin.rgba[size_t(entry)] = packed(colors[entry], withTransparency ? transparency : 0.0f);
     }
   }
+  tessaro::parallel::copy(m_material->diffuseColor.startEditing(), colors.get(), sizeof(SbVec3f) * size_t(numVertices));
   m_material->diffuseColor.finishEditing();
-  if (withTransparency)
+  if (withTransparency) {
+    tessaro::parallel::copy(m_material->transparency.startEditing(), transparencies.get(),
+                            sizeof(float) * size_t(numVertices));
     m_material->transparency.finishEditing();
+  }
   m_materialBinding = new SoMaterialBinding;
   m_materialBinding->value.setValue(perNode ? SoMaterialBinding::PER_VERTEX : SoMaterialBinding::PER_FACE);
   m_group->insertChild(m_materialBinding, 0);

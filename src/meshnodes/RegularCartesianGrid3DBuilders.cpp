@@ -57,12 +57,13 @@ void PoMeshSkin::regularGrid3DSkin(const PbRegularCartesianGrid3D* mesh)
   int n[3] = {0, 0, 0};
   float min[3], max[3];
   mesh->getGeometry(n[0], n[1], n[2], min[0], min[1], min[2], max[0], max[1], max[2]);
-  std::vector<float> x, y, z;
-  tessaro::uniformaxis::uniformAxis(min[0], max[0], n[0], x);
-  tessaro::uniformaxis::uniformAxis(min[1], max[1], n[1], y);
-  tessaro::uniformaxis::uniformAxis(min[2], max[2], n[2], z);
-  gridSkin(
-    mesh, [&](int i, int j, int k) { return SbVec3f(x[size_t(i)], y[size_t(j)], z[size_t(k)]); }, FALSE);
+  std::vector<float> positions[3];
+  GridNodes nodes;
+  for (int a = 0; a < 3; ++a) {
+    tessaro::uniformaxis::uniformAxis(min[a], max[a], n[a], positions[a]);
+    nodes.axes[a] = positions[a].data();
+  }
+  gridSkin(mesh, nodes, FALSE);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,8 +4,10 @@
 #include <Tessaro/attributes/PbNonLinearDataMapping2.h>
 #include <Tessaro/attributes/PiColorConverter.h>
 #include "NotificationRecorder.h"
+#include "internal/MappingColors.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -48,6 +50,8 @@ struct RuleCase {
   const char* name;
   PbDataMapping* (*make)();
   std::vector<Sample> samples;
+  // The mapping computes its colours on any thread: none of the application's code is involved.
+  bool anyThread = true;
 };
 
 std::ostream& operator<<(std::ostream& os, const RuleCase& c)
@@ -236,6 +240,21 @@ PbDataMapping* nonLinearThreshold()
   return m;
 }
 
+// An application's mapping class, derived from one of the library's: it has colours of its own.
+class GreenLinear : public PbLinearDataMapping {
+  const SbColor* computeColor(float, float& transparency) const override
+  {
+    transparency = 0.25f;
+    return &kGreen;
+  }
+  const SbColor* computeColor(float) const override { return &kGreen; }
+};
+
+PbDataMapping* applicationLinear()
+{
+  return new GreenLinear;
+}
+
 const RuleCase kRules[] = {
   {"linear defaults",
    linearDefault,
@@ -282,13 +301,18 @@ const RuleCase kRules[] = {
   {"non-linear defaults",
    nonLinearDefault,
    {{0.25f, true, grey(0.25f), 0}, {7, true, kWhite, 0}, {-1, true, kBlack, 0}}},
-  {"non-linear RGB function", nonLinearRgb, {{1, true, kRed, 0.5f}, {-1, true, kBlue, 0.5f}}},
-  {"non-linear HLS function clears RGB", nonLinearHlsAfterRgb, {{1, true, kGreen, 0}}},
+  {"non-linear RGB function", nonLinearRgb, {{1, true, kRed, 0.5f}, {-1, true, kBlue, 0.5f}}, false},
+  {"non-linear HLS function clears RGB", nonLinearHlsAfterRgb, {{1, true, kGreen, 0}}, false},
   {"non-linear null functions are the defaults", nonLinearNullFunctions, {{0.75f, true, grey(0.75f), 0}}},
-  {"non-linear function without colour", nonLinearNullResult, {{0.5f, false, {}, 0}}},
+  {"non-linear function without colour", nonLinearNullResult, {{0.5f, false, {}, 0}}, false},
   {"non-linear threshold skips the functions",
    nonLinearThreshold,
-   {{1, true, kRed, 0.9f}, {0.5f, true, grey(0.5f), 0.5f}}},
+   {{1, true, kRed, 0.9f}, {0.5f, true, grey(0.5f), 0.5f}},
+   false},
+  {"application's class derived from the linear mapping",
+   applicationLinear,
+   {{-1, true, kGreen, 0.25f}, {0.5f, true, kGreen, 0.25f}},
+   false},
 };
 
 class ColorRules : public ::testing::TestWithParam<RuleCase> {};
@@ -311,6 +335,29 @@ TEST_P(ColorRules, ColourAndTransparencyPerValue)
       EXPECT_TRUE(colorIs(&back, &s.color));
     }
   }
+}
+
+// The library's parallel loops take a mapping's colours into buffers of their own: the same bits
+// as computeColor, and only for mappings that involve none of the application's code.
+TEST_P(ColorRules, ColoursIntoABufferAreTheMappingsOwn)
+{
+  std::unique_ptr<PbDataMapping> m(GetParam().make());
+  const tessaro::mappingcolors::Colors colors(m.get());
+  EXPECT_EQ(colors.onAnyThread(), GetParam().anyThread);
+  for (const Sample& s : GetParam().samples)
+    for (bool withTransparency : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "value " << s.value << (withTransparency ? ", with transparency" : ""));
+      float wantTransparency = -1, gotTransparency = -1;
+      const SbColor* want = withTransparency ? m->getRGBColor(s.value, wantTransparency) : m->getRGBColor(s.value);
+      const SbColor wantColor = want ? *want : SbColor(-1, -1, -1);
+      SbColor buffer(-2, -2, -2);
+      const SbColor* got = colors.of(s.value, &buffer, withTransparency ? &gotTransparency : nullptr);
+      ASSERT_EQ(got != nullptr, want != nullptr);
+      if (got) {
+        EXPECT_EQ(std::memcmp(got->getValue(), wantColor.getValue(), sizeof(float) * 3), 0);
+      }
+      EXPECT_EQ(std::memcmp(&gotTransparency, &wantTransparency, sizeof(float)), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMapping, ColorRules, ::testing::ValuesIn(kRules));

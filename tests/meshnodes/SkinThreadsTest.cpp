@@ -8,6 +8,9 @@
 #include "MessageCapture.h"
 #include "SplitThreads.h"
 
+#include <Tessaro/attributes/PbLinearDataMapping.h>
+#include <Tessaro/attributes/PbNonLinearDataMapping.h>
+#include <Tessaro/attributes/PbNonLinearDataMapping2.h>
 #include <Tessaro/meshnodes/PoMeshSkin.h>
 
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -18,10 +21,13 @@
 #include <Inventor/nodes/SoTextureCoordinate2.h>
 #include <Inventor/nodes/SoVertexProperty.h>
 
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 
 using namespace mesh3d_test;
 
@@ -125,17 +131,101 @@ PbMesh3D* makeMesh(const std::string& kind)
   return mesh;
 }
 
-std::string skinPrint(const std::string& kind, int coloring, int set)
+// With `mapping`, the kit maps through it instead of the scene's linear mapping; with `check`,
+// the kit is handed over once drawn.
+std::string skinPrint(const std::string& kind, int coloring, int set, PbDataMapping* mapping = nullptr,
+                      const std::function<void(PoMeshSkin* kit)>& check = {})
 {
   std::unique_ptr<PbMesh3D> mesh(makeMesh(kind));
   Kit3DScene<PoMeshSkin> scene(mesh.get());
   scene.kit->valuesIndex = set;
   scene.kit->coloringType = coloring;
+  if (mapping)
+    scene.kit->setDataMapping(mapping);
   scene.traverse();
   Fingerprint f;
   addNode(f, scene.kit->getPart("groupSkin", FALSE));
   addNode(f, scene.kit->getPart("appearance.material", FALSE));
+  if (check)
+    check(scene.kit);
+  if (mapping)
+    scene.kit->setDataMapping(nullptr);
   return f.text();
+}
+
+// Set when the application's colour code runs on any thread but the test's.
+std::atomic<bool> g_appCodeOffThread{false};
+std::thread::id g_testThread;
+
+void noteThread()
+{
+  if (std::this_thread::get_id() != g_testThread)
+    g_appCodeOffThread = true;
+}
+
+// An application's mapping: stripes of the value, its colour in a buffer of the mapping's.
+class StripedMapping : public PbDataMapping {
+  const SbColor* computeColor(float value, float& transparency) const override
+  {
+    transparency = 0.5f;
+    return computeColor(value);
+  }
+  const SbColor* computeColor(float value) const override
+  {
+    noteThread();
+    const float stripe = float(int(std::floor(value * 4.0f)) & 1);
+    m_color.setValue(stripe, 0.5f, 1.0f - stripe);
+    return &m_color;
+  }
+  mutable SbColor m_color;
+};
+
+const SbColor* appRed(float value)
+{
+  noteThread();
+  static SbColor color;
+  color.setValue(value > 1.0f ? 1.0f : 0.0f, 0.0f, 0.0f);
+  return &color;
+}
+
+// Every kind of mapping the skin may meet, with thresholds and transparency on some.
+PbDataMapping* makeMapping(const std::string& kind)
+{
+  const SbColor red(1, 0, 0), green(0, 1, 0), blue(0, 0, 1);
+  if (kind == "linear") {
+    auto* m = new PbLinearDataMapping;
+    m->setValues(0.2f, blue, 0.1f, 1.9f, red, 0.7f);
+    m->setMinThreshold(0.3f, green, 0.2f);
+    m->setMaxThreshold(1.7f); // no colour: none above
+    m->enableThresholds(1, 1);
+    m->enableTransparency(1);
+    return m;
+  }
+  if (kind == "non-linear") {
+    auto* m = new PbNonLinearDataMapping;
+    m->setMaxThreshold(1.2f, red, 0.0f);
+    m->enableThresholds(0, 1);
+    return m;
+  }
+  if (kind == "non-linear, application's function") {
+    auto* m = new PbNonLinearDataMapping;
+    m->setRGBFunction(appRed);
+    return m;
+  }
+  if (kind == "levels" || kind == "linear levels") {
+    auto* m = new PbNonLinearDataMapping2;
+    const float values[] = {0.4f, 0.9f, 1.6f};
+    const SbColor colors[] = {blue, green, red, blue};
+    const float transparencies[] = {0.0f, 0.3f, 0.6f, 0.9f};
+    m->setValues(kind == "levels" ? PbNonLinearDataMapping2::NON_LINEAR_PER_LEVEL
+                                  : PbNonLinearDataMapping2::LINEAR_PER_LEVEL,
+                 3, values, colors, transparencies);
+    m->enableTransparency(1);
+    return m;
+  }
+  auto* m = new StripedMapping;
+  m->enableTransparency(1);
+  return m;
 }
 
 } // namespace
@@ -156,6 +246,57 @@ TEST(SkinThreads, SplitSkinsAreTheOneThreadSkins)
           EXPECT_EQ(skinPrint(kind, coloring, set), one) << threads << " threads";
         }
       }
+}
+
+// Mapped colours of every kind of data mapping, split over threads, are the one-thread colours,
+// and each is the mapping's own colour of its vertex's value (the x set gives each node its x).
+// The application's colour code runs on the calling thread only.
+TEST(SkinThreads, EveryKindOfMappingColoursTheSplitSkin)
+{
+  g_testThread = std::this_thread::get_id();
+  g_appCodeOffThread = false;
+  for (const char* mappingKind :
+       {"linear", "non-linear", "non-linear, application's function", "levels", "linear levels", "application's"})
+    for (const char* kind : {"regular", "paral", "cartesian"})
+      for (int set : {X_SET, CELL_SET}) {
+        SCOPED_TRACE(std::string(mappingKind) + " mapping, " + kind + ", set " + std::to_string(set));
+        std::unique_ptr<PbDataMapping> mapping(makeMapping(mappingKind));
+        std::string one;
+        {
+          SplitThreads split(1);
+          one = skinPrint(kind, PoMesh::COLOR_MAPPING, set, mapping.get());
+        }
+        for (int threads : {3, 8}) {
+          SplitThreads split(threads, 64);
+          const auto checkColours = [&](PoMeshSkin* kit) {
+            if (set != X_SET)
+              return;
+            auto* group = static_cast<SoGroup*>(kit->getPart("groupSkin", FALSE));
+            auto* material = static_cast<SoMaterial*>(kit->getPart("appearance.material", FALSE));
+            ASSERT_TRUE(group && material);
+            const SoMFVec3f* points = nullptr;
+            for (int c = 0; c < group->getNumChildren(); ++c)
+              if (group->getChild(c)->isOfType(SoCoordinate3::getClassTypeId()))
+                points = &static_cast<SoCoordinate3*>(group->getChild(c))->point;
+            ASSERT_NE(points, nullptr);
+            ASSERT_EQ(material->diffuseColor.getNum(), points->getNum());
+            const bool withTransparency = mapping->isTransparencyEnabled();
+            ASSERT_EQ(material->transparency.getNum(), withTransparency ? points->getNum() : 1);
+            for (int v = 0; v < points->getNum(); ++v) {
+              float transparency = 1.0f;
+              const SbColor* color = mapping->getRGBColor((*points)[v][0], transparency);
+              const SbColor want = color ? *color : SbColor(0, 0, 0);
+              ASSERT_EQ(material->diffuseColor[v], want) << "vertex " << v;
+              if (withTransparency) {
+                ASSERT_EQ(material->transparency[v], color ? transparency : 1.0f) << "vertex " << v;
+              }
+            }
+          };
+          EXPECT_EQ(skinPrint(kind, PoMesh::COLOR_MAPPING, set, mapping.get(), checkColours), one)
+            << threads << " threads";
+        }
+      }
+  EXPECT_FALSE(g_appCodeOffThread);
 }
 
 // The grid skins were reorganised in steps: the one-thread skins are the ones drawn before

@@ -3,6 +3,10 @@
 
 #include <Tessaro/attributes/PbDataMapping.h>
 
+namespace tessaro::mappingcolors {
+class Colors;
+}
+
 /// A straight interpolation between two value/colour/transparency points.
 ///
 /// Values beyond the two points extrapolate along the same line, each colour component clamped
@@ -35,8 +39,11 @@ public:
   ClassType getClassType() const override;
 
 private:
+  friend class tessaro::mappingcolors::Colors;
   const SbColor* computeColor(float value, float& transparency) const override;
   const SbColor* computeColor(float value) const override;
+  /// What computeColor gives, a computed colour written to `result`; the transparency when asked.
+  const SbColor* colorOf(float value, SbColor* result, float* transparency) const;
   void changed();
 
   float m_value1;

@@ -3,6 +3,10 @@
 
 #include <Tessaro/attributes/PbDataMapping.h>
 
+namespace tessaro::mappingcolors {
+class Colors;
+}
+
 /// A mapping whose colours and transparencies come from application functions.
 ///
 /// Either an RGB or an HLS colour function is set (setting one clears the other); without either
@@ -31,10 +35,13 @@ public:
   ClassType getClassType() const override;
 
 private:
+  friend class tessaro::mappingcolors::Colors;
   const SbColor* computeColor(float value, float& transparency) const override;
   const SbColor* computeColor(float value) const override;
-  /// The colour of the functions, without the thresholds.
-  const SbColor* functionColor(float value) const;
+  /// What computeColor gives, a computed colour written to `result`; the transparency when asked.
+  const SbColor* colorOf(float value, SbColor* result, float* transparency) const;
+  /// The colour of the functions, without the thresholds, written to `result`.
+  const SbColor* functionColor(float value, SbColor* result) const;
   static const SbColor* defaultColorFunc(float value);
   static float defaultTransparencyFunction(float value);
 

@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 
+namespace tessaro::mappingcolors {
+class Colors;
+}
+
 /// A mapping by a sorted list of levels: one flat colour per interval, or colours interpolated
 /// between consecutive levels.
 ///
@@ -46,8 +50,11 @@ public:
   ClassType getClassType() const override;
 
 private:
+  friend class tessaro::mappingcolors::Colors;
   const SbColor* computeColor(float value, float& transparency) const override;
   const SbColor* computeColor(float value) const override;
+  /// What computeColor gives, a computed colour written to `result`; the transparency when asked.
+  const SbColor* colorOf(float value, SbColor* result, float* transparency) const;
   /// The colour index (type 0) or the lower index of the pair to interpolate (type 1), or -1
   /// when the lists give no colour; `single` tells type 1 that one colour stands alone.
   int findLevel(float value, bool& single) const;

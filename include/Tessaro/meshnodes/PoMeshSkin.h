@@ -3,7 +3,6 @@
 
 #include <Tessaro/meshnodes/PoMesh3D.h>
 
-#include <functional>
 #include <vector>
 
 class PbCartesianGrid3D;
@@ -78,13 +77,18 @@ private:
   void fillBands(int numPoints, const SbVec3f* points, const float* values);
   /// The whole skin of an unstructured mesh from the mesh's skin faces.
   void unstructuredSkin(const PbIndexedMesh3D* mesh);
-  /// The whole skin of a grid: `point(i, j, k)` places node (i, j, k); `curved` gives each
-  /// vertex its own normal instead of one per face.
-  void gridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int, int, int)>& point, int curved);
+  /// Where a grid's nodes lie: node (i, j, k) at (axes[0][i], axes[1][j], axes[2][k]) on a grid
+  /// along the axes, else at (coords[0][n], coords[1][n], coords[2][n]) with n its node index.
+  /// Missing positions place the nodes at the origin.
+  struct GridNodes {
+    const float* axes[3] = {nullptr, nullptr, nullptr};
+    const float* coords[3] = {nullptr, nullptr, nullptr};
+  };
+  /// The whole skin of a grid; `curved` gives each vertex its own normal instead of one per face.
+  void gridSkin(const PbGrid3D* mesh, const GridNodes& nodes, int curved);
   /// The steps of a grid skin, in order; they share the skin's vertices.
   struct GridSkin;
-  void gatherGridSkin(const PbGrid3D* mesh, const std::function<SbVec3f(int, int, int)>& point, int needs,
-                      GridSkin& skin);
+  void gatherGridSkin(const PbGrid3D* mesh, const GridNodes& nodes, int needs, GridSkin& skin);
   void drawGridBands(const GridSkin& skin, const float* values);
   void colorGridSkin(GridSkin& skin, const float* values, int perNode);
   void textureGridSkin(GridSkin& skin, const float* values);
