@@ -329,11 +329,12 @@ void PiContouringFilled::buildGridFaces(const float* values)
   };
 
   // Coin sizes its fields on the calling thread only, and slowly: it constructs every colour one
-  // by one, and clears the whole index field, which is the first touch of its pages. The calling
-  // thread constructs the colours while the others write the coordinates (the first touch of
-  // theirs), then sizes the indices while the others write the colours, then all write the
-  // indices: the first touches, which the system does not speed up with more threads, follow
-  // each other without a gap. The calling thread joins each step's loop once its field is sized.
+  // by one, and would clear the whole index field (so the index field takes fresh storage, which
+  // the team touches first). The calling thread constructs the colours while the others write
+  // the coordinates (the first touch of theirs), then opens the indices while the others write
+  // the colours, then all write the indices: the first touches, which the system does not speed
+  // up with more threads, follow each other without a gap. The calling thread joins each step's
+  // loop once its field is sized.
   m_out = FaceOutput{};
 #pragma omp parallel num_threads(threads) if (threads > 1)
   {
@@ -471,7 +472,7 @@ void PiContouringFilled::openIndexOutput(std::size_t numIndices)
   m_faceSet = m_group ? new SoIndexedFaceSet : nullptr;
   if (m_faceSet) {
     m_faceSet->ref();
-    m_out.indexStart = startEditingExactly(m_faceSet->coordIndex, numIndices);
+    m_out.indexStart = tessaro::parallel::freshValues(m_faceSet->coordIndex, int(numIndices));
   } else {
     m_faceIndex.resize(numIndices);
     m_out.indexStart = m_faceIndex.data();
