@@ -37,10 +37,10 @@ auto* freshValues(Field& field, int count)
   using Value = std::remove_const_t<std::remove_pointer_t<decltype(field.getValues(0))>>;
   if (count <= 0) {
     field.setNum(0);
-    return field.startEditing();
+  } else {
+    field.setValuesPointer(count, new Value[std::size_t(count)]);
+    field.enableDeleteValues();
   }
-  field.setValuesPointer(count, new Value[std::size_t(count)]);
-  field.enableDeleteValues();
   return field.startEditing();
 }
 

@@ -108,19 +108,12 @@ inline float lerp(float a, float b, float t)
   return a + t * (b - a);
 }
 
-// Passes over the points go in fixed runs, whatever the thread count, and combine the runs'
-// results in run order: the same result on any number of threads.
-const int kPointRun = 1 << 16;
-inline int pointRuns(int numPoints)
-{
-  return numPoints > 0 ? (numPoints - 1) / kPointRun + 1 : 0;
-}
-inline int pointThreads(int numPoints)
+} // namespace
+
+int PiContouring::pointThreads(int numPoints)
 {
   return tessaro::parallel::threadsFor(std::size_t(numPoints), 1 << 18);
 }
-
-} // namespace
 
 PiContouring::PiContouring()
   : m_dataMapping(nullptr), m_mesh(nullptr), m_material(nullptr), m_materialBinding(nullptr), m_group(nullptr),
@@ -1131,9 +1124,11 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
     }
   };
   // Then the records before every word of bits, from chunks of words counted on their own
-  // threads; the records are cleared there too.
+  // threads (the records start cleared: the reset emptied them). Every split below takes a few
+  // parts per thread, so that they balance.
   const int numWords = int(m_crossedCells.size());
-  const int numChunks = sideThreads > 1 ? 4 * sideThreads : 1;
+  const int numParts = sideThreads > 1 ? 4 * sideThreads : 1;
+  const int numChunks = numParts;
   auto firstWord = [numWords, numChunks](int c) { return int(std::int64_t(numWords) * c / numChunks); };
   std::vector<int>& chunkRecords = m_chunkRecords;
   chunkRecords.assign(std::size_t(numChunks) + 1, 0);
@@ -1171,8 +1166,6 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
 #pragma omp for schedule(static)
     for (int c = 0; c < numChunks; ++c) {
       int before = chunkRecords[std::size_t(c)];
-      std::fill(m_crossings.begin() + before, m_crossings.begin() + chunkRecords[std::size_t(c) + 1],
-                ElementCrossings{{0, 0, 0, 0}, 0});
       for (int w = firstWord(c), end = firstWord(c + 1); w < end; ++w) {
         m_crossedBefore[std::size_t(w)] = before;
         if (crossedCells[w])
@@ -1207,7 +1200,7 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
   };
   // Sides along i by blocks, then along j by ranges of columns: every thread writes a range of
   // edges of its own.
-  const int numColumnRanges = sideThreads > 1 ? 4 * sideThreads : 1;
+  const int numColumnRanges = numParts;
   auto firstColumn = [this, ny, numAlongJ, numColumnRanges](int r) {
     if (r == numColumnRanges)
       return ny;
@@ -1219,7 +1212,7 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
   };
   // Then their crossings, numbered in edge order: runs of edges count theirs, then number and
   // write them from the runs' sums.
-  const int numRuns = sideThreads > 1 ? 4 * sideThreads : 1;
+  const int numRuns = numParts;
   auto firstOfRun = [firstEdge, numEdges, numRuns](int r) {
     return firstEdge + int(std::int64_t(numEdges) * r / numRuns);
   };

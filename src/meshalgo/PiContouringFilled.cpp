@@ -109,15 +109,14 @@ void PiContouringFilled::drawnValueRange(const float* values, float& low, float&
   // Runs of points on the threads, combined in run order: the extremes one pass finds, down to
   // the sign of a zero.
   const int numPoints = m_numGeometryPoints;
-  const int run = 1 << 16;
-  const int numRuns = numPoints > 0 ? (numPoints - 1) / run + 1 : 0;
-  const int threads = tessaro::parallel::threadsFor(std::size_t(numPoints), 1 << 18);
+  const int numRuns = pointRuns(numPoints);
+  const int threads = pointThreads(numPoints);
   std::vector<float> runLow(static_cast<std::size_t>(numRuns)), runHigh(static_cast<std::size_t>(numRuns));
 #pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
   for (int r = 0; r < numRuns; ++r) {
     float l = std::numeric_limits<float>::infinity();
     float h = -l;
-    for (int n = r * run, end = std::min(numPoints, n + run); n < end; ++n) {
+    for (int n = r * kPointRun, end = std::min(numPoints, n + kPointRun); n < end; ++n) {
       const float v = values[n];
       if (v > above && v < below && std::isfinite(v)) {
         l = std::min(l, v);

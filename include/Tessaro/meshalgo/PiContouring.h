@@ -193,6 +193,12 @@ protected:
   static const std::size_t kPointPart = std::size_t(1) << 16;
   static int numPointParts(std::size_t end) { return int((end + kPointPart - 1) / kPointPart); }
   void writePointPart(SbVec3f* out, int part, std::size_t end) const;
+  /// Passes over the point values go in fixed runs, whatever the thread count, and combine the
+  /// runs' results in run order: the same result on any number of threads.
+  static constexpr int kPointRun = 1 << 16;
+  static int pointRuns(int numPoints) { return numPoints > 0 ? (numPoints - 1) / kPointRun + 1 : 0; }
+  /// The threads for a pass over `numPoints` values.
+  static int pointThreads(int numPoints);
 
   /// The contour node of `edge` for the isovalue of ascending rank `rank`, or 0.
   int nodeOnEdge(int edge, int rank) const;
