@@ -458,8 +458,6 @@ struct alignas(64) GridSlab {
   }
 };
 
-// Scratch of the grid builder, one per thread as all scratch of the library: the above bits of
-// every node row, the output indices and the point tables; the slabs of a split walk.
 // Scratch of a thread of a split walk, kept from one build to the next: one set of point tables
 // walks every slab the thread takes, so that they stay in its cache (tables per slab would be
 // read cold, slab after slab), the above bits of the slab's node slices, and the edges of the
@@ -471,6 +469,9 @@ struct alignas(64) SlabWalkScratch {
   std::vector<int> belowEdges;
 };
 
+// Scratch of the grid builder, one per thread as all scratch of the library: the above bits of
+// every node row, the slab boundaries, the output indices and the point tables; the slabs of a
+// split walk and the scratch of its team.
 struct GridScratch {
   std::vector<std::uint64_t> bits;
   std::vector<int> boundaries;
@@ -493,8 +494,8 @@ inline int sliceEdge(int lo, int hi, int firstNode)
 // Cells per thread below which a split walk costs more than it gains.
 const std::size_t c_minGridCellsPerThread = 1 << 18;
 
-// Fills the above bits of every node row; true when a node value equals the level.
-// The same for `numRows` rows on the calling thread, ORing into `tie`.
+// Fills the above bits of `numRows` node rows on the calling thread, ORing into `tie` whether a
+// node value equals the level.
 void flagRowsAbove(const float* values, int numRows, int numZ, int W, float level, std::uint64_t* bits, int& tie)
 {
   int any = 0; // in a register through the loop
@@ -503,6 +504,7 @@ void flagRowsAbove(const float* values, int numRows, int numZ, int W, float leve
   tie |= any;
 }
 
+// The same for every node row, on the threads; true when a node value equals the level.
 bool flagNodesAbove(const float* values, int numRows, int numZ, int W, float level, std::uint64_t* bits, int threads)
 {
   int tie = 0;

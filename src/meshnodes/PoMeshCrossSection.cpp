@@ -178,15 +178,17 @@ PoBase::RebuildEnd PoMeshCrossSection::buildParts()
 
 namespace {
 
-// normal . getNodeCoord(n) for every node, in that order of sums; the meshes whose exact type is
-// known give their nodes from their own arrays rather than through a virtual call per node.
-void nodeDistances(const PbMesh3D* mesh, int numNodes, const SbVec3f& normal, gridlevels::Separable& form, float* out)
+// normal . getNodeCoord(n) for every node, in that order of sums: from the grid's separable form
+// when it has one (`form`, else null); the meshes whose exact type is known give their nodes from
+// their own arrays rather than through a virtual call per node.
+void nodeDistances(const PbMesh3D* mesh, int numNodes, const SbVec3f& normal, const gridlevels::Separable* form,
+                   float* out)
 {
   const float a = normal[0], b = normal[1], c = normal[2];
   const int numThreads = tessaro::parallel::threadsFor(std::size_t(std::max(numNodes, 0)), std::size_t(1) << 18);
   const std::type_info& type = typeid(*mesh);
-  if (gridlevels::make(mesh, normal, form)) {
-    form.fill(out, numThreads);
+  if (form) {
+    form->fill(out, numThreads);
     return;
   }
   const float *x = nullptr, *y = nullptr, *z = nullptr;
@@ -235,10 +237,18 @@ const float* PoMeshCrossSection::getIsosurfDataSet()
     return m_distances.get();
   if (!m_separable)
     m_separable.reset(new gridlevels::Separable);
+  // The grid's separable form, made once for the cached mesh and normal.
+  auto separable = [&]() {
+    if (!m_isSeparableKnown) {
+      m_isSeparable = gridlevels::make(mesh, normal, *m_separable);
+      m_isSeparableKnown = true;
+    }
+    return m_isSeparable;
+  };
   // During a build by the level-surface engine a grid's distances are lent as axis sums, which
   // spare it reading every node; it stores them only when it needs them.
   auto lendAxisSums = [&](bool stored) {
-    if (!m_deferDistances || !gridlevels::make(mesh, normal, *m_separable) || m_separable->order == 0)
+    if (!m_deferDistances || !separable() || m_separable->order == 0)
       return false;
     m_separable->storage = m_distances.get();
     m_separable->isStored = stored;
@@ -256,6 +266,7 @@ const float* PoMeshCrossSection::getIsosurfDataSet()
   m_isDistanceStale = FALSE;
   m_isDistanceComputed = FALSE;
   m_separableLevels = nullptr;
+  m_isSeparableKnown = false;
   const std::size_t count = std::size_t(std::max(numNodes, 0));
   if (!m_distances || count > m_distanceCapacity) {
     // Not cleared: a build that takes the form may never write it.
@@ -264,7 +275,7 @@ const float* PoMeshCrossSection::getIsosurfDataSet()
   }
   if (lendAxisSums(false))
     return m_distances.get();
-  nodeDistances(mesh, numNodes, normal, *m_separable, m_distances.get());
+  nodeDistances(mesh, numNodes, normal, separable() ? m_separable.get() : nullptr, m_distances.get());
   m_isDistanceComputed = TRUE;
   return m_distances.get();
 }

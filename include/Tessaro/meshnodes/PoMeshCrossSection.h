@@ -99,7 +99,8 @@ private:
   };
   /// A geometry builder: (values, perNode, axis path allowed) -> what it made. It fills
   /// m_points, m_coordIndexArray and (with values) m_pointValues: one value per point, or per
-  /// polygon when the values are per cell.
+  /// polygon when the values are per cell; a grid cut may write its points and faces straight
+  /// into the section's nodes instead, leaving the count of m_points.
   using SectionGeometry = std::function<SectionGrid(const float*, int, int)>;
   /// The colouring of a section, written once for every mesh type.
   void buildCrossSection(const PbMesh3D* mesh, const SectionGeometry& geometry);
@@ -171,6 +172,8 @@ private:
   int m_isDistanceComputed = FALSE;
   /// The distances of a grid as a sum over its axes, lent to the engine during a build.
   std::unique_ptr<gridlevels::Separable> m_separable;
+  bool m_isSeparableKnown = false; ///< m_separable is made (or known impossible) for the cache's normal
+  bool m_isSeparable = false;
   /// Set while the engine builds: getIsosurfDataSet then leaves a grid's distances unstored.
   int m_deferDistances = FALSE;
   SbVec3f m_cachedNormal;
