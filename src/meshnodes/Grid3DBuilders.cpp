@@ -194,7 +194,8 @@ struct GridSlabWalk {
   const std::vector<GridCase>* cases;
   const std::uint64_t* bits;
   // Of every node row with monotone values, where it crosses the level (a cell lies between two
-  // node columns whose values are then uniform outside the rows' crossings); or null.
+  // node columns whose values are then uniform outside the rows' crossings); or null. From the
+  // rows of bitsFirstSlice on, as `bits`.
   const int* boundaries = nullptr;
   const float* cellValues; // per cell, or null
   int numY, numZ, W;
@@ -286,6 +287,39 @@ struct GridSlots {
   }
 };
 
+// The words of the bits of cell row j of slice i (node rows a and b = a + 1 of the slice, c and
+// d of the next one) that can hold crossed cells: all, or with the rows' boundaries only those
+// from just before the first crossing to just before the last.
+inline void crossedWords(const GridSlabWalk& w, int i, int j, int& firstWord, int& endWord)
+{
+  firstWord = 0;
+  endWord = w.W;
+  if (!w.boundaries)
+    return;
+  const int numY = w.numY;
+  const int* r = w.boundaries + ((i - w.bitsFirstSlice) * numY + j);
+  const int low = std::min(std::min(r[0], r[1]), std::min(r[numY], r[numY + 1]));
+  const int high = std::max(std::max(r[0], r[1]), std::max(r[numY], r[numY + 1]));
+  firstWord = std::max(low - 1, 0) >> 6;
+  endWord = std::min((std::max(high - 1, 0) >> 6) + 1, w.W);
+}
+
+// The crossed cells of word wd of a cell row: node columns whose four nodes differ, or a cell
+// whose two columns differ.
+inline std::uint64_t crossedCells(const std::uint64_t* a, const std::uint64_t* b, const std::uint64_t* c,
+                                  const std::uint64_t* d, int wd, int W, int numZ)
+{
+  const std::uint64_t x = (a[wd] ^ b[wd]) | (a[wd] ^ c[wd]) | (a[wd] ^ d[wd]);
+  const std::uint64_t nextA = wd + 1 < W ? a[wd + 1] : 0;
+  const std::uint64_t nextX =
+    wd + 1 < W ? (a[wd + 1] ^ b[wd + 1]) | (a[wd + 1] ^ c[wd + 1]) | (a[wd + 1] ^ d[wd + 1]) : 0;
+  std::uint64_t crossed = x | (x >> 1) | (nextX << 63) | (a[wd] ^ ((a[wd] >> 1) | (nextA << 63)));
+  const int cellsHere = std::min(64, numZ - 1 - 64 * wd);
+  if (cellsHere < 64)
+    crossed &= (std::uint64_t(1) << cellsHere) - 1;
+  return crossed;
+}
+
 // Walks the cells of the slices [i0, i1) into `sink`, calling beforeSlice(i) before the cells
 // of slice i: sink.keys (a vector of {lo, hi} node pairs, its size the point count),
 // sink.points (the places of the points when `Place`), sink.out (the piece indices, -1 after
@@ -325,6 +359,31 @@ void walkGridSlab(const GridSlabWalk& w, int i0, int i1, GridSlots& s, Sink& sin
       bases[K_HIGH] = bases[J_HIGH] = bases[I_EDGES] = numKeys;
     }
     const std::uint64_t* sliceBits = bits + size_t(i - w.bitsFirstSlice) * size_t(numY) * size_t(W);
+#if defined(__GNUC__)
+    if (i == i0) {
+      // A walk of a slab starts on tables last used for other slices (or cleared): the lines its
+      // first cells need are fetched all at once first, rather than missed one after another.
+      for (int j = 0; j + 1 < numY; ++j) {
+        const std::uint64_t* a = sliceBits + size_t(j) * size_t(W);
+        int firstWord = 0, endWord = W;
+        crossedWords(w, i, j, firstWord, endWord);
+        int line = -1;
+        for (int wd = firstWord; wd < endWord; ++wd)
+          for (std::uint64_t crossed =
+                 crossedCells(a, a + W, a + W + size_t(numY) * size_t(W), a + size_t(numY) * size_t(W), wd, W, numZ);
+               crossed; crossed &= crossed - 1) {
+            const int k = 64 * wd + lowestBit(crossed);
+            if (k >> 4 == line)
+              continue;
+            line = k >> 4;
+            for (int t = 0; t < 5; ++t) {
+              __builtin_prefetch(slots[t] + j * sj + k, 1);
+              __builtin_prefetch(slots[t] + (j + 1) * sj + k + 1, 1);
+            }
+          }
+      }
+    }
+#endif
     for (int j = 0; j + 1 < numY; ++j) {
       const int row = (i * numY + j) * numZ;
       const int cellRow = (i * (numY - 1) + j) * (numZ - 1);
@@ -334,24 +393,9 @@ void walkGridSlab(const GridSlabWalk& w, int i0, int i1, GridSlots& s, Sink& sin
       const std::uint64_t* d = a + size_t(numY) * size_t(W);
       auto bit = [](const std::uint64_t* r, int k) { return unsigned(r[k >> 6] >> (k & 63)) & 1u; };
       int firstWord = 0, endWord = W;
-      if (w.boundaries) {
-        // Only the cells from just before the first crossing to just before the last can be crossed.
-        const int* r = w.boundaries + (i * numY + j);
-        const int low = std::min(std::min(r[0], r[1]), std::min(r[numY], r[numY + 1]));
-        const int high = std::max(std::max(r[0], r[1]), std::max(r[numY], r[numY + 1]));
-        firstWord = std::max(low - 1, 0) >> 6;
-        endWord = std::min((std::max(high - 1, 0) >> 6) + 1, W);
-      }
+      crossedWords(w, i, j, firstWord, endWord);
       for (int wd = firstWord; wd < endWord; ++wd) {
-        // Node columns whose four nodes differ, or a cell whose two columns differ: crossed.
-        const std::uint64_t x = (a[wd] ^ b[wd]) | (a[wd] ^ c[wd]) | (a[wd] ^ d[wd]);
-        const std::uint64_t nextA = wd + 1 < W ? a[wd + 1] : 0;
-        const std::uint64_t nextX =
-          wd + 1 < W ? (a[wd + 1] ^ b[wd + 1]) | (a[wd + 1] ^ c[wd + 1]) | (a[wd + 1] ^ d[wd + 1]) : 0;
-        std::uint64_t crossed = x | (x >> 1) | (nextX << 63) | (a[wd] ^ ((a[wd] >> 1) | (nextA << 63)));
-        const int cellsHere = std::min(64, numZ - 1 - 64 * wd);
-        if (cellsHere < 64)
-          crossed &= (std::uint64_t(1) << cellsHere) - 1;
+        std::uint64_t crossed = crossedCells(a, b, c, d, wd, W, numZ);
         while (crossed) {
           const int k = 64 * wd + lowestBit(crossed);
           crossed &= crossed - 1;
@@ -448,6 +492,7 @@ struct alignas(64) GridSlab {
   std::vector<Shared> lastSlice;
   int origin = 0; // the slab numbers its points from here
   int numMade = 0;
+  int walker = 0;                   // the index of the thread that walked it
   int firstSlice = 0, endSlice = 0; // the cell slices it walks
 
   void pieceValue(float v) { values.push_back(v); }
@@ -466,6 +511,7 @@ struct alignas(64) GridSlab {
 struct alignas(64) SlabWalkScratch {
   GridSlots slots;
   std::vector<std::uint64_t> bits;
+  std::vector<int> boundaries;
   std::vector<int> belowEdges;
 };
 
@@ -516,8 +562,23 @@ bool flagNodesAbove(const float* values, int numRows, int numZ, int W, float lev
   return tie != 0;
 }
 
-// The same from the axis sums of a grid with monotone rows, each row searched from where the
-// row before crosses the level; `boundaries` receives where every row does.
+// The above bits of the node rows [begin, end) from the axis sums of a grid with monotone rows,
+// each row searched from where the row before crosses the level; `boundaries` receives where
+// every row does (both arrays start with row `begin`). ORs into `tie` whether a node value
+// equals the level.
+void flagSeparableRows(const gridlevels::Separable& form, int begin, int end, int W, float level, std::uint64_t* bits,
+                       int* boundaries, int& tie)
+{
+  int boundary = 0;
+  int any = 0;
+  for (int r = begin; r < end; ++r) {
+    any |= form.rowAbove(std::size_t(r), level, bits + size_t(r - begin) * size_t(W), W, boundary) ? 1 : 0;
+    boundaries[r - begin] = boundary;
+  }
+  tie |= any;
+}
+
+// The same for every node row, on the threads; true when a node value equals the level.
 bool flagSeparableAbove(const gridlevels::Separable& form, int numRows, int W, float level, std::uint64_t* bits,
                         int* boundaries, int threads)
 {
@@ -525,12 +586,8 @@ bool flagSeparableAbove(const gridlevels::Separable& form, int numRows, int W, f
   const int chunks = threads > 1 ? 8 * threads : 1;
 #pragma omp parallel for num_threads(threads) schedule(dynamic, 1) reduction(| : tie) if (threads > 1)
   for (int t = 0; t < chunks; ++t) {
-    int boundary = 0;
-    const int end = int(std::int64_t(numRows) * (t + 1) / chunks);
-    for (int r = int(std::int64_t(numRows) * t / chunks); r < end; ++r) {
-      tie |= form.rowAbove(std::size_t(r), level, bits + size_t(r) * size_t(W), W, boundary) ? 1 : 0;
-      boundaries[r] = boundary;
-    }
+    const int begin = int(std::int64_t(numRows) * t / chunks), end = int(std::int64_t(numRows) * (t + 1) / chunks);
+    flagSeparableRows(form, begin, end, W, level, bits + size_t(begin) * size_t(W), boundaries + begin, tie);
   }
   return tie != 0;
 }
@@ -541,15 +598,19 @@ bool flagSeparableAbove(const gridlevels::Separable& form, int numRows, int W, f
 // next, not cleared); the first slab walks into `first`, whose keys are the surface's, so that
 // its points need only the origin taken off; its per-piece values and quadrangles wait in
 // slabs[0] like the others'.
-// With `levelValues`, each slab sets the above bits of its own node slices right before walking
-// them, while they are at hand, rather than a pass of its own over the whole grid first (the
-// node slice two slabs share is read by both); true when a node lies at the level, and then the
-// walk is to be done again once the level has moved.
+// With `levelValues` or a grid's axis sums `form`, each slab sets the above bits of its own node
+// slices right before walking them, while they are at hand, rather than a pass of its own over
+// the whole grid first (the node slice two slabs share is flagged by both); true when a node lies
+// at the level, and then the walk is to be done again once the level has moved.
 template <class FirstSink>
 bool walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threads, std::vector<SlabWalkScratch>& team,
-               std::vector<GridSlab>& slabs, FirstSink& first, const float* levelValues = nullptr, float level = 0.0f)
+               std::vector<GridSlab>& slabs, FirstSink& first, const float* levelValues = nullptr,
+               const gridlevels::Separable* form = nullptr, float level = 0.0f)
 {
-  const int numSlabs = std::min(numSlices, 8 * threads);
+  // Four per thread: a slab starts on point tables cold for its slices and makes the points of
+  // its first node slice again, so fewer, longer slabs cost less; four still let free threads
+  // take over the slabs of one held up.
+  const int numSlabs = std::min(numSlices, 4 * threads);
   slabs.resize(size_t(numSlabs));
   if (team.size() < size_t(threads))
     team.resize(size_t(threads));
@@ -567,24 +628,37 @@ bool walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threa
 #pragma omp parallel for num_threads(threads) schedule(dynamic, 1) reduction(| : tie)
   for (int t = 0; t < numSlabs; ++t) {
     GridSlab& slab = slabs[size_t(t)];
-    SlabWalkScratch& scratch = team[size_t(tessaro::parallel::threadIndex())];
+    slab.walker = tessaro::parallel::threadIndex();
+    SlabWalkScratch& scratch = team[size_t(slab.walker)];
     GridSlabWalk own = walk;
-    if (levelValues) {
-      const size_t sliceWords = size_t(walk.numY) * size_t(walk.W);
-      const size_t words = size_t(slab.endSlice - slab.firstSlice + 1) * sliceWords + 1;
+    const int numSlabRows = (slab.endSlice - slab.firstSlice + 1) * walk.numY;
+    if (levelValues || form) {
+      const size_t words = size_t(numSlabRows) * size_t(walk.W) + 1;
       if (scratch.bits.size() < words)
         scratch.bits.resize(words);
       own.bits = scratch.bits.data();
       own.bitsFirstSlice = slab.firstSlice;
     }
+    if (form) {
+      if (scratch.boundaries.size() < size_t(numSlabRows))
+        scratch.boundaries.resize(size_t(numSlabRows));
+      own.boundaries = scratch.boundaries.data();
+    }
     // The bits of a node slice are set right before the first cells that need them, so that
     // the walk finds the node values still in the cache.
     auto flagSlices = [&](int i) {
-      if (!levelValues)
+      if (!levelValues && !form)
         return;
-      for (int n = i == slab.firstSlice ? i : i + 1; n <= i + 1; ++n)
-        flagRowsAbove(levelValues + size_t(n) * size_t(sliceSize), walk.numY, walk.numZ, walk.W, level,
-                      scratch.bits.data() + size_t(n - slab.firstSlice) * size_t(walk.numY) * size_t(walk.W), tie);
+      const size_t sliceWords = size_t(walk.numY) * size_t(walk.W);
+      for (int n = i == slab.firstSlice ? i : i + 1; n <= i + 1; ++n) {
+        std::uint64_t* sliceBits = scratch.bits.data() + size_t(n - slab.firstSlice) * sliceWords;
+        if (form)
+          flagSeparableRows(*form, n * walk.numY, (n + 1) * walk.numY, walk.W, level, sliceBits,
+                            scratch.boundaries.data() + size_t(n - slab.firstSlice) * size_t(walk.numY), tie);
+        else
+          flagRowsAbove(levelValues + size_t(n) * size_t(sliceSize), walk.numY, walk.numZ, walk.W, level, sliceBits,
+                        tie);
+      }
     };
     // At most three points per node of the slab's node slices.
     GridSlots& slots = scratch.slots;
@@ -656,8 +730,7 @@ void numberSlabPoints(std::vector<GridSlab>& slabs, const std::vector<int32_t>& 
     indices[numIndices - 1] = -1; // room for every index, filled below
   int32_t* to = const_cast<int32_t*>(indices.get());
   Key* keyOut = keys.data();
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
-  for (int t = 0; t < numSlabs; ++t) {
+  auto numberSlab = [&](int t) {
     GridSlab& slab = slabs[size_t(t)];
     const int origin = slab.origin;
     if (t == 0) {
@@ -665,7 +738,7 @@ void numberSlabPoints(std::vector<GridSlab>& slabs, const std::vector<int32_t>& 
         to[k] = firstOut[k] >= 0 ? firstOut[k] - origin : firstOut[k];
       for (int& point : slab.quadPoints)
         point -= origin;
-      continue;
+      return;
     }
     // The surface's numbers of the points the slab below made on the slice they share.
     const GridSlab& below = slabs[size_t(t) - 1];
@@ -698,7 +771,13 @@ void numberSlabPoints(std::vector<GridSlab>& slabs, const std::vector<int32_t>& 
       *out++ = index >= 0 ? global(index) : index;
     for (int& point : slab.quadPoints)
       point = global(point);
-  }
+  };
+  // Each slab on the thread that walked it, whose cache holds its output still.
+#pragma omp parallel for num_threads(threads) schedule(static, 1)
+  for (int w = 0; w < threads; ++w)
+    for (int t = 0; t < numSlabs; ++t)
+      if (slabs[size_t(t)].walker == w)
+        numberSlab(t);
 }
 
 } // namespace
@@ -765,8 +844,8 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
         flag();
     }
   };
-  // A split walk from the node array sets the bits slab by slab.
-  const bool flagInWalk = threads > 1 && !form;
+  // A split walk sets the bits slab by slab.
+  const bool flagInWalk = threads > 1;
   if (!flagInWalk)
     flagAndMove();
 
@@ -838,7 +917,8 @@ void PoMesh3D::grid3DLevelSurfShapeIndices(const PbGrid3D* mesh, int orientation
   }
 
   std::vector<GridSlab>& slabs = g.slabs;
-  if (walkSlabs(walk, numX - 1, sliceSize, threads, g.team, slabs, direct, flagInWalk ? levelValues : nullptr, level)) {
+  if (walkSlabs(walk, numX - 1, sliceSize, threads, g.team, slabs, direct, flagInWalk && !form ? levelValues : nullptr,
+                flagInWalk ? form : nullptr, level)) {
     // A node lies at the level: the level moves off it, and the walk starts again.
     flagAndMove();
     m_surfKeys.clear();

@@ -167,7 +167,8 @@ bool make(const PbMesh3D* mesh, const SbVec3f& normal, Separable& form)
   const float a = normal[0], b = normal[1], c = normal[2];
   const int numX = counts[0], numY = counts[1], numZ = counts[2];
   form.columns.resize(std::size_t(numX) * std::size_t(numY));
-  const int threads = tessaro::parallel::threadsFor(form.columns.size(), std::size_t(1) << 18);
+  // Made again at every turn of the plane: worth the threads from a few 10,000 columns on.
+  const int threads = tessaro::parallel::threadsFor(form.columns.size(), std::size_t(1) << 14);
   float* columns = form.columns.data();
   const float* x = axes[0];
   const float* y = axes[1];

@@ -394,7 +394,8 @@ PbMesh3D* makeLargeGrid(const std::string& kind)
 // Several threads give the one-thread cut bit for bit: through the grid chunks' shared layers,
 // the tetrahedron chunks' shared points, and planes through nodes, whose faces lying in the
 // plane are drawn once, by the cell before the face (in a chunk of its own when each layer of
-// cells is one).
+// cells is one). By the isosurface method too, whose planes through nodes move the level off
+// them once the split walk has found one there.
 TEST(GridSurfaceOutput, CrossSectionsOnSeveralThreadsAreTheOneThreadOnes)
 {
   const float a = -1.0f + 2.0f * 24.0f / 71.0f, b = -1.0f + 2.0f * 10.0f / 39.0f, c = -1.0f + 2.0f * 20.0f / 39.0f;
@@ -409,26 +410,29 @@ TEST(GridSurfaceOutput, CrossSectionsOnSeveralThreadsAreTheOneThreadOnes)
     {"node layer across y", SbPlane(SbVec3f(0, 1, 0), SbVec3f(a, b, c))},
     {"node layer across z", SbPlane(SbVec3f(0, 0, 1), SbVec3f(a, b, c))},
   };
-  for (const char* kind : {"regular", "paral", "cartesian", "tetrahedra"}) {
-    std::unique_ptr<PbMesh3D> mesh(makeLargeGrid(kind));
-    for (const auto& p : planes)
-      for (int valuesIndex : {-1, 0, 2}) {
-        SCOPED_TRACE(std::string(kind) + ", " + p.name + ", values " + std::to_string(valuesIndex));
-        // One thread, every core as set from outside, and a chunk per layer of cells.
-        std::string prints[3];
-        for (int run = 0; run < 3; ++run) {
-          ScopedEnv threads("TESSARO_THREADS", run == 0 ? "1" : "8");
-          std::unique_ptr<SplitThreads> split(run == 2 ? new SplitThreads(18) : nullptr);
-          Kit3DScene<PoMeshCrossSection> scene(mesh.get());
-          scene.kit->valuesIndex = valuesIndex;
-          scene.kit->coloringType = valuesIndex < 0 ? PoMesh::COLOR_INHERITED : PoMesh::COLOR_MAPPING;
-          scene.kit->plane = p.plane;
-          prints[run] = kitPrint(scene, "groupCrossSection");
+  for (const char* method : {"", "ISOSURFACE"})
+    for (const char* kind : {"regular", "paral", "cartesian", "tetrahedra"}) {
+      // The mesh's own method, or the one forced.
+      std::unique_ptr<ScopedEnv> forced(*method ? new ScopedEnv("OIV_QORVAL_CROSS_SECTION_METHOD", method) : nullptr);
+      std::unique_ptr<PbMesh3D> mesh(makeLargeGrid(kind));
+      for (const auto& p : planes)
+        for (int valuesIndex : {-1, 0, 2}) {
+          SCOPED_TRACE(std::string(method) + " " + kind + ", " + p.name + ", values " + std::to_string(valuesIndex));
+          // One thread, every core as set from outside, and a chunk per layer of cells.
+          std::string prints[3];
+          for (int run = 0; run < 3; ++run) {
+            ScopedEnv threads("TESSARO_THREADS", run == 0 ? "1" : "8");
+            std::unique_ptr<SplitThreads> split(run == 2 ? new SplitThreads(18) : nullptr);
+            Kit3DScene<PoMeshCrossSection> scene(mesh.get());
+            scene.kit->valuesIndex = valuesIndex;
+            scene.kit->coloringType = valuesIndex < 0 ? PoMesh::COLOR_INHERITED : PoMesh::COLOR_MAPPING;
+            scene.kit->plane = p.plane;
+            prints[run] = kitPrint(scene, "groupCrossSection");
+          }
+          EXPECT_EQ(prints[1], prints[0]);
+          EXPECT_EQ(prints[2], prints[0]);
         }
-        EXPECT_EQ(prints[1], prints[0]);
-        EXPECT_EQ(prints[2], prints[0]);
-      }
-  }
+    }
 }
 
 // A plane dragged across a grid, turned a little at every step, by both methods: on several
