@@ -276,6 +276,9 @@ private:
   bool computeBandsInto(Band* bands, const float* values) const;
   bool computeOneLevelBands(const float* values);
   void settleTiedBands(bool movedDown);
+  bool findsOneLevelSides() const;
+  bool findOneLevelSides(const float* values);
+  void keepSettledSides(bool movedDown);
   void moveOneLevel();
   int bandAt(int n) const { return m_smallBands ? m_smallBand[std::size_t(n)] : m_band[std::size_t(n)]; }
   void setBand(int n, int band)
@@ -292,6 +295,9 @@ private:
   void addCrossings(int edge, int nodeL, int nodeH, const float* values, const float* z);
   void traceIndexed(const float* values, const float* z);
   void traceGrid(const float* values, const float* z);
+  RowBlocks sideRowBlocks() const;
+  template <class Band>
+  void findSides(const Band* band);
   template <class Band>
   void traceGridBands(const Band* band, const float* values, const float* z);
   void linkContourNodes();
@@ -328,8 +334,14 @@ private:
     std::vector<int> alongI, alongJ, byColumn, numAtJ;
     std::size_t numCrossings = 0;
     int firstAlongI = 0; ///< sides along i of the blocks before
+    /// One level: per side, which way the points equal to the level must settle for it to stay
+    /// crossed (sideTie); whether any side depends on it; the codes of two rows of nodes.
+    std::vector<std::uint8_t> tiesI, tiesJ, rows;
+    bool tied = false;
+    void orderByColumn(int ny);
   };
   std::vector<SideBlock> m_sideBlocks;
+  bool m_sidesFound = false;                    ///< the one-level pass found the crossed grid sides (no band array)
   std::vector<std::vector<int>> m_borderBlocks; ///< border crossings of each block, linked on its own thread
   std::vector<float> m_polarR, m_polarT;
   /// Grid node places: x and y per axis (parallel and regular grids), cos and sin of the
