@@ -1274,8 +1274,8 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
     }
   };
   // Then the records before every word of bits, from chunks of words counted on their own
-  // threads (the records start cleared: the reset emptied them). Every split below takes a few
-  // parts per thread, so that they balance.
+  // threads, which also clear their records. Every split below takes a few parts per thread, so
+  // that they balance.
   const int numWords = int(m_crossedCells.size());
   const int numParts = sideThreads > 1 ? 4 * sideThreads : 1;
   const int numChunks = numParts;
@@ -1316,6 +1316,8 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
 #pragma omp for schedule(static)
     for (int c = 0; c < numChunks; ++c) {
       int before = chunkRecords[std::size_t(c)];
+      std::fill(m_crossings.begin() + before, m_crossings.begin() + chunkRecords[std::size_t(c) + 1],
+                ElementCrossings{{0, 0, 0, 0}, 0});
       for (int w = firstWord(c), end = firstWord(c + 1); w < end; ++w) {
         m_crossedBefore[std::size_t(w)] = before;
         if (crossedCells[w])

@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class PbDataMapping;
@@ -93,6 +97,33 @@ public:
   void setPoints(int n, const SoCoordinate3* coords);
 
 protected:
+  /// The allocator of the big tables that threads fill entry by entry: growing a table leaves its
+  /// new entries unwritten instead of clearing them all first on the calling thread.
+  template <class T>
+  struct Uncleared : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = Uncleared<U>;
+    };
+    Uncleared() noexcept = default;
+    template <class U>
+    Uncleared(const Uncleared<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible<U>::value)
+    {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+  template <class T>
+  using Table = std::vector<T, Uncleared<T>>;
+
   /// One mesh element (triangle or quadrangle) as a whole: its nodes and the crossing edges
   /// of its sides. Side k joins node k and node (k+1) mod count.
   struct Element {
@@ -222,20 +253,20 @@ protected:
     std::uint8_t state;
   };
   std::vector<ElementNodes> m_elementNodes;
-  std::vector<ElementCrossings> m_crossings; ///< one per crossed element, in the order met
-  std::vector<int> m_crossingOf;             ///< per element: 1 + its record, 0 for none
-  std::vector<int> m_crossedElements;        ///< the elements holding a record
+  Table<ElementCrossings> m_crossings; ///< one per crossed element, in the order met
+  std::vector<int> m_crossingOf;       ///< per element: 1 + its record, 0 for none
+  std::vector<int> m_crossedElements;  ///< the elements holding a record
   /// A grid's crossed cells instead: one bit per cell, their records in cell order, and per word
   /// of bits the records of the cells before it (a tenth of the memory of a record number per cell).
   bool m_gridCrossings = false;
   std::vector<std::uint64_t> m_crossedCells;
   std::vector<int> m_crossedBefore;
-  std::vector<CrossEdge> m_edges; ///< entry 0 is the null entry
-  std::vector<IsoNode> m_nodes;   ///< entry 0 is the null entry
-  std::vector<SbVec3f> m_points;  ///< geometry points, then the contour points of the last trace
-  bool m_nodePointsReady = true;  ///< the geometry points are written in m_points (else see nodePoint)
-  int m_numGeometryPoints;        ///< points given by the geometry (setMesh / setPoints)
-  std::vector<int> m_boundary;    ///< contour nodes whose edge has one element only
+  Table<CrossEdge> m_edges;      ///< entry 0 is the null entry
+  Table<IsoNode> m_nodes;        ///< entry 0 is the null entry
+  std::vector<SbVec3f> m_points; ///< geometry points, then the contour points of the last trace
+  bool m_nodePointsReady = true; ///< the geometry points are written in m_points (else see nodePoint)
+  int m_numGeometryPoints;       ///< points given by the geometry (setMesh / setPoints)
+  std::vector<int> m_boundary;   ///< contour nodes whose edge has one element only
   int m_nx, m_ny;
   int m_numCells; ///< cells of a grid (nx-1)·(ny-1), 0 for the element forms
 
