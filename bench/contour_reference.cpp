@@ -1,8 +1,9 @@
 // 2D contouring of the reference field (inputs.h, genContourField) on a 2000 x 2000 regular grid
 // over [0, 1]^2: contour lines and filled bands at 50 levels contourValues(lo, hi, 50) and at the
 // one level contourValues(lo, hi, 1), each timed on one, two and four threads and on every core
-// (second argument 1, 2, 4 or 0), five rebuilds per row, so that the program's peak memory
-// (/usr/bin/time -v) is that of contouring the field. Output counts and a checksum of the whole
+// (second argument 1, 2, 4 or 0), five timed rebuilds per row after an untimed one (as the peers'
+// programs warm up, and as a node rebuilds with the engine it keeps), so that the program's peak
+// memory (/usr/bin/time -v) is that of contouring the field. Output counts and a checksum of the whole
 // output are printed beside the times.
 #include "Checksum.h"
 #include "LineCounters.h"
@@ -75,9 +76,13 @@ void BM_Lines(benchmark::State& state)
   engine.setDataMapping(&f.mapping);
   engine.setIsovaluesList(&f.list);
   Tisoline_list lines{};
-  for (auto _ : state) {
+  auto rebuild = [&]() {
     engine.setMesh(&f.grid, nullptr);
     engine.getLines(f.values.data(), nullptr, &lines);
+  };
+  rebuild();
+  for (auto _ : state) {
+    rebuild();
     benchmark::DoNotOptimize(lines.num_isolines);
   }
   addLineCounters(state, lines);
@@ -102,16 +107,24 @@ void BM_Bands(benchmark::State& state)
     }
     group = nullptr;
   };
-  for (auto _ : state) {
-    state.PauseTiming();
+  auto newOutput = [&]() {
     release();
     group = new SoGroup;
     group->ref();
     material = new SoMaterial;
     material->ref();
-    state.ResumeTiming();
+  };
+  auto rebuild = [&]() {
     engine.setMesh(&f.grid, nullptr);
     engine.fillSurf(f.values.data(), nullptr, group, material, new SoMaterialBinding);
+  };
+  newOutput();
+  rebuild();
+  for (auto _ : state) {
+    state.PauseTiming();
+    newOutput();
+    state.ResumeTiming();
+    rebuild();
   }
   const SoMFColor& colors = material->diffuseColor;
   const SoMFVec3f& coords = static_cast<SoCoordinate3*>(group->getChild(1))->point;

@@ -629,6 +629,52 @@ OneLevelPass oneLevelPass(const float* values, int numPoints, float level, std::
   return OneLevelPass{numEqual, numAbove, above, below, low, high};
 }
 
+void addPass(OneLevelPass& to, const OneLevelPass& pass)
+{
+  to.numEqual += pass.numEqual;
+  to.numAbove += pass.numAbove;
+  to.above = std::min(to.above, pass.above);
+  to.below = std::max(to.below, pass.below);
+  to.low = std::min(to.low, pass.low);
+  to.high = std::max(to.high, pass.high);
+}
+
+// What a move of the level needs. An infinite nearest value is no neighbour (no gap to it, no float
+// step onto it), but an infinite value above still sets the side the level moves to.
+void describeAround(PiIsovalueMove::Neighbourhood& around, const OneLevelPass& pass, int numPoints)
+{
+  around.numEqual = pass.numEqual;
+  around.allEqualSize = numPoints;
+  around.hasAbove = pass.numAbove > 0;
+  around.above = pass.above;
+  around.hasBelow = pass.below > -std::numeric_limits<float>::infinity();
+  around.below = pass.below;
+}
+
+// Calls f(k) for every k below n where x[k] and y[k] differ. Most sides carry nothing: runs of 16
+// bytes of equal bands are skipped at once.
+template <class Band, class F>
+inline void forEachDiffering(const Band* x, const Band* y, int n, F f)
+{
+  const int run = int(16 / sizeof(Band));
+  for (int k = 0; k < n; ++k) {
+    if (k + run <= n && std::memcmp(x + k, y + k, std::size_t(run) * sizeof(Band)) == 0) {
+      k += run - 1;
+      continue;
+    }
+    if (x[k] != y[k])
+      f(k);
+  }
+}
+
+// A side whose ends have different one-level codes (0 below, 1 above, 2 equal) stays crossed:
+// always (0) when neither end equals the level, else only if the equal end settles above (1: the
+// other end is below) or below (2: the other end is above).
+inline std::uint8_t sideTie(std::uint8_t a, std::uint8_t b)
+{
+  return (a | b) & 2 ? std::uint8_t(a + b - 1) : 0;
+}
+
 } // namespace
 
 // One level: the bands, what a move of the level needs and (filled) the range of the values, from
@@ -655,23 +701,9 @@ bool PiContouring::computeOneLevelBands(const float* values)
                         : oneLevelPass<false>(values + first, size, level, bands + first);
   }
   OneLevelPass pass = numRuns > 0 ? runs[0] : oneLevelPass<false>(values, 0, level, bands);
-  for (int r = 1; r < numRuns; ++r) {
-    pass.numEqual += runs[r].numEqual;
-    pass.numAbove += runs[r].numAbove;
-    pass.above = std::min(pass.above, runs[r].above);
-    pass.below = std::max(pass.below, runs[r].below);
-    pass.low = std::min(pass.low, runs[r].low);
-    pass.high = std::max(pass.high, runs[r].high);
-  }
-  // An infinite nearest value is no neighbour (no gap to it, no float step onto it), but an
-  // infinite value above still sets the side the level moves to.
-  PiIsovalueMove::Neighbourhood& around = m_oneLevelAround;
-  around.numEqual = pass.numEqual;
-  around.allEqualSize = numPoints;
-  around.hasAbove = pass.numAbove > 0;
-  around.above = pass.above;
-  around.hasBelow = pass.below > -std::numeric_limits<float>::infinity();
-  around.below = pass.below;
+  for (int r = 1; r < numRuns; ++r)
+    addPass(pass, runs[r]);
+  describeAround(m_oneLevelAround, pass, numPoints);
   m_finiteRangeKnown = m_findsFiniteRange;
   m_finiteRange[0] = pass.low;
   m_finiteRange[1] = pass.high;
@@ -698,6 +730,109 @@ void PiContouring::settleTiedBands(bool movedDown)
 #pragma omp parallel for simd schedule(static) num_threads(threads) if (threads > 1)
   for (int n = 0; n < numPoints; ++n)
     bands[n] = std::uint8_t((bands[n] & keep) != 0);
+}
+
+// The one-level side pass serves the grids, whose sides follow from two rows of nodes. The filled
+// bands, which also want the range of the values, keep the band pass.
+bool PiContouring::findsOneLevelSides() const
+{
+  return m_sortedIso.size() == 1 && m_meshKind != INDEXED_ELEMENTS && m_nx >= 2 && m_ny >= 2 && !m_findsFiniteRange;
+}
+
+// One level on a grid: the codes of the nodes (as the band pass gives them) two rows at a time,
+// and the sides whose ends' codes differ, in one pass over the values that writes no band per
+// node. Blocks of rows go to the same threads at every call, which find their values in their
+// own caches again. The sums are those of the band pass. Returns whether some point equals the
+// level; the sides that depend on where those points settle are then kept by keepSettledSides.
+bool PiContouring::findOneLevelSides(const float* values)
+{
+  const int nx = m_nx;
+  const int ny = m_ny;
+  const float level = m_sortedIso[0];
+  const RowBlocks blocks = sideRowBlocks();
+  const int numBlocks = blocks.count;
+  if (m_sideBlocks.size() < std::size_t(numBlocks))
+    m_sideBlocks.resize(std::size_t(numBlocks));
+  std::vector<OneLevelPass> sumVector(static_cast<std::size_t>(numBlocks));
+  OneLevelPass* sums = sumVector.data();
+#pragma omp parallel for schedule(static) num_threads(blocks.threads) if (blocks.threads > 1)
+  for (int b = 0; b < numBlocks; ++b) {
+    SideBlock& block = m_sideBlocks[std::size_t(b)];
+    block.alongI.clear();
+    block.alongJ.clear();
+    block.tiesI.clear();
+    block.tiesJ.clear();
+    block.numAtJ.assign(std::size_t(ny) + 1, 0);
+    block.rows.resize(2 * std::size_t(ny));
+    std::uint8_t* row = block.rows.data();
+    std::uint8_t* next = row + ny;
+    int i = blocks.firstRow(b);
+    const int rowEnd = blocks.firstRow(b + 1);
+    OneLevelPass sum = oneLevelPass<false>(values + std::size_t(i) * ny, ny, level, row);
+    std::uint8_t tied = 0;
+    for (; i < rowEnd; ++i) {
+      // Sides along i need the next row, which the next block counts.
+      if (i + 1 < nx) {
+        const OneLevelPass nextSum = oneLevelPass<false>(values + std::size_t(i + 1) * ny, ny, level, next);
+        if (i + 1 < rowEnd)
+          addPass(sum, nextSum);
+        forEachDiffering(row, next, ny, [&](int j) {
+          block.alongI.push_back(i * ny + j);
+          block.tiesI.push_back(sideTie(row[j], next[j]));
+          tied |= block.tiesI.back();
+        });
+      }
+      forEachDiffering(row, row + 1, ny - 1, [&](int j) {
+        block.alongJ.push_back(i * ny + j);
+        block.tiesJ.push_back(sideTie(row[j], row[j + 1]));
+        tied |= block.tiesJ.back();
+        ++block.numAtJ[std::size_t(j)];
+      });
+      std::swap(row, next);
+    }
+    block.tied = tied != 0;
+    if (!block.tied) {
+      block.orderByColumn(ny);
+      block.numCrossings = block.alongI.size() + block.alongJ.size();
+    }
+    sums[b] = sum;
+  }
+  OneLevelPass pass = sums[0];
+  for (int b = 1; b < numBlocks; ++b)
+    addPass(pass, sums[b]);
+  describeAround(m_oneLevelAround, pass, m_numGeometryPoints);
+  m_sidesFound = true;
+  return pass.numEqual > 0;
+}
+
+// The sides that stay crossed once the points equal to the level have settled: above it if it
+// moved down, below otherwise (as settleTiedBands).
+void PiContouring::keepSettledSides(bool movedDown)
+{
+  const int ny = m_ny;
+  const std::uint8_t keep = movedDown ? 1 : 2;
+  auto keepSides = [keep](std::vector<int>& sides, const std::vector<std::uint8_t>& ties) {
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < sides.size(); ++k)
+      if (ties[k] == 0 || ties[k] == keep)
+        sides[kept++] = sides[k];
+    sides.resize(kept);
+  };
+  const RowBlocks blocks = sideRowBlocks();
+  const int numBlocks = blocks.count;
+#pragma omp parallel for schedule(static) num_threads(blocks.threads) if (blocks.threads > 1)
+  for (int b = 0; b < numBlocks; ++b) {
+    SideBlock& block = m_sideBlocks[std::size_t(b)];
+    if (!block.tied)
+      continue;
+    keepSides(block.alongI, block.tiesI);
+    keepSides(block.alongJ, block.tiesJ);
+    block.numAtJ.assign(std::size_t(ny) + 1, 0);
+    for (int a : block.alongJ)
+      ++block.numAtJ[std::size_t(a % ny)];
+    block.orderByColumn(ny);
+    block.numCrossings = block.alongI.size() + block.alongJ.size();
+  }
 }
 
 void PiContouring::sortIsovalues()
@@ -734,14 +869,19 @@ void PiContouring::prepareIsovalues(const float* values)
   if (list && count > 0)
     m_adjustedIsovalues.assign(list, list + count);
   sortIsovalues();
+  m_sidesFound = false;
   const bool oneLevel = m_sortedIso.size() == 1;
-  if (!(oneLevel ? computeOneLevelBands(values) : computeBands(values)))
+  const bool findsSides = findsOneLevelSides();
+  if (!(findsSides ? findOneLevelSides(values) : oneLevel ? computeOneLevelBands(values) : computeBands(values)))
     return;
   if (oneLevel) {
     const float before = m_sortedIso[0];
     moveOneLevel();
     sortIsovalues();
-    settleTiedBands(m_sortedIso[0] < before);
+    if (findsSides)
+      keepSettledSides(m_sortedIso[0] < before);
+    else
+      settleTiedBands(m_sortedIso[0] < before);
     return;
   }
   moveTiedIsovalues(values);
@@ -989,86 +1129,96 @@ void PiContouring::traceGrid(const float* values, const float* z)
   // Without cells there are no sides to contour (a row of nodes is not a surface).
   if (m_nx < 2 || m_ny < 2)
     return;
-  if (m_smallBands)
+  if (m_sidesFound)
+    traceGridBands<std::uint8_t>(nullptr, values, z);
+  else if (m_smallBands)
     traceGridBands(m_smallBand.data(), values, z);
   else
     traceGridBands(m_band.data(), values, z);
 }
 
+PiContouring::RowBlocks PiContouring::sideRowBlocks() const
+{
+  return rowBlocks(m_nx, std::size_t(m_nx) * std::size_t(m_ny), 1 << 17);
+}
+
+// The sides of column j from numAtJ[j] on in byColumn, from the counts per column in numAtJ (stable).
+void PiContouring::SideBlock::orderByColumn(int ny)
+{
+  int start = 0;
+  for (int j = 0; j <= ny; ++j) {
+    const int count = numAtJ[std::size_t(j)];
+    numAtJ[std::size_t(j)] = start;
+    start += count;
+  }
+  byColumn.resize(alongJ.size());
+  for (int a : alongJ)
+    byColumn[std::size_t(numAtJ[std::size_t(a % ny)]++)] = a;
+  for (int j = ny; j > 0; --j)
+    numAtJ[std::size_t(j)] = numAtJ[std::size_t(j) - 1];
+  numAtJ[0] = 0;
+}
+
+// The crossed sides of the grid, by blocks of node rows on their own threads: their lists, taken in
+// block order, are those of one scan.
 template <class Band>
-void PiContouring::traceGridBands(const Band* band, const float* values, const float* z)
+void PiContouring::findSides(const Band* band)
 {
   const int nx = m_nx;
   const int ny = m_ny;
-  const int polar = m_meshKind == POLAR_GRID;
-  // Most sides carry nothing: runs of 16 bytes of equal bands are skipped at once.
-  const int run = int(16 / sizeof(Band));
-  auto cell = [ny](int i, int j) { return i * (ny - 1) + j; };
   auto crossings = [band](int a, int b) {
     return std::size_t(band[a] < band[b] ? band[b] - band[a] : band[a] - band[b]);
   };
-
-  // Every crossed side is found before any point is made, so that the points (which follow the
-  // grid's nodes in one array) and the nodes are sized once. Blocks of node rows are scanned on
-  // their own threads; their lists, taken in block order, are those of one scan.
-  const RowBlocks blocks = rowBlocks(nx, std::size_t(nx) * std::size_t(ny), 1 << 17);
-  const int threads = blocks.threads;
+  const RowBlocks blocks = sideRowBlocks();
   const int numBlocks = blocks.count;
   if (m_sideBlocks.size() < std::size_t(numBlocks))
     m_sideBlocks.resize(std::size_t(numBlocks));
-  auto firstRow = [&blocks](int b) { return blocks.firstRow(b); };
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads) if (threads > 1)
+#pragma omp parallel for schedule(dynamic, 1) num_threads(blocks.threads) if (blocks.threads > 1)
   for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
     SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];
     block.alongI.clear();
     block.alongJ.clear();
     block.numAtJ.assign(std::size_t(ny) + 1, 0);
     block.numCrossings = 0;
-    const int rowEnd = firstRow(blockIndex + 1);
+    const int rowStart = blocks.firstRow(blockIndex);
+    const int rowEnd = blocks.firstRow(blockIndex + 1);
     // Sides along i, in memory order.
-    for (int i = firstRow(blockIndex); i < rowEnd && i + 1 < nx; ++i)
-      for (int j = 0; j < ny; ++j) {
-        const int a = i * ny + j;
-        const int b = a + ny;
-        if (j + run <= ny && std::memcmp(band + a, band + b, std::size_t(run) * sizeof(Band)) == 0) {
-          j += run - 1;
-          continue;
-        }
-        if (band[a] != band[b]) {
-          block.alongI.push_back(a);
-          block.numCrossings += crossings(a, b);
-        }
-      }
+    for (int i = rowStart; i < rowEnd && i + 1 < nx; ++i) {
+      const int a = i * ny;
+      forEachDiffering(band + a, band + a + ny, ny, [&](int j) {
+        block.alongI.push_back(a + j);
+        block.numCrossings += crossings(a + j, a + j + ny);
+      });
+    }
     // Sides along j: numbered j by j, but found in memory order and then sorted by j (stable, so
     // i stays ascending), which keeps the scan sequential.
-    for (int i = firstRow(blockIndex); i < rowEnd; ++i) {
-      const Band* row = band + std::size_t(i) * ny;
-      for (int j = 0; j + 1 < ny; ++j) {
-        if (j + run + 1 <= ny && std::memcmp(row + j, row + j + 1, std::size_t(run) * sizeof(Band)) == 0) {
-          j += run - 1;
-          continue;
-        }
-        if (row[j] != row[j + 1]) {
-          block.alongJ.push_back(i * ny + j);
-          ++block.numAtJ[j];
-          block.numCrossings += crossings(i * ny + j, i * ny + j + 1);
-        }
-      }
+    for (int i = rowStart; i < rowEnd; ++i) {
+      const int a = i * ny;
+      forEachDiffering(band + a, band + a + 1, ny - 1, [&](int j) {
+        block.alongJ.push_back(a + j);
+        ++block.numAtJ[std::size_t(j)];
+        block.numCrossings += crossings(a + j, a + j + 1);
+      });
     }
-    // Then by column (stable): byColumn holds column j's sides from numAtJ[j] on.
-    int start = 0;
-    for (int j = 0; j <= ny; ++j) {
-      const int count = block.numAtJ[std::size_t(j)];
-      block.numAtJ[std::size_t(j)] = start;
-      start += count;
-    }
-    block.byColumn.resize(block.alongJ.size());
-    for (int a : block.alongJ)
-      block.byColumn[std::size_t(block.numAtJ[std::size_t(a % ny)]++)] = a;
-    for (int j = ny; j > 0; --j)
-      block.numAtJ[std::size_t(j)] = block.numAtJ[std::size_t(j) - 1];
-    block.numAtJ[0] = 0;
+    block.orderByColumn(ny);
   }
+}
+
+// Every crossed side is found before any point is made, so that the points (which follow the
+// grid's nodes in one array) and the nodes are sized once. A null band array: the one-level pass
+// found the sides, one crossing each.
+template <class Band>
+void PiContouring::traceGridBands(const Band* band, const float* values, const float* z)
+{
+  const int nx = m_nx;
+  const int ny = m_ny;
+  const int polar = m_meshKind == POLAR_GRID;
+  auto cell = [ny](int i, int j) { return i * (ny - 1) + j; };
+  if (band)
+    findSides(band);
+  const RowBlocks blocks = sideRowBlocks();
+  const int threads = blocks.threads;
+  const int numBlocks = blocks.count;
   // Where every block's sides go: its sides along i follow those of the blocks before it; the
   // sides along j of column j follow those of the columns before, block by block.
   std::size_t numCrossings = 0;
@@ -1124,8 +1274,8 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
     }
   };
   // Then the records before every word of bits, from chunks of words counted on their own
-  // threads (the records start cleared: the reset emptied them). Every split below takes a few
-  // parts per thread, so that they balance.
+  // threads, which also clear their records. Every split below takes a few parts per thread, so
+  // that they balance.
   const int numWords = int(m_crossedCells.size());
   const int numParts = sideThreads > 1 ? 4 * sideThreads : 1;
   const int numChunks = numParts;
@@ -1166,6 +1316,8 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
 #pragma omp for schedule(static)
     for (int c = 0; c < numChunks; ++c) {
       int before = chunkRecords[std::size_t(c)];
+      std::fill(m_crossings.begin() + before, m_crossings.begin() + chunkRecords[std::size_t(c) + 1],
+                ElementCrossings{{0, 0, 0, 0}, 0});
       for (int w = firstWord(c), end = firstWord(c + 1); w < end; ++w) {
         m_crossedBefore[std::size_t(w)] = before;
         if (crossedCells[w])
@@ -1194,8 +1346,8 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
       m_crossings[gridRecord(elem)].edges[side] = edge;
   };
   auto makeEdge = [this, band](int edge, int lo, int hi, int first, int second) {
-    const int low = std::min<int>(band[lo], band[hi]);
-    const int high = std::max<int>(band[lo], band[hi]);
+    const int low = band ? std::min<int>(band[lo], band[hi]) : 0;
+    const int high = band ? std::max<int>(band[lo], band[hi]) : 1;
     m_edges[std::size_t(edge)] = CrossEdge{lo, hi, 0, high - low, low, {first, second}};
   };
   // Sides along i by blocks, then along j by ranges of columns: every thread writes a range of

@@ -155,6 +155,11 @@ TEST_F(ContouringThreadsTest, SplitLinksAndLineWalksGiveTheOneThreadLines)
     std::vector<float> levels;
     bool loops; ///< some lines are closed
   };
+  auto rings = [nan](int i, int j) {
+    if ((i * 7 + j * 3) % 97 == 0)
+      return nan;
+    return float((i - 28) * (i - 28) + (j - 28) * (j - 28));
+  };
   const std::vector<Case> cases = {
     // Bumps: rings of closed loops around every hill and pit, open lines along the tilt.
     {"bumps",
@@ -178,17 +183,12 @@ TEST_F(ContouringThreadsTest, SplitLinksAndLineWalksGiveTheOneThreadLines)
      {-0.5f, 0.0f, 0.5f},
      false},
     // Concentric rings, one level on the centre node, holes of NaN.
-    {"rings with NaN",
-     57,
-     57,
-     [nan](int i, int j) {
-       if ((i * 7 + j * 3) % 97 == 0)
-         return nan;
-       return float((i - 28) * (i - 28) + (j - 28) * (j - 28));
-     },
-     {0.0f, 9.0f, 100.0f, 400.0f, 401.0f, 800.0f},
-     true},
+    {"rings with NaN", 57, 57, rings, {0.0f, 9.0f, 100.0f, 400.0f, 401.0f, 800.0f}, true},
     {"two by two", 2, 2, [](int i, int j) { return float(i + 2 * j); }, {0.5f, 1.5f, 2.5f}, false},
+    // One level: its sides are found by blocks of rows in the pass over the values; the level
+    // equal to node values that lie on the blocks' first and last rows.
+    {"diagonal, one level on nodes", 60, 80, [](int i, int j) { return float(i + 2 * j) * 0.25f; }, {5.0f}, false},
+    {"rings with NaN, one level on nodes", 57, 57, rings, {400.0f}, false},
   };
   for (const Case& c : cases) {
     std::vector<float> values(std::size_t(c.nx) * std::size_t(c.ny));

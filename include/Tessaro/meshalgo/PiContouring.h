@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class PbDataMapping;
@@ -93,6 +97,33 @@ public:
   void setPoints(int n, const SoCoordinate3* coords);
 
 protected:
+  /// The allocator of the big tables that threads fill entry by entry: growing a table leaves its
+  /// new entries unwritten instead of clearing them all first on the calling thread.
+  template <class T>
+  struct Uncleared : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = Uncleared<U>;
+    };
+    Uncleared() noexcept = default;
+    template <class U>
+    Uncleared(const Uncleared<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible<U>::value)
+    {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+  template <class T>
+  using Table = std::vector<T, Uncleared<T>>;
+
   /// One mesh element (triangle or quadrangle) as a whole: its nodes and the crossing edges
   /// of its sides. Side k joins node k and node (k+1) mod count.
   struct Element {
@@ -222,20 +253,20 @@ protected:
     std::uint8_t state;
   };
   std::vector<ElementNodes> m_elementNodes;
-  std::vector<ElementCrossings> m_crossings; ///< one per crossed element, in the order met
-  std::vector<int> m_crossingOf;             ///< per element: 1 + its record, 0 for none
-  std::vector<int> m_crossedElements;        ///< the elements holding a record
+  Table<ElementCrossings> m_crossings; ///< one per crossed element, in the order met
+  std::vector<int> m_crossingOf;       ///< per element: 1 + its record, 0 for none
+  std::vector<int> m_crossedElements;  ///< the elements holding a record
   /// A grid's crossed cells instead: one bit per cell, their records in cell order, and per word
   /// of bits the records of the cells before it (a tenth of the memory of a record number per cell).
   bool m_gridCrossings = false;
   std::vector<std::uint64_t> m_crossedCells;
   std::vector<int> m_crossedBefore;
-  std::vector<CrossEdge> m_edges; ///< entry 0 is the null entry
-  std::vector<IsoNode> m_nodes;   ///< entry 0 is the null entry
-  std::vector<SbVec3f> m_points;  ///< geometry points, then the contour points of the last trace
-  bool m_nodePointsReady = true;  ///< the geometry points are written in m_points (else see nodePoint)
-  int m_numGeometryPoints;        ///< points given by the geometry (setMesh / setPoints)
-  std::vector<int> m_boundary;    ///< contour nodes whose edge has one element only
+  Table<CrossEdge> m_edges;      ///< entry 0 is the null entry
+  Table<IsoNode> m_nodes;        ///< entry 0 is the null entry
+  std::vector<SbVec3f> m_points; ///< geometry points, then the contour points of the last trace
+  bool m_nodePointsReady = true; ///< the geometry points are written in m_points (else see nodePoint)
+  int m_numGeometryPoints;       ///< points given by the geometry (setMesh / setPoints)
+  std::vector<int> m_boundary;   ///< contour nodes whose edge has one element only
   int m_nx, m_ny;
   int m_numCells; ///< cells of a grid (nx-1)·(ny-1), 0 for the element forms
 
@@ -276,6 +307,9 @@ private:
   bool computeBandsInto(Band* bands, const float* values) const;
   bool computeOneLevelBands(const float* values);
   void settleTiedBands(bool movedDown);
+  bool findsOneLevelSides() const;
+  bool findOneLevelSides(const float* values);
+  void keepSettledSides(bool movedDown);
   void moveOneLevel();
   int bandAt(int n) const { return m_smallBands ? m_smallBand[std::size_t(n)] : m_band[std::size_t(n)]; }
   void setBand(int n, int band)
@@ -292,6 +326,9 @@ private:
   void addCrossings(int edge, int nodeL, int nodeH, const float* values, const float* z);
   void traceIndexed(const float* values, const float* z);
   void traceGrid(const float* values, const float* z);
+  RowBlocks sideRowBlocks() const;
+  template <class Band>
+  void findSides(const Band* band);
   template <class Band>
   void traceGridBands(const Band* band, const float* values, const float* z);
   void linkContourNodes();
@@ -328,8 +365,14 @@ private:
     std::vector<int> alongI, alongJ, byColumn, numAtJ;
     std::size_t numCrossings = 0;
     int firstAlongI = 0; ///< sides along i of the blocks before
+    /// One level: per side, which way the points equal to the level must settle for it to stay
+    /// crossed (sideTie); whether any side depends on it; the codes of two rows of nodes.
+    std::vector<std::uint8_t> tiesI, tiesJ, rows;
+    bool tied = false;
+    void orderByColumn(int ny);
   };
   std::vector<SideBlock> m_sideBlocks;
+  bool m_sidesFound = false;                    ///< the one-level pass found the crossed grid sides (no band array)
   std::vector<std::vector<int>> m_borderBlocks; ///< border crossings of each block, linked on its own thread
   std::vector<float> m_polarR, m_polarT;
   /// Grid node places: x and y per axis (parallel and regular grids), cos and sin of the

@@ -45,7 +45,7 @@ private:
     std::vector<float> isovalue;
     std::vector<int> isoIndex;
     std::vector<int> start;
-    std::vector<Ppoint3> points;
+    Table<Ppoint3> points;
     void clear();
   };
   void startLine(LineSet& lines, int node, bool open) const;
@@ -58,7 +58,8 @@ private:
   std::vector<Ppoint_list3> m_lineRecords;
   /// Per isovalue rank on several threads: its crossings and border crossings (ascending, from
   /// m_levelFirst / m_levelBorderFirst on), its lines; and the counting sort's table.
-  std::vector<int> m_levelNodes, m_levelFirst, m_levelBorder, m_levelBorderFirst, m_levelCounts;
+  Table<int> m_levelNodes;
+  std::vector<int> m_levelFirst, m_levelBorder, m_levelBorderFirst, m_levelCounts;
   std::vector<LineSet> m_levelLines;
 };
 
