@@ -287,39 +287,6 @@ struct GridSlots {
   }
 };
 
-// The words of the bits of cell row j of slice i (node rows a and b = a + 1 of the slice, c and
-// d of the next one) that can hold crossed cells: all, or with the rows' boundaries only those
-// from just before the first crossing to just before the last.
-inline void crossedWords(const GridSlabWalk& w, int i, int j, int& firstWord, int& endWord)
-{
-  firstWord = 0;
-  endWord = w.W;
-  if (!w.boundaries)
-    return;
-  const int numY = w.numY;
-  const int* r = w.boundaries + ((i - w.bitsFirstSlice) * numY + j);
-  const int low = std::min(std::min(r[0], r[1]), std::min(r[numY], r[numY + 1]));
-  const int high = std::max(std::max(r[0], r[1]), std::max(r[numY], r[numY + 1]));
-  firstWord = std::max(low - 1, 0) >> 6;
-  endWord = std::min((std::max(high - 1, 0) >> 6) + 1, w.W);
-}
-
-// The crossed cells of word wd of a cell row: node columns whose four nodes differ, or a cell
-// whose two columns differ.
-inline std::uint64_t crossedCells(const std::uint64_t* a, const std::uint64_t* b, const std::uint64_t* c,
-                                  const std::uint64_t* d, int wd, int W, int numZ)
-{
-  const std::uint64_t x = (a[wd] ^ b[wd]) | (a[wd] ^ c[wd]) | (a[wd] ^ d[wd]);
-  const std::uint64_t nextA = wd + 1 < W ? a[wd + 1] : 0;
-  const std::uint64_t nextX =
-    wd + 1 < W ? (a[wd + 1] ^ b[wd + 1]) | (a[wd + 1] ^ c[wd + 1]) | (a[wd + 1] ^ d[wd + 1]) : 0;
-  std::uint64_t crossed = x | (x >> 1) | (nextX << 63) | (a[wd] ^ ((a[wd] >> 1) | (nextA << 63)));
-  const int cellsHere = std::min(64, numZ - 1 - 64 * wd);
-  if (cellsHere < 64)
-    crossed &= (std::uint64_t(1) << cellsHere) - 1;
-  return crossed;
-}
-
 // Walks the cells of the slices [i0, i1) into `sink`, calling beforeSlice(i) before the cells
 // of slice i: sink.keys (a vector of {lo, hi} node pairs, its size the point count),
 // sink.points (the places of the points when `Place`), sink.out (the piece indices, -1 after
@@ -359,31 +326,6 @@ void walkGridSlab(const GridSlabWalk& w, int i0, int i1, GridSlots& s, Sink& sin
       bases[K_HIGH] = bases[J_HIGH] = bases[I_EDGES] = numKeys;
     }
     const std::uint64_t* sliceBits = bits + size_t(i - w.bitsFirstSlice) * size_t(numY) * size_t(W);
-#if defined(__GNUC__)
-    if (i == i0) {
-      // A walk of a slab starts on tables last used for other slices (or cleared): the lines its
-      // first cells need are fetched all at once first, rather than missed one after another.
-      for (int j = 0; j + 1 < numY; ++j) {
-        const std::uint64_t* a = sliceBits + size_t(j) * size_t(W);
-        int firstWord = 0, endWord = W;
-        crossedWords(w, i, j, firstWord, endWord);
-        int line = -1;
-        for (int wd = firstWord; wd < endWord; ++wd)
-          for (std::uint64_t crossed =
-                 crossedCells(a, a + W, a + W + size_t(numY) * size_t(W), a + size_t(numY) * size_t(W), wd, W, numZ);
-               crossed; crossed &= crossed - 1) {
-            const int k = 64 * wd + lowestBit(crossed);
-            if (k >> 4 == line)
-              continue;
-            line = k >> 4;
-            for (int t = 0; t < 5; ++t) {
-              __builtin_prefetch(slots[t] + j * sj + k, 1);
-              __builtin_prefetch(slots[t] + (j + 1) * sj + k + 1, 1);
-            }
-          }
-      }
-    }
-#endif
     for (int j = 0; j + 1 < numY; ++j) {
       const int row = (i * numY + j) * numZ;
       const int cellRow = (i * (numY - 1) + j) * (numZ - 1);
@@ -393,9 +335,24 @@ void walkGridSlab(const GridSlabWalk& w, int i0, int i1, GridSlots& s, Sink& sin
       const std::uint64_t* d = a + size_t(numY) * size_t(W);
       auto bit = [](const std::uint64_t* r, int k) { return unsigned(r[k >> 6] >> (k & 63)) & 1u; };
       int firstWord = 0, endWord = W;
-      crossedWords(w, i, j, firstWord, endWord);
+      if (w.boundaries) {
+        // Only the cells from just before the first crossing to just before the last can be crossed.
+        const int* r = w.boundaries + ((i - w.bitsFirstSlice) * numY + j);
+        const int low = std::min(std::min(r[0], r[1]), std::min(r[numY], r[numY + 1]));
+        const int high = std::max(std::max(r[0], r[1]), std::max(r[numY], r[numY + 1]));
+        firstWord = std::max(low - 1, 0) >> 6;
+        endWord = std::min((std::max(high - 1, 0) >> 6) + 1, W);
+      }
       for (int wd = firstWord; wd < endWord; ++wd) {
-        std::uint64_t crossed = crossedCells(a, b, c, d, wd, W, numZ);
+        // Node columns whose four nodes differ, or a cell whose two columns differ: crossed.
+        const std::uint64_t x = (a[wd] ^ b[wd]) | (a[wd] ^ c[wd]) | (a[wd] ^ d[wd]);
+        const std::uint64_t nextA = wd + 1 < W ? a[wd + 1] : 0;
+        const std::uint64_t nextX =
+          wd + 1 < W ? (a[wd + 1] ^ b[wd + 1]) | (a[wd + 1] ^ c[wd + 1]) | (a[wd + 1] ^ d[wd + 1]) : 0;
+        std::uint64_t crossed = x | (x >> 1) | (nextX << 63) | (a[wd] ^ ((a[wd] >> 1) | (nextA << 63)));
+        const int cellsHere = std::min(64, numZ - 1 - 64 * wd);
+        if (cellsHere < 64)
+          crossed &= (std::uint64_t(1) << cellsHere) - 1;
         while (crossed) {
           const int k = 64 * wd + lowestBit(crossed);
           crossed &= crossed - 1;
@@ -607,10 +564,7 @@ bool walkSlabs(const GridSlabWalk& walk, int numSlices, int sliceSize, int threa
                std::vector<GridSlab>& slabs, FirstSink& first, const float* levelValues = nullptr,
                const gridlevels::Separable* form = nullptr, float level = 0.0f)
 {
-  // Four per thread: a slab starts on point tables cold for its slices and makes the points of
-  // its first node slice again, so fewer, longer slabs cost less; four still let free threads
-  // take over the slabs of one held up.
-  const int numSlabs = std::min(numSlices, 4 * threads);
+  const int numSlabs = std::min(numSlices, 8 * threads);
   slabs.resize(size_t(numSlabs));
   if (team.size() < size_t(threads))
     team.resize(size_t(threads));
