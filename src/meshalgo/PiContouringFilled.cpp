@@ -11,6 +11,7 @@
 #include <Inventor/nodes/SoMaterialBinding.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -329,29 +330,32 @@ void PiContouringFilled::buildGridFaces(const float* values)
 
   // Coin sizes its fields on the calling thread only, and slowly: it constructs every colour one
   // by one, and would clear the whole index field (so the index field takes fresh storage, which
-  // the team touches first). The calling thread constructs the colours while the others write
-  // the coordinates (the first touch of theirs), then opens the indices while the others write
-  // the colours, then all write the indices: the first touches, which the system does not speed
-  // up with more threads, follow each other without a gap. The calling thread joins each step's
-  // loop once its field is sized.
+  // the team touches first). The calling thread opens the indices (quick), then constructs the
+  // colours; meanwhile the others write the coordinates and then the indices, which need nothing
+  // of the colours. All write the colours once they exist. The calling thread joins each loop
+  // once its fields are sized.
   m_out = FaceOutput{};
+  std::atomic<bool> indicesOpen{false};
 #pragma omp parallel num_threads(threads) if (threads > 1)
   {
 #pragma omp master
-    openColorOutput(numFaces);
+    {
+      openIndexOutput(numIndices);
+      indicesOpen.store(true, std::memory_order_release);
+      openColorOutput(numFaces);
+    }
 #pragma omp for schedule(dynamic, 1) nowait
     for (int part = 0; part < numPointParts; ++part)
       writePointPart(pointsOut, part, numPoints);
-#pragma omp barrier
-#pragma omp master
-    openIndexOutput(numIndices);
+    while (!indicesOpen.load(std::memory_order_acquire)) {
+    }
 #pragma omp for schedule(dynamic, 1) nowait
     for (int b = 0; b < numBlocks; ++b)
-      writeColors(b);
+      writeIndices(b);
 #pragma omp barrier
 #pragma omp for schedule(dynamic, 1)
     for (int b = 0; b < numBlocks; ++b)
-      writeIndices(b);
+      writeColors(b);
   }
   m_out.index = m_out.indexStart + numIndices;
   m_out.numFaces = int(numFaces);
