@@ -710,25 +710,40 @@ void prepareAxes(Setup& setup)
   setup.rising = up ? 1 : 0;
 }
 
+// Of each key of a node layer's points (3 layerSize of them), the index a chunk gave the point,
+// or -1: per thread, kept from one cut to the next, and set back to -1 after every use, so that
+// no chunk sorts its points for the next one to search.
+std::vector<int>& indexByKey(std::size_t numKeys)
+{
+  static thread_local std::vector<int> indices;
+  if (indices.size() < numKeys)
+    indices.assign(numKeys, -1);
+  return indices;
+}
+
 // Finds, in place, the previous chunk's points for chunk `c`'s references to them: -2 - key
 // becomes -2 - (the point's index in the previous chunk). False when a reference finds no point:
 // the previous chunk did not make it, so the one-thread cut would have made it later, with
 // another index.
-bool resolve(std::vector<Chunk>& chunks, int c)
+bool resolve(std::vector<Chunk>& chunks, int c, std::size_t layerSize)
 {
   const auto& exports = chunks[std::size_t(c - 1)].exports;
+  std::vector<int>& indexOf = indexByKey(3 * layerSize);
+  for (const std::pair<int, int>& point : exports)
+    indexOf[std::size_t(point.first)] = point.second;
   int32_t* indices = chunks[std::size_t(c)].out->indices.data();
   const std::size_t end = chunks[std::size_t(c)].firstLayerEnd;
-  for (std::size_t q = 0; q < end; ++q) {
+  bool found = true;
+  for (std::size_t q = 0; q < end && found; ++q) {
     if (indices[q] > -2)
       continue;
-    const std::pair<int, int> key{-2 - indices[q], -1};
-    const auto found = std::lower_bound(exports.begin(), exports.end(), key);
-    if (found == exports.end() || found->first != key.first)
-      return false;
-    indices[q] = -2 - found->second;
+    const int index = indexOf[std::size_t(-2 - indices[q])];
+    found = index >= 0;
+    indices[q] = -2 - index;
   }
-  return true;
+  for (const std::pair<int, int>& point : exports)
+    indexOf[std::size_t(point.first)] = -1;
+  return found;
 }
 
 // Puts resolved chunk `n` into its place in `room`: indices offset by the points made before,
@@ -806,7 +821,7 @@ int cutInChunks(const Setup& setup, int layers, int numThreads, Workspace& work,
   auto tryResolve = [&](int c) {
     if (c < 1 || c >= numChunks || !done[std::size_t(c - 1)].load() || !done[std::size_t(c)].load())
       return;
-    if (claimed[std::size_t(c)].exchange(1) == 0 && !resolve(chunks, c))
+    if (claimed[std::size_t(c)].exchange(1) == 0 && !resolve(chunks, c, layerSize))
       missing.store(1);
   };
   std::vector<std::size_t> points(n + 1, 0), values(n + 1, 0), indices(n + 1, 0);
@@ -820,7 +835,6 @@ int cutInChunks(const Setup& setup, int layers, int numThreads, Workspace& work,
       tables.prepare(layerSize);
       Chunk& chunk = chunks[std::size_t(c)];
       Cutter(setup, tables, chunk, c > 0).run();
-      std::sort(chunk.exports.begin(), chunk.exports.end());
       done[std::size_t(c)].store(1);
       tryResolve(c);
       tryResolve(c + 1);
