@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <type_traits>
 
@@ -26,17 +27,25 @@ int threadIndex();
 /// output block (page clearing) is then shared too.
 void copy(void* to, const void* from, std::size_t bytes);
 
+/// Whether sizing a multiple-value Coin field from `held` values to `count` keeps its block: Coin
+/// keeps a block that shrinks by less than half, so that a node refilled at about the same size
+/// takes its new values in place.
+inline bool keepsBlock(int held, int count)
+{
+  return count <= held && count > held / 2;
+}
+
 /// Sizes a multiple-value Coin field to `count` values in storage that nothing clears or copies
-/// on the calling thread (Coin's resizing clears some fields): a fresh block the field takes as
-/// its own and frees. Returns the values to write, on worker threads too (which then share the
-/// block's first touch); finishEditing() after. Only for fields that free with delete[] (points,
-/// indices).
+/// on the calling thread (Coin's resizing clears some fields): the block the field holds when
+/// keepsBlock() allows, else a fresh block the field takes as its own and frees. Returns the
+/// values to write, on worker threads too (which then share a fresh block's first touch);
+/// finishEditing() after. Only for fields that free with delete[] (points, indices).
 template <class Field>
 auto* freshValues(Field& field, int count)
 {
   using Value = std::remove_const_t<std::remove_pointer_t<decltype(field.getValues(0))>>;
-  if (count <= 0) {
-    field.setNum(0);
+  if (count <= 0 || keepsBlock(field.getNum(), count)) {
+    field.setNum(std::max(count, 0));
   } else {
     field.setValuesPointer(count, new Value[std::size_t(count)]);
     field.enableDeleteValues();

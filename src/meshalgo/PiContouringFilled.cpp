@@ -25,14 +25,19 @@ const SbColor kNoColor(0.8f, 0.8f, 0.8f);
 const int kMaxPieceVertices = 10;
 
 // A field grows by doubling from what it holds (a new node's field holds its default value):
-// emptied first, it takes a block of exactly n values.
+// emptied first, it takes a block of exactly n values. The block of a node refilled at about the
+// same size is kept, so that Coin constructs no values.
 template <class Field>
 auto* startEditingExactly(Field& field, std::size_t n)
 {
-  field.setNum(0);
+  if (!tessaro::parallel::keepsBlock(field.getNum(), int(n)))
+    field.setNum(0);
   field.setNum(int(n));
   return field.startEditing();
 }
+
+const char* const c_points[] = {"point", nullptr};
+const char* const c_indices[] = {"coordIndex", nullptr};
 
 } // namespace
 
@@ -250,8 +255,7 @@ void PiContouringFilled::buildGridFaces(const float* values)
   const std::size_t numPoints = m_points.size();
   SbVec3f* pointsOut = nullptr;
   if (m_group) {
-    m_coords = new SoCoordinate3;
-    m_coords->ref();
+    m_coords = newNode<SoCoordinate3>(c_points);
     pointsOut = startEditingExactly(m_coords->point, numPoints);
   }
   const int numPointParts = pointsOut ? PiContouring::numPointParts(numPoints) : 0;
@@ -472,9 +476,8 @@ void PiContouringFilled::openFaceOutput(std::size_t numFaces, std::size_t numInd
 
 void PiContouringFilled::openIndexOutput(std::size_t numIndices)
 {
-  m_faceSet = m_group ? new SoIndexedFaceSet : nullptr;
+  m_faceSet = m_group ? newNode<SoIndexedFaceSet>(c_indices) : nullptr;
   if (m_faceSet) {
-    m_faceSet->ref();
     m_out.indexStart = tessaro::parallel::freshValues(m_faceSet->coordIndex, int(numIndices));
   } else {
     m_faceIndex.resize(numIndices);
@@ -523,7 +526,8 @@ void PiContouringFilled::closeFaceOutput()
   if (coords) {
     coords->unrefNoDelete();
   } else {
-    coords = new SoCoordinate3;
+    coords = newNode<SoCoordinate3>(c_points);
+    coords->unrefNoDelete();
     writePoints(startEditingExactly(coords->point, m_points.size()));
   }
   coords->point.finishEditing();

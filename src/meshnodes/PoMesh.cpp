@@ -15,6 +15,8 @@
 #include <Tessaro/properties/PoCellFilter.h>
 
 #include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/fields/SoField.h>
+#include <Inventor/lists/SoFieldList.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoShapeHints.h>
@@ -94,6 +96,7 @@ PoMesh::~PoMesh()
   delete m_contouringFilled;
   delete m_contouringLines;
   changeConnection(m_mesh, nullptr);
+  releaseLastNodes();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -481,6 +484,7 @@ void PoMesh::clearShapeParts(const char* groupPart)
   setAnyPart("appearance.texture2", nullptr);
   setAnyPart("appearance.material", nullptr);
   setAnyPart(groupPart, nullptr);
+  releaseLastNodes();
   m_effectiveColoring = COLOR_INHERITED;
 }
 
@@ -490,6 +494,82 @@ void PoMesh::handOverShapeParts(const char* groupPart)
   setAnyPart("appearance.material", m_material);
   setAnyPart(groupPart, m_group);
   deleteTransparencyParts(m_resolvedDataMapping, m_material, m_materialBinding, m_group);
+  // The group of the last build goes now, with the children this build did not take over.
+  releaseLastNodes();
+  m_lastGroup = m_group;
+  if (m_lastGroup)
+    m_lastGroup->ref();
+  m_lastMaterial = m_material;
+  if (m_lastMaterial)
+    m_lastMaterial->ref();
+}
+
+void PoMesh::releaseLastNodes()
+{
+  if (m_lastGroup)
+    m_lastGroup->unref();
+  if (m_lastMaterial)
+    m_lastMaterial->unref();
+  m_lastGroup = nullptr;
+  m_lastMaterial = nullptr;
+  m_lastGroupRefs = m_lastMaterialRefs = 0;
+}
+
+namespace {
+
+// Whether `node` has no name and no field set but those of `refilled` (null-ended).
+bool onlyRefilledSet(SoNode* node, const char* const* refilled)
+{
+  if (node->getName().getLength() != 0)
+    return false;
+  SoFieldList fields;
+  const int count = node->getFields(fields);
+  for (int f = 0; f < count; ++f) {
+    SbName name;
+    node->getFieldName(fields[f], name);
+    bool isRefilled = false;
+    for (const char* const* r = refilled; *r && !isRefilled; ++r)
+      isRefilled = name == *r;
+    if (!isRefilled && !fields[f]->isDefault())
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
+SoNode* PoMesh::reusedOrNewNode(SoType type, const char* const* refilled)
+{
+  SoNode* reused = nullptr;
+  // Held by anything but this kit (the application, a path, another group), the last build's
+  // nodes keep what they show.
+  if (type == SoMaterial::getClassTypeId()) {
+    if (m_lastMaterial && m_lastMaterialRefs > 0 && m_lastMaterial->getRefCount() == m_lastMaterialRefs &&
+        onlyRefilledSet(m_lastMaterial, refilled)) {
+      reused = m_lastMaterial;
+      m_lastMaterialRefs = 0; // taken once: a second ask in this build gets a new one
+    }
+  } else if (m_lastGroup && m_lastGroupRefs > 0 && m_lastGroup->getRefCount() == m_lastGroupRefs) {
+    for (int c = 0; c < m_lastGroup->getNumChildren() && !reused; ++c) {
+      SoNode* child = m_lastGroup->getChild(c);
+      if (child->getTypeId() == type && child->getRefCount() == 1 && onlyRefilledSet(child, refilled))
+        reused = child;
+    }
+  }
+  SoNode* node = reused ? reused : static_cast<SoNode*>(type.createInstance());
+  node->ref();
+  return node;
+}
+
+PiContouringFilled* PoMesh::filledEngine()
+{
+  if (!m_contouringFilled) {
+    m_contouringFilled = new PiContouringFilled;
+    m_contouringFilled->m_nodeSource = [this](SoType type, const char* const* refilled) {
+      return reusedOrNewNode(type, refilled);
+    };
+  }
+  return m_contouringFilled;
 }
 
 void PoMesh::forgetPropertyNodes()
@@ -504,6 +584,11 @@ void PoMesh::forgetPropertyNodes()
 
 void PoMesh::forgetRebuildNodes()
 {
+  // What holds the nodes handed over once the build has let them go: the kit alone.
+  if (m_group && m_group == m_lastGroup)
+    m_lastGroupRefs = m_group->getRefCount();
+  if (m_material && m_material == m_lastMaterial)
+    m_lastMaterialRefs = m_material->getRefCount();
   m_group = nullptr;
   m_shapeHints = nullptr;
   forgetPropertyNodes();

@@ -600,14 +600,16 @@ void PoMesh3D::dropNonFinitePieces(SbVec3f* points, int numPoints, int perPiece,
                             tessaro::nodelabel::of(this), skipped, key.lo, key.hi);
 }
 
-SoNode* PoMesh3D::newLevelSurfShape() const
+SoNode* PoMesh3D::newLevelSurfShape()
 {
-  SoIndexedShape* shape = m_isStripSet ? static_cast<SoIndexedShape*>(new SoIndexedTriangleStripSet)
-                                       : static_cast<SoIndexedShape*>(new SoIndexedFaceSet);
+  static const char* const indices[] = {"coordIndex", nullptr};
+  SoIndexedShape* shape = m_isStripSet ? static_cast<SoIndexedShape*>(reusedOrNew<SoIndexedTriangleStripSet>(indices))
+                                       : static_cast<SoIndexedShape*>(reusedOrNew<SoIndexedFaceSet>(indices));
   const int n = m_coordIndexArray->getNum();
   tessaro::parallel::copy(tessaro::parallel::freshValues(shape->coordIndex, n), m_coordIndexArray->get(),
                           sizeof(int32_t) * size_t(n));
   shape->coordIndex.finishEditing();
+  shape->unrefNoDelete();
   return shape;
 }
 
@@ -632,8 +634,7 @@ const float* PoMesh3D::coloringValues(const PbMesh3D* mesh, int& perNode, Colori
 
 void PoMesh3D::startFilledContouring(int strips)
 {
-  if (!m_contouringFilled)
-    m_contouringFilled = new PiContouringFilled;
+  filledEngine();
   m_contouringFilled->initGeometry();
   const int32_t* indices = m_coordIndexArray->get();
   const int numIndices = m_coordIndexArray->getNum();
@@ -681,8 +682,8 @@ void PoMesh3D::buildMeshLevelSurfInhColr(const float* levelValues, SbVec3f*)
   levelSurfShapeIndices(nullptr, true);
   if (!hasLevelSurfPieces(m_coordIndexArray))
     return;
-  SoCoordinate3* coordinate = new SoCoordinate3;
-  coordinate->ref();
+  static const char* const points[] = {"point", nullptr};
+  SoCoordinate3* coordinate = reusedOrNew<SoCoordinate3>(points);
   computeLevelSurfPointCoord(m_resolvedMesh3D, levelValues, getIsosurfValue(), &coordinate->point);
   dropNonFinitePieces(coordinate->point.startEditing(), coordinate->point.getNum(), FALSE,
                       "PoMesh3D::buildMeshLevelSurfInhColr");

@@ -475,7 +475,7 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::gridSection(const int* count
   GridCutOutput& cut = *m_gridCutOutput;
   // The cut goes straight into the scratch arrays, or into the section's nodes: on several
   // threads, no copy is left to the calling thread. The room is asked for on the calling thread.
-  auto room = [&cut](std::size_t numPoints, std::size_t numValues, std::size_t numIndices) {
+  auto room = [this, &cut](std::size_t numPoints, std::size_t numValues, std::size_t numIndices) {
     gridcut::Room r;
     const int points = m_numPoints, values = m_numValues, indices = m_coordIndexArray->getNum();
     const std::size_t limit = std::size_t(std::numeric_limits<int>::max()) - std::size_t(indices);
@@ -486,11 +486,11 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::gridSection(const int* count
     r.points = reinterpret_cast<float*>(extendPoints(int(numPoints)));
     r.values = extendPointValues(int(numValues));
     if (cut.intoNodes && r.points && r.values && points == 0 && indices == 0 && numPoints > 0) {
-      cut.coordinate = new SoCoordinate3;
-      cut.coordinate->ref();
+      static const char* const points[] = {"point", nullptr};
+      static const char* const indices[] = {"coordIndex", nullptr};
+      cut.coordinate = reusedOrNew<SoCoordinate3>(points);
       r.points = reinterpret_cast<float*>(tessaro::parallel::freshValues(cut.coordinate->point, int(numPoints)));
-      cut.faceSet = new SoIndexedFaceSet;
-      cut.faceSet->ref();
+      cut.faceSet = reusedOrNew<SoIndexedFaceSet>(indices);
       cut.numIndices = int(numIndices);
       r.indices = numIndices > 0 ? tessaro::parallel::freshValues(cut.faceSet->coordIndex, int(numIndices)) : nullptr;
       return r;

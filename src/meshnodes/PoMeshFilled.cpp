@@ -335,10 +335,10 @@ void PoMeshFilled::colorCells(const FilledSurface& surface, const DrawnCells& dr
 
 void PoMeshFilled::fillContourBands(const PbMesh2D* mesh, const float* values, const float* z)
 {
-  if (!m_contouringFilled)
-    m_contouringFilled = new PiContouringFilled;
-  m_contouringFilled->setMesh(mesh, z);
-  m_material = new SoMaterial;
+  filledEngine()->setMesh(mesh, z);
+  static const char* const colors[] = {"diffuseColor", nullptr};
+  m_material = reusedOrNew<SoMaterial>(colors);
+  m_material->unrefNoDelete();
   m_materialBinding = new SoMaterialBinding;
   m_contouringFilled->setDataMapping(m_resolvedDataMapping);
   m_contouringFilled->setIsovaluesList(m_resolvedIsovaluesList);

@@ -163,8 +163,7 @@ void PoMeshSkin::drawFaceSkin(const PbMesh3D* mesh, FaceSkin& skin, int bands, c
   bad.report(method, this, "faces");
 
   if (perNode && coloring == COLOR_CONTOURING && bands) {
-    if (!m_contouringFilled)
-      m_contouringFilled = new PiContouringFilled;
+    filledEngine();
     m_contouringFilled->initGeometry();
     for (size_t start = 0; start < indices.size();) {
       size_t end = start;
@@ -647,8 +646,7 @@ void PoMeshSkin::gridSkin(const PbGrid3D* mesh, const GridNodes& where, int curv
 void PoMeshSkin::drawGridBands(const GridSkin& skin, const float* values)
 {
   const int numVertices = skin.numVertices();
-  if (!m_contouringFilled)
-    m_contouringFilled = new PiContouringFilled;
+  filledEngine();
   m_contouringFilled->initGeometry();
   const bool anyBad =
     !std::all_of(skin.finiteRows.begin(), skin.finiteRows.end(), [](unsigned char finite) { return finite != 0; });

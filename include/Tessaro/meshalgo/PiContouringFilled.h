@@ -4,11 +4,14 @@
 #include <Tessaro/meshalgo/PiContouring.h>
 
 #include <Inventor/SbColor.h>
+#include <Inventor/SoType.h>
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 class SoCoordinate3;
+class SoNode;
 class SoIndexedFaceSet;
 
 /// Filled iso-bands: cuts every element along its contour segments and colours each piece by
@@ -87,6 +90,20 @@ protected:
   FaceOutput m_out;
   SoIndexedFaceSet* m_faceSet = nullptr;
   SoCoordinate3* m_coords = nullptr; ///< coordinates already written for the face set, or null
+  /// Gives the coordinate and face set nodes, ref'd: a node of the type whose fields but those
+  /// named (null-ended) are left as they are, which the engine then writes in full; new nodes
+  /// when not set. The mesh kits hand over the nodes of their last build this way.
+  std::function<SoNode*(SoType type, const char* const* refilled)> m_nodeSource;
+  template <class Node>
+  Node* newNode(const char* const* refilled)
+  {
+    if (m_nodeSource)
+      return static_cast<Node*>(m_nodeSource(Node::getClassTypeId(), refilled));
+    Node* node = new Node;
+    node->ref();
+    return node;
+  }
+  friend class PoMesh;
 
 private:
   void prepareBandColors(const float* values);

@@ -181,6 +181,19 @@ protected:
   void forgetPropertyNodes();
   /// Forgets the current group and shape hints as well.
   void forgetRebuildNodes();
+  /// A node of exactly `type` for the current build, ref'd for the caller: the last build's
+  /// material, or a child of its group, when nothing but this kit holds that material or group,
+  /// nothing but the group holds the child, and the node has no name and no field set but those
+  /// of `refilled` (null-ended), which the build writes again in full; else a new node. A block
+  /// of values kept so needs no fresh memory (nor its first touch) at every build.
+  SoNode* reusedOrNewNode(SoType type, const char* const* refilled);
+  template <class Node>
+  Node* reusedOrNew(const char* const* refilled)
+  {
+    return static_cast<Node*>(reusedOrNewNode(Node::getClassTypeId(), refilled));
+  }
+  /// The filled-band engine, made on first need; it takes its nodes through reusedOrNewNode.
+  PiContouringFilled* filledEngine();
 
   // The glyph steps of the vector kits (PoMesh2DVec, PoMesh3DVec), whose parts bodyGroup,
   // startArrowGroup and endArrowGroup hold the glyphs.
@@ -251,6 +264,13 @@ private:
   int m_vec3fArraySize = 0;
   /// The appearance kit's material field was marked default for the running write.
   int m_isMaterialWriteMarked = FALSE;
+  /// The group and the material handed over by the last build (ref'd), and their reference
+  /// counts once the build ended (0: unknown, nothing of them is reused).
+  SoGroup* m_lastGroup = nullptr;
+  SoMaterial* m_lastMaterial = nullptr;
+  int m_lastGroupRefs = 0;
+  int m_lastMaterialRefs = 0;
+  void releaseLastNodes();
 };
 
 #endif

@@ -227,8 +227,9 @@ private:
   template <class PerPoint>
   void forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, float level, PerPoint perPoint,
                         bool split = false);
-  /// The shape node of the current indices, strip set or face set by the strip flag.
-  SoNode* newLevelSurfShape() const;
+  /// The shape node of the current indices, strip set or face set by the strip flag: the last
+  /// build's when it can be reused (reusedOrNew).
+  SoNode* newLevelSurfShape();
 
   PbMesh3D* m_mesh3D = nullptr;
 
