@@ -538,6 +538,10 @@ bool onlyRefilledSet(SoNode* node, const char* const* refilled)
 
 } // namespace
 
+const char* const PoMesh::kRefilledPoints[] = {"point", nullptr};
+const char* const PoMesh::kRefilledIndices[] = {"coordIndex", nullptr};
+const char* const PoMesh::kRefilledColors[] = {"diffuseColor", nullptr};
+
 SoNode* PoMesh::reusedOrNewNode(SoType type, const char* const* refilled)
 {
   SoNode* reused = nullptr;

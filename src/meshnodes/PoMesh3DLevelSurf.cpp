@@ -602,9 +602,9 @@ void PoMesh3D::dropNonFinitePieces(SbVec3f* points, int numPoints, int perPiece,
 
 SoNode* PoMesh3D::newLevelSurfShape()
 {
-  static const char* const indices[] = {"coordIndex", nullptr};
-  SoIndexedShape* shape = m_isStripSet ? static_cast<SoIndexedShape*>(reusedOrNew<SoIndexedTriangleStripSet>(indices))
-                                       : static_cast<SoIndexedShape*>(reusedOrNew<SoIndexedFaceSet>(indices));
+  SoIndexedShape* shape = m_isStripSet
+                            ? static_cast<SoIndexedShape*>(reusedOrNew<SoIndexedTriangleStripSet>(kRefilledIndices))
+                            : static_cast<SoIndexedShape*>(reusedOrNew<SoIndexedFaceSet>(kRefilledIndices));
   const int n = m_coordIndexArray->getNum();
   tessaro::parallel::copy(tessaro::parallel::freshValues(shape->coordIndex, n), m_coordIndexArray->get(),
                           sizeof(int32_t) * size_t(n));
@@ -682,8 +682,7 @@ void PoMesh3D::buildMeshLevelSurfInhColr(const float* levelValues, SbVec3f*)
   levelSurfShapeIndices(nullptr, true);
   if (!hasLevelSurfPieces(m_coordIndexArray))
     return;
-  static const char* const points[] = {"point", nullptr};
-  SoCoordinate3* coordinate = reusedOrNew<SoCoordinate3>(points);
+  SoCoordinate3* coordinate = reusedOrNew<SoCoordinate3>(kRefilledPoints);
   computeLevelSurfPointCoord(m_resolvedMesh3D, levelValues, getIsosurfValue(), &coordinate->point);
   dropNonFinitePieces(coordinate->point.startEditing(), coordinate->point.getNum(), FALSE,
                       "PoMesh3D::buildMeshLevelSurfInhColr");

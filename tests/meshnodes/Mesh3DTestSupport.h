@@ -178,6 +178,14 @@ inline std::vector<Mesh3DCase> allMesh3DCases()
           {"IndexedMesh3D", makeIndexed3D},          {"TetrahedronMesh3D", makeTetrahedra}};
 }
 
+// The last child of `group` of type T, or null.
+template <class T>
+T* lastChildOfType(SoGroup* group)
+{
+  auto found = childrenOfType<T>(group);
+  return found.empty() ? nullptr : found.back();
+}
+
 // KitScene with a 3D mesh in the state.
 template <class Kit>
 using Kit3DScene = meshnodes_test::KitScene<Kit, PbMesh3D>;

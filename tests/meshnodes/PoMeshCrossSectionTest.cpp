@@ -34,8 +34,7 @@ SoGroup* groupOf(PoMeshCrossSection* kit)
 
 SoCoordinate3* coordinatesOf(SoGroup* group)
 {
-  auto coordinates = childrenOfType<SoCoordinate3>(group);
-  return coordinates.empty() ? nullptr : coordinates.back();
+  return lastChildOfType<SoCoordinate3>(group);
 }
 
 const char* const HEAD = "NormalBinding Normal ShapeHints";

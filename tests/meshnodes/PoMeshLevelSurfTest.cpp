@@ -36,14 +36,12 @@ SoMaterial* materialOf(PoMeshLevelSurf* kit)
 
 SoIndexedShape* shapeOf(SoGroup* group)
 {
-  auto shapes = childrenOfType<SoIndexedShape>(group);
-  return shapes.empty() ? nullptr : shapes.back();
+  return lastChildOfType<SoIndexedShape>(group);
 }
 
 SoCoordinate3* coordinatesOf(SoGroup* group)
 {
-  auto coordinates = childrenOfType<SoCoordinate3>(group);
-  return coordinates.empty() ? nullptr : coordinates.back();
+  return lastChildOfType<SoCoordinate3>(group);
 }
 
 // Opens the engine to the tests.

@@ -39,14 +39,12 @@ struct Shown {
 
 SoCoordinate3* coordinatesIn(SoGroup* group)
 {
-  auto found = childrenOfType<SoCoordinate3>(group);
-  return found.empty() ? nullptr : found.back();
+  return lastChildOfType<SoCoordinate3>(group);
 }
 
 SoIndexedShape* shapeIn(SoGroup* group)
 {
-  auto found = childrenOfType<SoIndexedShape>(group);
-  return found.empty() ? nullptr : found.back();
+  return lastChildOfType<SoIndexedShape>(group);
 }
 
 Shown shownBy(SoGroup* group, SoMaterial* material)

@@ -192,6 +192,10 @@ protected:
   {
     return static_cast<Node*>(reusedOrNewNode(Node::getClassTypeId(), refilled));
   }
+  /// The fields a build refills: of coordinates, of an indexed shape, of a material's colours.
+  static const char* const kRefilledPoints[];
+  static const char* const kRefilledIndices[];
+  static const char* const kRefilledColors[];
   /// The filled-band engine, made on first need; it takes its nodes through reusedOrNewNode.
   PiContouringFilled* filledEngine();
 
