@@ -209,14 +209,22 @@ TEST(RebuildNodeReuse, WhatTheApplicationHoldsKeepsWhatItShows)
       ScopedEnv method("OIV_QORVAL_CROSS_SECTION_METHOD", c.method);
       Rebuilds kit(c);
       kit.build(0);
-      SoNode* coordinates = coordinatesIn(kit.group());
-      SoNode* held = hold.second(kit.group());
+      SoGroup* first = kit.group();
+      SoNode* coordinates = coordinatesIn(first);
+      SoNode* shape = shapeIn(first);
+      SoNode* held = hold.second(first);
       ASSERT_TRUE(held);
       held->ref();
       const Shown before = valuesOf(held);
       kit.build(1);
       EXPECT_TRUE(valuesOf(held) == before);
-      EXPECT_NE(coordinatesIn(kit.group()), coordinates == held ? coordinates : nullptr);
+      // A node held, itself or through its group, is replaced by a new one.
+      if (held == first || held == coordinates) {
+        EXPECT_NE(coordinatesIn(kit.group()), coordinates);
+      }
+      if (held == first || held == shape) {
+        EXPECT_NE(shapeIn(kit.group()), shape);
+      }
       EXPECT_TRUE(kit.shown() == kit.fresh(1));
       held->unref();
     }
