@@ -36,9 +36,6 @@ auto* startEditingExactly(Field& field, std::size_t n)
   return field.startEditing();
 }
 
-const char* const c_points[] = {"point", nullptr};
-const char* const c_indices[] = {"coordIndex", nullptr};
-
 } // namespace
 
 PiContouringFilled::PiContouringFilled() : m_isTransparency(0)
@@ -255,7 +252,7 @@ void PiContouringFilled::buildGridFaces(const float* values)
   const std::size_t numPoints = m_points.size();
   SbVec3f* pointsOut = nullptr;
   if (m_group) {
-    m_coords = newNode<SoCoordinate3>(c_points);
+    m_coords = newNode<SoCoordinate3>();
     pointsOut = startEditingExactly(m_coords->point, numPoints);
   }
   const int numPointParts = pointsOut ? PiContouring::numPointParts(numPoints) : 0;
@@ -476,7 +473,7 @@ void PiContouringFilled::openFaceOutput(std::size_t numFaces, std::size_t numInd
 
 void PiContouringFilled::openIndexOutput(std::size_t numIndices)
 {
-  m_faceSet = m_group ? newNode<SoIndexedFaceSet>(c_indices) : nullptr;
+  m_faceSet = m_group ? newNode<SoIndexedFaceSet>() : nullptr;
   if (m_faceSet) {
     m_out.indexStart = tessaro::parallel::freshValues(m_faceSet->coordIndex, int(numIndices));
   } else {
@@ -526,7 +523,7 @@ void PiContouringFilled::closeFaceOutput()
   if (coords) {
     coords->unrefNoDelete();
   } else {
-    coords = newNode<SoCoordinate3>(c_points);
+    coords = newNode<SoCoordinate3>();
     coords->unrefNoDelete();
     writePoints(startEditingExactly(coords->point, m_points.size()));
   }

@@ -17,7 +17,9 @@
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/fields/SoField.h>
 #include <Inventor/lists/SoFieldList.h>
+#include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoIndexedShape.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoShapeHints.h>
 #include <Inventor/nodes/SoTexture2.h>
@@ -517,20 +519,30 @@ void PoMesh::releaseLastNodes()
 
 namespace {
 
-// Whether `node` has no name and no field set but those of `refilled` (null-ended).
-bool onlyRefilledSet(SoNode* node, const char* const* refilled)
+// The field a build writes again in full, by the kind of node.
+const char* refilledField(SoType type)
+{
+  if (type.isDerivedFrom(SoCoordinate3::getClassTypeId()))
+    return "point";
+  if (type.isDerivedFrom(SoIndexedShape::getClassTypeId()))
+    return "coordIndex";
+  if (type.isDerivedFrom(SoMaterial::getClassTypeId()))
+    return "diffuseColor";
+  return "";
+}
+
+// Whether `node` has no name and no field set but the one its build refills.
+bool onlyRefilledSet(SoNode* node)
 {
   if (node->getName().getLength() != 0)
     return false;
+  const SbName refilled(refilledField(node->getTypeId()));
   SoFieldList fields;
   const int count = node->getFields(fields);
   for (int f = 0; f < count; ++f) {
     SbName name;
     node->getFieldName(fields[f], name);
-    bool isRefilled = false;
-    for (const char* const* r = refilled; *r && !isRefilled; ++r)
-      isRefilled = name == *r;
-    if (!isRefilled && !fields[f]->isDefault())
+    if (name != refilled && !fields[f]->isDefault())
       return false;
   }
   return true;
@@ -538,25 +550,21 @@ bool onlyRefilledSet(SoNode* node, const char* const* refilled)
 
 } // namespace
 
-const char* const PoMesh::kRefilledPoints[] = {"point", nullptr};
-const char* const PoMesh::kRefilledIndices[] = {"coordIndex", nullptr};
-const char* const PoMesh::kRefilledColors[] = {"diffuseColor", nullptr};
-
-SoNode* PoMesh::reusedOrNewNode(SoType type, const char* const* refilled)
+SoNode* PoMesh::reusedOrNewNode(SoType type)
 {
   SoNode* reused = nullptr;
   // Held by anything but this kit (the application, a path, another group), the last build's
   // nodes keep what they show.
   if (type == SoMaterial::getClassTypeId()) {
     if (m_lastMaterial && m_lastMaterialRefs > 0 && m_lastMaterial->getRefCount() == m_lastMaterialRefs &&
-        onlyRefilledSet(m_lastMaterial, refilled)) {
+        onlyRefilledSet(m_lastMaterial)) {
       reused = m_lastMaterial;
       m_lastMaterialRefs = 0; // taken once: a second ask in this build gets a new one
     }
   } else if (m_lastGroup && m_lastGroupRefs > 0 && m_lastGroup->getRefCount() == m_lastGroupRefs) {
     for (int c = 0; c < m_lastGroup->getNumChildren() && !reused; ++c) {
       SoNode* child = m_lastGroup->getChild(c);
-      if (child->getTypeId() == type && child->getRefCount() == 1 && onlyRefilledSet(child, refilled))
+      if (child->getTypeId() == type && child->getRefCount() == 1 && onlyRefilledSet(child))
         reused = child;
     }
   }
@@ -569,9 +577,7 @@ PiContouringFilled* PoMesh::filledEngine()
 {
   if (!m_contouringFilled) {
     m_contouringFilled = new PiContouringFilled;
-    m_contouringFilled->m_nodeSource = [this](SoType type, const char* const* refilled) {
-      return reusedOrNewNode(type, refilled);
-    };
+    m_contouringFilled->m_nodeSource = [this](SoType type) { return reusedOrNewNode(type); };
   }
   return m_contouringFilled;
 }

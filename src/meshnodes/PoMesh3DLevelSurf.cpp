@@ -602,9 +602,8 @@ void PoMesh3D::dropNonFinitePieces(SbVec3f* points, int numPoints, int perPiece,
 
 SoNode* PoMesh3D::newLevelSurfShape()
 {
-  SoIndexedShape* shape = m_isStripSet
-                            ? static_cast<SoIndexedShape*>(reusedOrNew<SoIndexedTriangleStripSet>(kRefilledIndices))
-                            : static_cast<SoIndexedShape*>(reusedOrNew<SoIndexedFaceSet>(kRefilledIndices));
+  SoIndexedShape* shape = m_isStripSet ? static_cast<SoIndexedShape*>(reusedOrNew<SoIndexedTriangleStripSet>())
+                                       : static_cast<SoIndexedShape*>(reusedOrNew<SoIndexedFaceSet>());
   const int n = m_coordIndexArray->getNum();
   tessaro::parallel::copy(tessaro::parallel::freshValues(shape->coordIndex, n), m_coordIndexArray->get(),
                           sizeof(int32_t) * size_t(n));
@@ -682,7 +681,7 @@ void PoMesh3D::buildMeshLevelSurfInhColr(const float* levelValues, SbVec3f*)
   levelSurfShapeIndices(nullptr, true);
   if (!hasLevelSurfPieces(m_coordIndexArray))
     return;
-  SoCoordinate3* coordinate = reusedOrNew<SoCoordinate3>(kRefilledPoints);
+  SoCoordinate3* coordinate = reusedOrNew<SoCoordinate3>();
   computeLevelSurfPointCoord(m_resolvedMesh3D, levelValues, getIsosurfValue(), &coordinate->point);
   dropNonFinitePieces(coordinate->point.startEditing(), coordinate->point.getNum(), FALSE,
                       "PoMesh3D::buildMeshLevelSurfInhColr");

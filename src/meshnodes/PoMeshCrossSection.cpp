@@ -486,9 +486,9 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::gridSection(const int* count
     r.points = reinterpret_cast<float*>(extendPoints(int(numPoints)));
     r.values = extendPointValues(int(numValues));
     if (cut.intoNodes && r.points && r.values && points == 0 && indices == 0 && numPoints > 0) {
-      cut.coordinate = reusedOrNew<SoCoordinate3>(kRefilledPoints);
+      cut.coordinate = reusedOrNew<SoCoordinate3>();
       r.points = reinterpret_cast<float*>(tessaro::parallel::freshValues(cut.coordinate->point, int(numPoints)));
-      cut.faceSet = reusedOrNew<SoIndexedFaceSet>(kRefilledIndices);
+      cut.faceSet = reusedOrNew<SoIndexedFaceSet>();
       cut.numIndices = int(numIndices);
       r.indices = numIndices > 0 ? tessaro::parallel::freshValues(cut.faceSet->coordIndex, int(numIndices)) : nullptr;
       return r;

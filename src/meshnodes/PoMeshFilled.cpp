@@ -336,7 +336,7 @@ void PoMeshFilled::colorCells(const FilledSurface& surface, const DrawnCells& dr
 void PoMeshFilled::fillContourBands(const PbMesh2D* mesh, const float* values, const float* z)
 {
   filledEngine()->setMesh(mesh, z);
-  m_material = reusedOrNew<SoMaterial>(kRefilledColors);
+  m_material = reusedOrNew<SoMaterial>();
   m_material->unrefNoDelete();
   m_materialBinding = new SoMaterialBinding;
   m_contouringFilled->setDataMapping(m_resolvedDataMapping);

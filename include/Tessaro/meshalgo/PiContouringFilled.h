@@ -90,15 +90,15 @@ protected:
   FaceOutput m_out;
   SoIndexedFaceSet* m_faceSet = nullptr;
   SoCoordinate3* m_coords = nullptr; ///< coordinates already written for the face set, or null
-  /// Gives the coordinate and face set nodes, ref'd: a node of the type whose fields but those
-  /// named (null-ended) are left as they are, which the engine then writes in full; new nodes
-  /// when not set. The mesh kits hand over the nodes of their last build this way.
-  std::function<SoNode*(SoType type, const char* const* refilled)> m_nodeSource;
+  /// Gives the coordinate and face set nodes, ref'd, whose points or indices the engine then
+  /// writes in full; new nodes when not set. The mesh kits hand over the nodes of their last
+  /// build this way.
+  std::function<SoNode*(SoType type)> m_nodeSource;
   template <class Node>
-  Node* newNode(const char* const* refilled)
+  Node* newNode()
   {
     if (m_nodeSource)
-      return static_cast<Node*>(m_nodeSource(Node::getClassTypeId(), refilled));
+      return static_cast<Node*>(m_nodeSource(Node::getClassTypeId()));
     Node* node = new Node;
     node->ref();
     return node;

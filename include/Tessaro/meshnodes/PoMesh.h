@@ -181,21 +181,18 @@ protected:
   void forgetPropertyNodes();
   /// Forgets the current group and shape hints as well.
   void forgetRebuildNodes();
-  /// A node of exactly `type` for the current build, ref'd for the caller: the last build's
-  /// material, or a child of its group, when nothing but this kit holds that material or group,
-  /// nothing but the group holds the child, and the node has no name and no field set but those
-  /// of `refilled` (null-ended), which the build writes again in full; else a new node. A block
-  /// of values kept so needs no fresh memory (nor its first touch) at every build.
-  SoNode* reusedOrNewNode(SoType type, const char* const* refilled);
+  /// A coordinate node, indexed shape or material of exactly `type` for the current build, ref'd
+  /// for the caller, whose points, indices or diffuse colours the build then writes in full: the
+  /// last build's material, or a child of its group, when nothing but this kit holds that
+  /// material or group, nothing but the group holds the child, and the node has no name and no
+  /// other field set; else a new node. A block of values kept so needs no fresh memory (nor its
+  /// first touch) at every build.
+  SoNode* reusedOrNewNode(SoType type);
   template <class Node>
-  Node* reusedOrNew(const char* const* refilled)
+  Node* reusedOrNew()
   {
-    return static_cast<Node*>(reusedOrNewNode(Node::getClassTypeId(), refilled));
+    return static_cast<Node*>(reusedOrNewNode(Node::getClassTypeId()));
   }
-  /// The fields a build refills: of coordinates, of an indexed shape, of a material's colours.
-  static const char* const kRefilledPoints[];
-  static const char* const kRefilledIndices[];
-  static const char* const kRefilledColors[];
   /// The filled-band engine, made on first need; it takes its nodes through reusedOrNewNode.
   PiContouringFilled* filledEngine();
 
