@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <type_traits>
 
 // How many threads the library's big loops use. Worker threads only ever touch library data
@@ -35,19 +36,24 @@ inline bool keepsBlock(int held, int count)
   return count <= held && count > held / 2;
 }
 
-/// Sizes a multiple-value Coin field to `count` values in storage that nothing clears or copies
-/// on the calling thread (Coin's resizing clears some fields): the block the field holds when
-/// keepsBlock() allows, else a fresh block the field takes as its own and frees. Returns the
-/// values to write, on worker threads too (which then share a fresh block's first touch);
-/// finishEditing() after. Only for fields that free with delete[] (points, indices).
+/// Sizes a multiple-value Coin field to `count` values in storage that nothing clears, constructs
+/// or copies on the calling thread (Coin's resizing clears some fields, and SbColor's constructor
+/// is out of line: 4 M colours cost 6 ms): the block the field holds when keepsBlock() allows,
+/// else a fresh block the field takes as its own and frees with delete[]. Returns the values to
+/// write, every one of them, on worker threads too (which then share a fresh block's first
+/// touch); finishEditing() after.
 template <class Field>
 auto* freshValues(Field& field, int count)
 {
   using Value = std::remove_const_t<std::remove_pointer_t<decltype(field.getValues(0))>>;
+  // delete[] of a trivially destructible type runs no destructor and reads no element count, so
+  // it frees a block of operator new[] alone.
+  static_assert(std::is_trivially_destructible_v<Value> && std::is_trivially_copyable_v<Value>,
+                "the field's delete[] must take back a raw block");
   if (count <= 0 || keepsBlock(field.getNum(), count)) {
     field.setNum(std::max(count, 0));
   } else {
-    field.setValuesPointer(count, new Value[std::size_t(count)]);
+    field.setValuesPointer(count, static_cast<Value*>(::operator new[](sizeof(Value) * std::size_t(count))));
     field.enableDeleteValues();
   }
   return field.startEditing();

@@ -11,7 +11,6 @@
 #include <Inventor/nodes/SoMaterialBinding.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -23,18 +22,6 @@ const SbColor kNoColor(0.8f, 0.8f, 0.8f);
 
 // A piece that grows this long comes from links that do not pair up; its element is dropped.
 const int kMaxPieceVertices = 10;
-
-// A field grows by doubling from what it holds (a new node's field holds its default value):
-// emptied first, it takes a block of exactly n values. The block of a node refilled at about the
-// same size is kept, so that Coin constructs no values.
-template <class Field>
-auto* startEditingExactly(Field& field, std::size_t n)
-{
-  if (!tessaro::parallel::keepsBlock(field.getNum(), int(n)))
-    field.setNum(0);
-  field.setNum(int(n));
-  return field.startEditing();
-}
 
 } // namespace
 
@@ -253,7 +240,7 @@ void PiContouringFilled::buildGridFaces(const float* values)
   SbVec3f* pointsOut = nullptr;
   if (m_group) {
     m_coords = newNode<SoCoordinate3>();
-    pointsOut = startEditingExactly(m_coords->point, numPoints);
+    pointsOut = tessaro::parallel::freshValues(m_coords->point, int(numPoints));
   }
   const int numPointParts = pointsOut ? PiContouring::numPointParts(numPoints) : 0;
   const SbColor* bandColors = m_bandColors.data();
@@ -329,32 +316,18 @@ void PiContouringFilled::buildGridFaces(const float* values)
       });
   };
 
-  // Coin sizes its fields on the calling thread only, and slowly: it constructs every colour one
-  // by one, and would clear the whole index field (so the index field takes fresh storage, which
-  // the team touches first). The calling thread opens the indices (quick), then constructs the
-  // colours; meanwhile the others write the coordinates and then the indices, which need nothing
-  // of the colours. All write the colours once they exist. The calling thread joins each loop
-  // once its fields are sized.
-  m_out = FaceOutput{};
-  std::atomic<bool> indicesOpen{false};
+  // The output is sized on the calling thread (Coin's) and written by the team, which touches its
+  // fresh blocks first.
+  openFaceOutput(numFaces, numIndices);
 #pragma omp parallel num_threads(threads) if (threads > 1)
   {
-#pragma omp master
-    {
-      openIndexOutput(numIndices);
-      indicesOpen.store(true, std::memory_order_release);
-      openColorOutput(numFaces);
-    }
 #pragma omp for schedule(dynamic, 1) nowait
     for (int part = 0; part < numPointParts; ++part)
       writePointPart(pointsOut, part, numPoints);
-    while (!indicesOpen.load(std::memory_order_acquire)) {
-    }
 #pragma omp for schedule(dynamic, 1) nowait
     for (int b = 0; b < numBlocks; ++b)
       writeIndices(b);
-#pragma omp barrier
-#pragma omp for schedule(dynamic, 1)
+#pragma omp for schedule(dynamic, 1) nowait
     for (int b = 0; b < numBlocks; ++b)
       writeColors(b);
   }
@@ -486,9 +459,9 @@ void PiContouringFilled::openIndexOutput(std::size_t numIndices)
 void PiContouringFilled::openColorOutput(std::size_t numFaces)
 {
   if (m_material) {
-    m_out.colors = startEditingExactly(m_material->diffuseColor, numFaces);
+    m_out.colors = tessaro::parallel::freshValues(m_material->diffuseColor, int(numFaces));
     if (m_isTransparency)
-      m_out.transparencies = startEditingExactly(m_material->transparency, numFaces);
+      m_out.transparencies = tessaro::parallel::freshValues(m_material->transparency, int(numFaces));
   } else {
     m_faceColors.resize(numFaces);
     m_out.colors = m_faceColors.data();
@@ -525,7 +498,7 @@ void PiContouringFilled::closeFaceOutput()
   } else {
     coords = newNode<SoCoordinate3>();
     coords->unrefNoDelete();
-    writePoints(startEditingExactly(coords->point, m_points.size()));
+    writePoints(tessaro::parallel::freshValues(coords->point, int(m_points.size())));
   }
   coords->point.finishEditing();
   m_group->addChild(coords);

@@ -14,6 +14,8 @@
 #include <Tessaro/meshalgo/PiTextureContouring.h>
 #include <Tessaro/properties/PoCellFilter.h>
 
+#include "internal/Parallel.h"
+
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/fields/SoField.h>
 #include <Inventor/lists/SoFieldList.h>
@@ -338,13 +340,8 @@ void PoMesh::mapColor(int count, const float* values)
     return;
   m_material = new SoMaterial;
   const int withTransparency = m_resolvedDataMapping->isTransparencyEnabled();
-  m_material->diffuseColor.setNum(count);
-  SbColor* colors = m_material->diffuseColor.startEditing();
-  float* transparencies = nullptr;
-  if (withTransparency) {
-    m_material->transparency.setNum(count);
-    transparencies = m_material->transparency.startEditing();
-  }
+  SbColor* colors = tessaro::parallel::freshValues(m_material->diffuseColor, count);
+  float* transparencies = withTransparency ? tessaro::parallel::freshValues(m_material->transparency, count) : nullptr;
   for (int i = 0; i < count; ++i)
     getMappedColor(values[i], colors[i], transparencies ? transparencies + i : nullptr);
   m_material->diffuseColor.finishEditing();

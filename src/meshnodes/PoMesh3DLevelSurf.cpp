@@ -466,13 +466,8 @@ void PoMesh3D::computeLevelSurfPointCoordAndMaterial(const PbMesh3D* mesh, const
     return;
   m_material = new SoMaterial;
   const int withTransparency = m_resolvedDataMapping->isTransparencyEnabled();
-  m_material->diffuseColor.setNum(n);
-  SbColor* colors = m_material->diffuseColor.startEditing();
-  float* transparencies = nullptr;
-  if (withTransparency) {
-    m_material->transparency.setNum(n);
-    transparencies = m_material->transparency.startEditing();
-  }
+  SbColor* colors = tessaro::parallel::freshValues(m_material->diffuseColor, n);
+  float* transparencies = withTransparency ? tessaro::parallel::freshValues(m_material->transparency, n) : nullptr;
   points->setNum(n);
   SbVec3f* p = points->startEditing();
   forEachSurfPoint(mesh, levelValues, level, [&](int k, const SbVec3f& point, int i, int j, float t) {

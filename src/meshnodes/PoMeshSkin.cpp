@@ -681,56 +681,41 @@ void PoMeshSkin::colorGridSkin(GridSkin& skin, const float* values, int perNode)
   const int numVertices = skin.numVertices();
   const tessaro::mappingcolors::Colors mapping(m_resolvedDataMapping);
   const int withTransparency = m_resolvedDataMapping->isTransparencyEnabled();
-  // Coin constructs every colour of a field it sizes, one by one: the colours are computed apart
-  // meanwhile (no constructor runs for these) and copied in once the field is there.
-  std::unique_ptr<SbVec3f[]> colors(new SbVec3f[size_t(numVertices)]);
-  std::unique_ptr<float[]> transparencies(withTransparency ? new float[size_t(numVertices)] : nullptr);
+  m_material = new SoMaterial;
+  SbColor* colors = tessaro::parallel::freshValues(m_material->diffuseColor, numVertices);
+  float* transparencies =
+    withTransparency ? tessaro::parallel::freshValues(m_material->transparency, numVertices) : nullptr;
   skin.rgba.resize(size_t(numVertices));
   // A mapping of the application's is asked on this thread only.
   const int threads = mapping.onAnyThread() ? skin.threads : 1;
-#pragma omp parallel num_threads(threads) if (threads > 1)
-  {
-    // The calling thread, Coin's, sizes the fields, then joins the others.
-#pragma omp master
-    {
-      m_material = new SoMaterial;
-      m_material->diffuseColor.setNum(numVertices);
-      if (withTransparency)
-        m_material->transparency.setNum(numVertices);
-    }
-#pragma omp for schedule(dynamic, 16)
-    for (int row = 0; row < skin.firstRow[6]; ++row) {
-      int r = 0;
-      const int f = sideOf(skin.firstRow, row, r);
-      const GridSkin::Side& side = skin.sides[f];
-      for (int v = r * side.columns; v < (r + 1) * side.columns; ++v) {
-        const int entry = side.start + v;
-        float transparency = 0.0f;
-        const SbColor* color = nullptr;
-        SbColor computed;
-        if (perNode)
-          color = mapping.of(values[skin.nodes[size_t(entry)]], &computed, &transparency);
-        else if (v < side.numQuads())
-          color = mapping.of(values[skin.quadCells[size_t(skin.firstQuad[f] + v)]], &computed, &transparency);
-        if (!color) {
-          computed.setValue(0.0f, 0.0f, 0.0f);
-          color = &computed;
-          transparency = 1.0f;
-        }
-        colors[size_t(entry)] = *color;
-        if (withTransparency)
-          transparencies[size_t(entry)] = transparency;
-        skin.rgba[size_t(entry)] = packed(*color, withTransparency ? transparency : 0.0f);
+#pragma omp parallel for schedule(dynamic, 16) num_threads(threads) if (threads > 1)
+  for (int row = 0; row < skin.firstRow[6]; ++row) {
+    int r = 0;
+    const int f = sideOf(skin.firstRow, row, r);
+    const GridSkin::Side& side = skin.sides[f];
+    for (int v = r * side.columns; v < (r + 1) * side.columns; ++v) {
+      const int entry = side.start + v;
+      float transparency = 0.0f;
+      const SbColor* color = nullptr;
+      SbColor computed;
+      if (perNode)
+        color = mapping.of(values[skin.nodes[size_t(entry)]], &computed, &transparency);
+      else if (v < side.numQuads())
+        color = mapping.of(values[skin.quadCells[size_t(skin.firstQuad[f] + v)]], &computed, &transparency);
+      if (!color) {
+        computed.setValue(0.0f, 0.0f, 0.0f);
+        color = &computed;
+        transparency = 1.0f;
       }
+      colors[size_t(entry)] = *color;
+      if (withTransparency)
+        transparencies[size_t(entry)] = transparency;
+      skin.rgba[size_t(entry)] = packed(*color, withTransparency ? transparency : 0.0f);
     }
   }
-  tessaro::parallel::copy(m_material->diffuseColor.startEditing(), colors.get(), sizeof(SbVec3f) * size_t(numVertices));
   m_material->diffuseColor.finishEditing();
-  if (withTransparency) {
-    tessaro::parallel::copy(m_material->transparency.startEditing(), transparencies.get(),
-                            sizeof(float) * size_t(numVertices));
+  if (withTransparency)
     m_material->transparency.finishEditing();
-  }
   m_materialBinding = new SoMaterialBinding;
   m_materialBinding->value.setValue(perNode ? SoMaterialBinding::PER_VERTEX : SoMaterialBinding::PER_FACE);
   m_group->insertChild(m_materialBinding, 0);
