@@ -94,6 +94,7 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::indexedMeshSection(const PbI
   const int numThreads = tessaro::parallel::threadsFor(std::size_t(std::max(numCells, 0)), std::size_t(1) << 16);
   if (numThreads > 1) {
     meshcut::Mesh cells;
+    cells.numNodes = numNodes;
     cells.numCells = numCells;
     cells.cellNodes = cellNodes;
     cells.cellSizes = cellSizes;

@@ -13,6 +13,7 @@
 namespace meshcut {
 
 struct Mesh {
+  int numNodes = 0;
   int numCells = 0;
   const int* cellNodes = nullptr;
   /// Node count of each cell, or null when every cell has `fixedSize` nodes.
