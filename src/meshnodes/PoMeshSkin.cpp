@@ -681,10 +681,11 @@ void PoMeshSkin::colorGridSkin(GridSkin& skin, const float* values, int perNode)
   const int numVertices = skin.numVertices();
   const tessaro::mappingcolors::Colors mapping(m_resolvedDataMapping);
   const int withTransparency = m_resolvedDataMapping->isTransparencyEnabled();
-  m_material = new SoMaterial;
-  SbColor* colors = tessaro::parallel::freshValues(m_material->diffuseColor, numVertices);
-  float* transparencies =
-    withTransparency ? tessaro::parallel::freshValues(m_material->transparency, numVertices) : nullptr;
+  // The colours are computed apart, then copied into the field's fresh block split evenly over
+  // the threads: the threads of the computation would all start on its first (huge) page at
+  // once, and wait for each other's page clearing.
+  std::unique_ptr<SbVec3f[]> colors(new SbVec3f[size_t(numVertices)]);
+  std::unique_ptr<float[]> transparencies(withTransparency ? new float[size_t(numVertices)] : nullptr);
   skin.rgba.resize(size_t(numVertices));
   // A mapping of the application's is asked on this thread only.
   const int threads = mapping.onAnyThread() ? skin.threads : 1;
@@ -713,9 +714,15 @@ void PoMeshSkin::colorGridSkin(GridSkin& skin, const float* values, int perNode)
       skin.rgba[size_t(entry)] = packed(*color, withTransparency ? transparency : 0.0f);
     }
   }
+  m_material = new SoMaterial;
+  tessaro::parallel::copy(tessaro::parallel::freshValues(m_material->diffuseColor, numVertices), colors.get(),
+                          sizeof(SbVec3f) * size_t(numVertices));
   m_material->diffuseColor.finishEditing();
-  if (withTransparency)
+  if (withTransparency) {
+    tessaro::parallel::copy(tessaro::parallel::freshValues(m_material->transparency, numVertices), transparencies.get(),
+                            sizeof(float) * size_t(numVertices));
     m_material->transparency.finishEditing();
+  }
   m_materialBinding = new SoMaterialBinding;
   m_materialBinding->value.setValue(perNode ? SoMaterialBinding::PER_VERTEX : SoMaterialBinding::PER_FACE);
   m_group->insertChild(m_materialBinding, 0);
