@@ -369,7 +369,11 @@ void walkGridSlab(const GridSlabWalk& w, int i0, int i1, GridSlots& s, Sink& sin
             if (slot < bases[edge.array]) {
               slot = numKeys++;
               const int lo = node + edge.node;
-              keys.push_back({lo, lo + edge.stride});
+              // Member by member: a pair built on the stack would be read back as one word
+              // before its two halves reach the cache, which stalls the store.
+              keys.emplace_back();
+              keys.back().lo = lo;
+              keys.back().hi = lo + edge.stride;
               if (Place) {
                 // As the assembly places the point of an edge (the same operations, so the
                 // same bits).
