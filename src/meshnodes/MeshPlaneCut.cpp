@@ -79,7 +79,7 @@ private:
 // number of its point.
 class SharedEdgeIndex {
 public:
-  /// Room for `expected` keys; the slots are emptied by clearSlots() on the team.
+  /// Room for `expected` keys; the team empties the slots with clearSlot().
   void reserve(std::size_t expected)
   {
     const std::size_t size = tableSize(expected);
@@ -139,9 +139,10 @@ struct Part {
   std::vector<float> pointValues;
   std::vector<float> polygonValues;
   std::vector<int32_t> indices;
-  /// Each point's slot in the shared index, then its number in the whole cut.
+  /// Each point's slot in the shared index and its number in the whole cut.
   std::vector<std::size_t> slots;
   std::vector<int> numbers;
+  /// Where the part's own points (those no earlier part made), indices and values go.
   std::size_t firstPoint = 0, firstIndex = 0, firstValue = 0;
   int numOwned = 0;
 };
