@@ -195,6 +195,14 @@ void PiContouringFilled::buildGridFaces(const float* values)
   if (m_faceBlocks.size() < std::size_t(numBlocks))
     m_faceBlocks.resize(std::size_t(numBlocks));
   auto firstRow = [&blocks](int b) { return blocks.firstRow(b); };
+  // The crossed cells before cell e (all of them past the last word).
+  auto recordsBefore = [this](int e) {
+    const std::size_t word = std::size_t(e) >> 6;
+    if (word >= m_crossedCells.size())
+      return m_crossings.size();
+    const std::uint64_t below = m_crossedCells[word] & ((std::uint64_t(1) << (e & 63)) - 1);
+    return std::size_t(m_crossedBefore[word]) + std::size_t(__builtin_popcountll(below));
+  };
 
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads) if (threads > 1)
   for (int b = 0; b < numBlocks; ++b) {
@@ -207,10 +215,27 @@ void PiContouringFilled::buildGridFaces(const float* values)
       block.index.push_back(-1);
       block.band.push_back(bandOf(value));
     };
-    // The crossed cells of the block, in cell order, from the words of bits.
+    // The crossed cells of the block, in cell order, from the words of bits; their records
+    // follow each other in the same order.
     const int first = firstRow(b) * (ny - 1);
     const int end = firstRow(b + 1) * (ny - 1);
-    std::size_t uncrossed = std::size_t(end - first);
+    const std::size_t firstRecord = recordsBefore(first);
+    const std::size_t numCrossed = recordsBefore(end) - firstRecord;
+    // Room for the block at once: a cell crossed c times gives at most 1 + c/2 faces and
+    // 6 + 2c + c/2 indices. Grown by doubling, the buffers would leave every smaller block they
+    // outgrew resident (some 20 MB at 50 levels over 2000^2 cells).
+    std::size_t maxFaces = 0, maxIndices = 0;
+    for (std::size_t r = firstRecord; r < firstRecord + numCrossed; ++r) {
+      const int* edges = m_crossings[r].edges;
+      std::size_t c = 0;
+      for (int k = 0; k < 4; ++k)
+        c += edges[k] ? std::size_t(m_edges[edges[k]].numCrossings) : 0;
+      maxFaces += 1 + c / 2;
+      maxIndices += 6 + 2 * c + c / 2;
+    }
+    block.index.reserve(maxIndices);
+    block.band.reserve(maxFaces);
+    block.cellFaces.reserve(numCrossed);
     for (int word = first >> 6; word <= (end - 1) >> 6 && first < end; ++word) {
       std::uint64_t bits = std::size_t(word) < m_crossedCells.size() ? m_crossedCells[std::size_t(word)] : 0;
       while (bits) {
@@ -218,12 +243,12 @@ void PiContouringFilled::buildGridFaces(const float* values)
         bits &= bits - 1;
         if (e < first || e >= end)
           continue;
-        --uncrossed;
         const std::size_t before = block.band.size();
         splitElement(e, values, block.work, emit);
         block.cellFaces.push_back(int(block.band.size() - before));
       }
     }
+    const std::size_t uncrossed = std::size_t(end - first) - numCrossed;
     block.numFaces = uncrossed + block.band.size();
     block.numIndices = 5 * uncrossed + block.index.size();
   }
