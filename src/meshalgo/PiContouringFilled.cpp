@@ -195,13 +195,9 @@ void PiContouringFilled::buildGridFaces(const float* values)
   if (m_faceBlocks.size() < std::size_t(numBlocks))
     m_faceBlocks.resize(std::size_t(numBlocks));
   auto firstRow = [&blocks](int b) { return blocks.firstRow(b); };
-  // The crossed cells before cell e (all of them past the last word).
+  // The crossed cells before cell e (all of them past the last word of bits).
   auto recordsBefore = [this](int e) {
-    const std::size_t word = std::size_t(e) >> 6;
-    if (word >= m_crossedCells.size())
-      return m_crossings.size();
-    const std::uint64_t below = m_crossedCells[word] & ((std::uint64_t(1) << (e & 63)) - 1);
-    return std::size_t(m_crossedBefore[word]) + std::size_t(__builtin_popcountll(below));
+    return (std::size_t(e) >> 6) < m_crossedCells.size() ? gridRecord(e) : m_crossings.size();
   };
 
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads) if (threads > 1)

@@ -82,10 +82,8 @@ public:
   /// Room for `expected` keys; the team empties the slots with clearSlot().
   void reserve(std::size_t expected)
   {
-    const std::size_t size = tableSize(expected);
-    if (size != m_size)
-      m_slots.reset(new Slot[size]);
-    m_size = size;
+    m_size = tableSize(expected);
+    m_slots.reset(new Slot[m_size]);
   }
   std::size_t size() const { return m_size; }
   void clearSlot(std::size_t at)
