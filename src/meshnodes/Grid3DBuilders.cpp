@@ -342,6 +342,24 @@ void walkGridSlab(const GridSlabWalk& w, int i0, int i1, GridSlots& s, Sink& sin
         const int high = std::max(std::max(r[0], r[1]), std::max(r[numY], r[numY + 1]));
         firstWord = std::max(low - 1, 0) >> 6;
         endWord = std::min((std::max(high - 1, 0) >> 6) + 1, W);
+#if defined(__GNUC__)
+        // The point tables' row three rows ahead, over the crossings of the two cell rows that
+        // use it: its first reads wait for memory otherwise, each row of a table lying apart.
+        const int rowsAhead = 3;
+        if (j + rowsAhead + 1 < numY) {
+          const int* ahead = r + rowsAhead;
+          const int from =
+            std::max(std::min(std::min(ahead[-1], ahead[0]), std::min(ahead[numY - 1], ahead[numY])) - 1, 0);
+          const int to =
+            std::min(std::max(std::max(ahead[0], ahead[1]), std::max(ahead[numY], ahead[numY + 1])) + 1, numZ - 1);
+          for (int t = 0; t < 5; ++t) {
+            const int* slot = slots[t] + (j + rowsAhead) * sj;
+            for (int k = from; k <= to; k += 16)
+              __builtin_prefetch(slot + k, 1);
+            __builtin_prefetch(slot + to, 1);
+          }
+        }
+#endif
       }
       for (int wd = firstWord; wd < endWord; ++wd) {
         // Node columns whose four nodes differ, or a cell whose two columns differ: crossed.

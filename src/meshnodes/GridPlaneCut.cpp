@@ -406,18 +406,17 @@ void Cutter::cutRow(int i, int j)
     if (kBegin >= kEnd)
       return;
 #if defined(__GNUC__)
-    // The slots of the last layer this row reads (the k-edges of the next node row, the j-edges
-    // of this one) were written a layer ago: asked for at once, they arrive together.
+    // The slots this row reads or writes, in every table and both node rows, were last touched a
+    // layer or more ago: asked for at once, they arrive together rather than one cell at a time.
     {
       const Tables& t = m_tables;
-      const int* kLow = t.at[K_LOW] + (j + 1) * numZ;
-      const int* jLow = t.at[J_LOW] + j * numZ;
-      for (int k = kBegin; k <= kEnd; k += 16) {
-        __builtin_prefetch(kLow + k);
-        __builtin_prefetch(jLow + k);
-      }
-      __builtin_prefetch(kLow + kEnd);
-      __builtin_prefetch(jLow + kEnd);
+      for (int table = 0; table < NUM_TABLES; ++table)
+        for (int dj = 0; dj < 2; ++dj) {
+          const int* row = t.at[table] + (j + dj) * numZ;
+          for (int k = kBegin; k <= kEnd; k += 16)
+            __builtin_prefetch(row + k);
+          __builtin_prefetch(row + kEnd + 1);
+        }
     }
 #endif
     // The distances of the row's four node columns, each node once rather than once per cell.
