@@ -343,8 +343,8 @@ void walkGridSlab(const GridSlabWalk& w, int i0, int i1, GridSlots& s, Sink& sin
         firstWord = std::max(low - 1, 0) >> 6;
         endWord = std::min((std::max(high - 1, 0) >> 6) + 1, W);
 #if defined(__GNUC__)
-        // The point tables' row three rows ahead, over the crossings of the two cell rows that
-        // use it: its first reads wait for memory otherwise, each row of a table lying apart.
+        // The slots three rows ahead in every point table, over the crossings of the two cell
+        // rows that use them: their first reads would wait for memory, a table's rows lying apart.
         const int rowsAhead = 3;
         if (j + rowsAhead + 1 < numY) {
           const int* ahead = r + rowsAhead;
