@@ -69,6 +69,34 @@ int threadIndex()
 #endif
 }
 
+std::size_t partsFor(std::size_t work, std::size_t minPerPart)
+{
+  const int threads = threadsFor(work, minPerPart);
+  if (threads <= 1)
+    return 1;
+  if (std::size_t forced = g_minPerThreadOverride.load(std::memory_order_relaxed); forced > 0)
+    minPerPart = forced;
+  // Four parts a thread let the running threads share out a descheduled one's work.
+  const std::size_t most = minPerPart ? std::max<std::size_t>(work / minPerPart, 1) : work;
+  return std::min<std::size_t>(std::size_t(threads) * 4, most);
+}
+
+namespace detail {
+void runEach(std::size_t count, void (*call)(void*, std::size_t), void* body)
+{
+  const int threads = int(std::min<std::size_t>(std::size_t(threadCount()), count));
+  if (threads <= 1) {
+    for (std::size_t i = 0; i < count; ++i)
+      call(body, i);
+    return;
+  }
+  const long long n = (long long)count;
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+  for (long long i = 0; i < n; ++i)
+    call(body, std::size_t(i));
+}
+} // namespace detail
+
 void copy(void* to, const void* from, std::size_t bytes)
 {
   // Below a few hundred kilobytes a thread would spend longer starting than copying.

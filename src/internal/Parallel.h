@@ -24,6 +24,47 @@ int threadsFor(std::size_t work, std::size_t minPerThread);
 /// count the region asked for; 0 outside one.
 int threadIndex();
 
+/// Parts to cut `work` units into for forEach(): 1 when there is not enough work for two parts of
+/// `minPerPart` units each, else several parts a thread, so that the threads that run take over
+/// the share of one the machine has descheduled instead of waiting for it.
+std::size_t partsFor(std::size_t work, std::size_t minPerPart);
+
+namespace detail {
+void runEach(std::size_t count, void (*call)(void*, std::size_t), void* body);
+} // namespace detail
+
+/// Calls body(i) once for every i in [0, count), on the library's threads in any order; returns
+/// when every call has returned. A body touches library data only, never Coin, and writes what
+/// only its own i names, so the result does not depend on the order or the threads.
+template <class Body>
+void forEach(std::size_t count, Body&& body)
+{
+  if (count == 0)
+    return;
+  if (count == 1) {
+    body(std::size_t(0));
+    return;
+  }
+  using Plain = std::remove_reference_t<Body>;
+  detail::runEach(
+    count, [](void* b, std::size_t i) { (*static_cast<Plain*>(b))(i); },
+    const_cast<void*>(static_cast<const void*>(&body)));
+}
+
+/// Calls body(begin, end) over consecutive ranges that cover [0, n) once, as partsFor(n,
+/// minPerThread) cuts it; small work runs as one range on the calling thread.
+template <class Body>
+void forRange(std::size_t n, std::size_t minPerThread, Body&& body)
+{
+  const std::size_t parts = partsFor(n, minPerThread);
+  if (parts <= 1) {
+    if (n)
+      body(std::size_t(0), n);
+    return;
+  }
+  forEach(parts, [&](std::size_t part) { body(n * part / parts, n * (part + 1) / parts); });
+}
+
 /// Copies `bytes` bytes, split over threads when the block is large: the first touch of a fresh
 /// output block (page clearing) is then shared too.
 void copy(void* to, const void* from, std::size_t bytes);
