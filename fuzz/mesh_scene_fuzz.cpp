@@ -2,10 +2,10 @@
 // PoMeshFilled over the mesh property nodes, data mappings and isovalues lists it holds.
 //
 // The first input byte picks the kit's colouring (byte % 5) and whether it takes z from values
-// set 0 ((byte / 5) % 2); the rest is a scene file (the examples of examples/meshnodes are the
-// seeds). The kit is appended to the scene, which is then rebuilt by a bounding-box action and
-// walked by a callback action that generates every primitive Coin would draw. Scenes with large
-// meshes are left out (fuzz::meshesAreSmall).
+// set 0 ((byte / 5) % 2); the rest is a scene file (the examples of examples/meshnodes and
+// examples/streamnodes are the seeds). The kit is appended to the scene, which is then rebuilt
+// by a bounding-box action and walked by a callback action that generates every primitive Coin
+// would draw. Scenes with large meshes are left out (fuzz::meshesAreSmall).
 
 #include "FuzzSupport.h"
 
