@@ -13,8 +13,10 @@
 /// and 0.6 times that wide.
 ///
 /// Parts, under `alternateRep`:
+/// @verbatim
 ///   xArrow, yArrow, zArrow                 PoArrow3, made once, styled through their own parts
 ///   xTitleTextSep { xTitleTextApp, xTitleText }   SoGroup { SoTranslation, SoText2 } (and y, z)
+/// @endverbatim
 /// Drawn unlit.
 class PoCoordinateSystemAxis : public PoPloxan {
   typedef PoPloxan inherited;

@@ -18,8 +18,10 @@
 /// least one value per item; otherwise no entry gets that attribute.
 ///
 /// Parts: those of PoLegend, then
+/// @verbatim
 ///   lineSep { lineApp, line }       line samples
 ///   markerSep { markerApp, marker } markers
+/// @endverbatim
 class PoItemLegend : public PoLegend {
   typedef PoLegend inherited;
   PO_KIT_HEADER(PoItemLegend);
@@ -36,13 +38,19 @@ public:
   SoSFVec2f end;          ///< the opposite corner; default (1, 1)
   SoMFString item;        ///< the entry texts; default one ""
   SoSFBool boxVisibility; ///< default TRUE
+  /// Box colour per item (list used only when complete); default one colour (0, 0, 0).
   SoMFColor boxColor;
   SoSFBool lineVisibility; ///< default FALSE
+  /// Line colour per item (list used only when complete); default one colour (0, 0, 0).
   SoMFColor lineColor;
+  /// Line width per item in pixels (list used only when complete); default one value 0 (Coin's width).
   SoMFFloat lineSize;
   SoMFUShort linePattern;    ///< default 0xffff
   SoSFBool markerVisibility; ///< default FALSE
+  /// Marker colour per item (list used only when complete); default one colour (0, 0, 0).
   SoMFColor markerColor;
+  /// Point size in pixels, or font size of a character marker, per item (list used only when complete); default one
+  /// value 0.
   SoMFFloat markerSize;
   /// "." a point, otherwise the first character drawn as text; default ".".
   SoMFString markerString;

@@ -26,7 +26,9 @@ class SoGroup;
 ///
 /// Parts, under `alternateRep`, each a separator with an appearance kit and a group
 /// (xSep { xApp, x }), drawn in this order:
+/// @verbatim
 ///   background, backgroundBorder, box, boxBorder, title, valueText
+/// @endverbatim
 /// "backgroundApp.material" starts black. Drawn unlit; a domain change alone does not rebuild.
 class PoLegend : public PoPloxan {
   typedef PoPloxan inherited;
@@ -64,11 +66,14 @@ public:
   /// Requested title size; the title shrinks to fit, never grows. Default 0 (no title drawn).
   SoSFFloat titleFontSize;
   SoSFString titleFontName; ///< empty (default): the text attributes' font
+  /// The title text; default "".
   SoSFString titleString;
   SoSFEnum valueVisibility; ///< default VISIBILITY_ON
   SoSFEnum valuePosition;   ///< text relative to its graphic; default POS_RIGHT
   SoSFString valueFontName; ///< empty (default): the text attributes' font
+  /// Append valueAddString to every entry text; default FALSE.
   SoSFBool valueAddStringVisibility;
+  /// Text appended to every entry text (a unit, for instance); default "".
   SoSFString valueAddString;
   SoSFEnum marginType;    ///< REL_MARGIN (default): fractions of the size; FIXED_MARGIN: lengths
   SoSFFloat marginLeft;   ///< default 0.05

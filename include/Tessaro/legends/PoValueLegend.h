@@ -17,6 +17,14 @@ class PbIsovaluesList;
 /// the mapping, describes the two boxes of values beyond the mapping's thresholds, and holds the
 /// multiplication factor ("x 10" and an exponent) written once for a common power of ten.
 ///
+/// The factor: with the automatic numeric display format (AUTO_FORMAT, the default), values
+/// whose largest magnitude is 1000 or more, or below 0.1, are written divided by a power of
+/// ten (a multiple of 3) and the legend writes that power once, beside the boxes ("0.5" under
+/// "x 10^3" stands for 500). Contour labels use the same rule but have no factor to show, so a
+/// map and its legend read alike only in the same format. For the plain values, give the legend
+/// (setFormat) or place before it a PoNumericDisplayFormat of INTEGER_FORMAT, or of FLOAT_FORMAT
+/// with its `numDecimal`, with `tenPower` 0: no factor is then drawn.
+///
 /// Parts: those of PoLegend, then multFactorSep { multFactorApp, multFactor }.
 class PoValueLegend : public PoLegend {
   typedef PoLegend inherited;
