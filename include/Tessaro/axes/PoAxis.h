@@ -30,7 +30,9 @@ class SoGroup;
 /// Everything is built in the axis frame: x runs along the axis (graduation values are x
 /// coordinates), y across it. Sizes are fractions of the along scale (the domain's extent along
 /// the axis); grid-line lengths are in data units across the axis. A size of 0 or less is
-/// automatic; the value chosen is reported by the getters once the axis has been built.
+/// automatic; the value chosen is reported by the getters once the axis has been built. A
+/// positive size is drawn as asked, never shrunk to fit: with a domain 1000 units along the
+/// axis, a `gradFontSize` of 0.02 makes texts 20 units high.
 ///
 /// Parts, under `alternateRep` (generated; the application styles an element through its
 /// appearance kit, e.g. the material of "mainGradGridApp"):
@@ -91,10 +93,6 @@ public:
   enum AxisReverse { AXIS_NO_REVERSE = 0, AXIS_REVERSE = 1, AXIS_REVERSE_DEPEND = 2 };
   /// Plane given to setDefaultAttr; 0 to 5 in the order of the cartesian axis types.
   enum Plane { PLANE_XY = 0, PLANE_XZ, PLANE_YX, PLANE_YZ, PLANE_ZX, PLANE_ZY };
-
-  // Sizes are fractions of the along scale (the domain's extent along the axis), drawn as they
-  // are asked (never shrunk to fit); 0 or less is automatic, and the getters report the size
-  // chosen once the axis is built. Grid-line lengths are in data units across the axis.
 
   /// Graduation texts shown; VISIBILITY_DEPEND (default): as the concrete axis decides.
   SoSFEnum gradVisibility;
