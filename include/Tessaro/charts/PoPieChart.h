@@ -109,11 +109,16 @@ public:
   SoMFFloat sliceValue;
   /// Colours of the slices, reused cyclically (the grouped slice takes the last); default one colour (0, 0, 0).
   SoMFColor sliceColor;
-  SoSFEnum intAnnotPosition;          ///< default HOR_INT_POS
-  SoSFEnum intAnnotAlignment;         ///< default CENTER_ALIGN
-  SoSFBool intAnnotTextVisibility;    ///< default FALSE
-  SoSFBool intAnnotValueVisibility;   ///< default TRUE
-  SoSFBool intAnnotPercentVisibility; ///< default FALSE
+  /// Orientation of the internal annotations: RADIAL_INT_POS or HOR_INT_POS (default).
+  SoSFEnum intAnnotPosition;
+  /// Horizontal alignment of the lines of the internal annotations; default CENTER_ALIGN.
+  SoSFEnum intAnnotAlignment;
+  /// Internal annotations show the slice text; default FALSE.
+  SoSFBool intAnnotTextVisibility;
+  /// Internal annotations show the value; default TRUE.
+  SoSFBool intAnnotValueVisibility;
+  /// Internal annotations show the percentage; default FALSE.
+  SoSFBool intAnnotPercentVisibility;
   /// Append intAnnotAddString to the internal value text; default FALSE.
   SoSFBool intAnnotAddStringVisibility;
   /// Font of the internal slice text; "" (default): the text attributes' font.
@@ -132,11 +137,16 @@ public:
   SoSFString intAnnotAddString;
   /// Distance of the internal annotations from the centre; 0 or less (default): 0.6667 x radius.
   SoSFFloat intAnnotDistance;
-  SoSFEnum extAnnotPosition;          ///< default HOR_EXT_POS
-  SoSFEnum extAnnotAlignment;         ///< default INWARDS_ALIGN
-  SoSFBool extAnnotTextVisibility;    ///< default TRUE
-  SoSFBool extAnnotValueVisibility;   ///< default FALSE
-  SoSFBool extAnnotPercentVisibility; ///< default FALSE
+  /// Placement of the external annotations; default HOR_EXT_POS.
+  SoSFEnum extAnnotPosition;
+  /// Horizontal alignment of the lines of the external annotations; default INWARDS_ALIGN.
+  SoSFEnum extAnnotAlignment;
+  /// External annotations show the slice text; default TRUE.
+  SoSFBool extAnnotTextVisibility;
+  /// External annotations show the value; default FALSE.
+  SoSFBool extAnnotValueVisibility;
+  /// External annotations show the percentage; default FALSE.
+  SoSFBool extAnnotPercentVisibility;
   /// Append extAnnotAddString to the external value text; default FALSE.
   SoSFBool extAnnotAddStringVisibility;
   /// Font of the external slice text; "" (default): the text attributes' font.
@@ -159,15 +169,20 @@ public:
   SoSFFloat extAnnotDistance2;
   /// Third leg of the external leader; 0 or less (default): 0.2 x radius.
   SoSFFloat extAnnotDistance3;
-  SoSFBool arrowVisibility; ///< default TRUE
+  /// External annotations have a leader arrow; default TRUE.
+  SoSFBool arrowVisibility;
   /// Width of the leader's head, domain-relative as the arrow builder's; 0 or less (default): 0.015.
   SoSFFloat arrowHeight;
   /// Length of the leader's head, domain-relative; 0 or less (default): 0.015.
   SoSFFloat arrowWidth;
-  SoSFBool sliceGroupActive;    ///< default TRUE
-  SoSFFloat sliceGroupMinValue; ///< default 5
-  SoSFEnum sliceGroupFlagMin;   ///< default PERCENTAGE
-  SoSFString sliceGroupString;  ///< default "Others"
+  /// Small slices are grouped into one; default TRUE.
+  SoSFBool sliceGroupActive;
+  /// Threshold below which a slice is small; default 5.
+  SoSFFloat sliceGroupMinValue;
+  /// The threshold is a PERCENTAGE (default) of the total or an ABSOLUTE value.
+  SoSFEnum sliceGroupFlagMin;
+  /// Text of the grouped slice; default "Others".
+  SoSFString sliceGroupString;
   /// Slice numbers to pull out of the pie (negative: the grouped slice); default one value 0.
   SoMFShort sliceToTranslateNumber;
   /// Distance the slice of the same entry in sliceToTranslateNumber is pulled out by; default one value 0.

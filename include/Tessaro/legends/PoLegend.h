@@ -72,15 +72,18 @@ public:
   enum MarginType { REL_MARGIN = 0, FIXED_MARGIN = 1 };
   enum IncrementType { VERTICAL_INCREMENT = 0, HORIZONTAL_INCREMENT = 1 };
 
-  SoSFEnum titleVisibility; ///< default VISIBILITY_OFF
-  SoSFEnum titlePosition;   ///< side holding the title; default POS_BOTTOM
-  SoSFEnum titlePath;       ///< default PATH_RIGHT
+  /// Title shown (VISIBILITY_ON) or not; default VISIBILITY_OFF.
+  SoSFEnum titleVisibility;
+  SoSFEnum titlePosition; ///< side holding the title; default POS_BOTTOM
+  /// Writing direction of the title; default PATH_RIGHT.
+  SoSFEnum titlePath;
   /// Title height in the legend's units, shrunk to fit (never grown); 0 or less (default): no title drawn.
   SoSFFloat titleFontSize;
   SoSFString titleFontName; ///< empty (default): the text attributes' font
   /// The title text; default "".
   SoSFString titleString;
-  SoSFEnum valueVisibility; ///< default VISIBILITY_ON
+  /// Entry texts shown; default VISIBILITY_ON.
+  SoSFEnum valueVisibility;
   SoSFEnum valuePosition;   ///< text relative to its graphic; default POS_RIGHT
   SoSFString valueFontName; ///< empty (default): the text attributes' font
   /// Append valueAddString to every entry text; default FALSE.
@@ -98,8 +101,9 @@ public:
   /// Top margin; default 0.05.
   SoSFFloat marginTop;
   SoSFEnum incrementType; ///< order in which entries fill the grid; default VERTICAL_INCREMENT
-  SoSFUShort numColumns;  ///< default 1 (0 counts as 1)
-  SoSFFloat boxRatio;     ///< width of an entry box over its height; default 1
+  /// Number of columns of the entry grid; default 1 (0 counts as 1).
+  SoSFUShort numColumns;
+  SoSFFloat boxRatio; ///< width of an entry box over its height; default 1
 
   static void initClass();
 

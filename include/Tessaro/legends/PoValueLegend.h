@@ -38,11 +38,13 @@ public:
   enum MultFactorPosition { MULT_FACTOR_ABOVE = 0, MULT_FACTOR_RIGHT = 1, MULT_FACTOR_BELOW = 2 };
   enum ValueSource { SOURCE_DATA_MAPPING = 0, SOURCE_ISOVALUES = 1, SOURCE_NONE = 2 };
 
-  SoSFString upperUndefString; ///< default "UNDEF>"
-  SoSFString lowerUndefString; ///< default "UNDEF<"
-  SoSFUShort periodValue;      ///< step between the values shown; default 1 (0 counts as 1)
-  SoSFUShort firstValue;       ///< 1-based first value shown; default 1
-  SoSFUShort lastValue;        ///< 1-based last value shown; default 32767
+  /// Text of the box of the values above the maximum threshold; default "UNDEF>".
+  SoSFString upperUndefString;
+  /// Text of the box of the values below the minimum threshold; default "UNDEF<".
+  SoSFString lowerUndefString;
+  SoSFUShort periodValue; ///< step between the values shown; default 1 (0 counts as 1)
+  SoSFUShort firstValue;  ///< 1-based first value shown; default 1
+  SoSFUShort lastValue;   ///< 1-based last value shown; default 32767
 
   static void initClass();
 

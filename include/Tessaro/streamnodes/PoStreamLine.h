@@ -24,8 +24,7 @@ class PoStreamLine : public PoBaseStreamLine {
   PO_KIT_CATALOG_ENTRY_HEADER(groupStreamLine);
 
 public:
-  /// Width of the lines; 2. A negative width, or one that is no number, is reported and the
-  /// lines take the width of the state.
+  /// Width of the lines in pixels; 2 (a negative or non-numeric width is reported and the state's width is used).
   SoSFFloat lineWidth;
 
   static void initClass();
