@@ -51,7 +51,8 @@ AREAS = [
     ("views", "Views", "Plain and scene views sharing one window, each with its own camera."),
     ("vrml", "VRML 2 conversion", "The conversion of scenes holding views to VRML 2."),
     ("platform", "Platform layer",
-     "Stand-ins for the window-system and Coin classes the interface names."),
+     "Stand-ins for the window-system and Coin classes the interface names: render area and "
+     "viewer, preferences, view-volume elements, thread locks, the VRML 2 action base."),
 ]
 
 CLASS = re.compile(r"^(?:class|struct) ([A-Za-z_][A-Za-z0-9_]*)(?: final)? *(?::|\{|$)", re.M)
