@@ -1,6 +1,7 @@
 // The README's first program: an application that renders a scene with the library off screen,
-// in an OSMesa context of its own, with nothing from the source tree. Built by scripts/test
-// against the installed tree with the plain compile line of the README, plus -lOSMesa -rdynamic.
+// in an OSMesa context of its own, with nothing from the source tree, counts pixels and writes
+// the picture as a PPM. Built by scripts/test against the installed tree with the compile line
+// the README gives under it; scripts/test also checks that the README shows this file.
 #include <Tessaro/base/PoTessaro.h>
 #include <Tessaro/legends/PoItemLegend.h>
 
@@ -75,6 +76,20 @@ int main()
     blue += pixels[i + 2] > 200 && pixels[i] < 50;
   }
   std::printf("legend boxes: %d red and %d blue pixels\n", red, blue);
+
+  // Write the picture as a binary PPM, which needs no library: a short header, then RGB rows
+  // from the top (GL's rows start at the bottom).
+  FILE* file = std::fopen("legend.ppm", "wb");
+  if (!file) {
+    std::fprintf(stderr, "cannot write legend.ppm\n");
+    return 1;
+  }
+  std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+  for (int row = height - 1; row >= 0; --row)
+    for (int column = 0; column < width; ++column)
+      std::fwrite(&pixels[(size_t(row) * width + column) * 4], 1, 3, file);
+  const bool written = std::fclose(file) == 0;
+  std::printf("picture: legend.ppm (%d x %d)\n", width, height);
   OSMesaDestroyContext(context);
-  return red > 0 && blue > 0 ? 0 : 1;
+  return red > 0 && blue > 0 && written ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <Tessaro/attributes/PbIsovaluesList.h>
 #include <Tessaro/meshnodes/PoMeshContouring.h>
 #include <Tessaro/properties/PoDomain.h>
+#include <Tessaro/properties/PoNumericDisplayFormat.h>
 
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/fields/SoMFString.h>
@@ -390,5 +391,47 @@ TEST(PoMeshContouringAnnotations, FormatOfTheKitThenTheDefault)
   ASSERT_FALSE(labels.empty());
   for (const std::string& label : labels) {
     EXPECT_TRUE(label == "0" || label == "3" || label == "6") << label;
+  }
+}
+
+// Values of 1000 and more: the automatic format writes them divided by 1000 with no factor
+// anywhere on the map, and a numeric display format placed before the kit brings back the
+// plain values, as the kit's documentation and the README tell.
+TEST(PoMeshContouringAnnotations, LargeValuesReadPlainOnlyWithAFormatBeforeTheKit)
+{
+  std::unique_ptr<PbMesh2D> mesh(makeWideRamp());
+  const int thousands = 7; // a set of its own: 1000 x the node's x
+  std::vector<float> values;
+  for (int n = 0; n < mesh->getNumNodes(); ++n)
+    values.push_back(1000.0f * mesh->getNodeCoord(n)[0]);
+  mesh->addValuesSet(thousands, values.data(), "x in thousands");
+  struct Case {
+    const char* what;
+    int formatType; // -1: no format node
+    short decimals;
+    std::set<std::string> labels;
+  };
+  const Case cases[] = {
+    {"automatic", -1, 0, {"0", "3", "6"}},
+    {"whole numbers", PoNumericDisplayFormat::INTEGER_FORMAT, 0, {"0", "3000", "6000"}},
+    {"one decimal", PoNumericDisplayFormat::FLOAT_FORMAT, 1, {"0.0", "3000.0", "6000.0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContourScene scene(mesh.get());
+    scene.isovalues->isovaluesList.setValues(0, 7, std::vector<float>{0, 1000, 2000, 3000, 4000, 5000, 6000}.data());
+    scene.kit->valuesIndex = thousands;
+    scene.kit->annotIsVisible = TRUE;
+    if (c.formatType >= 0) {
+      auto* format = new PoNumericDisplayFormat;
+      format->formatType = c.formatType;
+      format->numDecimal = c.decimals;
+      scene.root->insertChild(format, scene.root->findChild(scene.kit));
+    }
+    scene.traverse();
+    const std::vector<std::string> labels = texts(part(scene.kit, "annotText"));
+    ASSERT_FALSE(labels.empty());
+    for (const std::string& label : labels)
+      EXPECT_EQ(c.labels.count(label), 1u) << label;
   }
 }

@@ -37,8 +37,9 @@ public:
 
   /// Angle added to everything drawn; the texts show the angles without it. Default 0.
   SoSFFloat offset;
-  /// Angles at the start and the end of the arc. Defaults 0 and pi.
+  /// Angle at the start of the arc, radians; default 0.
   SoSFFloat startAngle;
+  /// Angle at the end of the arc, radians; default pi.
   SoSFFloat endAngle;
   /// Radius of the arc. Default 1.
   SoSFFloat radius;

@@ -43,6 +43,7 @@ class SoGLRenderAction;
 /// 4 (xmax ymin zmax), 5 (xmax ymax zmax), 6 (xmin ymax zmax), 7 (xmin ymin zmax).
 ///
 /// Parts, under `alternateRep` (the digits of a name are the corners the edge runs between):
+/// @verbatim
 ///   xAxisSwitch03 { xAxis03 }, xAxisSwitch12 { xAxis12 }, xAxisSwitch65 { xAxis65 },
 ///   xAxisSwitch74 { xAxis74 }, yAxisSwitch01 { yAxis01 }, yAxisSwitch76 { yAxis76 },
 ///   yAxisSwitch45 { yAxis45 }, yAxisSwitch32 { yAxis32 }, zAxisSwitch07 { zAxis07 },
@@ -50,6 +51,7 @@ class SoGLRenderAction;
 ///   backgroundFaceSep { backgroundFaceApp, backgroundFace }   far faces (lit)
 ///   mainGradGridSep { mainGradGridApp, mainGradGrid }         grid lines at main graduations
 ///   subGradGridSep { subGradGridApp, subGradGrid }            grid lines at sub-graduations
+/// @endverbatim
 class PoAutoCubeAxis : public PoBaseAxis {
   typedef PoBaseAxis inherited;
   PO_KIT_HEADER(PoAutoCubeAxis);
@@ -91,28 +93,37 @@ class PoAutoCubeAxis : public PoBaseAxis {
 public:
   enum AxisType { LINEAR = 0, LOGARITHMIC = 1, GENERALIZED = 2 };
 
-  /// Two opposite corners of the box. Defaults (0, 0, 0) and (1, 1, 1).
+  /// One corner of the box; default (0, 0, 0).
   SoSFVec3f start;
+  /// The opposite corner of the box; default (1, 1, 1).
   SoSFVec3f end;
-  /// Titles of the axes of each direction, shown when not empty. Default "".
+  /// Title of the x axes, shown when not empty; default "".
   SoSFString xTitle;
+  /// Title of the y axes, shown when not empty; default "".
   SoSFString yTitle;
+  /// Title of the z axes, shown when not empty; default "".
   SoSFString zTitle;
-  /// Grid lines on the far faces at the graduations of each direction. Default FALSE.
+  /// Grid lines on the far faces at the x graduations; default FALSE.
   SoSFBool isGridLinesXVisible;
+  /// Grid lines on the far faces at the y graduations; default FALSE.
   SoSFBool isGridLinesYVisible;
+  /// Grid lines on the far faces at the z graduations; default FALSE.
   SoSFBool isGridLinesZVisible;
   /// FALSE (default): of two shown axes meeting at a corner, one leaves out its graduation there.
   SoSFBool isIntersectingGradsVisible;
   /// Fill the far faces. Default FALSE.
   SoSFBool isBackgroundFacesVisible;
-  /// Matrices of the last render or callback traversal. Default identity.
+  /// Modelling matrix of the last render or callback traversal (set by the kit); default identity.
   SoSFMatrix modellingMatrix;
+  /// Viewing matrix of the last render or callback traversal (set by the kit); default identity.
   SoSFMatrix viewingMatrix;
+  /// Projection matrix of the last render or callback traversal (set by the kit); default identity.
   SoSFMatrix projectionMatrix;
-  /// Class of the axes of each direction. Default LINEAR.
+  /// Class of the x axes: LINEAR (default), LOGARITHMIC or GENERALIZED.
   SoSFEnum xAxisType;
+  /// Class of the y axes: LINEAR (default), LOGARITHMIC or GENERALIZED.
   SoSFEnum yAxisType;
+  /// Class of the z axes: LINEAR (default), LOGARITHMIC or GENERALIZED.
   SoSFEnum zAxisType;
 
   static void initClass();

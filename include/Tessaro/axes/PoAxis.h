@@ -30,10 +30,13 @@ class SoGroup;
 /// Everything is built in the axis frame: x runs along the axis (graduation values are x
 /// coordinates), y across it. Sizes are fractions of the along scale (the domain's extent along
 /// the axis); grid-line lengths are in data units across the axis. A size of 0 or less is
-/// automatic; the value chosen is reported by the getters once the axis has been built.
+/// automatic; the value chosen is reported by the getters once the axis has been built. A
+/// positive size is drawn as asked, never shrunk to fit: with a domain 1000 units along the
+/// axis, a `gradFontSize` of 0.02 makes texts 20 units high.
 ///
 /// Parts, under `alternateRep` (generated; the application styles an element through its
 /// appearance kit, e.g. the material of "mainGradGridApp"):
+/// @verbatim
 ///   transform                          SoMatrixTransform, the placement of the frame
 ///   bodySep { bodyApp, body }          the axis line
 ///   arrowSep { arrowApp, arrow }       the arrow
@@ -43,6 +46,7 @@ class SoGroup;
 ///   mainGradTickSep { ...App, ... }    main ticks
 ///   mainGradGridSep { ...App, ... }    main grid lines
 ///   mainGradTextSep { ...App, ... }    graduation texts
+/// @endverbatim
 /// The element groups are replaced at every rebuild and stay empty when the element is hidden.
 /// The rebuild sets only "mainGradTextApp.font" and "titleApp.font". Axes are drawn unlit.
 ///
@@ -90,53 +94,71 @@ public:
   /// Plane given to setDefaultAttr; 0 to 5 in the order of the cartesian axis types.
   enum Plane { PLANE_XY = 0, PLANE_XZ, PLANE_YX, PLANE_YZ, PLANE_ZX, PLANE_ZY };
 
-  /// Graduation texts: shown (default: depends on the axis), side, writing direction, font
-  /// ("" the text attributes' font), height (fraction; 0 automatic), distance from the axis
-  /// (fraction; 0 automatic), and a text appended to every graduation.
+  /// Graduation texts shown; VISIBILITY_DEPEND (default): as the concrete axis decides.
   SoSFEnum gradVisibility;
+  /// Side of the axis holding the graduation texts; GRAD_DEPEND (default): the axis decides.
   SoSFEnum gradPosition;
+  /// Writing direction of the graduation texts; PATH_DEPEND (default): the axis decides.
   SoSFEnum gradPath;
+  /// Font of the graduation texts; "" (default): the text attributes' font.
   SoSFString gradFontName;
+  /// Height of the graduation texts, fraction of the along scale; 0 or less (default): automatic.
   SoSFFloat gradFontSize;
+  /// Distance from the axis to the graduation texts, fraction of the along scale; 0 (default): automatic.
   SoSFFloat gradDistAxis;
+  /// Append gradAddString to every graduation text; default FALSE.
   SoSFBool gradAddStringVisibility;
+  /// Text appended to every graduation (a unit, for example); default "".
   SoSFString gradAddString;
-  /// Graduation-free margins at the start and end: fractions of the axis length (REL_MARGIN,
-  /// default) or lengths (FIXED_MARGIN); the sign is ignored. Default 0.
+  /// How the margins are read: REL_MARGIN (default), fractions of the axis length; FIXED_MARGIN, lengths.
   SoSFEnum marginType;
+  /// Graduation-free margin at the start of the axis (its sign is ignored); default 0.
   SoSFFloat marginStart;
+  /// Graduation-free margin at the end of the axis (its sign is ignored); default 0.
   SoSFFloat marginEnd;
-  /// Title: shown, at the middle or beyond the end, writing direction, font, height (0.055 when
-  /// automatic), distance and text.
+  /// Title shown; VISIBILITY_DEPEND (default): as the concrete axis decides.
   SoSFEnum titleVisibility;
+  /// Title at the middle (TITLE_MIDDLE) or beyond the end (TITLE_END); TITLE_DEPEND (default): the axis decides.
   SoSFEnum titlePosition;
+  /// Writing direction of the title; PATH_DEPEND (default): the axis decides.
   SoSFEnum titlePath;
+  /// Font of the title; "" (default): the text attributes' font.
   SoSFString titleFontName;
+  /// Height of the title, fraction of the along scale; 0 or less (default): 0.055.
   SoSFFloat titleFontSize;
+  /// Distance from the axis to the title, fraction of the along scale; 0 (default): automatic.
   SoSFFloat titleDistAxis;
+  /// The title text; default "".
   SoSFString titleString;
-  /// Grid lines: shown, and their lengths on the graduation side (default 0) and the other side
-  /// (default 1), in data units across the axis.
+  /// Grid lines drawn; VISIBILITY_DEPEND (default): as the concrete axis decides.
   SoSFEnum gridVisibility;
+  /// Length of the grid lines on the graduation side, in data units across the axis; default 0.
   SoSFFloat gridLengthGradSide;
+  /// Length of the grid lines on the other side, in data units across the axis; default 1.
   SoSFFloat gridLengthGradOtherSide;
-  /// Arrow at the end: shown, width (0.03 when automatic) and length (0.05 when automatic).
+  /// Arrow at the end of the axis; VISIBILITY_DEPEND (default): as the concrete axis decides.
   SoSFEnum arrowVisibility;
+  /// Width of the arrow across the axis, fraction of the along scale; 0 or less (default): 0.03.
   SoSFFloat arrowHeight;
+  /// Length of the arrow, fraction of the along scale; 0 or less (default): 0.05.
   SoSFFloat arrowLength;
-  /// Ticks: shown, side, main and sub length (automatic by the number of graduations; sub half
-  /// the main), how main and sub-graduations are chosen, the number of subs per interval or the
-  /// period of the main ones, and the 1-based first and last (from the end) candidates that may
-  /// be main graduations.
+  /// Ticks drawn; VISIBILITY_DEPEND (default): as the concrete axis decides.
   SoSFEnum tickVisibility;
+  /// Side the ticks stand on; TICK_GRAD_SIDE (default), TICK_GRAD_OTHER_SIDE or TICK_ACROSS_AXIS.
   SoSFEnum tickPosition;
+  /// Length of the main ticks, fraction of the along scale; 0 or less (default): by the number of graduations.
   SoSFFloat tickMainLength;
+  /// Length of the sub-graduation ticks, fraction of the along scale; 0 or less (default): half the main.
   SoSFFloat tickSubLength;
+  /// How tickNumOrPeriod is read: NUM_SUB_TICK or PERIOD_MAIN_TICK (default).
   SoSFEnum tickSubDef;
+  /// Sub-graduations per interval (NUM_SUB_TICK) or period of the main graduations (PERIOD_MAIN_TICK); default 1.
   SoSFUShort tickNumOrPeriod;
+  /// 1-based position of the first candidate that may be a main graduation; default 1 (0 counts as 1).
   SoSFUShort tickFirstGrad;
+  /// 1-based position, from the end, of the last candidate that may be a main graduation; default 1 (0 counts as 1).
   SoSFUShort tickLastGrad;
-  /// Texts drawn for reading from the other side.
+  /// Texts drawn for reading from the other side; AXIS_REVERSE_DEPEND (default): the axis decides.
   SoSFEnum reverseFlag;
 
   /// Resolved attributes: a copy of the fields made at every rebuild, in which the building

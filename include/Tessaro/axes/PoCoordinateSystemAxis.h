@@ -13,8 +13,10 @@
 /// and 0.6 times that wide.
 ///
 /// Parts, under `alternateRep`:
+/// @verbatim
 ///   xArrow, yArrow, zArrow                 PoArrow3, made once, styled through their own parts
 ///   xTitleTextSep { xTitleTextApp, xTitleText }   SoGroup { SoTranslation, SoText2 } (and y, z)
+/// @endverbatim
 /// Drawn unlit.
 class PoCoordinateSystemAxis : public PoPloxan {
   typedef PoPloxan inherited;
@@ -34,11 +36,14 @@ class PoCoordinateSystemAxis : public PoPloxan {
   PO_KIT_CATALOG_ENTRY_HEADER(zTitleText);
 
 public:
-  SoSFVec3f start;   ///< origin of the arrows; default (0, 0, 0)
-  SoSFVec3f end;     ///< tips of the x, y and z arrows by coordinate; default (1, 1, 1)
-  SoSFString xTitle; ///< default "X"
-  SoSFString yTitle; ///< default "Y"
-  SoSFString zTitle; ///< default "Z"
+  SoSFVec3f start; ///< origin of the arrows; default (0, 0, 0)
+  SoSFVec3f end;   ///< tips of the x, y and z arrows by coordinate; default (1, 1, 1)
+  /// Title beyond the tip of the x arrow; default "X".
+  SoSFString xTitle;
+  /// Title beyond the tip of the y arrow; default "Y".
+  SoSFString yTitle;
+  /// Title beyond the tip of the z arrow; default "Z".
+  SoSFString zTitle;
   /// Arrow head length as a fraction of the length of end - start; default 0.05.
   SoSFFloat arrowLengthFactor;
   /// Shift of each title beyond its tip, fraction of that arrow's signed extent; default 0.

@@ -24,8 +24,10 @@ class PoCartesianAxis;
 /// application set on the old one.
 ///
 /// Parts, under `alternateRep`, public, of type PoCartesianAxis:
+/// @verbatim
 ///   xAxis   from (x0, y0, 0) to x1, type XY, titled `xTitle`
 ///   yAxis   from (x0, y0, 0) to y1, type YX, titled `yTitle`
+/// @endverbatim
 class PoGroup2Axis : public PoBaseAxis {
   typedef PoBaseAxis inherited;
   PO_KIT_HEADER(PoGroup2Axis);
@@ -36,14 +38,17 @@ class PoGroup2Axis : public PoBaseAxis {
 public:
   enum AxisType { LINEAR = 0, LOGARITHMIC = 1 };
 
-  /// Two opposite corners of the rectangle. Defaults (0, 0) and (1, 1).
+  /// One corner of the rectangle; default (0, 0).
   SoSFVec2f start;
+  /// The opposite corner of the rectangle; default (1, 1).
   SoSFVec2f end;
-  /// Titles of the axes. Default "".
+  /// Title of the x axis; default "".
   SoSFString xTitle;
+  /// Title of the y axis; default "".
   SoSFString yTitle;
-  /// Class of each axis. Default LINEAR.
+  /// Class of the x axis: LINEAR (default) or LOGARITHMIC.
   SoSFEnum xAxisType;
+  /// Class of the y axis: LINEAR (default) or LOGARITHMIC.
   SoSFEnum yAxisType;
 
   static void initClass();

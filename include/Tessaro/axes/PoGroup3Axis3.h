@@ -34,18 +34,23 @@ public:
   enum AxisType { LINEAR = 0, LOGARITHMIC = 1 };
   enum AxisName { X_AXIS = 0, Y_AXIS = 1, Z_AXIS = 2 };
 
-  /// The corner the axes start from and the opposite one. Defaults (0, 0, 0) and (1, 1, 1).
+  /// The corner the three axes start from; default (0, 0, 0).
   SoSFVec3f start;
+  /// The opposite corner; default (1, 1, 1).
   SoSFVec3f end;
   /// The upright axis. Default Z_AXIS.
   SoSFEnum verticalAxisName;
-  /// Titles of the axes. Default "".
+  /// Title of the x axis; default "".
   SoSFString xTitle;
+  /// Title of the y axis; default "".
   SoSFString yTitle;
+  /// Title of the z axis; default "".
   SoSFString zTitle;
-  /// Class of each axis. Default LINEAR.
+  /// Class of the x axis: LINEAR (default) or LOGARITHMIC.
   SoSFEnum xAxisType;
+  /// Class of the y axis: LINEAR (default) or LOGARITHMIC.
   SoSFEnum yAxisType;
+  /// Class of the z axis: LINEAR (default) or LOGARITHMIC.
   SoSFEnum zAxisType;
 
   static void initClass();

@@ -19,10 +19,12 @@ class PoCartesianAxis;
 /// The group has no axis type fields: its children are linear axes.
 ///
 /// Parts, under `alternateRep`, public, of type PoCartesianAxis:
+/// @verbatim
 ///   xUpAxis      from (x0, y1, 0) to x1, XY, graduations above
 ///   xDownAxis    from (x0, y0, 0) to x1, XY, titled `xTitle`
 ///   yLeftAxis    from (x0, y0, 0) to y1, YX, titled `yTitle`
 ///   yRightAxis   from (x1, y0, 0) to y1, YX, graduations to the right
+/// @endverbatim
 class PoGroup4Axis : public PoBaseAxis {
   typedef PoBaseAxis inherited;
   PO_KIT_HEADER(PoGroup4Axis);
@@ -35,11 +37,13 @@ class PoGroup4Axis : public PoBaseAxis {
 public:
   enum AxisType { LINEAR = 0, LOGARITHMIC = 1 };
 
-  /// Two opposite corners of the rectangle. Defaults (0, 0) and (1, 1).
+  /// One corner of the rectangle; default (0, 0).
   SoSFVec2f start;
+  /// The opposite corner of the rectangle; default (1, 1).
   SoSFVec2f end;
-  /// Titles of the lower and the left axis. Default "".
+  /// Title of the lower axis; default "".
   SoSFString xTitle;
+  /// Title of the left axis; default "".
   SoSFString yTitle;
 
   static void initClass();

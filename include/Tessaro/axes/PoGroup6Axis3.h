@@ -22,7 +22,9 @@ class PoCartesianAxis;
 /// class are replaced at the next rebuild, keeping the fields the application set.
 ///
 /// Parts, under `alternateRep`, public, of type PoCartesianAxis:
+/// @verbatim
 ///   xUpAxis, xDownAxis, yLeftAxis, yRightAxis, zUpAxis, zDownAxis
+/// @endverbatim
 class PoGroup6Axis3 : public PoBaseAxis {
   typedef PoBaseAxis inherited;
   PO_KIT_HEADER(PoGroup6Axis3);
@@ -37,16 +39,21 @@ class PoGroup6Axis3 : public PoBaseAxis {
 public:
   enum AxisType { LINEAR = 0, LOGARITHMIC = 1 };
 
-  /// Two opposite corners of the box. Defaults (0, 0, 0) and (1, 1, 1).
+  /// One corner of the box; default (0, 0, 0).
   SoSFVec3f start;
+  /// The opposite corner of the box; default (1, 1, 1).
   SoSFVec3f end;
-  /// Titles of the x, y and z axes. Default "".
+  /// Title of the x axes; default "".
   SoSFString xTitle;
+  /// Title of the y axes; default "".
   SoSFString yTitle;
+  /// Title of the z axes; default "".
   SoSFString zTitle;
-  /// Class of the axes of each direction. Default LINEAR.
+  /// Class of the x axes: LINEAR (default) or LOGARITHMIC.
   SoSFEnum xAxisType;
+  /// Class of the y axes: LINEAR (default) or LOGARITHMIC.
   SoSFEnum yAxisType;
+  /// Class of the z axes: LINEAR (default) or LOGARITHMIC.
   SoSFEnum zAxisType;
 
   static void initClass();

@@ -18,7 +18,9 @@
 /// bounded.
 ///
 /// Parts: those of PoAxis, and under `alternateRep`:
+/// @verbatim
 ///   multFactorSep { multFactorApp, multFactor }   the multiplication factor
+/// @endverbatim
 class PoLinearAxis : public PoCartesianAxis {
   typedef PoCartesianAxis inherited;
   PO_KIT_HEADER(PoLinearAxis);

@@ -21,8 +21,10 @@
 /// graduated over its first 10000.
 ///
 /// Parts: those of PoAxis, and under `alternateRep`:
+/// @verbatim
 ///   multFactorSep { multFactorApp, multFactor }   the multiplication factor
 ///   decadeTextSep { decadeTextApp, decadeText }   the texts of the sub-graduations
+/// @endverbatim
 class PoLogAxis : public PoCartesianAxis {
   typedef PoCartesianAxis inherited;
   PO_KIT_HEADER(PoLogAxis);

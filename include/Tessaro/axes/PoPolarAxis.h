@@ -19,7 +19,9 @@
 /// The graduation coordinates are not kept: getMainGradCoords and getSubGradCoords report none.
 ///
 /// Parts: those of PoAxis, and under `alternateRep`:
+/// @verbatim
 ///   multFactorSep { multFactorApp, multFactor }   the multiplication factor
+/// @endverbatim
 class PoPolarAxis : public PoAxis {
   typedef PoAxis inherited;
   PO_KIT_HEADER(PoPolarAxis);
@@ -33,8 +35,9 @@ public:
 
   /// Distance from the pole to the point of radius 0 of the axis. Default 0.
   SoSFFloat offset;
-  /// Radii at the start and the end of the axis. Defaults 0 and 1.
+  /// Radius at the start of the axis; default 0.
   SoSFFloat startRadius;
+  /// Radius at the end of the axis; default 1.
   SoSFFloat endRadius;
   /// Angle of the axis, radians counter-clockwise from x. Default 0.
   SoSFFloat theta;

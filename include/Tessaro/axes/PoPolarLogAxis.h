@@ -12,7 +12,9 @@
 /// The axis stays radial for any offset and angle: its arcs are centred on the pole.
 ///
 /// Parts: those of PoPolarAxis, and under `alternateRep`:
+/// @verbatim
 ///   decadeTextSep { decadeTextApp, decadeText }   the texts of the sub-graduations
+/// @endverbatim
 class PoPolarLogAxis : public PoPolarAxis {
   typedef PoPolarAxis inherited;
   PO_KIT_HEADER(PoPolarLogAxis);
@@ -26,12 +28,17 @@ public:
   enum TenPowGradRep { TEN_POWER_POW10 = 0, TEN_POWER_DECIMAL = 1, TEN_POWER_AUTO = 2 };
   enum DecadeRep { DECADE_NONE = 0, DECADE_AS_TEN_POWER = 1, DECADE_DECIMAL = 2, DECADE_DIGIT = 3, DECADE_AUTO = 4 };
 
-  /// As the fields of PoLogAxis.
+  /// Multipliers of a decade for the sub-graduations, used with DECADE_LIST_NON_AUTO; default [2].
   SoMFUShort decadeList;
+  /// Automatic (DECADE_LIST_AUTO, default) or given (DECADE_LIST_NON_AUTO) decade list.
   SoSFEnum decadeListDef;
+  /// How decades are written; default TEN_POWER_POW10.
   SoSFEnum tenPowerRep;
+  /// How sub-graduations are written; default DECADE_NONE.
   SoSFEnum decadeRep;
+  /// Font of the sub-graduation texts; "" (default): the text attributes' font.
   SoSFString decadeFontName;
+  /// Height of the sub-graduation texts, fraction of the along scale; 0 or less (default): automatic.
   SoSFFloat decadeFontSize;
 
   /// Resolved logarithmic attributes of the last rebuild.

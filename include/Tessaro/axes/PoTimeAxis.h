@@ -21,7 +21,9 @@ class SoMatrixTransform;
 /// levels, level 0 the finest next to the axis. The levels are described in `gradRep`, one
 /// representation per string, in the graduation-representation language:
 ///
+/// @verbatim
 ///   [[count] UNIT] ['prefix'] { [width] FIELD ['text'] } [SEPARATOR level ...]
+/// @endverbatim
 ///
 /// UNIT is SEC, MIN, HOU, DAY, MON or YEA (none: chosen from the span); FIELD is s, m, H, D, M
 /// or Y (seconds ... year; D and M with a width give day and month names cut to that many
@@ -83,8 +85,9 @@ public:
     Tdate_duration* dates;
   };
 
-  /// Date at the start and at the end of the axis. Defaults "1-01-70" and "2-01-70".
+  /// Date at the start of the axis, in the date format mapping's format; default "1-01-70".
   SoSFString startDate;
+  /// Date at the end of the axis, in the date format mapping's format; default "2-01-70".
   SoSFString endDate;
   /// Position across the axis: the y of an X axis, the x of a Y axis. Default 0.
   SoSFFloat coord;

@@ -58,6 +58,7 @@ class SoQuadMesh;
 ///
 /// Parts (all null by default, public):
 ///
+/// @verbatim
 ///   this
 ///   +-- callbackList               (SoBaseKit)
 ///   +-- catchActionCallback        SoCallback, runs the rebuild decision
@@ -66,6 +67,7 @@ class SoQuadMesh;
 ///       +-- appearance             SoAppearanceKit, for the application
 ///       +-- domainTransform        SoMatrixTransform of the domain
 ///       +-- (subclass parts)
+/// @endverbatim
 ///
 /// The process-wide switches (text type, node write format, VRML2 mode, rebuild block) are
 /// plain statics without a lock: set them before traversals start.

@@ -19,7 +19,9 @@ class SoSeparator;
 /// single-valued material of its point (a chart material with fewer values than points cycles).
 ///
 /// Part, under `alternateRep`, public and null by default:
+/// @verbatim
 ///   bar  SoGroup { SoSeparator { [SoMaterial], SoMatrixTransform, shape } per bar }  (generated)
+/// @endverbatim
 /// Null when the state holds no 1D mesh or the mesh no values set `yValuesIndex`.
 ///
 /// The kinds: PoConicBar, PoCylindricalBar, PoLinearBar, PoGeneralizedBar, PoProfileBar. A

@@ -14,10 +14,12 @@
 ///
 /// The box of point (x, y) from the bounds, by `variationType` (the factors are plain: 0.1 is a
 /// tenth):
+/// @verbatim
 ///   FIXED_VARIATION          x from lowX to highX,              y from lowY to highY
 ///   REL_VARIATION            x from x - lowX to x + highX,      likewise along y
 ///   PERCENT_FIXED_VARIATION  x from lowX * x to highX * x,      likewise along y
 ///   PERCENT_REL_VARIATION    x from x - lowX * x to x + highX * x, likewise along y
+/// @endverbatim
 /// In VRML 2 mode, with the crosses shown, each rectangle goes behind its cross, to
 /// z = -0.01 * (its width).
 ///
@@ -39,15 +41,19 @@ public:
 
   /// The points (default one point (0, 0)).
   SoMFVec2f point;
-  /// Per point, the low and high bound along x and y (default one value 0 each).
+  /// Per point, the low bound along x, read as variationType says; default one value 0.
   SoMFFloat lowX;
+  /// Per point, the low bound along y; default one value 0.
   SoMFFloat lowY;
+  /// Per point, the high bound along x; default one value 0.
   SoMFFloat highX;
+  /// Per point, the high bound along y; default one value 0.
   SoMFFloat highY;
   /// How the bounds are read (default REL_VARIATION).
   SoSFEnum variationType;
-  /// Draw the rectangles, the crosses (default TRUE both).
+  /// Draw the rectangles; default TRUE.
   SoSFBool isShapeVisible;
+  /// Draw the crosses; default TRUE.
   SoSFBool isSkeletonVisible;
 
   static void initClass();

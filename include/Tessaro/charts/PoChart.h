@@ -20,10 +20,12 @@ class SoState;
 /// (getXYGeometry and its filtered and threshold-cut variants), which read these fields.
 ///
 /// Colour source, decided from the fields alone (getColorSource):
+/// @verbatim
 ///   colorBinding INHERITED                         -> COLOR_SOURCE_INHERITED
 ///   else `material` set and not ignored            -> COLOR_SOURCE_MATERIAL (values cycle over the nodes)
 ///   else colorValuesIndex -1 or ignored            -> COLOR_SOURCE_INHERITED
 ///   else                                           -> COLOR_SOURCE_VALUES (the set through the data mapping)
+/// @endverbatim
 /// Whether the colour set and a data mapping exist is the geometry's business: without either the
 /// chart is drawn in the inherited material.
 ///

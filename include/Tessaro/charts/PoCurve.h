@@ -33,6 +33,7 @@ struct Skipped;
 /// When the curve is filled, its line also draws the drops from its ends to the threshold line.
 ///
 /// Parts, all public and null by default, each separator under `alternateRep`:
+/// @verbatim
 ///   curveFillingSep  SoSeparator { curveFillingApp, curveFilling }
 ///     curveFillingApp  SoAppearanceKit, for the application (material of the filling)
 ///     curveFilling     SoGroup { SoShapeHints, SoCoordinate3, SoFaceSet }   (generated)
@@ -43,6 +44,7 @@ struct Skipped;
 ///   markerSep        SoSeparator { markerApp, marker }
 ///     markerApp        SoAppearanceKit; its `font` is created when the markers are texts
 ///     marker           SoGroup of PiMarker markers                          (generated)
+/// @endverbatim
 /// Drawn unlit (BASE_COLOR). The geometry depends on the fields only: no element of the
 /// traversal state, and a new domain only replaces the domain transform.
 ///
@@ -82,22 +84,31 @@ public:
   SoMFVec2f point;
   /// How the points are joined (default CURVE_POLYLINE).
   SoSFEnum curveRep;
-  /// Fill between the curve and y = fillingThreshold (default FALSE).
+  /// Fill between the curve and the line y = fillingThreshold; default FALSE.
   SoSFBool isCurveFilled;
+  /// Ordinate of the line the filling goes down (or up) to; default 0.
   SoSFFloat fillingThreshold;
-  /// Marker filter (default INACTIVE) and its parameters.
+  /// Which points get a marker; default INACTIVE (none).
   SoSFEnum markerFilterType;
+  /// Period, in points, of the marker filter INDEX_PERIOD; default 0 (point 0 alone).
   SoSFInt32 markerIndexPeriod;
+  /// Point indices of the marker filter INDEX_LIST; default one value 0.
   SoMFInt32 markerIndexList;
+  /// Abscissa period of the marker filter X_PERIOD; default 0 (nothing).
   SoSFFloat markerXPeriod;
+  /// Abscissas of the marker filter X_LIST; default one value 0.
   SoMFFloat markerXList;
   /// "." (default) draws a point, any other string a centred 2D text.
   SoSFString markerString;
-  /// Raise-line filter (default INACTIVE) and its parameters.
+  /// Which points get a raise line; default INACTIVE (none).
   SoSFEnum raiseFilterType;
+  /// Period, in points, of the raise filter INDEX_PERIOD; default 0 (point 0 alone).
   SoSFInt32 raiseIndexPeriod;
+  /// Point indices of the raise filter INDEX_LIST; default one value 0.
   SoMFInt32 raiseIndexList;
+  /// Abscissa period of the raise filter X_PERIOD; default 0 (nothing).
   SoSFFloat raiseXPeriod;
+  /// Abscissas of the raise filter X_LIST; default one value 0.
   SoMFFloat raiseXList;
   /// Ordinate at which every raise line starts (default 0).
   SoSFFloat raiseThreshold;

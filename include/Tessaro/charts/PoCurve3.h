@@ -14,12 +14,14 @@
 /// step shapes, filling, raise lines and point filters; it takes nothing from the traversal state.
 ///
 /// Parts, all public and null by default, each separator under `alternateRep`:
+/// @verbatim
 ///   curvePointSep  SoSeparator { curvePointApp, curvePoint }
 ///     curvePointApp  SoAppearanceKit, for the application
 ///     curvePoint     SoGroup { SoCoordinate3, SoLineSet }     (generated)
 ///   markerSep      SoSeparator { markerApp, marker }
 ///     markerApp      SoAppearanceKit; its `font` is created when the markers are texts
 ///     marker         SoGroup of PiMarker markers, one per data point (generated)
+/// @endverbatim
 /// Drawn unlit (BASE_COLOR). With CURVE_NONE neither the line nor the markers are drawn.
 class PoCurve3 : public PoPloxan {
   typedef PoPloxan inherited;

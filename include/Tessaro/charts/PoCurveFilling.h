@@ -15,7 +15,9 @@
 /// on the last point starts nothing more.
 ///
 /// Part "curve" (inherited, generated):
+/// @verbatim
 ///   SoGroup { SoShapeHints, [SoMaterialBinding], SoCoordinate3, SoIndexedFaceSet }
+/// @endverbatim
 /// and "appearance.material", the chart's own colours. Lit (PHONG).
 class PoCurveFilling : public PoCurveLine {
   typedef PoCurveLine inherited;

@@ -24,8 +24,10 @@ class SoMaterial;
 /// one so that Coin gets finite coordinates only.
 ///
 /// Parts, under `alternateRep` (generated; null when there is nothing to draw):
+/// @verbatim
 ///   curve     SoGroup { [SoMaterialBinding], SoCoordinate3, SoLineSet
 ///                       | ([SoDrawStyle], SoIndexedLineSet) per piece or run of equal width }
+/// @endverbatim
 /// and "appearance.material", the chart's own colours (null when the inherited material applies).
 /// Drawn unlit (BASE_COLOR).
 ///

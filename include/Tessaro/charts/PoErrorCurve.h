@@ -11,10 +11,12 @@
 /// high-low-close marks, as a line with bars and ticks, or as filled bands.
 ///
 /// The bounds of point i = (x, y) from l = lowY[i] and h = highY[i], by `variationType`:
+/// @verbatim
 ///   FIXED_VARIATION          low l,           high h
 ///   REL_VARIATION            low y - l,       high y + h
 ///   PERCENT_FIXED_VARIATION  low l * y,       high h * y
 ///   PERCENT_REL_VARIATION    low y - l * y,   high y + h * y
+/// @endverbatim
 /// (the factors are plain: 0.1 for ten percent). Only the first n points are drawn, n the
 /// length of the shortest of the three lists. Ticks are (x range) / (n * 1.75) wide.
 ///
@@ -22,9 +24,11 @@
 /// errorCurve<k>Sep { errorCurve<k>App, errorCurve<k> } for k = 1 to 5. The appearance kits are
 /// for the application; the groups are generated, each SoGroup { SoCoordinate3, SoLineSet } or,
 /// for a band, SoGroup { SoShapeHints, SoCoordinate3, SoFaceSet }:
+/// @verbatim
 ///   HIGH_LOW_CLOSE  1 close ticks (left of the bar)  2 bars
 ///   LINE_BAR        1 the curve  2 low ticks  3 high ticks  4 bars
 ///   FILLED          1 lower band  2 upper band  3 low curve  4 the curve  5 high curve
+/// @endverbatim
 /// Drawn unlit (BASE_COLOR); nothing of the traversal state is read.
 class PoErrorCurve : public PoPloxan {
   typedef PoPloxan inherited;
@@ -52,8 +56,9 @@ public:
 
   /// The curve's points (default one point (0, 0)).
   SoMFVec2f point;
-  /// Per point, the low and the high datum (default one value 0 each).
+  /// Per point, the low-bound datum, read as variationType says; default one value 0.
   SoMFFloat lowY;
+  /// Per point, the high-bound datum; default one value 0.
   SoMFFloat highY;
   /// How the data give the bounds (default REL_VARIATION).
   SoSFEnum variationType;

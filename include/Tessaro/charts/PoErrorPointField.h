@@ -18,6 +18,7 @@
 /// skeleton, to z = -0.01 * (mean errorX).
 ///
 /// Parts, all public and null by default, the separators under `alternateRep`:
+/// @verbatim
 ///   shapeSep     SoSeparator { shapeApp, shape }
 ///     shapeApp     SoAppearanceKit, for the application
 ///     shape        SoGroup { SoCoordinate3, SoFaceSet of 4-vertex faces }, or for ellipses one
@@ -25,6 +26,7 @@
 ///   skeletonSep  SoSeparator { skeletonApp, skeleton }
 ///     skeletonApp  SoAppearanceKit, for the application
 ///     skeleton     SoGroup { SoCoordinate3, SoLineSet of 2-vertex lines } (generated)
+/// @endverbatim
 /// Drawn unlit (BASE_COLOR); nothing of the traversal state is read. See PoBiErrorPointField for
 /// intervals with separate low and high bounds.
 class PoErrorPointField : public PoPloxan {
@@ -50,11 +52,13 @@ public:
 
   /// The points (default one point (0, 0)).
   SoMFVec2f point;
-  /// Per point, the half-width of the error along x and along y (default one value 0 each).
+  /// Per point, the half-width of the error along x; default one value 0.
   SoMFFloat errorX;
+  /// Per point, the half-width of the error along y; default one value 0.
   SoMFFloat errorY;
-  /// Filled shape (default RECTANGLE_SHAPE) and skeleton (default CROSS1_SKELETON) per point.
+  /// Filled shape drawn at each point; default RECTANGLE_SHAPE.
   SoSFEnum shapeType;
+  /// Segments drawn at each point; default CROSS1_SKELETON.
   SoSFEnum skeletonType;
 
   static void initClass();

@@ -18,7 +18,9 @@
 /// markers are shared, not copied.
 ///
 /// Part, under `alternateRep`, public and null by default:
+/// @verbatim
 ///   scatter  SoGroup { SoSeparator { [SoMaterial], SoMatrixTransform, marker } per point }
+/// @endverbatim
 /// Lit (PHONG).
 class PoGeneralizedScatter : public PoChart {
   typedef PoChart inherited;

@@ -16,8 +16,10 @@
 /// drawn upward.
 ///
 /// Part, public and null by default:
+/// @verbatim
 ///   highLowClose  SoGroup { SoCoordinate3, SoLineSet of 2-vertex lines: bar, tick, bar, ... }
 ///                 under `alternateRep` (generated); set its colour through `appearance`.
+/// @endverbatim
 /// Drawn unlit (BASE_COLOR); nothing of the traversal state is read.
 class PoHighLowClose : public PoPloxan {
   typedef PoPloxan inherited;
@@ -28,10 +30,13 @@ class PoHighLowClose : public PoPloxan {
 public:
   enum HorCloseBarPosition { LEFT = 0, MIDDLE = 1, RIGHT = 2 };
 
-  /// Abscissa, high, low and close value of each bar (default one value 0 each).
+  /// Abscissa of each bar; default one value 0.
   SoMFFloat valuesX;
+  /// High value of each bar; default one value 0.
   SoMFFloat valuesHigh;
+  /// Low value of each bar; default one value 0.
   SoMFFloat valuesLow;
+  /// Close value of each bar; default one value 0.
   SoMFFloat valuesClose;
   /// Where the close tick lies (default LEFT).
   SoSFEnum horCloseBarPosition;

@@ -36,10 +36,12 @@ class SoGroup;
 /// or text attributes in the state rebuilds the histogram whatever it uses.
 ///
 /// Parts, under `alternateRep` (generated ones are null until built):
+/// @verbatim
 ///   transform                            SoMatrixTransform, the bar frame
 ///   barSep { barApp, bar }               bars: SoGroup { [SoMaterialBinding], SoCoordinate3, SoFaceSet }
 ///   valueTextSep { valueTextApp, valueText }   one text per bar
 ///   nameTextSep { nameTextApp, nameText }      one text per bar or group
+/// @endverbatim
 /// The appearance kits are the application's; the kit writes "barApp.material" when it colours
 /// the bars and the font sub-parts of the text appearances. Drawn unlit (BASE_COLOR).
 /// PoHistogram itself draws nothing.
@@ -87,8 +89,11 @@ public:
   SoMFColor color;
   /// COLOR_LIST (default) or DATA_MAPPING.
   SoSFEnum coloring;
+  /// Value texts drawn; default VISIBILITY_ON.
   SoSFEnum valueVisibility;
+  /// Place of a value text relative to its bar; default POS_DEPEND.
   SoSFEnum valuePosition;
+  /// Writing direction of the value texts; default PATH_DEPEND.
   SoSFEnum valuePath;
   /// Height of the value texts, fraction of the domain's x extent; 0 or less (default): 0.04.
   SoSFFloat valueFontSize;
@@ -96,11 +101,17 @@ public:
   SoSFString valueFontName;
   /// Whether `valueAddString` is appended to every value (and sum) text. Default FALSE.
   SoSFBool valueAddStringVisibility;
+  /// Text appended to the value (and sum) texts when valueAddStringVisibility is TRUE; default "".
   SoSFString valueAddString;
+  /// Name texts drawn; default VISIBILITY_ON.
   SoSFEnum nameVisibility;
+  /// Place of a name text relative to its bar or group; default POS_DEPEND.
   SoSFEnum namePosition;
+  /// Writing direction of the name texts; default PATH_DEPEND.
   SoSFEnum namePath;
+  /// Height of the name texts, fraction of the domain's x extent; 0 or less (default): 0.04.
   SoSFFloat nameFontSize;
+  /// Font of the name texts; "" (default): the text attributes' font.
   SoSFString nameFontName;
   /// How `barSpaceValue` is read: REL_SPACE (default), a fraction of the slot; FIXED_SPACE, a
   /// length along the axis.

@@ -26,10 +26,12 @@ class SoCoordinate3;
 /// the domain's larger extent. An empty `offset` shifts nothing.
 ///
 /// Parts, under `alternateRep` (generated; null by default):
+/// @verbatim
 ///   label         SoGroup { SoMatrixTransform, SoSeparator { [SoMaterial], text } per point }
 ///   labelLineSep  SoSeparator { labelLineApp, labelLine }
 ///     labelLineApp  SoAppearanceKit, for the application
 ///     labelLine     SoGroup { SoCoordinate3, SoLineSet of 3-vertex lines }
+/// @endverbatim
 /// and "appearance.font", the font of the texts. Drawn unlit (BASE_COLOR).
 class PoLabel : public PoChart {
   typedef PoChart inherited;

@@ -25,9 +25,11 @@ class SoMatrixTransform;
 /// domain change alone does not rebuild the kit.
 ///
 /// Parts, under `alternateRep`, null by default:
+/// @verbatim
 ///   transform   SoMatrixTransform, set by the kit in COORDINATE_IN_DOMAIN (otherwise left for the
 ///               application; a scale the kit made is removed when the mode changes)
 ///   labelField  SoGroup of the texts (generated; null without points)
+/// @endverbatim
 /// and "appearance.font", whose size the kit sets. Drawn unlit (BASE_COLOR).
 class PoLabelField : public PoPloxan {
   typedef PoPloxan inherited;
@@ -44,16 +46,17 @@ public:
 
   /// Text positions; their number is the number of texts (default one point (0, 0)).
   SoMFVec2f point;
-  /// Strings (default one value "") and numbers (default one value 0), one per point.
+  /// One string per point; default one value "".
   SoMFString string;
+  /// One number per point, used only when there are as many as points; default one value 0.
   SoMFFloat value;
   /// How a string and a number are joined (default STRING_BEFORE_VALUE).
   SoSFEnum concatType;
   /// Font size (default 1); a fraction of the larger domain extent for COORDINATE_IN_DOMAIN.
   SoSFFloat fontSize;
-  /// Alignment of each text on its point (default LEFT, and BASE: the base line of the last
-  /// line).
+  /// Horizontal alignment of each text on its point; default LEFT.
   SoSFEnum justification;
+  /// Vertical alignment of each text on its point; default BASE (the base line of the last line).
   SoSFEnum verticalJustification;
   /// Meaning of the coordinates (default COORDINATE_IN_CURRENT_UNIT).
   SoSFEnum coordinateType;

@@ -20,7 +20,9 @@
 /// (`transform` keeps its last value).
 ///
 /// Parts: those of PoHistogram, and under `alternateRep`:
+/// @verbatim
 ///   sumTextSep { sumTextApp, sumText }   one text per group
+/// @endverbatim
 class PoMultipleHistogram : public PoHistogram {
   typedef PoHistogram inherited;
   PO_KIT_HEADER(PoMultipleHistogram);
@@ -37,18 +39,27 @@ public:
   SoSFEnum representation;
   /// Length of every full stack in PERCENTAGE. Default 1.
   SoSFFloat barHeight;
+  /// Number of rows of the table; default 1.
   SoSFUShort numRows;
+  /// Number of columns of the table; default 1.
   SoSFUShort numColumns;
   /// The table, row by row: row i, column j is element i x numColumns + j. Default one value 0.
   SoMFFloat value;
+  /// Names of the rows; default one value "".
   SoMFString rowName;
+  /// Names of the columns; default one value "".
   SoMFString columnName;
   /// ROW_COLUMN (default): the groups are the rows; COLUMN_ROW: the columns.
   SoSFEnum histogPath;
+  /// Sum texts drawn; default VISIBILITY_ON.
   SoSFEnum sumVisibility;
+  /// Place of a sum text relative to its group; default POS_DEPEND.
   SoSFEnum sumPosition;
+  /// Writing direction of the sum texts; default PATH_DEPEND.
   SoSFEnum sumPath;
+  /// Height of the sum texts, fraction of the domain's x extent; 0 or less (default): 0.04.
   SoSFFloat sumFontSize;
+  /// Font of the sum texts; "" (default): the text attributes' font.
   SoSFString sumFontName;
 
   /// The base's snapshot and the sum texts' attributes.

@@ -36,10 +36,12 @@ class SoPath;
 /// and its number (-1 for the grouped slice), which getPickedSliceNumber reads back.
 ///
 /// Parts, under `alternateRep`, one separator and appearance kit each (xSep { xApp, x }):
+/// @verbatim
 ///   slice, sliceBorder                        SoGroup: the slices and, in 2D, their outlines
 ///   extAnnotBox, extAnnotBoxBorder, extAnnotText, extAnnotValue, extAnnotPercent   SoAnnotation
 ///   arrow                                     SoGroup: the leaders
 ///   intAnnotBox, intAnnotBoxBorder, intAnnotText, intAnnotValue, intAnnotPercent   SoAnnotation
+/// @endverbatim
 /// The font sub-parts of the annotation text appearances are written by the kit.
 class PoPieChart : public PoPloxan {
   typedef PoPloxan inherited;
@@ -99,56 +101,91 @@ public:
   /// The side of the pie an annotation box lies on.
   enum AnnotPosPieChart { RIGHT_SIDE = 0, LEFT_SIDE = 1, ABOVE_SIDE = 2, BELOW_SIDE = 3 };
 
-  SoSFFloat radius; ///< default 1
+  /// Radius of the pie, in the chart's model units; default 1.
+  SoSFFloat radius;
+  /// Text of each slice; default one value "".
   SoMFString sliceText;
+  /// Value of each slice; default one value 0.
   SoMFFloat sliceValue;
-  /// Colours of the slices, reused cyclically; the grouped slice takes the last one.
+  /// Colours of the slices, reused cyclically (the grouped slice takes the last); default one colour (0, 0, 0).
   SoMFColor sliceColor;
-  SoSFEnum intAnnotPosition;          ///< default HOR_INT_POS
-  SoSFEnum intAnnotAlignment;         ///< default CENTER_ALIGN
-  SoSFBool intAnnotTextVisibility;    ///< default FALSE
-  SoSFBool intAnnotValueVisibility;   ///< default TRUE
-  SoSFBool intAnnotPercentVisibility; ///< default FALSE
+  /// Orientation of the internal annotations: RADIAL_INT_POS or HOR_INT_POS (default).
+  SoSFEnum intAnnotPosition;
+  /// Horizontal alignment of the lines of the internal annotations; default CENTER_ALIGN.
+  SoSFEnum intAnnotAlignment;
+  /// Internal annotations show the slice text; default FALSE.
+  SoSFBool intAnnotTextVisibility;
+  /// Internal annotations show the value; default TRUE.
+  SoSFBool intAnnotValueVisibility;
+  /// Internal annotations show the percentage; default FALSE.
+  SoSFBool intAnnotPercentVisibility;
+  /// Append intAnnotAddString to the internal value text; default FALSE.
   SoSFBool intAnnotAddStringVisibility;
-  /// Font names (empty: the text attributes' font) and sizes (fractions of the domain's x size;
-  /// 0 or less: 0.025) of the internal annotation lines.
+  /// Font of the internal slice text; "" (default): the text attributes' font.
   SoSFString intAnnotTextFontName;
+  /// Height of the internal slice text, fraction of the domain's x size; 0 or less (default): 0.025.
   SoSFFloat intAnnotTextFontSize;
+  /// Font of the internal value text; "" (default): the text attributes' font.
   SoSFString intAnnotValueFontName;
+  /// Height of the internal value text, fraction of the domain's x size; 0 or less (default): 0.025.
   SoSFFloat intAnnotValueFontSize;
+  /// Font of the internal percentage text; "" (default): the text attributes' font.
   SoSFString intAnnotPercentFontName;
+  /// Height of the internal percentage text, fraction of the domain's x size; 0 or less (default): 0.025.
   SoSFFloat intAnnotPercentFontSize;
+  /// Text appended to the internal value text; default "".
   SoSFString intAnnotAddString;
-  /// Distance of the internal annotations from the centre; 0 or less: 0.6667 radius.
+  /// Distance of the internal annotations from the centre; 0 or less (default): 0.6667 x radius.
   SoSFFloat intAnnotDistance;
-  SoSFEnum extAnnotPosition;          ///< default HOR_EXT_POS
-  SoSFEnum extAnnotAlignment;         ///< default INWARDS_ALIGN
-  SoSFBool extAnnotTextVisibility;    ///< default TRUE
-  SoSFBool extAnnotValueVisibility;   ///< default FALSE
-  SoSFBool extAnnotPercentVisibility; ///< default FALSE
+  /// Placement of the external annotations; default HOR_EXT_POS.
+  SoSFEnum extAnnotPosition;
+  /// Horizontal alignment of the lines of the external annotations; default INWARDS_ALIGN.
+  SoSFEnum extAnnotAlignment;
+  /// External annotations show the slice text; default TRUE.
+  SoSFBool extAnnotTextVisibility;
+  /// External annotations show the value; default FALSE.
+  SoSFBool extAnnotValueVisibility;
+  /// External annotations show the percentage; default FALSE.
+  SoSFBool extAnnotPercentVisibility;
+  /// Append extAnnotAddString to the external value text; default FALSE.
   SoSFBool extAnnotAddStringVisibility;
+  /// Font of the external slice text; "" (default): the text attributes' font.
   SoSFString extAnnotTextFontName;
+  /// Height of the external slice text, fraction of the domain's x size; 0 or less (default): 0.025.
   SoSFFloat extAnnotTextFontSize;
+  /// Font of the external value text; "" (default): the text attributes' font.
   SoSFString extAnnotValueFontName;
+  /// Height of the external value text, fraction of the domain's x size; 0 or less (default): 0.025.
   SoSFFloat extAnnotValueFontSize;
+  /// Font of the external percentage text; "" (default): the text attributes' font.
   SoSFString extAnnotPercentFontName;
+  /// Height of the external percentage text, fraction of the domain's x size; 0 or less (default): 0.025.
   SoSFFloat extAnnotPercentFontSize;
+  /// Text appended to the external value text; default "".
   SoSFString extAnnotAddString;
-  /// Legs of the external leader; 0 or less: 1.05, 0.1 and 0.2 radius.
+  /// First leg of the external leader; 0 or less (default): 1.05 x radius.
   SoSFFloat extAnnotDistance1;
+  /// Second leg of the external leader; 0 or less (default): 0.1 x radius.
   SoSFFloat extAnnotDistance2;
+  /// Third leg of the external leader; 0 or less (default): 0.2 x radius.
   SoSFFloat extAnnotDistance3;
-  SoSFBool arrowVisibility; ///< default TRUE
-  /// Width of the leader's head; 0 or less: 0.015 (domain-relative, as the arrow builder's).
+  /// External annotations have a leader arrow; default TRUE.
+  SoSFBool arrowVisibility;
+  /// Width of the leader's head, domain-relative as the arrow builder's; 0 or less (default): 0.015.
   SoSFFloat arrowHeight;
-  /// Length of the leader's head; 0 or less: 0.015.
+  /// Length of the leader's head, domain-relative; 0 or less (default): 0.015.
   SoSFFloat arrowWidth;
-  SoSFBool sliceGroupActive;    ///< default TRUE
-  SoSFFloat sliceGroupMinValue; ///< default 5
-  SoSFEnum sliceGroupFlagMin;   ///< default PERCENTAGE
-  SoSFString sliceGroupString;  ///< default "Others"
-  /// Slices pulled out of the pie (negative: the grouped slice) and by how much.
+  /// Small slices are grouped into one; default TRUE.
+  SoSFBool sliceGroupActive;
+  /// Threshold below which a slice is small; default 5.
+  SoSFFloat sliceGroupMinValue;
+  /// The threshold is a PERCENTAGE (default) of the total or an ABSOLUTE value.
+  SoSFEnum sliceGroupFlagMin;
+  /// Text of the grouped slice; default "Others".
+  SoSFString sliceGroupString;
+  /// Slice numbers to pull out of the pie (negative: the grouped slice); default one value 0.
   SoMFShort sliceToTranslateNumber;
+  /// Distance the slice of the same entry in sliceToTranslateNumber is pulled out by; default one value 0.
   SoMFFloat sliceToTranslateValue;
   /// Angle between arc points, radians; default 2 degrees.
   SoSFFloat sliceAngleStep;

@@ -12,7 +12,8 @@ class PoPieChart2D : public PoPieChart {
   PO_KIT_HEADER(PoPieChart2D);
 
 public:
-  SoSFVec2f center; ///< default (0, 0)
+  /// Centre of the pie; default (0, 0).
+  SoSFVec2f center;
 
   static void initClass();
   PoPieChart2D();

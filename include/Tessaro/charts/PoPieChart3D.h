@@ -12,8 +12,10 @@ class PoPieChart3D : public PoPieChart {
   PO_KIT_HEADER(PoPieChart3D);
 
 public:
-  SoSFVec3f center;   ///< default (0, 0, 0)
-  SoSFFloat zCenter2; ///< default 1
+  /// Centre of the bottom faces; default (0, 0, 0).
+  SoSFVec3f center;
+  /// Height of the top faces; default 1.
+  SoSFFloat zCenter2;
 
   static void initClass();
   PoPieChart3D();

@@ -38,10 +38,12 @@ class SoTranslation;
 ///
 /// Parts, under `alternateRep`, one separator and appearance kit each (xSep { xApp, x }),
 /// generated and null by default:
+/// @verbatim
 ///   slice           SoGroup { SoShapeHints, SoSeparator "Slice<k>" { [SoMaterial], SoShapeHints,
 ///                   SoTranslation, extrusion } per slice }
 ///   annotation      SoGroup { ([SoMaterial], text) per slice }; font in "annotationApp.font"
 ///   annotationLine  SoGroup { ([SoMaterial], SoCoordinate3, SoLineSet) per slice }
+/// @endverbatim
 /// k counts the slices made, so it differs from the node number after a node without a slice;
 /// getPickedSliceNumber reads it back from a picked path. Without a 1D mesh, or with `radiusMin`
 /// not below `radiusMax`, the three groups are null and the kit is not marked built.
@@ -62,23 +64,25 @@ class PoPieChartRep : public PoChart {
 public:
   /// Strings set of the mesh naming the slices (default 0).
   SoSFInt32 stringsIndex;
-  /// Inner radius, 0 (default) for a full pie, and outer radius (default 1).
+  /// Inner radius; 0 (default) for a full pie.
   SoSFFloat radiusMin;
+  /// Outer radius; default 1.
   SoSFFloat radiusMax;
-  /// Node numbers of the slices pulled out (default one value, 0) and by how much (default one
-  /// value, 0); entries beyond the shorter field are ignored.
+  /// Node numbers of the slices pulled out (pairs beyond the shorter list are ignored); default one value 0.
   SoMFShort sliceToTranslateNumber;
+  /// Distance the slice of the same entry is pulled out by; default one value 0.
   SoMFFloat sliceToTranslateRadius;
   /// Height of every slice when the mesh has no values set `yValuesIndex` (default 0.3).
   SoSFFloat height;
-  /// What the annotations show: name (default FALSE), value (default FALSE), percentage (default
-  /// TRUE).
+  /// Annotations show the slice's name; default FALSE.
   SoSFBool isNameVisible;
+  /// Annotations show the slice's value; default FALSE.
   SoSFBool isValueVisible;
+  /// Annotations show the slice's percentage; default TRUE.
   SoSFBool isPercentageVisible;
-  /// Distance of the annotations from the centre (default 0.5) and their height above the
-  /// highest slice top (default 0.2).
+  /// Distance of the annotations from the centre; default 0.5.
   SoSFFloat annoDistToCenter;
+  /// Height of the annotations above the highest slice top; default 0.2.
   SoSFFloat annoHeightFromSlice;
   /// Annotations and label lines take the slice's material (default TRUE).
   SoSFBool isAnnoSliceColor;

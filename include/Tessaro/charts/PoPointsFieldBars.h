@@ -18,8 +18,10 @@ class PbDataMapping;
 /// deleted, is not drawn. Otherwise every bar is drawn in the inherited material.
 ///
 /// Part, under `alternateRep`, generated (an empty group without points):
+/// @verbatim
 ///   pointsFieldBars  SoGroup { ([SoMaterial], SoTransformSeparator { SoTranslation, SoCube })
 ///                    per bar }
+/// @endverbatim
 class PoPointsFieldBars : public PoPloxan {
   typedef PoPloxan inherited;
   PO_KIT_HEADER(PoPointsFieldBars);
@@ -31,8 +33,9 @@ public:
   SoMFVec3f point;
   /// Value coloured through the data mapping, one per point (default one value 0).
   SoMFFloat value;
-  /// Extent of every bar along x (default 1) and along y (default 1).
+  /// Extent of every bar along x; default 1.
   SoSFFloat width;
+  /// Extent of every bar along y; default 1.
   SoSFFloat height;
 
   static void initClass();

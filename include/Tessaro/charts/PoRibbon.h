@@ -11,7 +11,9 @@
 /// strip.
 ///
 /// Part "curve" (inherited, generated):
+/// @verbatim
 ///   SoGroup { SoShapeHints, [SoMaterialBinding], SoCoordinate3, SoIndexedTriangleStripSet }
+/// @endverbatim
 /// and "appearance.material", the chart's own colours. Lit (PHONG).
 class PoRibbon : public PoCurveLine {
   typedef PoCurveLine inherited;

@@ -11,7 +11,9 @@
 /// move the markers. Colours follow the chart's colour fields, one per marker.
 ///
 /// Part, under `alternateRep`, public and null by default:
+/// @verbatim
 ///   scatter  SoGroup { [SoMaterialBinding PER_VERTEX], SoCoordinate3, SoMarkerSet }  (generated)
+/// @endverbatim
 /// and "appearance.material", the chart's own colours. Drawn unlit (BASE_COLOR).
 class PoScatter : public PoChart {
   typedef PoChart inherited;

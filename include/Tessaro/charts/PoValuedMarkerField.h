@@ -22,7 +22,9 @@ class PbDataMapping;
 /// "appearance.font".
 ///
 /// Part, under `alternateRep`, generated (null without points):
+/// @verbatim
 ///   valuedMarkerField  SoGroup { ([SoMaterial], [SoDrawStyle | SoFont], marker) per point }
+/// @endverbatim
 /// Drawn unlit (BASE_COLOR).
 class PoValuedMarkerField : public PoPloxan {
   typedef PoPloxan inherited;

@@ -14,9 +14,11 @@ class SoGroup;
 /// the chart's scale; a zero-extent domain or a tip on its neighbour gives no pattern.
 ///
 /// Parts, under `alternateRep` (generated parts null until built or when there is nothing):
+/// @verbatim
 ///   bodySep  { bodyApp,  body }    SoGroup { SoCoordinate3, SoLineSet }
 ///   startSep { startApp, start }   the pattern at the first point
 ///   endSep   { endApp,   end }     the pattern at the last point
+/// @endverbatim
 /// The appearance kits are the application's. Drawn unlit.
 class PoArrow : public PoPloxan {
   typedef PoPloxan inherited;

@@ -14,9 +14,11 @@ class SoGroup;
 /// type of the arrows of the coordinate-system marker.
 ///
 /// Parts, under `alternateRep` (generated parts null until built or when there is nothing):
+/// @verbatim
 ///   bodySep  { bodyApp,  body }    SoGroup { SoCoordinate3, SoLineSet }
 ///   startSep { startApp, start }   the pattern at the first point
 ///   endSep   { endApp,   end }     the pattern at the last point
+/// @endverbatim
 /// The appearance kits are the application's. Drawn unlit.
 class PoArrow3 : public PoPloxan {
   typedef PoPloxan inherited;

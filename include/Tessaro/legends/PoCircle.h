@@ -13,7 +13,9 @@
 /// replaces the domain transform.
 ///
 /// Parts, under `alternateRep`:
+/// @verbatim
 ///   circle    SoGroup { SoCoordinate3, SoFaceSet }   generated
+/// @endverbatim
 /// An instance made by type name draws nothing.
 class PoCircle : public PoPloxan {
   typedef PoPloxan inherited;

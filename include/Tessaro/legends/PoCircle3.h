@@ -11,7 +11,9 @@
 /// As PoCircle, in 3D: one filled face of 181 points, drawn unlit; only the fields rebuild it.
 ///
 /// Parts, under `alternateRep`:
+/// @verbatim
 ///   circle3   SoGroup { SoCoordinate3, SoFaceSet }   generated
+/// @endverbatim
 class PoCircle3 : public PoPloxan {
   typedef PoPloxan inherited;
   PO_KIT_HEADER(PoCircle3);

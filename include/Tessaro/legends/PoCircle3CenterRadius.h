@@ -10,8 +10,10 @@ class PoCircle3CenterRadius : public PoCircle3 {
   PO_KIT_HEADER(PoCircle3CenterRadius);
 
 public:
-  SoSFVec3f center; ///< default (0, 0, 0)
-  SoSFFloat radius; ///< default 1
+  /// Centre of the circle; default (0, 0, 0).
+  SoSFVec3f center;
+  /// Radius of the circle; default 1.
+  SoSFFloat radius;
   SoSFVec3f normal; ///< axis of the circle, any length; default (0, 0, 1)
 
   static void initClass();

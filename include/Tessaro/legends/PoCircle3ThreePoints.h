@@ -10,9 +10,12 @@ class PoCircle3ThreePoints : public PoCircle3 {
   PO_KIT_HEADER(PoCircle3ThreePoints);
 
 public:
-  SoSFVec3f p; ///< default (1, 0, 0)
-  SoSFVec3f q; ///< default (0, 1, 0)
-  SoSFVec3f r; ///< default (-1, 0, 0)
+  /// First point, where the circle starts; default (1, 0, 0).
+  SoSFVec3f p;
+  /// Second point on the circle; default (0, 1, 0).
+  SoSFVec3f q;
+  /// Third point on the circle; default (-1, 0, 0).
+  SoSFVec3f r;
 
   static void initClass();
   PoCircle3ThreePoints();

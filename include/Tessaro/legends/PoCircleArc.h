@@ -19,7 +19,9 @@ class PiCircleArc;
 /// kit's fields rebuild it.
 ///
 /// Parts, under `alternateRep`:
+/// @verbatim
 ///   circleArc   SoGroup { [SoCallback, [SoShapeHints]], SoCoordinate3, SoLineSet | SoFaceSet }
+/// @endverbatim
 class PoCircleArc : public PoPloxan {
   typedef PoPloxan inherited;
   PO_KIT_HEADER(PoCircleArc);

@@ -13,7 +13,9 @@ class PiCircleArc;
 /// PoCircleArc3ThreePts); as PoCircleArc, in 3D.
 ///
 /// Parts, under `alternateRep`:
+/// @verbatim
 ///   circleArc3  SoGroup { [SoCallback, [SoShapeHints]], SoCoordinate3, SoLineSet | SoFaceSet }
+/// @endverbatim
 class PoCircleArc3 : public PoPloxan {
   typedef PoPloxan inherited;
   PO_KIT_HEADER(PoCircleArc3);

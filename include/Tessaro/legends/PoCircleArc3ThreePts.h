@@ -10,9 +10,12 @@ class PoCircleArc3ThreePts : public PoCircleArc3 {
   PO_KIT_HEADER(PoCircleArc3ThreePts);
 
 public:
-  SoSFVec3f startPoint;  ///< default (1, 0, 0)
-  SoSFVec3f middlePoint; ///< default (-1, 0, 0)
-  SoSFVec3f endPoint;    ///< default (1, 0, 0)
+  /// Start of the arc; default (1, 0, 0).
+  SoSFVec3f startPoint;
+  /// A point the arc passes; default (-1, 0, 0).
+  SoSFVec3f middlePoint;
+  /// End of the arc; default (1, 0, 0).
+  SoSFVec3f endPoint;
 
   static void initClass();
   PoCircleArc3ThreePts();

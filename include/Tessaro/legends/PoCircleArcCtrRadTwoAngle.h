@@ -9,8 +9,9 @@ class PoCircleArcCtrRadTwoAngle : public PoCircleArc {
   PO_KIT_HEADER(PoCircleArcCtrRadTwoAngle);
 
 public:
-  SoSFVec2f center;     ///< centre; default (0, 0)
-  SoSFFloat radius;     ///< default 1
+  SoSFVec2f center; ///< centre; default (0, 0)
+  /// Radius of the arc; default 1.
+  SoSFFloat radius;
   SoSFFloat startAngle; ///< radians from +x; default 0
   SoSFFloat endAngle;   ///< radians from +x; default 2 pi (a sweep beyond one turn is one turn)
 

@@ -10,9 +10,11 @@ class PoCircleArcThreePts : public PoCircleArc {
   PO_KIT_HEADER(PoCircleArcThreePts);
 
 public:
-  SoSFVec2f startPoint;  ///< default (1, 0)
+  /// Start of the arc; default (1, 0).
+  SoSFVec2f startPoint;
   SoSFVec2f middlePoint; ///< a point the arc passes; default (-1, 0)
-  SoSFVec2f endPoint;    ///< default (1, 0): with the start, a full turn
+  /// End of the arc; default (1, 0): equal to the start, a full turn.
+  SoSFVec2f endPoint;
 
   static void initClass();
   PoCircleArcThreePts();

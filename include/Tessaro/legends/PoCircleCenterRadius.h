@@ -10,8 +10,10 @@ class PoCircleCenterRadius : public PoCircle {
   PO_KIT_HEADER(PoCircleCenterRadius);
 
 public:
-  SoSFVec2f center; ///< default (0, 0)
-  SoSFFloat radius; ///< default 1
+  /// Centre of the circle; default (0, 0).
+  SoSFVec2f center;
+  /// Radius of the circle (negative: starts left of the centre); default 1.
+  SoSFFloat radius;
 
   static void initClass();
   PoCircleCenterRadius();

@@ -10,9 +10,12 @@ class PoCircleThreePoints : public PoCircle {
   PO_KIT_HEADER(PoCircleThreePoints);
 
 public:
-  SoSFVec2f p; ///< default (1, 0)
-  SoSFVec2f q; ///< default (0, 1)
-  SoSFVec2f r; ///< default (-1, 0)
+  /// First point on the circle; default (1, 0).
+  SoSFVec2f p;
+  /// Second point on the circle; default (0, 1).
+  SoSFVec2f q;
+  /// Third point on the circle; default (-1, 0).
+  SoSFVec2f r;
 
   static void initClass();
   PoCircleThreePoints();

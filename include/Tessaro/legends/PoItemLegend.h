@@ -18,8 +18,10 @@
 /// least one value per item; otherwise no entry gets that attribute.
 ///
 /// Parts: those of PoLegend, then
+/// @verbatim
 ///   lineSep { lineApp, line }       line samples
 ///   markerSep { markerApp, marker } markers
+/// @endverbatim
 class PoItemLegend : public PoLegend {
   typedef PoLegend inherited;
   PO_KIT_HEADER(PoItemLegend);
@@ -32,17 +34,27 @@ class PoItemLegend : public PoLegend {
   PO_KIT_CATALOG_ENTRY_HEADER(marker);
 
 public:
-  SoSFVec2f start;        ///< one corner; default (0, 0)
-  SoSFVec2f end;          ///< the opposite corner; default (1, 1)
-  SoMFString item;        ///< the entry texts; default one ""
-  SoSFBool boxVisibility; ///< default TRUE
+  SoSFVec2f start; ///< one corner; default (0, 0)
+  SoSFVec2f end;   ///< the opposite corner; default (1, 1)
+  SoMFString item; ///< the entry texts; default one ""
+  /// Each entry shows a filled box; default TRUE.
+  SoSFBool boxVisibility;
+  /// Box colour per item (list used only when complete); default one colour (0, 0, 0).
   SoMFColor boxColor;
-  SoSFBool lineVisibility; ///< default FALSE
+  /// Each entry shows a line sample; default FALSE.
+  SoSFBool lineVisibility;
+  /// Line colour per item (list used only when complete); default one colour (0, 0, 0).
   SoMFColor lineColor;
+  /// Line width per item in pixels (list used only when complete); default one value 0 (Coin's width).
   SoMFFloat lineSize;
-  SoMFUShort linePattern;    ///< default 0xffff
-  SoSFBool markerVisibility; ///< default FALSE
+  /// Line pattern per item (list used only when complete); default one value 0xffff (solid).
+  SoMFUShort linePattern;
+  /// Each entry shows a marker; default FALSE.
+  SoSFBool markerVisibility;
+  /// Marker colour per item (list used only when complete); default one colour (0, 0, 0).
   SoMFColor markerColor;
+  /// Point size in pixels, or font size of a character marker, per item (list used only when complete); default one
+  /// value 0.
   SoMFFloat markerSize;
   /// "." a point, otherwise the first character drawn as text; default ".".
   SoMFString markerString;

@@ -24,9 +24,23 @@ class SoGroup;
 /// legends lay themselves out with its operations, in the plane z = 0 of their rectangle, and
 /// fit their font sizes to it.
 ///
+/// Sizes: every length is in the legend's own units, those of its corners `start` and `end`
+/// (the coordinates it is drawn in; not pixels, nor fractions of the legend). The entry texts
+/// have no size field: their size is fitted to the rectangle. The title's size,
+/// `titleFontSize`, is asked for in those units and shrinks, silently, to fit within 0.95 of
+/// the inner width and half the inner height (title at the top or bottom; 0.5 of the width and
+/// 0.95 of the height on the sides); it never grows. So a title size copied from a legend of
+/// another size does not carry over: 0.3 is a tenth of a legend 3 units high, but a hundredth
+/// of one 31 units high. Margins (REL_MARGIN) are fractions of the legend's width (left, right)
+/// and height (bottom, top): a pair that leaves no room (a sum of 1 or more, or with
+/// FIXED_MARGIN the width or height or more) is dropped, and one negative REL_MARGIN margin
+/// makes all four 0.05 of the smaller side.
+///
 /// Parts, under `alternateRep`, each a separator with an appearance kit and a group
 /// (xSep { xApp, x }), drawn in this order:
+/// @verbatim
 ///   background, backgroundBorder, box, boxBorder, title, valueText
+/// @endverbatim
 /// "backgroundApp.material" starts black. Drawn unlit; a domain change alone does not rebuild.
 class PoLegend : public PoPloxan {
   typedef PoPloxan inherited;
@@ -58,26 +72,38 @@ public:
   enum MarginType { REL_MARGIN = 0, FIXED_MARGIN = 1 };
   enum IncrementType { VERTICAL_INCREMENT = 0, HORIZONTAL_INCREMENT = 1 };
 
-  SoSFEnum titleVisibility; ///< default VISIBILITY_OFF
-  SoSFEnum titlePosition;   ///< side holding the title; default POS_BOTTOM
-  SoSFEnum titlePath;       ///< default PATH_RIGHT
-  /// Requested title size; the title shrinks to fit, never grows. Default 0 (no title drawn).
+  /// Title shown (VISIBILITY_ON) or not; default VISIBILITY_OFF.
+  SoSFEnum titleVisibility;
+  SoSFEnum titlePosition; ///< side holding the title; default POS_BOTTOM
+  /// Writing direction of the title; default PATH_RIGHT.
+  SoSFEnum titlePath;
+  /// Title height in the legend's units, shrunk to fit (never grown); 0 or less (default): no title drawn.
   SoSFFloat titleFontSize;
   SoSFString titleFontName; ///< empty (default): the text attributes' font
+  /// The title text; default "".
   SoSFString titleString;
-  SoSFEnum valueVisibility; ///< default VISIBILITY_ON
+  /// Entry texts shown; default VISIBILITY_ON.
+  SoSFEnum valueVisibility;
   SoSFEnum valuePosition;   ///< text relative to its graphic; default POS_RIGHT
   SoSFString valueFontName; ///< empty (default): the text attributes' font
+  /// Append valueAddString to every entry text; default FALSE.
   SoSFBool valueAddStringVisibility;
+  /// Text appended to every entry text (a unit, for instance); default "".
   SoSFString valueAddString;
-  SoSFEnum marginType;    ///< REL_MARGIN (default): fractions of the size; FIXED_MARGIN: lengths
-  SoSFFloat marginLeft;   ///< default 0.05
-  SoSFFloat marginRight;  ///< default 0.05
-  SoSFFloat marginBottom; ///< default 0.05
-  SoSFFloat marginTop;    ///< default 0.05
+  /// REL_MARGIN (default): margins are fractions of the legend's size; FIXED_MARGIN: lengths.
+  SoSFEnum marginType;
+  /// Left margin (see Sizes above); default 0.05.
+  SoSFFloat marginLeft;
+  /// Right margin; default 0.05.
+  SoSFFloat marginRight;
+  /// Bottom margin; default 0.05.
+  SoSFFloat marginBottom;
+  /// Top margin; default 0.05.
+  SoSFFloat marginTop;
   SoSFEnum incrementType; ///< order in which entries fill the grid; default VERTICAL_INCREMENT
-  SoSFUShort numColumns;  ///< default 1 (0 counts as 1)
-  SoSFFloat boxRatio;     ///< width of an entry box over its height; default 1
+  /// Number of columns of the entry grid; default 1 (0 counts as 1).
+  SoSFUShort numColumns;
+  SoSFFloat boxRatio; ///< width of an entry box over its height; default 1
 
   static void initClass();
 

@@ -17,7 +17,8 @@ class PoLinearValueLegend : public PoAutoValueLegend {
 public:
   enum ValueDistribution { ALL_VALUES = 0, LINEAR_VALUES = 1, MIN_MAX_VALUES = 2 };
 
-  SoSFEnum valueDistribution; ///< default ALL_VALUES
+  /// Values labelled: ALL_VALUES (default), LINEAR_VALUES (graduations of the range) or MIN_MAX_VALUES (its two ends).
+  SoSFEnum valueDistribution;
   /// Largest share of the legend's thickness given to the labels, 0 to 1; default 0.6.
   SoSFFloat maxValueSize;
   /// End boxes beyond the first and last values; default TRUE.

@@ -11,9 +11,12 @@ class PoNonLinearValueLegend1 : public PoAutoValueLegend {
   PO_KIT_HEADER(PoNonLinearValueLegend1);
 
 public:
-  SoSFString lessLevelString;      ///< default "<"
-  SoSFString greaterLevelString;   ///< default ">"
-  SoSFString valueSeparatorString; ///< default " _ "
+  /// Text before the value of the box below the first value; default "<".
+  SoSFString lessLevelString;
+  /// Text before the value of the box above the last value; default ">".
+  SoSFString greaterLevelString;
+  /// Text between the two values of an interval box; default " _ ".
+  SoSFString valueSeparatorString;
 
   static void initClass();
   PoNonLinearValueLegend1();

@@ -9,16 +9,20 @@
 /// the sides qp and qr); the fourth corner is p + r - q. Drawn unlit; only the fields rebuild it.
 ///
 /// Parts, under `alternateRep`:
+/// @verbatim
 ///   parallelogram   SoGroup { SoCoordinate3 (4 corners), SoFaceSet }   generated
+/// @endverbatim
 class PoParallelogram : public PoPloxan {
   typedef PoPloxan inherited;
   PO_KIT_HEADER(PoParallelogram);
   PO_KIT_CATALOG_ENTRY_HEADER(parallelogram);
 
 public:
-  /// p, q, r: default (0, 0), (1, 0), (1, 1)
+  /// First corner; default (0, 0).
   SoSFVec2f p;
+  /// Corner next to p; default (1, 0).
   SoSFVec2f q;
+  /// Corner next to q, opposite p; default (1, 1).
   SoSFVec2f r;
 
   static void initClass();

@@ -9,16 +9,20 @@
 /// p + r - q. Drawn unlit; only the fields rebuild it.
 ///
 /// Parts, under `alternateRep`:
+/// @verbatim
 ///   parallelogram3   SoGroup { SoCoordinate3 (4 corners), SoFaceSet }   generated
+/// @endverbatim
 class PoParallelogram3 : public PoPloxan {
   typedef PoPloxan inherited;
   PO_KIT_HEADER(PoParallelogram3);
   PO_KIT_CATALOG_ENTRY_HEADER(parallelogram3);
 
 public:
-  /// p, q, r: default (0, 0, 0), (1, 0, 0), (1, 1, 0)
+  /// First corner; default (0, 0, 0).
   SoSFVec3f p;
+  /// Corner next to p; default (1, 0, 0).
   SoSFVec3f q;
+  /// Corner next to q, opposite p; default (1, 1, 0).
   SoSFVec3f r;
 
   static void initClass();

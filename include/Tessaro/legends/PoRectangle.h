@@ -9,15 +9,18 @@
 /// Drawn unlit; only the fields rebuild it.
 ///
 /// Parts, under `alternateRep`:
+/// @verbatim
 ///   rectangle   SoGroup { SoCoordinate3 (4 corners), SoFaceSet }   generated
+/// @endverbatim
 class PoRectangle : public PoPloxan {
   typedef PoPloxan inherited;
   PO_KIT_HEADER(PoRectangle);
   PO_KIT_CATALOG_ENTRY_HEADER(rectangle);
 
 public:
-  /// p, q: default (0, 0), (1, 1)
+  /// One corner; default (0, 0).
   SoSFVec2f p;
+  /// The opposite corner; default (1, 1).
   SoSFVec2f q;
 
   static void initClass();

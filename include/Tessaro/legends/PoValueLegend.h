@@ -17,6 +17,14 @@ class PbIsovaluesList;
 /// the mapping, describes the two boxes of values beyond the mapping's thresholds, and holds the
 /// multiplication factor ("x 10" and an exponent) written once for a common power of ten.
 ///
+/// The factor: with the automatic numeric display format (AUTO_FORMAT, the default), values
+/// whose largest magnitude is 1000 or more, or below 0.1, are written divided by a power of
+/// ten (a multiple of 3) and the legend writes that power once, beside the boxes ("0.5" under
+/// "x 10^3" stands for 500). Contour labels use the same rule but have no factor to show, so a
+/// map and its legend read alike only in the same format. For the plain values, give the legend
+/// (setFormat) or place before it a PoNumericDisplayFormat of INTEGER_FORMAT, or of FLOAT_FORMAT
+/// with its `numDecimal`, with `tenPower` 0: no factor is then drawn.
+///
 /// Parts: those of PoLegend, then multFactorSep { multFactorApp, multFactor }.
 class PoValueLegend : public PoLegend {
   typedef PoLegend inherited;
@@ -30,11 +38,13 @@ public:
   enum MultFactorPosition { MULT_FACTOR_ABOVE = 0, MULT_FACTOR_RIGHT = 1, MULT_FACTOR_BELOW = 2 };
   enum ValueSource { SOURCE_DATA_MAPPING = 0, SOURCE_ISOVALUES = 1, SOURCE_NONE = 2 };
 
-  SoSFString upperUndefString; ///< default "UNDEF>"
-  SoSFString lowerUndefString; ///< default "UNDEF<"
-  SoSFUShort periodValue;      ///< step between the values shown; default 1 (0 counts as 1)
-  SoSFUShort firstValue;       ///< 1-based first value shown; default 1
-  SoSFUShort lastValue;        ///< 1-based last value shown; default 32767
+  /// Text of the box of the values above the maximum threshold; default "UNDEF>".
+  SoSFString upperUndefString;
+  /// Text of the box of the values below the minimum threshold; default "UNDEF<".
+  SoSFString lowerUndefString;
+  SoSFUShort periodValue; ///< step between the values shown; default 1 (0 counts as 1)
+  SoSFUShort firstValue;  ///< 1-based first value shown; default 1
+  SoSFUShort lastValue;   ///< 1-based last value shown; default 32767
 
   static void initClass();
 

@@ -15,6 +15,7 @@
 ///
 /// Parts (all null by default; the groups are generated):
 ///
+/// @verbatim
 ///   alternateRep
 ///   +-- nodesIndexSep        SoSeparator
 ///   |   +-- nodesIndexApp     SoAppearanceKit, for the application
@@ -22,6 +23,7 @@
 ///   +-- cellIndexSep         SoSeparator
 ///       +-- cellIndexApp      SoAppearanceKit (material diffuseColor 1 0 0)
 ///       +-- cellIndexGroup    SoGroup: a separator with SoTranslation and SoText2
+/// @endverbatim
 class PoCellIndices : public PoCellShape {
   typedef PoCellShape inherited;
   PO_KIT_HEADER(PoCellIndices);

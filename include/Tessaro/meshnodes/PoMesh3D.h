@@ -33,6 +33,18 @@ struct Separable;
 /// current mesh of the traversal state when it is a 3D mesh. The effective colouring of PoMesh is
 /// lowered to COLOR_INHERITED when that mesh has no values set at `valuesIndex`.
 ///
+/// Colours to read against a legend: the surfaces (skin, level surface, cross section,
+/// skeleton, vectors) are lit, as each kit's own part "appearance.lightModel" is PHONG, so a
+/// face that does not face the light reads darker than the legend's colour of its value (a
+/// mapped (33, 51, 140) comes out as (27, 40, 73) on an end face). A LightModel node placed
+/// before the kit changes nothing, since the kit's part comes after it. For colours that
+/// measure, replace the kit's light model with BASE_COLOR (the shapes then show no shading):
+/// @code
+/// PoMeshSkin { valuesIndex 0 coloringType COLOR_MAPPING
+///              appearance SoAppearanceKit { lightModel SoLightModel { model BASE_COLOR } } }
+/// @endcode
+/// or, in C++, `kit->set("appearance.lightModel", "model BASE_COLOR");`.
+///
 /// The base also holds the level-surface engine its subclasses share:
 ///   - surface points: every point a builder makes on the mesh is keyed by the mesh edge it lies
 ///     on (smaller node, larger node), or by the node it coincides with (node, node), so that

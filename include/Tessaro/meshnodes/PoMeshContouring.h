@@ -37,8 +37,22 @@ class SoCoordinate3;
 /// Colours: with a data mapping and a colouring other than COLOR_INHERITED, one colour per
 /// polyline from its list value. The kit uses the domain for its rebuild.
 ///
+/// Numbers: the labels are written in the numeric display format of setFormat, else of the
+/// state, else the automatic one (AUTO_FORMAT). The automatic format divides every value by a
+/// power of ten, a multiple of 3, when the larger of |first isovalue| and |last isovalue| is
+/// 1000 or more or below 0.1, and nothing on the map says so: with isovalues 300, 400 ... 1100
+/// the 500 line reads "0.5", and with isovalues 0.01 ... 0.05 the 0.02 line reads "20" (only
+/// a value legend writes its factor, "x 10" and the exponent). For the plain values, give the
+/// kit (setFormat) or place before it a numeric display format of INTEGER_FORMAT, or of
+/// FLOAT_FORMAT with its decimals, with a power of ten of 0:
+/// @code
+/// PoNumericDisplayFormat { formatType INTEGER_FORMAT }   # "500", "700"
+/// PoNumericDisplayFormat { formatType FLOAT_FORMAT numDecimal 1 }   # "500.0"
+/// @endcode
+///
 /// Parts (all null by default; the groups and `transform` are generated):
 ///
+/// @verbatim
 ///   alternateRep
 ///   +-- transform                 SoMatrixTransform, when the geometry was laid out anew
 ///   +-- majorContourLineSep       +-- majorContourLineApp, majorContourLine
@@ -46,6 +60,7 @@ class SoCoordinate3;
 ///   +-- annotBackgroundSep        +-- annotBackgroundApp (BASE_COLOR), annotBackground
 ///   +-- annotBackgroundBorderSep  +-- annotBackgroundBorderApp, annotBackgroundBorder
 ///   +-- annotTextSep              +-- annotTextApp (BASE_COLOR, font), annotText
+/// @endverbatim
 /// Each line group holds [SoMaterial, SoMaterialBinding PER_FACE] SoCoordinate3 SoLineSet.
 class PoMeshContouring : public PoMesh2D {
   typedef PoMesh2D inherited;

@@ -18,11 +18,7 @@ class SoFieldSensor;
 /// them into its mapping when it is traversed or asked for the mapping or a colour, then
 /// (traversal) sets PoDataMappingElement to it. Until a field changes, the mapping keeps its
 /// class defaults, which equal the field defaults.
-///
-/// Fields:
-///   minThresholdEnabled FALSE, minThreshold 0, minThresholdColor 0 0 0, minThresholdTransparency 0,
-///   maxThresholdEnabled FALSE, maxThreshold 1, maxThresholdColor 0 0 0, maxThresholdTransparency 0,
-///   transparencyEnabled FALSE, transparencyValueDeletedParts 0.95
+
 class PoDataMapping : public PoNode {
   typedef PoNode inherited;
   PO_NODE_ABSTRACT_HEADER(PoDataMapping);
@@ -30,15 +26,25 @@ class PoDataMapping : public PoNode {
 public:
   static void initClass();
 
+  /// Values at or below minThreshold take the minimum threshold's colour; default FALSE.
   SoSFBool minThresholdEnabled;
+  /// The minimum threshold; default 0.
   SoSFFloat minThreshold;
+  /// Colour of the values at or below the minimum threshold; default (0, 0, 0).
   SoSFColor minThresholdColor;
+  /// Transparency of the values at or below the minimum threshold; default 0.
   SoSFFloat minThresholdTransparency;
+  /// Values at or above maxThreshold take the maximum threshold's colour; default FALSE.
   SoSFBool maxThresholdEnabled;
+  /// The maximum threshold; default 1.
   SoSFFloat maxThreshold;
+  /// Colour of the values at or above the maximum threshold; default (0, 0, 0).
   SoSFColor maxThresholdColor;
+  /// Transparency of the values at or above the maximum threshold; default 0.
   SoSFFloat maxThresholdTransparency;
+  /// The kits apply the mapping's transparencies; default FALSE.
   SoSFBool transparencyEnabled;
+  /// Transparency at or above which generated parts are left out; default 0.95.
   SoSFFloat transparencyValueDeletedParts;
 
   /// The colour of a value by the node's current fields (thresholds, then the mapping's rule),

@@ -11,13 +11,6 @@ class SoFieldSensor;
 
 /// Property node of a date format mapping (PbDateFormatMapping), set into
 /// PoDateFormatMappingElement for the time axes below.
-///
-/// Fields:
-///   date1   "1-01-70"   a date text in `format`, placed at coord1
-///   date2   "2-01-70"   a second, different date, placed at coord2
-///   coord1  0
-///   coord2  1           must differ from coord1
-///   format  "dmy"       format letters of PiDate::setDateString, without separators
 /// Copied into the owned mapping when the node is traversed or asked for a coordinate. A format
 /// or dates that the mapping refuses leave its previous state, without a message; a change of
 /// `format` alone does not re-read the dates.
@@ -29,10 +22,15 @@ public:
   static void initClass();
   PoDateFormatMapping();
 
+  /// A date, written in `format`, placed at coord1; default "1-01-70".
   SoSFString date1;
+  /// A second, different date placed at coord2; default "2-01-70".
   SoSFString date2;
+  /// Coordinate of date1; default 0.
   SoSFFloat coord1;
+  /// Coordinate of date2, different from coord1; default 1.
   SoSFFloat coord2;
+  /// Format letters of PiDate::setDateString, without separators; default "dmy".
   SoSFString format;
 
   virtual void doAction(SoAction* action);

@@ -14,12 +14,6 @@ class SoTransform;
 
 /// Property node of a domain (PbDomain): puts the data box and its scaling rule into
 /// PoDomainElement for the nodekits below.
-///
-/// Fields:
-///   min            0 0 0           lower corner; equal z bounds mean a 2D box (z from 0 to 1)
-///   max            1 1 1           upper corner
-///   transformType  SCALE_X_FIXED   TRANSFORM_01, SCALE_X_FIXED, SCALE_Y_FIXED, SCALE_Z_FIXED,
-///                                  SCALE_MAX_XYZ_FIXED (see PbDomain::TransformType)
 /// The box and the transform type are copied into the owned domain when the node is traversed
 /// or asked for a transform; a box with a minimum not below its maximum is ignored there.
 class PoDomain : public PoNode {
@@ -41,8 +35,11 @@ public:
   static void initClass();
   PoDomain();
 
+  /// Lower corner of the box; equal z bounds mean a 2D box (z from 0 to 1); default (0, 0, 0).
   SoSFVec3f min;
+  /// Upper corner of the box; default (1, 1, 1).
   SoSFVec3f max;
+  /// How the box is scaled into the scene (see PbDomain::TransformType); default SCALE_X_FIXED.
   SoSFEnum transformType;
 
   /// Sets the box of the owned domain, adjusted by the box type, and writes the resulting box

@@ -10,9 +10,6 @@ class SoFieldSensor;
 
 /// Property node of an isovalues list (PbIsovaluesList): puts the contour levels into
 /// PoIsovaluesListElement for the representations below.
-///
-/// Field:
-///   isovaluesList  [0]   the levels, in any order; an empty field gives an empty list
 /// The field is copied into the owned list (sorted, regular when every gap is equal) when the
 /// node is traversed or asked for the list. The evenly spaced setters fill the list and write
 /// its values back into the field.
@@ -24,6 +21,7 @@ public:
   static void initClass();
   PoIsovaluesList();
 
+  /// The levels, in any order; an empty field gives an empty list; default one value 0.
   SoMFFloat isovaluesList;
 
   virtual void doAction(SoAction* action);

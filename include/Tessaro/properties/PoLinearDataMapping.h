@@ -5,9 +5,7 @@
 
 /// Property node of a linear data mapping (PbLinearDataMapping): two value/colour/transparency
 /// points, interpolated in between and extrapolated beyond.
-///
-/// Fields (besides those of PoDataMapping), copied into the mapping together when one changed:
-///   value1 0, color1 0 0 0, transparency1 0, value2 1, color2 1 1 1, transparency2 0
+
 class PoLinearDataMapping : public PoDataMapping {
   typedef PoDataMapping inherited;
   PO_NODE_HEADER(PoLinearDataMapping);
@@ -16,11 +14,17 @@ public:
   static void initClass();
   PoLinearDataMapping();
 
+  /// Value of the first point; default 0.
   SoSFFloat value1;
+  /// Colour at value1; default (0, 0, 0).
   SoSFColor color1;
+  /// Transparency at value1; default 0.
   SoSFFloat transparency1;
+  /// Value of the second point; default 1.
   SoSFFloat value2;
+  /// Colour at value2; default (1, 1, 1).
   SoSFColor color2;
+  /// Transparency at value2; default 0.
   SoSFFloat transparency2;
 
   virtual void doAction(SoAction* action);

@@ -12,14 +12,6 @@ class SoFieldSensor;
 
 /// Property node of the text attributes (PbMiscTextAttr) of the generated texts below it, set
 /// into PoMiscTextAttrElement.
-///
-/// Fields:
-///   fontName                  "defaultFont"
-///   lineLength                0      maximum characters per line; 0: no wrapping by length
-///   endLineChar               32     break character; only its low byte is used
-///   profileEnabled            FALSE  bevelled outline profile on 3D text
-///   predefinedProfileEnabled  TRUE   the shared predefined profile
-///   outliningEnabled          TRUE   outlining of annotation text
 /// Changed fields are copied into the owned object when the node is traversed.
 class PoMiscTextAttr : public PoNode {
   typedef PoNode inherited;
@@ -29,11 +21,17 @@ public:
   static void initClass();
   PoMiscTextAttr();
 
+  /// Font of the generated texts; default "defaultFont".
   SoSFString fontName;
+  /// Most characters per line; 0 (default): no wrapping by length.
   SoSFShort lineLength;
+  /// Character that breaks a line (only its low byte is used); default 32 (space).
   SoSFShort endLineChar;
+  /// Bevelled outline profile on 3D text; default FALSE.
   SoSFBool profileEnabled;
+  /// Use the shared predefined profile; default TRUE.
   SoSFBool predefinedProfileEnabled;
+  /// Outlining of annotation text; default TRUE.
   SoSFBool outliningEnabled;
 
   virtual void doAction(SoAction* action);

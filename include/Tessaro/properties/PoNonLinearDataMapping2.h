@@ -9,14 +9,8 @@
 
 /// Property node of a per-level data mapping (PbNonLinearDataMapping2).
 ///
-/// Fields (besides those of PoDataMapping), copied into the mapping together when one changed
-/// (and at the first update):
-///   type      LINEAR_PER_LEVEL   NON_LINEAR_PER_LEVEL: one colour per interval between levels;
-///                                LINEAR_PER_LEVEL: colours interpolated between levels
-///   value     [0]                the levels, in any order
-///   color     [0 0 0]            n + 1 colours (NON_LINEAR_PER_LEVEL) or n, for n levels; surplus
-///                                colours are ignored
-///   transparency [0]             used when it has as many entries as `color`, else all 0
+/// The four fields are copied into the mapping together when one changed (and at the first
+/// update).
 /// NON_LINEAR_PER_LEVEL with too few colours is reported and the previous lists stay;
 /// LINEAR_PER_LEVEL with too few colours silently keeps the previous lists.
 class PoNonLinearDataMapping2 : public PoDataMapping {
@@ -29,9 +23,13 @@ public:
   static void initClass();
   PoNonLinearDataMapping2();
 
+  /// LINEAR_PER_LEVEL (default): colours interpolated between levels; NON_LINEAR_PER_LEVEL: one colour per interval.
   SoSFEnum type;
+  /// The levels, in any order; default one value 0.
   SoMFFloat value;
+  /// n colours for n levels (LINEAR_PER_LEVEL) or n + 1 (NON_LINEAR_PER_LEVEL); default one colour (0, 0, 0).
   SoMFColor color;
+  /// One transparency per colour, used only with as many entries as `color` (else all 0); default one value 0.
   SoMFFloat transparency;
 
   virtual void doAction(SoAction* action);

@@ -12,10 +12,12 @@ class SoFieldSensor;
 /// Property node of the numeric display format (PbNumericDisplayFormat) of the numbers written
 /// below it, set into PoNumericDisplayFormatElement.
 ///
-/// Fields:
-///   formatType  AUTO_FORMAT   AUTO_FORMAT, FLOAT_FORMAT or INTEGER_FORMAT
-///   numDecimal  0             decimals of FLOAT_FORMAT
-///   tenPower    0             power of ten the values are divided by
+/// The automatic format (AUTO_FORMAT, also what applies without this node) divides the numbers
+/// by a power of ten, a multiple of 3, when the largest magnitude among them is 1000 or more or
+/// below 0.1: graduations and value legends then write the factor ("x 10" and the exponent),
+/// contour labels do not. INTEGER_FORMAT, or FLOAT_FORMAT with `numDecimal`, with `tenPower` 0
+/// writes the plain values.
+///
 /// Changed fields are copied into the owned object when the node is traversed.
 class PoNumericDisplayFormat : public PoNode {
   typedef PoNode inherited;
@@ -28,8 +30,11 @@ public:
   static void initClass();
   PoNumericDisplayFormat();
 
+  /// AUTO_FORMAT (default, see above), FLOAT_FORMAT (numDecimal decimals) or INTEGER_FORMAT.
   SoSFEnum formatType;
+  /// Decimals written by FLOAT_FORMAT; default 0.
   SoSFShort numDecimal;
+  /// Power of ten the values are divided by (FLOAT_FORMAT and INTEGER_FORMAT); default 0.
   SoSFShort tenPower;
 
   virtual void doAction(SoAction* action);

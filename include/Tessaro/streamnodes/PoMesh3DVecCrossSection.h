@@ -49,6 +49,7 @@ class PoMesh3DVecGridCrossSection : public PoMesh3DVecCrossSection {
   PO_KIT_HEADER(PoMesh3DVecGridCrossSection);
 
 public:
+  /// Grid step, fraction of the largest side of the mesh's bounding box; 0 or less: no grid; default 0.05.
   SoSFFloat gridSpacing;
 
   static void initClass();

@@ -20,7 +20,7 @@ class PoStreamLineMotion : public PoStreamParticleMotion {
   PO_KIT_CATALOG_ENTRY_HEADER(groupStreamLineMotion);
 
 public:
-  /// Width of the lines; 2.
+  /// Width of the lines in pixels; 2.
   SoSFFloat lineWidth;
   /// Colour of the lines; 0 0 0.4.
   SoSFColor lineColor;

@@ -16,7 +16,7 @@ class PoStreamPointMotion : public PoStreamParticleMotion {
   PO_KIT_CATALOG_ENTRY_HEADER(groupStreamPointMotion);
 
 public:
-  /// Size of the points; 3.
+  /// Size of the points in pixels; 3.
   SoSFFloat pointSize;
 
   static void initClass();

@@ -19,7 +19,7 @@ class PoStreamTadpoleMotion : public PoStreamParticleMotion {
   PO_KIT_CATALOG_ENTRY_HEADER(groupStreamTadpoleMotion);
 
 public:
-  /// Width of the tadpoles; 2.
+  /// Line width of the tadpoles in pixels; 2.
   SoSFFloat width;
   /// Colour of both ends; 0 0 0.
   SoSFColor backColor;

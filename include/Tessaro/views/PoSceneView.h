@@ -16,6 +16,7 @@ class SoSensor;
 /// Parts (all public; the application sets `cameraKit` and `scene`, and colours the background
 /// and the border through their appearance parts):
 ///
+/// @verbatim
 ///   topSep                 SoSeparator
 ///     catchActionCallback  SoCallback       sets the view rectangle (made by the constructor)
 ///     backgroundSep        SoSeparator
@@ -27,6 +28,7 @@ class SoSensor;
 ///     borderSep            SoAnnotation
 ///       borderApp          SoAppearanceKit
 ///       border             SoGroup          built while isBorderVisible is TRUE
+/// @endverbatim
 ///
 /// The background and the border follow their switches at once, through field sensors that are
 /// attached while the kit's connections are set up. A file holds the four fields, `cameraKit`

@@ -8,8 +8,10 @@
 ///
 /// Parts, both directly below the kit (after the base kit's `callbackList`):
 ///
+/// @verbatim
 ///   catchActionCallback  SoCallback    sets the view rectangle (made by the constructor)
 ///   cameraKit            SoCameraKit   the view's camera, for the application to set
+/// @endverbatim
 ///
 /// A file holds the view's fields and `cameraKit`.
 class PoView : public PoBaseView {
