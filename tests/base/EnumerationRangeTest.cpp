@@ -18,6 +18,7 @@
 #include <Tessaro/charts/PoLinearBar.h>
 #include <Tessaro/charts/PoMultipleHistogram.h>
 #include <Tessaro/charts/PoSingleHistogram.h>
+#include <Tessaro/legends/PoItemLegend.h>
 #include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
 #include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
 #include <Tessaro/mesh/PbRegularMesh1D.h>
@@ -317,6 +318,42 @@ TEST_F(EnumerationRange, HistogramLayoutFieldsOutsideTheirEnumerationDrawNothing
     EXPECT_TRUE(contains(std::string(c.field) + " is 99"));
     kit->unref();
   }
+}
+
+// Legends: the title and the value texts go when a field that places them holds a value outside
+// its enumeration; the other texts stay.
+TEST_F(EnumerationRange, LegendTextFieldsOutsideTheirEnumerationDrawNoTextOfThatKind)
+{
+  struct Case {
+    const char* field;
+    const char* gone;
+    const char* kept;
+  };
+  const Case cases[] = {{"titleVisibility", "title", "valueText"},
+                        {"titlePosition", "title", "valueText"},
+                        {"titlePath", "title", "valueText"},
+                        {"valueVisibility", "valueText", "title"},
+                        {"valuePosition", "valueText", "title"}};
+  for (const Case& c : cases)
+    for (int value : kOutOfRange) {
+      SCOPED_TRACE(std::string(c.field) + " = " + std::to_string(value));
+      messages.clear();
+      auto* legend = new PoItemLegend;
+      legend->ref();
+      legend->setName("key");
+      const char* items[] = {"first", "second"};
+      legend->item.setValues(0, 2, items);
+      legend->titleVisibility = PoLegend::VISIBILITY_ON;
+      legend->titleString = "Title";
+      legend->titleFontSize = 0.1f;
+      static_cast<SoSFEnum*>(legend->getField(c.field))->setValue(value);
+      SoGetBoundingBoxAction action{SbViewportRegion()};
+      action.apply(legend);
+      EXPECT_EQ(legend->getPart(c.gone, FALSE), nullptr);
+      EXPECT_NE(legend->getPart(c.kept, FALSE), nullptr);
+      EXPECT_TRUE(contains(std::string("key.") + c.field + " is " + std::to_string(value)));
+      legend->unref();
+    }
 }
 
 } // namespace
