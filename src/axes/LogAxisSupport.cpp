@@ -1,5 +1,9 @@
 #include "LogAxisSupport.h"
 
+#include "internal/EnumFields.h"
+
+#include <Tessaro/axes/PoLogAxis.h>
+
 #include <Tessaro/attributes/PbMiscTextAttr.h>
 #include <Tessaro/axes/PiLogGraduation.h>
 
@@ -45,17 +49,20 @@ void readLogGrad(const PoAxis& axis, const PoAxis::LogGradAttr& built, const Dec
   num = (unsigned short)std::min(fields.decadeList.getNum(), PiLogGraduation::MAX_DECADE_LIST);
   for (int i = 0; list && i < num; ++i)
     list[i] = fields.decadeList[i];
-  tenPower = fields.tenPowerRep.getValue();
-  decade = fields.decadeRep.getValue();
+  tenPower = tessaro::enumfields::valueOr(fields.tenPowerRep, int(PoLogAxis::TEN_POWER_AUTO));
+  decade = tessaro::enumfields::valueOr(fields.decadeRep, int(PoLogAxis::DECADE_NONE));
   fontName = fontNameOrText(axis, fields.decadeFontName);
   fontSize = fields.decadeFontSize.getValue();
 }
 
 void saveDecadeFields(const PoAxis& axis, PoAxis::LogGradAttr& l, const DecadeFields& fields)
 {
-  l.tenPowerRep = fields.tenPowerRep.getValue();
-  l.decadeRep = fields.decadeRep.getValue();
-  l.decadeListDef = fields.decadeListDef.getValue();
+  // Values outside the enumerations: automatic decades and their representation, no decade
+  // texts; with a warning.
+  const char* const method = axis.getTypeId().getName().getString();
+  l.tenPowerRep = tessaro::enumfields::checkedOr(fields.tenPowerRep, int(PoLogAxis::TEN_POWER_AUTO), method);
+  l.decadeRep = tessaro::enumfields::checkedOr(fields.decadeRep, int(PoLogAxis::DECADE_NONE), method);
+  l.decadeListDef = tessaro::enumfields::checkedOr(fields.decadeListDef, int(PoLogAxis::DECADE_LIST_AUTO), method);
   l.decadeFontName = fontNameOrText(axis, fields.decadeFontName);
   l.decadeFontSize = fields.decadeFontSize.getValue();
 }

@@ -2,6 +2,7 @@
 
 #include "AxisGroupSupport.h"
 #include "AxisLines.h"
+#include "internal/EnumFields.h"
 #include "internal/Utf8Text.h"
 
 #include <Tessaro/attributes/PbDomain.h>
@@ -471,7 +472,9 @@ void PoAutoCubeAxis::classifyEdges(std::vector<int>& visible)
 PoCartesianAxis* PoAutoCubeAxis::takeAxis(int edge)
 {
   const SoSFEnum* types[3] = {&xAxisType, &yAxisType, &zAxisType};
-  return AxisGroupSupport::takeAxis(*this, kEdges[edge].axisPart, types[kEdges[edge].direction]->getValue());
+  return AxisGroupSupport::takeAxis(
+    *this, kEdges[edge].axisPart,
+    tessaro::enumfields::checkedOr(*types[kEdges[edge].direction], int(LINEAR), "PoAutoCubeAxis::rebuild"));
 }
 
 void PoAutoCubeAxis::buildAxis(int edge, PoCartesianAxis* axis, int firstGrad, int lastGrad)

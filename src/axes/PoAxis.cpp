@@ -1,5 +1,6 @@
 #include <Tessaro/axes/PoAxis.h>
 
+#include "internal/EnumFields.h"
 #include "internal/RebuildContext.h"
 #include "internal/NodeLabel.h"
 
@@ -24,12 +25,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
+#include <optional>
 #include <vector>
 
 PO_KIT_SOURCE(PoAxis);
 
 thread_local PiText* PoAxis::PLogGradText = nullptr;
 thread_local const char* PoAxis::PStringToConcat = nullptr;
+
+namespace enumfields = tessaro::enumfields;
 
 namespace {
 
@@ -259,9 +264,9 @@ void PoAxis::getGrad(Visibility& visibility, GradPosition& position, TextPath& p
     fontSize = g.gradFontSize;
     distAxis = g.gradDistAxis;
   } else {
-    visibility = Visibility(gradVisibility.getValue());
-    position = GradPosition(gradPosition.getValue());
-    path = TextPath(gradPath.getValue());
+    visibility = enumfields::valueOr(gradVisibility, VISIBILITY_OFF);
+    position = enumfields::valueOr(gradPosition, GRAD_DEPEND);
+    path = enumfields::valueOr(gradPath, PATH_DEPEND);
     fontName = gradFontName.getValue();
     if (fontName.getLength() == 0)
       fontName = getMiscTextAttr()->getFontName();
@@ -279,7 +284,7 @@ void PoAxis::getMargin(MarginType& type, float& start, float& end) const
     start = m_axisAttr.marginStart;
     end = m_axisAttr.marginEnd;
   } else {
-    type = MarginType(marginType.getValue());
+    type = enumfields::valueOr(marginType, REL_MARGIN);
     start = marginStart.getValue();
     end = marginEnd.getValue();
   }
@@ -297,9 +302,9 @@ void PoAxis::getTitle(Visibility& visibility, TitlePosition& position, TextPath&
     fontSize = t.titleFontSize;
     distAxis = t.titleDistAxis;
   } else {
-    visibility = Visibility(titleVisibility.getValue());
-    position = TitlePosition(titlePosition.getValue());
-    path = TextPath(titlePath.getValue());
+    visibility = enumfields::valueOr(titleVisibility, VISIBILITY_OFF);
+    position = enumfields::valueOr(titlePosition, TITLE_DEPEND);
+    path = enumfields::valueOr(titlePath, PATH_DEPEND);
     fontName = titleFontName.getValue();
     if (fontName.getLength() == 0)
       fontName = getMiscTextAttr()->getFontName();
@@ -316,7 +321,7 @@ void PoAxis::getGrid(Visibility& visibility, float& lengthGradSide, float& lengt
     lengthGradSide = m_axisAttr.gridLengthGradSide;
     lengthOtherSide = m_axisAttr.gridLengthGradOtherSide;
   } else {
-    visibility = Visibility(gridVisibility.getValue());
+    visibility = enumfields::valueOr(gridVisibility, VISIBILITY_OFF);
     lengthGradSide = gridLengthGradSide.getValue();
     lengthOtherSide = gridLengthGradOtherSide.getValue();
   }
@@ -329,7 +334,7 @@ void PoAxis::getArrow(Visibility& visibility, float& height, float& length) cons
     height = m_axisAttr.arrowHeight;
     length = m_axisAttr.arrowLength;
   } else {
-    visibility = Visibility(arrowVisibility.getValue());
+    visibility = enumfields::valueOr(arrowVisibility, VISIBILITY_OFF);
     height = arrowHeight.getValue();
     length = arrowLength.getValue();
   }
@@ -350,11 +355,11 @@ void PoAxis::getTick(Visibility& visibility, TickPosition& position, float& main
     firstGrad = (unsigned short)a.tickFirstGrad;
     lastGrad = (unsigned short)a.tickLastGrad;
   } else {
-    visibility = Visibility(tickVisibility.getValue());
-    position = TickPosition(tickPosition.getValue());
+    visibility = enumfields::valueOr(tickVisibility, VISIBILITY_OFF);
+    position = enumfields::valueOr(tickPosition, TICK_GRAD_SIDE);
     mainLength = tickMainLength.getValue();
     subLength = tickSubLength.getValue();
-    subDef = TickSubDef(tickSubDef.getValue());
+    subDef = enumfields::valueOr(tickSubDef, NUM_SUB_TICK);
     numOrPeriod = tickNumOrPeriod.getValue();
     firstGrad = tickFirstGrad.getValue();
     lastGrad = tickLastGrad.getValue();
@@ -363,7 +368,7 @@ void PoAxis::getTick(Visibility& visibility, TickPosition& position, float& main
 
 PoAxis::AxisReverse PoAxis::getReverseFlag() const
 {
-  return AxisReverse(isBuilt() ? m_axisAttr.reverseFlag : reverseFlag.getValue());
+  return isBuilt() ? AxisReverse(m_axisAttr.reverseFlag) : enumfields::valueOr(reverseFlag, AXIS_REVERSE_DEPEND);
 }
 
 int PoAxis::getMainGradCoords(const float*& coords) const
@@ -385,36 +390,46 @@ void PoAxis::saveAxisAttr()
 {
   AxisAttr& a = m_axisAttr;
   const PbMiscTextAttr* textAttr = getMiscTextAttr();
-  a.gradAttr.gradVisibility = gradVisibility.getValue();
-  a.gradAttr.gradPosition = gradPosition.getValue();
-  a.gradAttr.gradPath = gradPath.getValue();
+  // A value outside its enumeration hides what it describes (graduations, title, ticks, grid,
+  // arrow), with a warning; the snapshot then holds only values of the enumerations.
+  const char* const method = "PoAxis::rebuild";
+  auto shown = [method](const SoSFEnum& visibility, std::initializer_list<const SoSFEnum*> layout) {
+    bool known = true;
+    for (const SoSFEnum* field : layout)
+      known = enumfields::checked(*field, method).has_value() && known;
+    const std::optional<int> value = enumfields::checked(visibility, method);
+    return known && value ? *value : int(VISIBILITY_OFF);
+  };
+  a.gradAttr.gradVisibility = shown(gradVisibility, {&gradPosition, &gradPath});
+  a.gradAttr.gradPosition = enumfields::valueOr(gradPosition, GRAD_DEPEND);
+  a.gradAttr.gradPath = enumfields::valueOr(gradPath, PATH_DEPEND);
   a.gradAttr.gradFontSize = gradFontSize.getValue();
   a.gradAttr.gradFontName = gradFontName.getValue();
   a.gradAttr.gradDistAxis = gradDistAxis.getValue();
-  a.marginType = marginType.getValue();
+  a.marginType = enumfields::checkedOr(marginType, REL_MARGIN, method);
   a.marginStart = marginStart.getValue();
   a.marginEnd = marginEnd.getValue();
-  a.titleAttr.titleVisibility = titleVisibility.getValue();
-  a.titleAttr.titlePosition = titlePosition.getValue();
-  a.titleAttr.titlePath = titlePath.getValue();
+  a.titleAttr.titleVisibility = shown(titleVisibility, {&titlePosition, &titlePath});
+  a.titleAttr.titlePosition = enumfields::valueOr(titlePosition, TITLE_DEPEND);
+  a.titleAttr.titlePath = enumfields::valueOr(titlePath, PATH_DEPEND);
   a.titleAttr.titleFontSize = titleFontSize.getValue();
   a.titleAttr.titleFontName = titleFontName.getValue();
   a.titleAttr.titleDistAxis = titleDistAxis.getValue();
-  a.gridVisibility = gridVisibility.getValue();
+  a.gridVisibility = shown(gridVisibility, {});
   a.gridLengthGradSide = gridLengthGradSide.getValue();
   a.gridLengthGradOtherSide = gridLengthGradOtherSide.getValue();
-  a.arrowVisibility = arrowVisibility.getValue();
+  a.arrowVisibility = shown(arrowVisibility, {});
   a.arrowHeight = arrowHeight.getValue();
   a.arrowLength = arrowLength.getValue();
-  a.tickVisibility = tickVisibility.getValue();
-  a.tickPosition = tickPosition.getValue();
+  a.tickVisibility = shown(tickVisibility, {&tickPosition, &tickSubDef});
+  a.tickPosition = enumfields::valueOr(tickPosition, TICK_GRAD_SIDE);
   a.tickMainLength = tickMainLength.getValue();
   a.tickSubLength = tickSubLength.getValue();
-  a.tickSubDef = tickSubDef.getValue();
+  a.tickSubDef = enumfields::valueOr(tickSubDef, NUM_SUB_TICK);
   a.tickNumOrPeriod = tickNumOrPeriod.getValue();
   a.tickFirstGrad = tickFirstGrad.getValue();
   a.tickLastGrad = tickLastGrad.getValue();
-  a.reverseFlag = reverseFlag.getValue();
+  a.reverseFlag = enumfields::checkedOr(reverseFlag, AXIS_REVERSE_DEPEND, method);
   if (a.gradAttr.gradFontName.getLength() == 0)
     a.gradAttr.gradFontName = textAttr->getFontName();
   if (a.titleAttr.titleFontName.getLength() == 0)

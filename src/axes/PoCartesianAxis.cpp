@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PoCartesianAxis.h>
 
+#include "internal/EnumFields.h"
+
 #include "AxisFiniteFields.h"
 
 #include <Tessaro/attributes/PbDomain.h>
@@ -9,6 +11,7 @@
 #include <Inventor/nodes/SoMatrixTransform.h>
 
 #include <cmath>
+#include <optional>
 
 PO_KIT_SOURCE(PoCartesianAxis);
 
@@ -62,8 +65,12 @@ bool PoCartesianAxis::beginRebuildP(const char* method, bool reportRange, float&
   ending = REBUILT;
   if (!axisFieldsAreFinite(method, this))
     return false;
+  // A plane outside the enumeration lays out nothing; the axis keeps its parts.
+  const std::optional<Plane> plane = tessaro::enumfields::checkedAs<Plane>(type, method);
+  if (!plane)
+    return false;
   saveAxisAttr();
-  setDefaultAttr(Plane(type.getValue()));
+  setDefaultAttr(*plane);
 
   auto* transfo = new SoMatrixTransform;
   float along = 1, across = 1;

@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PoGroup2Axis.h>
 
+#include "internal/EnumFields.h"
+
 #include "AxisGroupSupport.h"
 
 #include <Tessaro/axes/PoLinearAxis.h>
@@ -64,8 +66,10 @@ PoBase::RebuildEnd PoGroup2Axis::buildParts()
   if (!checkPlacement(*this, "PoGroup2Axis::rebuild", s.getValue(), e.getValue(), 2)) {
     return REBUILT;
   }
-  PoCartesianAxis* x = takeAxis(*this, "xAxis", xAxisType.getValue());
-  PoCartesianAxis* y = takeAxis(*this, "yAxis", yAxisType.getValue());
+  PoCartesianAxis* x =
+    takeAxis(*this, "xAxis", tessaro::enumfields::checkedOr(xAxisType, int(LINEAR), "PoGroup2Axis::rebuild"));
+  PoCartesianAxis* y =
+    takeAxis(*this, "yAxis", tessaro::enumfields::checkedOr(yAxisType, int(LINEAR), "PoGroup2Axis::rebuild"));
   initAxis(x, y);
   setPart("xAxis", x);
   setPart("yAxis", y);

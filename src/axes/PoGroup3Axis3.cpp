@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PoGroup3Axis3.h>
 
+#include "internal/EnumFields.h"
+
 #include "AxisGroupSupport.h"
 
 #include <Tessaro/axes/PoLinearAxis.h>
@@ -108,10 +110,14 @@ PoBase::RebuildEnd PoGroup3Axis3::buildParts()
   if (!checkPlacement(*this, "PoGroup3Axis3::rebuild", s.getValue(), e.getValue(), 3)) {
     return REBUILT;
   }
-  PoCartesianAxis* x = takeAxis(*this, "xAxis", xAxisType.getValue());
-  PoCartesianAxis* y = takeAxis(*this, "yAxis", yAxisType.getValue());
-  PoCartesianAxis* z = takeAxis(*this, "zAxis", zAxisType.getValue());
-  initAxis(x, y, z, AxisName(verticalAxisName.getValue()));
+  PoCartesianAxis* x =
+    takeAxis(*this, "xAxis", tessaro::enumfields::checkedOr(xAxisType, int(LINEAR), "PoGroup3Axis3::rebuild"));
+  PoCartesianAxis* y =
+    takeAxis(*this, "yAxis", tessaro::enumfields::checkedOr(yAxisType, int(LINEAR), "PoGroup3Axis3::rebuild"));
+  PoCartesianAxis* z =
+    takeAxis(*this, "zAxis", tessaro::enumfields::checkedOr(zAxisType, int(LINEAR), "PoGroup3Axis3::rebuild"));
+  // The upright axis is z for a name outside the enumeration.
+  initAxis(x, y, z, tessaro::enumfields::checkedOr(verticalAxisName, Z_AXIS, "PoGroup3Axis3::rebuild"));
   setPart("xAxis", x);
   setPart("yAxis", y);
   setPart("zAxis", z);

@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PoGroup6Axis3.h>
 
+#include "internal/EnumFields.h"
+
 #include "AxisGroupSupport.h"
 
 #include <Tessaro/axes/PoLinearAxis.h>
@@ -75,12 +77,18 @@ PoBase::RebuildEnd PoGroup6Axis3::buildParts()
   if (!checkPlacement(*this, "PoGroup6Axis3::rebuild", s.getValue(), e.getValue(), 3)) {
     return REBUILT;
   }
-  PoCartesianAxis* xUp = takeAxis(*this, "xUpAxis", xAxisType.getValue());
-  PoCartesianAxis* xDown = takeAxis(*this, "xDownAxis", xAxisType.getValue());
-  PoCartesianAxis* yLeft = takeAxis(*this, "yLeftAxis", yAxisType.getValue());
-  PoCartesianAxis* yRight = takeAxis(*this, "yRightAxis", yAxisType.getValue());
-  PoCartesianAxis* zUp = takeAxis(*this, "zUpAxis", zAxisType.getValue());
-  PoCartesianAxis* zDown = takeAxis(*this, "zDownAxis", zAxisType.getValue());
+  PoCartesianAxis* xUp =
+    takeAxis(*this, "xUpAxis", tessaro::enumfields::checkedOr(xAxisType, int(LINEAR), "PoGroup6Axis3::rebuild"));
+  PoCartesianAxis* xDown =
+    takeAxis(*this, "xDownAxis", tessaro::enumfields::checkedOr(xAxisType, int(LINEAR), "PoGroup6Axis3::rebuild"));
+  PoCartesianAxis* yLeft =
+    takeAxis(*this, "yLeftAxis", tessaro::enumfields::checkedOr(yAxisType, int(LINEAR), "PoGroup6Axis3::rebuild"));
+  PoCartesianAxis* yRight =
+    takeAxis(*this, "yRightAxis", tessaro::enumfields::checkedOr(yAxisType, int(LINEAR), "PoGroup6Axis3::rebuild"));
+  PoCartesianAxis* zUp =
+    takeAxis(*this, "zUpAxis", tessaro::enumfields::checkedOr(zAxisType, int(LINEAR), "PoGroup6Axis3::rebuild"));
+  PoCartesianAxis* zDown =
+    takeAxis(*this, "zDownAxis", tessaro::enumfields::checkedOr(zAxisType, int(LINEAR), "PoGroup6Axis3::rebuild"));
   initAxis(xUp, xDown, yLeft, yRight, zUp, zDown);
   setPart("xUpAxis", xUp);
   setPart("xDownAxis", xDown);

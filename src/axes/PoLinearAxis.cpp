@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PoLinearAxis.h>
 
+#include "internal/EnumFields.h"
+
 #include "AxisGroupSupport.h"
 
 #include <Tessaro/axes/PiAxisGraduation.h>
@@ -11,10 +13,13 @@
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <cmath>
+#include <optional>
 #include <cstdio>
 #include <vector>
 
 PO_KIT_SOURCE(PoLinearAxis);
+
+namespace enumfields = tessaro::enumfields;
 
 void PoLinearAxis::initClass()
 {
@@ -112,10 +117,12 @@ float PoLinearAxis::getStep() const
 void PoLinearAxis::getMultFactor(MultFactorPosition& position, float& distance) const
 {
   if (isBuilt()) {
-    position = MultFactorPosition(m_linAttr.multFactorPosition);
+    position = enumfields::has(multFactorPosition, m_linAttr.multFactorPosition)
+                 ? MultFactorPosition(m_linAttr.multFactorPosition)
+                 : MULT_FACTOR_END;
     distance = m_linAttr.multFactorDistAxis;
   } else {
-    position = MultFactorPosition(multFactorPosition.getValue());
+    position = enumfields::valueOr(multFactorPosition, MULT_FACTOR_END);
     distance = multFactorDistAxis.getValue();
   }
 }
@@ -129,7 +136,8 @@ void PoLinearAxis::basicObjectChange(PbBase* obj)
 void PoLinearAxis::saveAxisAttr()
 {
   PoCartesianAxis::saveAxisAttr();
-  m_linAttr.multFactorPosition = multFactorPosition.getValue();
+  // -1, a position no case draws, for a value outside the enumeration.
+  m_linAttr.multFactorPosition = enumfields::checked(multFactorPosition, "PoLinearAxis::rebuild").value_or(-1);
   m_linAttr.multFactorDistAxis = multFactorDistAxis.getValue();
   m_linAttr.step = step.getValue();
   m_linAttr.first = 0.0f;
@@ -157,7 +165,9 @@ PoBase::RebuildEnd PoLinearAxis::buildParts()
   getLinGradStep(gradEnd - gradStart, stepValue);
   float first = gradStart;
   int n = 0;
-  getLinGradFirstGrad(GradFit(gradFit.getValue()), gradStart, gradEnd, stepValue, first, n);
+  // A fit outside its enumeration places no graduation.
+  if (const std::optional<GradFit> fit = enumfields::checkedAs<GradFit>(gradFit, "PoLinearAxis::rebuild"))
+    getLinGradFirstGrad(*fit, gradStart, gradEnd, stepValue, first, n);
   m_linAttr.step = stepValue;
   m_linAttr.first = first;
 

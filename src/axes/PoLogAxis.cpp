@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PoLogAxis.h>
 
+#include "internal/EnumFields.h"
+
 #include "AxisGroupSupport.h"
 #include "LogAxisSupport.h"
 
@@ -19,6 +21,8 @@
 #include <vector>
 
 PO_KIT_SOURCE(PoLogAxis);
+
+namespace enumfields = tessaro::enumfields;
 
 void PoLogAxis::initClass()
 {
@@ -98,10 +102,12 @@ void PoLogAxis::getLogGrad(unsigned short& num, unsigned short* list, TenPowGrad
 void PoLogAxis::getMultFactor(MultFactorPosition& position, float& distance) const
 {
   if (isBuilt()) {
-    position = MultFactorPosition(m_logAttr.multFactorPosition);
+    position = enumfields::has(multFactorPosition, m_logAttr.multFactorPosition)
+                 ? MultFactorPosition(m_logAttr.multFactorPosition)
+                 : MULT_FACTOR_END;
     distance = m_logAttr.multFactorDistAxis;
   } else {
-    position = MultFactorPosition(multFactorPosition.getValue());
+    position = enumfields::valueOr(multFactorPosition, MULT_FACTOR_END);
     distance = multFactorDistAxis.getValue();
   }
 }
@@ -110,7 +116,8 @@ void PoLogAxis::saveAxisAttr()
 {
   PoCartesianAxis::saveAxisAttr();
   LogAxisAttr& l = m_logAttr;
-  l.multFactorPosition = multFactorPosition.getValue();
+  // -1, a position no case draws, for a value outside the enumeration.
+  l.multFactorPosition = enumfields::checked(multFactorPosition, "PoLogAxis::rebuild").value_or(-1);
   l.multFactorDistAxis = multFactorDistAxis.getValue();
   LogAxisSupport::saveDecadeFields(*this, l, LogAxisSupport::decadeFieldsOf(*this));
   resolveDecadeListP(l, decadeList, "PoLogAxis::saveAxisAttr");

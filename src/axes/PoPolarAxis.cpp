@@ -1,5 +1,7 @@
 #include <Tessaro/axes/PoPolarAxis.h>
 
+#include "internal/EnumFields.h"
+
 #include "AxisFiniteFields.h"
 
 #include <Tessaro/base/PoDebugError.h>
@@ -15,6 +17,8 @@
 #include <cmath>
 
 PO_KIT_SOURCE(PoPolarAxis);
+
+namespace enumfields = tessaro::enumfields;
 
 void PoPolarAxis::initClass()
 {
@@ -56,10 +60,11 @@ PoPolarAxis::~PoPolarAxis() = default;
 void PoPolarAxis::getMultFactor(MultFactorPosition& position, float& distance) const
 {
   if (isBuilt()) {
-    position = MultFactorPosition(m_multFactorPosition);
+    position = enumfields::has(multFactorPosition, m_multFactorPosition) ? MultFactorPosition(m_multFactorPosition)
+                                                                         : MULT_FACTOR_END;
     distance = m_multFactorDistAxis;
   } else {
-    position = MultFactorPosition(multFactorPosition.getValue());
+    position = enumfields::valueOr(multFactorPosition, MULT_FACTOR_END);
     distance = multFactorDistAxis.getValue();
   }
 }
@@ -67,7 +72,8 @@ void PoPolarAxis::getMultFactor(MultFactorPosition& position, float& distance) c
 void PoPolarAxis::saveAxisAttr()
 {
   PoAxis::saveAxisAttr();
-  m_multFactorPosition = multFactorPosition.getValue();
+  // -1, a position no case draws, for a value outside the enumeration.
+  m_multFactorPosition = enumfields::checked(multFactorPosition, "PoPolarAxis::rebuild").value_or(-1);
   m_multFactorDistAxis = multFactorDistAxis.getValue();
 }
 

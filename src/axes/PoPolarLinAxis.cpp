@@ -1,5 +1,6 @@
 #include <Tessaro/axes/PoPolarLinAxis.h>
 
+#include "internal/EnumFields.h"
 #include "internal/RebuildContext.h"
 
 #include <Tessaro/axes/PiAxisGraduation.h>
@@ -9,10 +10,13 @@
 #include <Inventor/nodes/SoFont.h>
 
 #include <cmath>
+#include <optional>
 #include <cstdio>
 #include <vector>
 
 PO_KIT_SOURCE(PoPolarLinAxis);
+
+namespace enumfields = tessaro::enumfields;
 
 void PoPolarLinAxis::initClass()
 {
@@ -97,7 +101,10 @@ PoBase::RebuildEnd PoPolarLinAxis::buildParts()
   float stepValue = m_linAttr.step > 0.0f ? m_linAttr.step : 0.0f;
   float first = g0;
   int n = 0;
-  PoLinearAxis::getLinGrads(PoLinearAxis::GradFit(gradFit.getValue()), g0, g1, stepValue, first, n);
+  // A fit outside its enumeration places no graduation.
+  if (const std::optional<PoLinearAxis::GradFit> fit =
+        enumfields::checkedAs<PoLinearAxis::GradFit>(gradFit, "PoPolarLinAxis::rebuild"))
+    PoLinearAxis::getLinGrads(*fit, g0, g1, stepValue, first, n);
   m_linAttr.step = stepValue;
   m_linAttr.first = first;
 

@@ -1,6 +1,7 @@
 #include <Tessaro/axes/PoTimeAxis.h>
 
 #include "AxisFiniteFields.h"
+#include "internal/EnumFields.h"
 #include "internal/Numeric.h"
 #include "DateAxisText.h"
 
@@ -24,6 +25,8 @@
 #include <cstring>
 
 PO_KIT_SOURCE(PoTimeAxis);
+
+namespace enumfields = tessaro::enumfields;
 
 char* copyDateText(const char* text)
 {
@@ -150,6 +153,11 @@ PoBase::RebuildEnd PoTimeAxis::buildParts()
     return REBUILT;
   const Plane plane = type.getValue() == Y ? PLANE_YX : PLANE_XY;
   saveAxisAttr();
+  // Texts in a language the enumeration does not have are not drawn; an unknown fit takes the
+  // default.
+  if (!enumfields::checked(language, "PoTimeAxis::rebuild"))
+    m_axisAttr.gradAttr.gradVisibility = VISIBILITY_OFF;
+  enumfields::checkedOr(gradFit, GRAD_UNFIT, "PoTimeAxis::rebuild");
   const PbDateFormatMapping* mapping = m_timeAttr.mapping;
   const char* format = mapping->getFormat().getString();
   PiDate start, end;
@@ -647,8 +655,9 @@ PiDate PoTimeAxis::getFirstDateGrad(const PiDate& start, const PiDate& end, int 
     } else {
       float first = float(sec);
       int count = 0;
-      PoLinearAxis::getLinGradFirstGrad(PoLinearAxis::GradFit(gradFit.getValue()), float(sec), float(sec + s.total()),
-                                        float(st), first, count);
+      // The rebuild warned of a fit outside the enumeration; the default is used.
+      PoLinearAxis::getLinGradFirstGrad(enumfields::valueOr(gradFit, PoLinearAxis::GRAD_UNFIT), float(sec),
+                                        float(sec + s.total()), float(st), first, count);
       v = first;
       m_timeAttr.secondsFormat.setFormatAuto(first, float(first + count * st), float(st), 0);
     }
@@ -783,7 +792,8 @@ void PoTimeAxis::getStringDate(const PiDate& date, int width, int form, std::str
       s.resize(size_t(width));
     out += s;
   };
-  const PiDate::Language lang = PiDate::Language(language.getValue());
+  // The rebuild hid the graduation texts of a language outside the enumeration.
+  const PiDate::Language lang = enumfields::valueOr(language, PiDate::ENGLISH);
   switch (form) {
   case ELEM_SEC: {
     char number[PiNumericFormat::MAX_STRING_SIZE];

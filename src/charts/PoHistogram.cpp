@@ -1,7 +1,8 @@
 #include <Tessaro/charts/PoHistogram.h>
 
-#include "internal/RebuildContext.h"
+#include "internal/EnumFields.h"
 #include "internal/NodeLabel.h"
+#include "internal/RebuildContext.h"
 
 #include <Tessaro/attributes/PbDataMapping.h>
 #include <Tessaro/attributes/PbDomain.h>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 PO_KIT_SOURCE(PoHistogram);
 
@@ -248,8 +250,12 @@ void PoHistogram::setDefaultOnNonWritingFields()
 void PoHistogram::textAttrFrom(TextAttr& attr, const SoSFEnum& position, const SoSFEnum& path,
                                const SoSFFloat& fontSize, const SoSFString& fontName) const
 {
-  attr.position = Position(position.getValue());
-  attr.path = path.getValue() == PATH_DEPEND ? PATH_RIGHT : TextPath(path.getValue());
+  const char* const method = "PoHistogram::setDefaultAttr";
+  const std::optional<Position> knownPosition = tessaro::enumfields::checkedAs<Position>(position, method);
+  const std::optional<TextPath> knownPath = tessaro::enumfields::checkedAs<TextPath>(path, method);
+  attr.known = knownPosition && knownPath;
+  attr.position = knownPosition.value_or(POS_DEPEND);
+  attr.path = knownPath.value_or(PATH_DEPEND) == PATH_DEPEND ? PATH_RIGHT : *knownPath;
   const float fraction = fontSize.getValue() > 0.0f ? fontSize.getValue() : kDefaultFontFraction;
   attr.fontSize = fraction * getDomain()->getDeltaX();
   if (fontName.getValue().getLength() > 0)
@@ -377,7 +383,7 @@ void PoHistogram::setTextPart(const char* part, TextAttr& attr, Position default
                               const std::vector<Quad>& boxes, const std::vector<SbString>& texts)
 {
   auto* group = new SoGroup;
-  if (visible) {
+  if (visible && attr.known) {
     if (attr.position == POS_DEPEND)
       attr.position = defaultPosition;
     PiText text;
@@ -451,9 +457,15 @@ void PoHistogram::paintBars(SoGroup* group, const std::vector<float>& values, co
     return;
   const int count = int(std::max(values.size(), listIndex.size()));
   growWithFirst(material->diffuseColor, count, SbColor(0.8f, 0.8f, 0.8f));
+  // Both colourings write the transparency of every bar they colour, not only the mapping with
+  // transparency: what one colouring wrote must not outlive a switch to the other (bars left
+  // invisible by a colour list after a transparent mapping).
+  growWithFirst(material->transparency, count, 0.0f);
   if (coloring.getValue() == COLOR_LIST) {
-    for (size_t i = 0; i < listIndex.size(); ++i)
+    for (size_t i = 0; i < listIndex.size(); ++i) {
       material->diffuseColor.set1Value(int(i), color[listIndex[i]]);
+      material->transparency.set1Value(int(i), 0.0f);
+    }
   } else if (const PbDataMapping* mapping = getDataMapping()) {
     const bool transparent = mapping->isTransparencyEnabled();
     for (size_t i = 0; i < values.size(); ++i) {
@@ -464,10 +476,7 @@ void PoHistogram::paintBars(SoGroup* group, const std::vector<float>& values, co
       if (!rgb)
         continue;
       material->diffuseColor.set1Value(int(i), *rgb);
-      if (transparent) {
-        growWithFirst(material->transparency, count, 0.0f);
-        material->transparency.set1Value(int(i), transparency);
-      }
+      material->transparency.set1Value(int(i), transparent ? transparency : 0.0f);
     }
   }
   setAnyPart("barApp.material", material);

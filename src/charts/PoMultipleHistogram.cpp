@@ -1,5 +1,7 @@
 #include <Tessaro/charts/PoMultipleHistogram.h>
 
+#include "internal/EnumFields.h"
+
 #include <Tessaro/helpers/PiNumericFormat.h>
 
 #include <Inventor/nodekits/SoAppearanceKit.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 PO_KIT_SOURCE(PoMultipleHistogram);
@@ -128,13 +131,17 @@ PoBase::RebuildEnd PoMultipleHistogram::buildParts()
 {
   const int64_t count = int64_t(numRows.getValue()) * int64_t(numColumns.getValue());
   const float height = barHeight.getValue();
+  const char* const method = "PoMultipleHistogram::rebuild";
+  // An orientation, representation, grouping or spacing the enumerations do not have lays out
+  // nothing.
+  bool known = true;
+  for (const SoSFEnum* field : {&type, &representation, &histogPath, &barSpaceType})
+    known = tessaro::enumfields::checked(*field, method).has_value() && known;
   // An empty table would give zero groups and divide by zero below.
-  if (count > 0 && value.getNum() == count &&
-      isDrawable("PoMultipleHistogram::rebuild", value.getValues(0), value.getNum(), &height)) {
+  if (known && count > 0 && value.getNum() == count &&
+      isDrawable(method, value.getValues(0), value.getNum(), &height)) {
     setDefaultAttr();
-    if ((type.getValue() == X || type.getValue() == Y) && representation.getValue() >= JUXTAPOSED &&
-        representation.getValue() <= PERCENTAGE)
-      buildHistog();
+    buildHistog();
   } else {
     for (const char* part : {"bar", "valueText", "nameText", "sumText"})
       setAnyPart(part, nullptr);
@@ -243,7 +250,10 @@ void PoMultipleHistogram::buildHistog()
 void PoMultipleHistogram::colorBars(SoGroup* group)
 {
   const int G = numGroups(), K = numSlots();
-  if (coloring.getValue() == COLOR_LIST ? color.getNum() < K : !getDataMapping())
+  // A colouring the enumeration does not have colours nothing.
+  const std::optional<Coloring> kind =
+    tessaro::enumfields::checkedAs<Coloring>(coloring, "PoMultipleHistogram::colorBars");
+  if (!kind || (*kind == COLOR_LIST ? color.getNum() < K : !getDataMapping()))
     return;
   std::vector<float> values;
   std::vector<int> listIndex;

@@ -1,8 +1,11 @@
 #include <Tessaro/charts/PoSingleHistogram.h>
 
+#include "internal/EnumFields.h"
+
 #include <Inventor/nodes/SoGroup.h>
 
 #include <numeric>
+#include <optional>
 
 PO_KIT_SOURCE(PoSingleHistogram);
 
@@ -51,10 +54,13 @@ void PoSingleHistogram::init(int isDefault, const SbVec2f& startValue, float end
 
 PoBase::RebuildEnd PoSingleHistogram::buildParts()
 {
-  if (value.getNum() > 0 && isDrawable("PoSingleHistogram::rebuild", value.getValues(0), value.getNum())) {
+  const char* const method = "PoSingleHistogram::rebuild";
+  // An orientation or a spacing the enumerations do not have lays out nothing.
+  const bool typeKnown = tessaro::enumfields::checked(type, method).has_value();
+  const bool spaceKnown = tessaro::enumfields::checked(barSpaceType, method).has_value();
+  if (typeKnown && spaceKnown && value.getNum() > 0 && isDrawable(method, value.getValues(0), value.getNum())) {
     setDefaultAttr();
-    if (type.getValue() == X || type.getValue() == Y)
-      buildHistog();
+    buildHistog();
   } else {
     setAnyPart("bar", nullptr);
     setAnyPart("valueText", nullptr);
@@ -102,7 +108,10 @@ void PoSingleHistogram::buildHistog()
 void PoSingleHistogram::colorBars(SoGroup* group)
 {
   const int n = value.getNum();
-  if (coloring.getValue() == COLOR_LIST ? color.getNum() != n : !getDataMapping())
+  // A colouring the enumeration does not have colours nothing.
+  const std::optional<Coloring> kind =
+    tessaro::enumfields::checkedAs<Coloring>(coloring, "PoSingleHistogram::colorBars");
+  if (!kind || (*kind == COLOR_LIST ? color.getNum() != n : !getDataMapping()))
     return;
   std::vector<int> listIndex(static_cast<size_t>(n));
   std::iota(listIndex.begin(), listIndex.end(), 0);

@@ -1,5 +1,7 @@
 #include <Tessaro/legends/PoArrow.h>
 
+#include "internal/EnumFields.h"
+
 #include <Tessaro/attributes/PbDomain.h>
 
 #include "ShapeKitSupport.h"
@@ -11,6 +13,7 @@
 #include <Inventor/nodes/SoLineSet.h>
 #include <Inventor/nodes/SoSeparator.h>
 
+#include <optional>
 #include <vector>
 
 PO_KIT_SOURCE(PoArrow);
@@ -62,11 +65,14 @@ PoBase::RebuildEnd PoArrow::buildParts()
       int tip, next;
     } ends[] = {{"start", startPatternType, 0, 1}, {"end", endPatternType, n - 1, n - 2}};
     for (const auto& e : ends) {
-      if (n < 2 || e.type.getValue() == NO_PATTERN)
+      // A pattern outside the enumeration draws none.
+      const std::optional<PatternType> pattern =
+        tessaro::enumfields::checkedAs<PatternType>(e.type, "PoArrow::rebuild");
+      if (n < 2 || !pattern || *pattern == NO_PATTERN)
         continue;
       auto* group = new SoGroup;
       group->ref();
-      if (arrowShape(DOMAIN_COORDINATES, PatternType(e.type.getValue()), point[e.tip], point[e.next], group))
+      if (arrowShape(DOMAIN_COORDINATES, *pattern, point[e.tip], point[e.next], group))
         setAnyPart(e.part, group);
       group->unref();
     }

@@ -1,5 +1,7 @@
 #include <Tessaro/legends/PoArrow3.h>
 
+#include "internal/EnumFields.h"
+
 #include <Tessaro/helpers/PiArrow.h>
 
 #include "ShapeKitSupport.h"
@@ -56,8 +58,10 @@ PoBase::RebuildEnd PoArrow3::buildParts()
     arrow.setCoordinates(point.getNum(), point.getValues(0));
     arrow.setDomain(getDomain());
     arrow.setSizes(patternWidth.getValue(), patternHeight.getValue());
-    arrow.setStartPattern(builderPattern(startPatternType.getValue()));
-    arrow.setEndPattern(builderPattern(endPatternType.getValue()));
+    // A pattern outside the enumeration draws none.
+    arrow.setStartPattern(
+      builderPattern(tessaro::enumfields::checked(startPatternType, "PoArrow3::rebuild").value_or(-1)));
+    arrow.setEndPattern(builderPattern(tessaro::enumfields::checked(endPatternType, "PoArrow3::rebuild").value_or(-1)));
     auto* bodyGroup = new SoGroup;
     auto* endGroup = new SoGroup;
     auto* startGroup = new SoGroup;

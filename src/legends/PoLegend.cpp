@@ -1,5 +1,6 @@
 #include <Tessaro/legends/PoLegend.h>
 
+#include "internal/EnumFields.h"
 #include "internal/RebuildContext.h"
 #include "internal/NodeLabel.h"
 
@@ -18,6 +19,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 
 PO_KIT_SOURCE(PoLegend);
@@ -295,8 +297,12 @@ void PoLegend::computeTitleSizeA(float availWidth, float availHeight, float& tit
 
 void PoLegend::drawTitleA(float titleHeight, float titleWidth, Plimit& limit)
 {
-  // A title of no size has nothing to show.
-  if (titleVisibility.getValue() != VISIBILITY_ON || !(m_legendAttr.titleFontSize > 0.0f)) {
+  // A title of no size has nothing to show, nor one whose fields hold values outside their
+  // enumerations (with a warning).
+  bool known = true;
+  for (const SoSFEnum* field : {&titleVisibility, &titlePosition, &titlePath})
+    known = tessaro::enumfields::checked(*field, "PoLegend::rebuild").has_value() && known;
+  if (!known || titleVisibility.getValue() != VISIBILITY_ON || !(m_legendAttr.titleFontSize > 0.0f)) {
     setAnyPart("title", nullptr);
     return;
   }
@@ -398,7 +404,9 @@ void PoLegend::layoutFrame(const SbVec2f& start, const SbVec2f& end, SbVec2f& or
   computeMarginA(origin, width, height, inner, innerWidth, innerHeight);
   limit = {inner[0], inner[0] + innerWidth, inner[1], inner[1] + innerHeight};
   titleWidth = titleHeight = 0.0f;
-  if (titleVisibility.getValue() == VISIBILITY_ON) {
+  if (titleVisibility.getValue() == VISIBILITY_ON &&
+      tessaro::enumfields::has(titlePosition, titlePosition.getValue()) &&
+      tessaro::enumfields::has(titlePath, titlePath.getValue())) {
     computeTitleSizeA(innerWidth, innerHeight, titleWidth, titleHeight);
     if (titlePosition.getValue() == POS_TOP || titlePosition.getValue() == POS_BOTTOM)
       innerHeight -= titleHeight;
@@ -511,7 +519,10 @@ std::vector<SbVec2f> PoLegend::graphicCorners(float graphicWidth, float graphicH
 void PoLegend::drawValuesLegendBoxesA(int numRows, int numCols, int numEntries, const SbString* texts,
                                       const float* columnWidths, const SbVec2f& gaps, const Plimit& limit, PiText& text)
 {
-  if (valueVisibility.getValue() == VISIBILITY_OFF) {
+  // No value texts either for fields outside their enumerations (with a warning).
+  const bool known = tessaro::enumfields::checked(valueVisibility, "PoLegend::rebuild").has_value() &&
+                     tessaro::enumfields::checked(valuePosition, "PoLegend::rebuild").has_value();
+  if (!known || valueVisibility.getValue() == VISIBILITY_OFF) {
     setAnyPart("valueText", nullptr);
     return;
   }

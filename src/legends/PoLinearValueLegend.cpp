@@ -1,5 +1,7 @@
 #include <Tessaro/legends/PoLinearValueLegend.h>
 
+#include "internal/EnumFields.h"
+
 #include <algorithm>
 
 PO_KIT_SOURCE(PoLinearValueLegend);
@@ -42,8 +44,8 @@ void PoLinearValueLegend::init(ValueDistribution distribution)
 PoBase::RebuildEnd PoLinearValueLegend::buildParts()
 {
   m_labelShare = std::clamp(maxValueSize.getValue(), 0.0f, 1.0f);
-  const int distribution = valueDistribution.getValue();
-  if (distribution >= ALL_VALUES && distribution <= MIN_MAX_VALUES)
-    drawOneBoxLegend(ValDistrib(distribution), TRUE, lowerUpperBoxes.getValue());
+  if (const auto distribution =
+        tessaro::enumfields::checkedAs<ValDistrib>(valueDistribution, "PoLinearValueLegend::rebuild"))
+    drawOneBoxLegend(*distribution, TRUE, lowerUpperBoxes.getValue());
   return REBUILT;
 }

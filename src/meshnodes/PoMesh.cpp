@@ -14,6 +14,7 @@
 #include <Tessaro/meshalgo/PiTextureContouring.h>
 #include <Tessaro/properties/PoCellFilter.h>
 
+#include "internal/EnumFields.h"
 #include "internal/Parallel.h"
 
 #include <Inventor/actions/SoWriteAction.h>
@@ -271,9 +272,8 @@ void PoMesh::preRebuild()
     dependsNowOn(PoIsovaluesListElement::getClassStackIndex()) ? getIsovaluesList() : m_isovaluesList;
   m_resolvedMesh = getMesh();
 
-  int coloring = coloringType.getValue();
-  if (coloring < COLOR_INHERITED || coloring > COLOR_TEXTURE_CONTOURING)
-    coloring = COLOR_INHERITED;
+  // A colouring outside the enumeration colours nothing, with a warning.
+  int coloring = tessaro::enumfields::checked(coloringType, "PoMesh::rebuild").value_or(COLOR_INHERITED);
   if ((coloring == COLOR_CONTOURING || coloring == COLOR_TEXTURE_CONTOURING) && !m_resolvedIsovaluesList)
     coloring = COLOR_MAPPING;
 

@@ -1,5 +1,7 @@
 #include <Tessaro/properties/PoBevelEdge.h>
 
+#include "internal/EnumFields.h"
+
 #include <Tessaro/elements/PoBevelEdgeElement.h>
 #include <Inventor/actions/SoAction.h>
 
@@ -30,15 +32,17 @@ void PoBevelEdge::doAction(SoAction* action)
     return;
   SoState* state = action->getState();
   int onValue = on.getValue();
-  RadiusFlag flag = (RadiusFlag)radiusFlag.getValue();
-  if (on.isIgnored() || radiusFlag.isIgnored()) {
+  // A flag outside the enumeration counts as ignored (checked at every traversal: no message).
+  const bool flagIgnored = radiusFlag.isIgnored() || !tessaro::enumfields::has(radiusFlag, radiusFlag.getValue());
+  RadiusFlag flag = flagIgnored ? PERCENTAGE_RADIUS : RadiusFlag(radiusFlag.getValue());
+  if (on.isIgnored() || flagIgnored) {
     int aboveOn = 1;
     float aboveRadius = 0.0f, aboveAngle = 0.0f;
     RadiusFlag aboveFlag = PERCENTAGE_RADIUS;
     PoBevelEdgeElement::get(state, aboveOn, aboveRadius, aboveFlag, aboveAngle);
     if (on.isIgnored())
       onValue = aboveOn;
-    if (radiusFlag.isIgnored())
+    if (flagIgnored)
       flag = aboveFlag;
   }
   PoBevelEdgeElement::set(state, this, onValue, radius.getValue(), flag, bevelAngle.getValue());

@@ -1,5 +1,7 @@
 #include <Tessaro/properties/PoDomain.h>
 
+#include "internal/EnumFields.h"
+
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/elements/PoDomainElement.h>
 
@@ -64,7 +66,9 @@ void PoDomain::update()
   }
   if (m_transformTypeChanged) {
     m_transformTypeChanged = FALSE;
-    m_domain->setTransformType(PbDomain::TransformType(transformType.getValue()));
+    // A type outside the enumeration leaves the transformation as it was.
+    if (const auto kind = tessaro::enumfields::checkedAs<PbDomain::TransformType>(transformType, "PoDomain"))
+      m_domain->setTransformType(*kind);
   }
 }
 

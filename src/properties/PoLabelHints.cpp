@@ -1,5 +1,7 @@
 #include <Tessaro/properties/PoLabelHints.h>
 
+#include "internal/EnumFields.h"
+
 #include <Tessaro/elements/PoLabelHintsElement.h>
 #include <Inventor/actions/SoAction.h>
 
@@ -39,14 +41,18 @@ void PoLabelHints::doAction(SoAction* action)
   Justification just = DEPEND;
   int visible = 0;
   // Ignored fields keep what is in effect above this node.
-  if (labelPath.isIgnored() || justification.isIgnored() || isLabelLineVisible.isIgnored()) {
+  // A value outside its enumeration counts as ignored (checked at every traversal: no message).
+  const bool pathIgnored = labelPath.isIgnored() || !tessaro::enumfields::has(labelPath, labelPath.getValue());
+  const bool justIgnored =
+    justification.isIgnored() || !tessaro::enumfields::has(justification, justification.getValue());
+  if (pathIgnored || justIgnored || isLabelLineVisible.isIgnored()) {
     const char* aboveText = nullptr;
     PoLabelHintsElement::get(state, path, just, aboveText, visible);
   }
-  if (!labelPath.isIgnored())
-    path = (LabelPath)labelPath.getValue();
-  if (!justification.isIgnored())
-    just = (Justification)justification.getValue();
+  if (!pathIgnored)
+    path = LabelPath(labelPath.getValue());
+  if (!justIgnored)
+    just = Justification(justification.getValue());
   if (!isLabelLineVisible.isIgnored())
     visible = isLabelLineVisible.getValue();
   PoLabelHintsElement::set(state, this, path, just, addString.getValue().getString(), addString.isIgnored(), visible);

@@ -1,5 +1,7 @@
 #include <Tessaro/properties/PoMesh1DHints.h>
 
+#include "internal/EnumFields.h"
+
 #include <Tessaro/elements/PoMesh1DHintsElement.h>
 #include <Inventor/actions/SoAction.h>
 
@@ -29,7 +31,8 @@ PoMesh1DHints::~PoMesh1DHints() = default;
 
 void PoMesh1DHints::doAction(SoAction* action)
 {
-  if (geomInterpretation.isIgnored())
+  // A value outside the enumeration counts as ignored (checked at every traversal: no message).
+  if (geomInterpretation.isIgnored() || !tessaro::enumfields::has(geomInterpretation, geomInterpretation.getValue()))
     return;
   PoMesh1DHintsElement::set(action->getState(), this, (GeomInterpretation)geomInterpretation.getValue());
 }

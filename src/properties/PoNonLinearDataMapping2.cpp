@@ -1,5 +1,7 @@
 #include <Tessaro/properties/PoNonLinearDataMapping2.h>
 
+#include "internal/EnumFields.h"
+
 #include <Tessaro/attributes/PbNonLinearDataMapping2.h>
 #include <Tessaro/base/PoDebugError.h>
 
@@ -55,7 +57,11 @@ void PoNonLinearDataMapping2::updateDataMapping()
   const int n = value.getNum();
   const int c = color.getNum();
   const int t = transparency.getNum();
-  const auto levelType = PbNonLinearDataMapping2::Type(type.getValue());
+  // A type outside the enumeration leaves the mapping as it was.
+  const auto known = tessaro::enumfields::checkedAs<PbNonLinearDataMapping2::Type>(type, "PoNonLinearDataMapping2");
+  if (!known)
+    return;
+  const PbNonLinearDataMapping2::Type levelType = *known;
   auto* mapping = static_cast<PbNonLinearDataMapping2*>(m_dataMapping);
   if (levelType == PbNonLinearDataMapping2::NON_LINEAR_PER_LEVEL && c < n + 1) {
     PoDebugError::post("PoNonLinearDataMapping2", "The number of colours must be >= to number of values + 1");

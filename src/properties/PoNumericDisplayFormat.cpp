@@ -1,5 +1,7 @@
 #include <Tessaro/properties/PoNumericDisplayFormat.h>
 
+#include "internal/EnumFields.h"
+
 #include <Tessaro/attributes/PbNumericDisplayFormat.h>
 #include <Tessaro/elements/PoNumericDisplayFormatElement.h>
 
@@ -52,8 +54,10 @@ void PoNumericDisplayFormat::doAction(SoAction* action)
   if (m_changed) {
     m_changed = FALSE;
     // The object takes the power of ten before the decimals.
-    m_format->setFormat(PbNumericDisplayFormat::FormatType(formatType.getValue()), tenPower.getValue(),
-                        numDecimal.getValue());
+    // A type outside the enumeration leaves the format as it was.
+    if (const auto kind =
+          tessaro::enumfields::checkedAs<PbNumericDisplayFormat::FormatType>(formatType, "PoNumericDisplayFormat"))
+      m_format->setFormat(*kind, tenPower.getValue(), numDecimal.getValue());
   }
   PoNumericDisplayFormatElement::set(action->getState(), this, m_format);
 }

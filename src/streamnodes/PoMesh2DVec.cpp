@@ -41,6 +41,7 @@ void PoMesh2DVec::preRebuild()
   inherited::preRebuild();
   vector_glyphs::Style style;
   PO_VECTOR_GLYPH_STYLE(style);
+  PO_VECTOR_GLYPH_REPORT("PoMesh2DVec::rebuild");
   resolveVectorGlyphs(*m_glyphs, style, m_resolvedMesh2D);
 }
 

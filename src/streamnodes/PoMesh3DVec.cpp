@@ -41,6 +41,7 @@ void PoMesh3DVec::preRebuild()
   inherited::preRebuild();
   vector_glyphs::Style style;
   PO_VECTOR_GLYPH_STYLE(style);
+  PO_VECTOR_GLYPH_REPORT("PoMesh3DVec::rebuild");
   resolveVectorGlyphs(*m_glyphs, style, m_resolvedMesh3D);
 }
 

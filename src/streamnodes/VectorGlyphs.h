@@ -6,6 +6,8 @@
 // either each at once with PiArrow (elaborated drawing) or collected and drawn at the end as one
 // line, point or face set per element for the whole field (quick drawing).
 
+#include "internal/EnumFields.h"
+
 #include <Tessaro/helpers/PiArrow.h>
 
 #include <Inventor/SbColor.h>
@@ -209,14 +211,15 @@ void offerNodes(Glyphs& glyphs, const PbMesh& mesh, const SbVec3f* vectors, bool
     _style_.elimination = eliminationStatus.getValue();                                                                \
     _style_.minLength = minLength.getValue();                                                                          \
     _style_.maxLength = maxLength.getValue();                                                                          \
-    _style_.bodyShape = bodyShape.getValue();                                                                          \
+    /* A shape outside its enumeration draws nothing of that element (PO_VECTOR_GLYPH_REPORT warns). */                \
+    _style_.bodyShape = tessaro::enumfields::valueOr(bodyShape, NO_BODY);                                              \
     _style_.constantLength = bodyLengthType.getValue() == CONSTANT_LENGTH;                                             \
     _style_.lengthFactor = bodyLengthFactor.getValue();                                                                \
     _style_.relativeRadius = bodyRadiusType.getValue() == RELATIVE_RADIUS;                                             \
     _style_.radiusFactor = bodyRadiusFactor.getValue();                                                                \
-    _style_.shape[0] = bodyShape.getValue();                                                                           \
-    _style_.shape[1] = startArrowShape.getValue();                                                                     \
-    _style_.shape[2] = endArrowShape.getValue();                                                                       \
+    _style_.shape[0] = _style_.bodyShape;                                                                              \
+    _style_.shape[1] = tessaro::enumfields::valueOr(startArrowShape, NO_SHAPE);                                        \
+    _style_.shape[2] = tessaro::enumfields::valueOr(endArrowShape, NO_SHAPE);                                          \
     _style_.relativeHeight[1] = startArrowHeightType.getValue() == RELATIVE_HEIGHT;                                    \
     _style_.relativeHeight[2] = endArrowHeightType.getValue() == RELATIVE_HEIGHT;                                      \
     _style_.heightFactor[1] = startArrowHeightFactor.getValue();                                                       \
@@ -226,6 +229,13 @@ void offerNodes(Glyphs& glyphs, const PbMesh& mesh, const SbVec3f* vectors, bool
     _style_.coloring[0] = bodyColoringType.getValue();                                                                 \
     _style_.coloring[1] = startArrowColoringType.getValue();                                                           \
     _style_.coloring[2] = endArrowColoringType.getValue();                                                             \
+  } while (0)
+
+// Warns, once per rebuild, of each glyph shape outside its enumeration (the style draws none).
+#define PO_VECTOR_GLYPH_REPORT(_method_)                                                                               \
+  do {                                                                                                                 \
+    for (const SoSFEnum* shapeField : {&bodyShape, &startArrowShape, &endArrowShape})                                  \
+      tessaro::enumfields::checked(*shapeField, _method_);                                                             \
   } while (0)
 
 #define PO_VECTOR_GLYPH_WATCHED                                                                                        \

@@ -139,6 +139,9 @@ public:
     TextPath path = PATH_RIGHT;
     float fontSize = 0.0f;
     SbString fontName;
+    /// False when the position or path field holds a value outside its enumeration: no text of
+    /// this kind is drawn.
+    bool known = true;
   };
   typedef TextAttr ValueAttr;
   typedef TextAttr NameAttr;
@@ -184,7 +187,8 @@ protected:
   /// Sets the part `bar`: colorBars, then the coordinates and one 4-vertex face per bar.
   void setBarPart(const std::vector<Quad>& bars, float z);
   /// Sets `part` (and "<part>App.font" when drawn) to the texts anchored on their boxes; a
-  /// POS_DEPEND position in `attr` becomes `defaultPosition`. Not visible: an empty group.
+  /// POS_DEPEND position in `attr` becomes `defaultPosition`. Not visible, or `attr` not known:
+  /// an empty group.
   /// Boxes without a text (texts shorter than boxes) get none.
   void setTextPart(const char* part, TextAttr& attr, Position defaultPosition, bool visible,
                    const std::vector<Quad>& boxes, const std::vector<SbString>& texts);
