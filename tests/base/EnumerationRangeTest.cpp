@@ -195,7 +195,25 @@ TEST_F(EnumerationRange, EveryEnumerationFieldOfEveryClassTakesValuesOutsideItsE
       continue;
     SoNode* probe = static_cast<SoNode*>(type.createInstance());
     probe->ref();
-    const size_t fieldCount = enumerationFields(probe).size();
+    const std::vector<SoField*> probeFields = enumerationFields(probe);
+    // A field with registered values has its default among them: the kits draw nothing for a
+    // value the enumeration does not have. (A field may register none and take plain numbers:
+    // the label chart's axis.)
+    for (SoField* field : probeFields) {
+      SbName fieldName;
+      probe->getFieldName(field, fieldName);
+      if (!field->isOfType(SoSFEnum::getClassTypeId()))
+        continue;
+      const auto* single = static_cast<SoSFEnum*>(field);
+      if (single->getNumEnums() == 0)
+        continue;
+      bool known = false;
+      SbName valueName;
+      for (int i = 0; i < single->getNumEnums(); ++i)
+        known = known || single->getEnum(i, valueName) == single->getValue();
+      EXPECT_TRUE(known) << name << "." << fieldName.getString() << " default " << single->getValue();
+    }
+    const size_t fieldCount = probeFields.size();
     probe->unref();
     if (fieldCount == 0)
       continue;
