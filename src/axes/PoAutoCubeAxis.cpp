@@ -339,6 +339,8 @@ PoBase::RebuildEnd PoAutoCubeAxis::buildParts()
     resetAllParts();
     return REBUILD_EXIT;
   }
+  for (const SoSFEnum* type : {&xAxisType, &yAxisType, &zAxisType})
+    tessaro::enumfields::checkedOr(*type, int(LINEAR), "PoAutoCubeAxis::rebuild");
   computeParalVertices();
   // Axes of a class other than their type field asks for are replaced, shown or not.
   const SoSFEnum* types[3] = {&xAxisType, &yAxisType, &zAxisType};
@@ -472,9 +474,9 @@ void PoAutoCubeAxis::classifyEdges(std::vector<int>& visible)
 PoCartesianAxis* PoAutoCubeAxis::takeAxis(int edge)
 {
   const SoSFEnum* types[3] = {&xAxisType, &yAxisType, &zAxisType};
-  return AxisGroupSupport::takeAxis(
-    *this, kEdges[edge].axisPart,
-    tessaro::enumfields::checkedOr(*types[kEdges[edge].direction], int(LINEAR), "PoAutoCubeAxis::rebuild"));
+  // The rebuild warned of a type outside the enumeration; such an axis is linear.
+  return AxisGroupSupport::takeAxis(*this, kEdges[edge].axisPart,
+                                    tessaro::enumfields::valueOr(*types[kEdges[edge].direction], int(LINEAR)));
 }
 
 void PoAutoCubeAxis::buildAxis(int edge, PoCartesianAxis* axis, int firstGrad, int lastGrad)

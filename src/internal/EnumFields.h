@@ -13,7 +13,8 @@ namespace tessaro::enumfields {
 /// The field's value as an int (SoSFEnum::getValue, kept out of this header's includes).
 int fieldValue(const SoSFEnum& field);
 
-/// True when `value` is one of the values registered for the field's enumeration.
+/// True when `value` is one of the values registered for the field's enumeration (never for a
+/// field that registers none: such a field takes plain numbers and is checked by its kit).
 bool has(const SoSFEnum& field, int value);
 
 /// The field's value when its enumeration has it; otherwise nothing, with one warning from

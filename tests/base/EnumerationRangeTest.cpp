@@ -13,6 +13,7 @@
 #include "headless/HeadlessContext.h"
 #include "headless/HeadlessRender.h"
 
+#include <Tessaro/axes/PoLinearAxis.h>
 #include <Tessaro/charts/PoCurve.h>
 #include <Tessaro/charts/PoLabel.h>
 #include <Tessaro/charts/PoLinearBar.h>
@@ -36,6 +37,7 @@
 #include <Inventor/SoType.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoRayPickAction.h>
+#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/fields/SoFieldContainer.h>
 #include <Inventor/fields/SoMFEnum.h>
 #include <Inventor/fields/SoSFEnum.h>
@@ -193,7 +195,25 @@ TEST_F(EnumerationRange, EveryEnumerationFieldOfEveryClassTakesValuesOutsideItsE
       continue;
     SoNode* probe = static_cast<SoNode*>(type.createInstance());
     probe->ref();
-    const size_t fieldCount = enumerationFields(probe).size();
+    const std::vector<SoField*> probeFields = enumerationFields(probe);
+    // A field with registered values has its default among them: the kits draw nothing for a
+    // value the enumeration does not have. (A field may register none and take plain numbers:
+    // the label chart's axis.)
+    for (SoField* field : probeFields) {
+      SbName fieldName;
+      probe->getFieldName(field, fieldName);
+      if (!field->isOfType(SoSFEnum::getClassTypeId()))
+        continue;
+      const auto* single = static_cast<SoSFEnum*>(field);
+      if (single->getNumEnums() == 0)
+        continue;
+      bool known = false;
+      SbName valueName;
+      for (int i = 0; i < single->getNumEnums(); ++i)
+        known = known || single->getEnum(i, valueName) == single->getValue();
+      EXPECT_TRUE(known) << name << "." << fieldName.getString() << " default " << single->getValue();
+    }
+    const size_t fieldCount = probeFields.size();
     probe->unref();
     if (fieldCount == 0)
       continue;
@@ -354,6 +374,73 @@ TEST_F(EnumerationRange, LegendTextFieldsOutsideTheirEnumerationDrawNoTextOfThat
       EXPECT_TRUE(contains(std::string("key.") + c.field + " is " + std::to_string(value)));
       legend->unref();
     }
+}
+
+// Axes: a field outside its enumeration hides what it describes, exactly as switching that kind
+// off does, with a warning naming the field.
+TEST_F(EnumerationRange, AxisFieldsOutsideTheirEnumerationHideWhatTheyDescribe)
+{
+  struct Case {
+    const char* field;
+    const char* hidden; // the setting that hides the same kind
+    const char* part;
+  };
+  const Case cases[] = {
+    {"gradVisibility", "gradVisibility VISIBILITY_OFF", "mainGradText"},
+    {"gradPosition", "gradVisibility VISIBILITY_OFF", "mainGradText"},
+    {"gradPath", "gradVisibility VISIBILITY_OFF", "mainGradText"},
+    {"titleVisibility", "titleVisibility VISIBILITY_OFF", "title"},
+    {"titlePosition", "titleVisibility VISIBILITY_OFF", "title"},
+    {"titlePath", "titleVisibility VISIBILITY_OFF", "title"},
+    {"tickVisibility", "tickVisibility VISIBILITY_OFF", "mainGradTick"},
+    {"tickPosition", "tickVisibility VISIBILITY_OFF", "mainGradTick"},
+    {"tickSubDef", "tickVisibility VISIBILITY_OFF", "mainGradTick"},
+    {"gridVisibility", "gridVisibility VISIBILITY_OFF", "mainGradGrid"},
+    {"arrowVisibility", "arrowVisibility VISIBILITY_OFF", "arrow"},
+  };
+  // What a part holds: its node count, enough to tell drawn from hidden.
+  auto size = [](SoNode* part) {
+    if (!part)
+      return -1;
+    SoSearchAction search;
+    search.setType(SoNode::getClassTypeId());
+    search.setInterest(SoSearchAction::ALL);
+    search.setSearchingAll(TRUE);
+    search.apply(part);
+    return search.getPaths().getLength();
+  };
+  auto axis = [](const char* setting, const char* field, int value) {
+    auto* kit = new PoLinearAxis(SbVec3f(0, 0, 0), 10, PoCartesianAxis::XY, 1);
+    kit->ref();
+    kit->setName("time");
+    kit->titleString = "seconds";
+    kit->titleVisibility = PoAxis::VISIBILITY_ON;
+    kit->gridVisibility = PoAxis::VISIBILITY_ON;
+    kit->gridLengthGradSide = 2;
+    kit->arrowVisibility = PoAxis::VISIBILITY_ON;
+    if (setting)
+      kit->SoFieldContainer::set(setting);
+    if (field)
+      static_cast<SoSFEnum*>(kit->getField(field))->setValue(value);
+    SoGetBoundingBoxAction action{SbViewportRegion()};
+    action.apply(kit);
+    return kit;
+  };
+  for (const Case& c : cases) {
+    PoLinearAxis* shown = axis(nullptr, nullptr, 0);
+    PoLinearAxis* hidden = axis(c.hidden, nullptr, 0);
+    ASSERT_NE(size(shown->getPart(c.part, FALSE)), size(hidden->getPart(c.part, FALSE))) << c.part;
+    for (int value : kOutOfRange) {
+      SCOPED_TRACE(std::string(c.field) + " = " + std::to_string(value));
+      messages.clear();
+      PoLinearAxis* spoilt = axis(nullptr, c.field, value);
+      EXPECT_EQ(size(spoilt->getPart(c.part, FALSE)), size(hidden->getPart(c.part, FALSE))) << c.part;
+      EXPECT_TRUE(contains(std::string("time.") + c.field + " is " + std::to_string(value)));
+      spoilt->unref();
+    }
+    shown->unref();
+    hidden->unref();
+  }
 }
 
 } // namespace
