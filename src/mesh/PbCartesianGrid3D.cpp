@@ -45,8 +45,9 @@ void PbCartesianGrid3D::buildTables(Coordinate& c, int numX, int numY, int numZ)
   }
   c.rows.assign(static_cast<size_t>(numX) * numY, nullptr);
   c.planes.assign(numX, nullptr);
+  const float* values = c.values.get();
   for (size_t r = 0; r < c.rows.size(); ++r)
-    c.rows[r] = c.values ? c.values + r * numZ : nullptr;
+    c.rows[r] = values ? values + r * numZ : nullptr;
   for (int i = 0; i < numX; ++i)
     c.planes[i] = c.rows.empty() ? nullptr : c.rows.data() + static_cast<size_t>(i) * numY;
 }
@@ -57,13 +58,7 @@ void PbCartesianGrid3D::copyCoordinates(const PbCartesianGrid3D& other)
   for (int a = 0; a < 3; ++a) {
     Coordinate& c = m_coord[a];
     const Coordinate& o = other.m_coord[a];
-    if (isDataDuplicate && o.values) {
-      c.owned.assign(o.values, o.values + n);
-      c.values = c.owned.data();
-    } else {
-      c.owned.clear();
-      c.values = o.values;
-    }
+    c.values.take(o.values.get(), n, isDataDuplicate);
     if (o.planes.empty()) {
       c.rows.clear();
       c.planes.clear();
@@ -76,30 +71,17 @@ void PbCartesianGrid3D::copyCoordinates(const PbCartesianGrid3D& other)
 void PbCartesianGrid3D::setXYZGeometry(int numX, int numY, int numZ, const float* x, const float* y, const float* z)
 {
   const size_t n = static_cast<size_t>(numX) * numY * numZ;
-  const float* given[3] = {x, y, z};
-  if (isDataDuplicate) {
-    // Copy all three before changing anything, so that running out of memory leaves the old ones.
-    std::vector<float> copies[3];
-    for (int a = 0; a < 3; ++a)
-      if (n > 0 && given[a])
-        copies[a].assign(given[a], given[a] + n);
-    for (int a = 0; a < 3; ++a) {
-      m_coord[a].owned.swap(copies[a]);
-      m_coord[a].values = n > 0 && given[a] ? m_coord[a].owned.data() : nullptr;
-    }
-  } else {
-    for (int a = 0; a < 3; ++a)
-      m_coord[a].values = n > 0 ? given[a] : nullptr;
-  }
+  PiMeshArray<float>::takeAll({&m_coord[0].values, &m_coord[1].values, &m_coord[2].values}, {x, y, z}, {n, n, n},
+                              isDataDuplicate);
   for (Coordinate& c : m_coord)
     buildTables(c, numX, numY, numZ);
 }
 
 void PbCartesianGrid3D::getXYZGeometry(const float*& x, const float*& y, const float*& z) const
 {
-  x = m_coord[0].values;
-  y = m_coord[1].values;
-  z = m_coord[2].values;
+  x = m_coord[0].values.get();
+  y = m_coord[1].values.get();
+  z = m_coord[2].values.get();
 }
 
 void PbCartesianGrid3D::getGeometry(int& numX, int& numY, int& numZ, const float***& x, const float***& y,
@@ -119,9 +101,9 @@ void PbCartesianGrid3D::getGeometry(int& numX, int& numY, int& numZ, const float
 
 SbVec3f PbCartesianGrid3D::getNodeCoord(int n) const
 {
-  if (n < 0 || n >= numMeshNodes || !m_coord[0].values)
+  if (n < 0 || n >= numMeshNodes || !m_coord[0].values.get())
     return SbVec3f(0.0f, 0.0f, 0.0f);
-  return SbVec3f(m_coord[0].values[n], m_coord[1].values[n], m_coord[2].values[n]);
+  return SbVec3f(m_coord[0].values.get()[n], m_coord[1].values.get()[n], m_coord[2].values.get()[n]);
 }
 
 SbVec3f PbCartesianGrid3D::getNodeCoord(int i, int j, int k) const
@@ -133,13 +115,14 @@ SbVec3f PbCartesianGrid3D::getNodeCoord(int i, int j, int k) const
 
 const PbCell* PbCartesianGrid3D::getCell(int c) const
 {
-  if (c < 0 || c >= m_numMeshCells || !m_coord[0].values)
+  if (c < 0 || c >= m_numMeshCells || !m_coord[0].values.get())
     return nullptr;
   int i, j, k;
   getCellIndices(c, i, j, k);
-  m_hexahedronCell.set(c, m_coord[0].values, m_coord[1].values, m_coord[2].values, nodeIndex(i, j, k + 1),
-                       nodeIndex(i, j + 1, k + 1), nodeIndex(i + 1, j + 1, k + 1), nodeIndex(i + 1, j, k + 1),
-                       nodeIndex(i, j, k), nodeIndex(i, j + 1, k), nodeIndex(i + 1, j + 1, k), nodeIndex(i + 1, j, k));
+  m_hexahedronCell.set(c, m_coord[0].values.get(), m_coord[1].values.get(), m_coord[2].values.get(),
+                       nodeIndex(i, j, k + 1), nodeIndex(i, j + 1, k + 1), nodeIndex(i + 1, j + 1, k + 1),
+                       nodeIndex(i + 1, j, k + 1), nodeIndex(i, j, k), nodeIndex(i, j + 1, k),
+                       nodeIndex(i + 1, j + 1, k), nodeIndex(i + 1, j, k));
   return &m_hexahedronCell;
 }
 
@@ -195,7 +178,7 @@ void PbCartesianGrid3D::print(FILE* stream) const
   const char* names[3] = {"x", "y", "z"};
   for (int a = 0; a < 3; ++a) {
     const Coordinate& c = m_coord[a];
-    if (c.planes.empty() || !c.values) {
+    if (c.planes.empty() || !c.values.get()) {
       fprintf(stream, "PbCartesianGrid3D:: %s = NULL\n", names[a]);
       continue;
     }

@@ -6,6 +6,7 @@
 #include "MeshScratch.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -88,6 +89,41 @@ void unlinkAll(Set*& head, Free free)
 }
 
 template <typename Set>
+void deleteSet(Set* set)
+{
+  delete set;
+}
+
+// A values or strings set's array after the copy flag. Copy mode: the set's own array takes
+// `count` entries of `source`, or `blank` ones without a source; it keeps its address while the
+// count fits it, and has at least one entry, so that a set of no entries still has an array.
+// Pointer mode: the caller's pointer, whatever the count.
+template <typename T>
+void takeSetArray(PiMeshArray<T>& array, const T* source, int count, int copy, const T& blank)
+{
+  if (!copy) {
+    array.borrow(source);
+    return;
+  }
+  const size_t n = size_t(std::max(count, 0));
+  std::vector<T> fresh = array.owns() ? array.room(n, n) : std::vector<T>(std::max<size_t>(n, 1));
+  std::vector<T> blanks;
+  if (!source) {
+    blanks.assign(n, blank);
+    source = blanks.data();
+  }
+  array.fill(std::move(fresh), source, n);
+}
+
+// The vectors set's own array of `count` vectors (at least one, as above), whose address
+// getNewVecsSet hands out.
+void ownVectors(std::vector<SbVec3f>& owned, SbVec3f*& vectors, int count)
+{
+  owned.assign(size_t(std::max(count, 1)), SbVec3f(0.0f, 0.0f, 0.0f));
+  vectors = owned.data();
+}
+
+template <typename Set>
 void collectIndices(const Set* head, PbArrayOfInt& indices)
 {
   indices.empty();
@@ -156,39 +192,44 @@ void PbMesh::copy(const PbMesh& other)
   // The target lists are empty here (new object, or emptied by operator=).
   ValuesSet** valuesTail = &m_valuesSets;
   for (const ValuesSet* s = other.m_valuesSets; s; s = s->next) {
-    ValuesSet* set = new ValuesSet{s->index, s->values, s->numValues, s->name, s->binding, nullptr};
-    if (isDataDuplicate) {
-      set->values = new float[s->numValues];
-      std::copy(s->values, s->values + s->numValues, set->values);
-    }
-    *valuesTail = set;
-    valuesTail = &set->next;
+    std::unique_ptr<ValuesSet> set(new ValuesSet());
+    set->index = s->index;
+    set->numValues = s->numValues;
+    set->name = s->name;
+    set->binding = s->binding;
+    takeSetArray(set->values, s->values.get(), s->numValues, isDataDuplicate, 0.0f);
+    *valuesTail = set.release();
+    valuesTail = &(*valuesTail)->next;
   }
   numMeshValuesSet = other.numMeshValuesSet;
 
   StringsSet** stringsTail = &m_stringsSets;
   for (const StringsSet* s = other.m_stringsSets; s; s = s->next) {
-    StringsSet* set = new StringsSet{s->index, s->strings, s->numStrings, s->name, nullptr};
-    if (isDataDuplicate) {
-      set->strings = new SbString[s->numStrings];
-      std::copy(s->strings, s->strings + s->numStrings, set->strings);
-    }
-    *stringsTail = set;
-    stringsTail = &set->next;
+    std::unique_ptr<StringsSet> set(new StringsSet());
+    set->index = s->index;
+    set->numStrings = s->numStrings;
+    set->name = s->name;
+    takeSetArray(set->strings, s->strings.get(), s->numStrings, isDataDuplicate, SbString());
+    *stringsTail = set.release();
+    stringsTail = &(*stringsTail)->next;
   }
   numMeshStringsSet = other.numMeshStringsSet;
 
   // An array the source owns dies with the source: it is duplicated in either mode.
   VecsSet** vecsTail = &m_vecsSets;
   for (const VecsSet* s = other.m_vecsSets; s; s = s->next) {
-    VecsSet* set = new VecsSet{s->index, 0, s->vectors, s->numVectors, s->name, nullptr};
-    if (isDataDuplicate || s->owned) {
-      set->owned = 1;
-      set->vectors = new SbVec3f[s->numVectors];
-      std::copy(s->vectors, s->vectors + s->numVectors, set->vectors);
+    std::unique_ptr<VecsSet> set(new VecsSet());
+    set->index = s->index;
+    set->vectors = s->vectors;
+    set->numVectors = s->numVectors;
+    set->name = s->name;
+    if (isDataDuplicate || !s->owned.empty()) {
+      ownVectors(set->owned, set->vectors, s->numVectors);
+      if (s->vectors)
+        std::copy(s->vectors, s->vectors + s->numVectors, set->vectors);
     }
-    *vecsTail = set;
-    vecsTail = &set->next;
+    *vecsTail = set.release();
+    vecsTail = &(*vecsTail)->next;
   }
   numMeshVecsSet = other.numMeshVecsSet;
 }
@@ -201,32 +242,11 @@ int PbMesh::numValuesFor(DataBinding binding) const
   return binding == PER_NODE ? numMeshNodes : m_numMeshCells;
 }
 
-void PbMesh::freeValuesSet(ValuesSet* set) const
-{
-  if (isDataDuplicate)
-    delete[] set->values;
-  delete set;
-}
-
-void PbMesh::freeStringsSet(StringsSet* set) const
-{
-  if (isDataDuplicate)
-    delete[] set->strings;
-  delete set;
-}
-
-void PbMesh::freeVecsSet(VecsSet* set) const
-{
-  if (set->owned)
-    delete[] set->vectors;
-  delete set;
-}
-
 void PbMesh::freeAllSets()
 {
-  unlinkAll(m_valuesSets, [this](ValuesSet* set) { freeValuesSet(set); });
-  unlinkAll(m_stringsSets, [this](StringsSet* set) { freeStringsSet(set); });
-  unlinkAll(m_vecsSets, [this](VecsSet* set) { freeVecsSet(set); });
+  unlinkAll(m_valuesSets, deleteSet<ValuesSet>);
+  unlinkAll(m_stringsSets, deleteSet<StringsSet>);
+  unlinkAll(m_vecsSets, deleteSet<VecsSet>);
   numMeshValuesSet = numMeshStringsSet = numMeshVecsSet = 0;
 }
 
@@ -259,22 +279,10 @@ void PbMesh::addValuesSet(int index, const float* values, DataBinding binding, c
   ValuesSet* set = findOrInsert(&m_valuesSets, index, numMeshValuesSet);
   set->name = name;
   set->binding = binding;
-  if (isDataDuplicate) {
-    // A reused array is sized for the binding it had; a new count needs a new array.
-    if (!set->values || set->numValues != count) {
-      delete[] set->values;
-      set->values = new float[count];
-    }
-    if (values) {
-      std::copy(values, values + count, set->values);
-    } else {
-      std::fill(set->values, set->values + count, 0.0f);
-      if (count > 0)
-        reportMissingArray("PbMesh::addValuesSet", index, count);
-    }
-  } else {
-    set->values = const_cast<float*>(values);
-  }
+  // A reused array is sized for the binding it had: a larger count needs a new one.
+  takeSetArray(set->values, values, count, isDataDuplicate, 0.0f);
+  if (isDataDuplicate && !values && count > 0)
+    reportMissingArray("PbMesh::addValuesSet", index, count);
   set->numValues = count;
   setChangeType(VALUES_SET_CHANGED);
   notifyChange();
@@ -285,18 +293,9 @@ void PbMesh::addStringsSet(int index, const SbString* strings, const SbString& n
   const int count = numMeshNodes;
   StringsSet* set = findOrInsert(&m_stringsSets, index, numMeshStringsSet);
   set->name = name;
-  if (isDataDuplicate) {
-    if (!set->strings || set->numStrings != count) {
-      delete[] set->strings;
-      set->strings = new SbString[count];
-    }
-    for (int i = 0; i < count; ++i)
-      set->strings[i] = strings ? strings[i] : SbString();
-    if (!strings && count > 0)
-      reportMissingArray("PbMesh::addStringsSet", index, count);
-  } else {
-    set->strings = const_cast<SbString*>(strings);
-  }
+  takeSetArray(set->strings, strings, count, isDataDuplicate, SbString());
+  if (isDataDuplicate && !strings && count > 0)
+    reportMissingArray("PbMesh::addStringsSet", index, count);
   set->numStrings = count;
   setChangeType(STRINGS_SET_CHANGED);
   notifyChange();
@@ -309,15 +308,10 @@ SbVec3f** PbMesh::getNewVecsSet(int index, int forceOwned, const SbString& name)
   VecsSet* set = findOrInsert(&m_vecsSets, index, numMeshVecsSet);
   set->name = name;
   if (!mustOwn) {
-    if (set->owned)
-      delete[] set->vectors;
-    set->owned = 0;
+    std::vector<SbVec3f>().swap(set->owned);
     set->vectors = nullptr;
-  } else if (!set->owned || set->numVectors != count) {
-    if (set->owned)
-      delete[] set->vectors;
-    set->owned = 1;
-    set->vectors = new SbVec3f[count];
+  } else if (set->owned.empty() || set->numVectors != count) {
+    ownVectors(set->owned, set->vectors, count);
   }
   set->numVectors = count;
   return &set->vectors;
@@ -362,13 +356,13 @@ const SbString* PbMesh::getVecsSetName(int index) const
 const float* PbMesh::getValuesSet(int index) const
 {
   const ValuesSet* set = findValuesSet(index);
-  return set ? set->values : nullptr;
+  return set ? set->values.get() : nullptr;
 }
 
 const SbString* PbMesh::getStringsSet(int index) const
 {
   const StringsSet* set = findStringsSet(index);
-  return set ? set->strings : nullptr;
+  return set ? set->strings.get() : nullptr;
 }
 
 const SbVec3f* PbMesh::getVecsSet(int index) const
@@ -433,9 +427,10 @@ int pickEntry(int count, Entry entry, Pick pick, float& result)
 template <typename Set, typename Pick>
 int pickValue(const Set* set, Pick pick, float& result)
 {
-  return set && set->values ? pickEntry(
-                                set->numValues, [set](int i) { return set->values[i]; }, pick, result)
-                            : 0;
+  const float* values = set ? set->values.get() : nullptr;
+  return values ? pickEntry(
+                    set->numValues, [values](int i) { return values[i]; }, pick, result)
+                : 0;
 }
 
 template <typename Set, typename Pick>
@@ -483,7 +478,7 @@ int PbMesh::getMaxVecsSet(int index, float& max) const
 
 int PbMesh::removeValuesSet(int index)
 {
-  if (!unlinkSet(&m_valuesSets, index, [this](ValuesSet* set) { freeValuesSet(set); }))
+  if (!unlinkSet(&m_valuesSets, index, deleteSet<ValuesSet>))
     return 0;
   --numMeshValuesSet;
   setChangeType(VALUES_SET_CHANGED);
@@ -493,7 +488,7 @@ int PbMesh::removeValuesSet(int index)
 
 int PbMesh::removeStringsSet(int index)
 {
-  if (!unlinkSet(&m_stringsSets, index, [this](StringsSet* set) { freeStringsSet(set); }))
+  if (!unlinkSet(&m_stringsSets, index, deleteSet<StringsSet>))
     return 0;
   --numMeshStringsSet;
   setChangeType(STRINGS_SET_CHANGED);
@@ -503,7 +498,7 @@ int PbMesh::removeStringsSet(int index)
 
 int PbMesh::removeVecsSet(int index)
 {
-  if (!unlinkSet(&m_vecsSets, index, [this](VecsSet* set) { freeVecsSet(set); }))
+  if (!unlinkSet(&m_vecsSets, index, deleteSet<VecsSet>))
     return 0;
   --numMeshVecsSet;
   setChangeType(VECS_SET_CHANGED);
@@ -513,7 +508,7 @@ int PbMesh::removeVecsSet(int index)
 
 void PbMesh::removeAllValuesSet()
 {
-  unlinkAll(m_valuesSets, [this](ValuesSet* set) { freeValuesSet(set); });
+  unlinkAll(m_valuesSets, deleteSet<ValuesSet>);
   numMeshValuesSet = 0;
   setChangeType(VALUES_SET_CHANGED);
   notifyChange();
@@ -521,7 +516,7 @@ void PbMesh::removeAllValuesSet()
 
 void PbMesh::removeAllStringsSet()
 {
-  unlinkAll(m_stringsSets, [this](StringsSet* set) { freeStringsSet(set); });
+  unlinkAll(m_stringsSets, deleteSet<StringsSet>);
   numMeshStringsSet = 0;
   setChangeType(STRINGS_SET_CHANGED);
   notifyChange();
@@ -529,7 +524,7 @@ void PbMesh::removeAllStringsSet()
 
 void PbMesh::removeAllVecsSet()
 {
-  unlinkAll(m_vecsSets, [this](VecsSet* set) { freeVecsSet(set); });
+  unlinkAll(m_vecsSets, deleteSet<VecsSet>);
   numMeshVecsSet = 0;
   setChangeType(VECS_SET_CHANGED);
   notifyChange();
@@ -716,18 +711,20 @@ void PbMesh::print(FILE* stream) const
   for (const ValuesSet* s = m_valuesSets; s; s = s->next, ++position) {
     fprintf(stream, "PbMesh:: scalars data set [%d], index %d, name : %s, scalars ...\n", position, s->index,
             s->name.getString());
-    const int count = s->values ? s->numValues : 0;
+    const float* values = s->values.get();
+    const int count = values ? s->numValues : 0;
     for (int i = 0; i < count; ++i)
-      fprintf(stream, "%f ", s->values[i]);
+      fprintf(stream, "%f ", values[i]);
     fprintf(stream, "\n");
   }
   position = 0;
   for (const StringsSet* s = m_stringsSets; s; s = s->next, ++position) {
     fprintf(stream, "PbMesh:: strings data set [%d], index %d, name : %s, strings ...\n", position, s->index,
             s->name.getString());
-    const int count = s->strings ? s->numStrings : 0;
+    const SbString* strings = s->strings.get();
+    const int count = strings ? s->numStrings : 0;
     for (int i = 0; i < count; ++i)
-      fprintf(stream, "%s ", s->strings[i].getString());
+      fprintf(stream, "%s ", strings[i].getString());
     fprintf(stream, "\n");
   }
   position = 0;

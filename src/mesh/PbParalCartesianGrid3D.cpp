@@ -11,7 +11,7 @@
 using namespace tessaro::gridsupport;
 
 PbParalCartesianGrid3D::PbParalCartesianGrid3D(int isDataDuplicate)
-  : PbCartesianGrid3D(isDataDuplicate), m_axis{nullptr, nullptr, nullptr}, m_voxelCell(this)
+  : PbCartesianGrid3D(isDataDuplicate), m_voxelCell(this)
 {
 }
 
@@ -24,7 +24,7 @@ PbParalCartesianGrid3D::PbParalCartesianGrid3D(int numX, int numY, int numZ, con
 }
 
 PbParalCartesianGrid3D::PbParalCartesianGrid3D(const PbParalCartesianGrid3D& other)
-  : PbCartesianGrid3D(other), m_axis{nullptr, nullptr, nullptr}, m_voxelCell(this)
+  : PbCartesianGrid3D(other), m_voxelCell(this)
 {
   copyAxes(other);
 }
@@ -42,42 +42,23 @@ PbParalCartesianGrid3D::~PbParalCartesianGrid3D() = default;
 
 void PbParalCartesianGrid3D::copyAxes(const PbParalCartesianGrid3D& other)
 {
-  for (int a = 0; a < 3; ++a) {
-    if (isDataDuplicate && other.m_axis[a]) {
-      m_ownedAxis[a].assign(other.m_axis[a], other.m_axis[a] + other.count(a));
-      m_axis[a] = m_ownedAxis[a].data();
-    } else {
-      m_ownedAxis[a].clear();
-      m_axis[a] = other.m_axis[a];
-    }
-  }
+  for (int a = 0; a < 3; ++a)
+    m_axis[a].take(other.axis(a), size_t(std::max(other.count(a), 0)), isDataDuplicate);
 }
 
 void PbParalCartesianGrid3D::setXYZGeometry(int numX, int numY, int numZ, const float* x, const float* y,
                                             const float* z)
 {
-  const float* given[3] = {x, y, z};
-  const int counts[3] = {numX, numY, numZ};
-  if (isDataDuplicate) {
-    std::vector<float> copies[3];
-    for (int a = 0; a < 3; ++a)
-      if (counts[a] > 0 && given[a])
-        copies[a].assign(given[a], given[a] + counts[a]);
-    for (int a = 0; a < 3; ++a) {
-      m_ownedAxis[a].swap(copies[a]);
-      m_axis[a] = counts[a] > 0 && given[a] ? m_ownedAxis[a].data() : nullptr;
-    }
-  } else {
-    for (int a = 0; a < 3; ++a)
-      m_axis[a] = counts[a] > 0 ? given[a] : nullptr;
-  }
+  PiMeshArray<float>::takeAll({&m_axis[0], &m_axis[1], &m_axis[2]}, {x, y, z},
+                              {size_t(std::max(numX, 0)), size_t(std::max(numY, 0)), size_t(std::max(numZ, 0))},
+                              isDataDuplicate);
 }
 
 void PbParalCartesianGrid3D::getXYZGeometry(const float*& x, const float*& y, const float*& z) const
 {
-  x = m_axis[0];
-  y = m_axis[1];
-  z = m_axis[2];
+  x = axis(0);
+  y = axis(1);
+  z = axis(2);
 }
 
 SbVec3f PbParalCartesianGrid3D::getNodeCoord(int n) const
@@ -86,14 +67,14 @@ SbVec3f PbParalCartesianGrid3D::getNodeCoord(int n) const
   getNodeIndices(n, i, j, k);
   if (i < 0)
     return SbVec3f(0.0f, 0.0f, 0.0f);
-  return SbVec3f(m_axis[0][i], m_axis[1][j], m_axis[2][k]);
+  return SbVec3f(axis(0)[i], axis(1)[j], axis(2)[k]);
 }
 
 SbVec3f PbParalCartesianGrid3D::getNodeCoord(int i, int j, int k) const
 {
   if (i < 0 || i >= m_numX || j < 0 || j >= m_numY || k < 0 || k >= m_numZ)
     return SbVec3f(0.0f, 0.0f, 0.0f);
-  return SbVec3f(m_axis[0][i], m_axis[1][j], m_axis[2][k]);
+  return SbVec3f(axis(0)[i], axis(1)[j], axis(2)[k]);
 }
 
 void PbParalCartesianGrid3D::updateBoundingBox()
@@ -108,9 +89,9 @@ void PbParalCartesianGrid3D::updateBoundingBox()
 void PbParalCartesianGrid3D::updateCellBoundingBox() const
 {
   CellBoxExtremes extremes;
-  const float* x = m_axis[0];
-  const float* y = m_axis[1];
-  const float* z = m_axis[2];
+  const float* x = axis(0);
+  const float* y = axis(1);
+  const float* z = axis(2);
   for (int i = 0; i < m_numX - 1; ++i)
     for (int j = 0; j < m_numY - 1; ++j)
       for (int k = 0; k < m_numZ - 1; ++k) {
@@ -129,7 +110,7 @@ const PbCell* PbParalCartesianGrid3D::getCell(int c) const
   getCellIndices(c, i, j, k);
   if (i < 0)
     return nullptr;
-  m_voxelCell.set(m_axis[0], m_axis[1], m_axis[2], m_numX, m_numY, m_numZ, i, j, k);
+  m_voxelCell.set(axis(0), axis(1), axis(2), m_numX, m_numY, m_numZ, i, j, k);
   return &m_voxelCell;
 }
 
@@ -137,7 +118,7 @@ const PbCell* PbParalCartesianGrid3D::findContainingCell(const SbVec3f& point, f
 {
   int ijk[3];
   for (int a = 0; a < 3; ++a) {
-    ijk[a] = getPositionInSortedArray(point[a], count(a), m_axis[a]);
+    ijk[a] = getPositionInSortedArray(point[a], count(a), axis(a));
     if (ijk[a] < 0 || ijk[a] >= count(a) - 1)
       return nullptr;
   }
@@ -156,8 +137,10 @@ float PbParalCartesianGrid3D::getVolume() const
 {
   if (numMeshNodes <= 0)
     return 0.0f;
-  return std::fabs((m_axis[0][m_numX - 1] - m_axis[0][0]) * (m_axis[1][m_numY - 1] - m_axis[1][0]) *
-                   (m_axis[2][m_numZ - 1] - m_axis[2][0]));
+  const float* x = axis(0);
+  const float* y = axis(1);
+  const float* z = axis(2);
+  return std::fabs((x[m_numX - 1] - x[0]) * (y[m_numY - 1] - y[0]) * (z[m_numZ - 1] - z[0]));
 }
 
 float PbParalCartesianGrid3D::getLongestEdgeLength() const
@@ -165,7 +148,7 @@ float PbParalCartesianGrid3D::getLongestEdgeLength() const
   if (!m_isLongestEdgeValid) {
     float gap = 0.0f;
     for (int a = 0; a < 3; ++a)
-      gap = std::max(gap, largestGap(m_axis[a], count(a)));
+      gap = std::max(gap, largestGap(axis(a), count(a)));
     m_longestEdge = gap * 1.7320508f;
     m_isLongestEdgeValid = 1;
   }
@@ -182,9 +165,9 @@ void PbParalCartesianGrid3D::print(FILE* stream) const
   PbCartesianGrid3D::print(stream);
   const char* names[3] = {"x", "y", "z"};
   for (int a = 0; a < 3; ++a) {
-    if (m_axis[a]) {
-      fprintf(stream, "PbParalCartesianGrid3D:: %s = (adress %p) ...\n", names[a], static_cast<const void*>(m_axis[a]));
-      printValues(stream, m_axis[a], count(a));
+    if (axis(a)) {
+      fprintf(stream, "PbParalCartesianGrid3D:: %s = (adress %p) ...\n", names[a], static_cast<const void*>(axis(a)));
+      printValues(stream, axis(a), count(a));
     } else {
       fprintf(stream, "PbParalCartesianGrid3D:: %s = NULL\n", names[a]);
     }

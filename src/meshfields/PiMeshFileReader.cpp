@@ -2,7 +2,6 @@
 
 #include <Tessaro/mesh/PbGrid2D.h>
 #include <Tessaro/mesh/PbGrid3D.h>
-#include <Tessaro/meshfields/PoSFMesh.h>
 
 #include <Inventor/SoInput.h>
 #include <Inventor/errors/SoReadError.h>
@@ -99,9 +98,8 @@ SbBool PiMeshFileReader::product(int& result, const char* item, int a, int b, in
   return TRUE;
 }
 
-SbBool PiMeshFileReader::generatedNodes(int numNodes, const char* item)
+SbBool PiMeshFileReader::generatedNodes(int numNodes, int bound, const char* item)
 {
-  const int bound = PoSFMesh::getMaxGeneratedNodes();
   if (numNodes > bound)
     return fail("%s is %d nodes that the file does not list; at most %d may be declared so (an application raises "
                 "the bound with PoSFMesh::setMaxGeneratedNodes or the environment variable "
@@ -293,7 +291,8 @@ SbBool readSizedCells(PiMeshFileReader& reader, int numNodes, const int* allowed
          reader.readNodeIndices(numIndices, numNodes, cells.indices, "cell's indices", cells.numCells);
 }
 
-SbBool readAxesGrid2D(SoInput* in, const char* fieldName, char first, char second, bool perNode, PbGrid2D& mesh)
+SbBool readAxesGrid2D(SoInput* in, const char* fieldName, char first, char second, bool perNode, int maxGeneratedNodes,
+                      PbGrid2D& mesh)
 {
   PiMeshFileReader reader(in, fieldName);
   int numFirst = 0, numSecond = 0, numNodes = 0, flag = 0;
@@ -310,21 +309,21 @@ SbBool readAxesGrid2D(SoInput* in, const char* fieldName, char first, char secon
       !reader.readFloats(perNode ? numNodes : numFirst, firstAxis, firstName.getString(), true) ||
       !reader.readFloats(perNode ? numNodes : numSecond, secondAxis, secondName.getString(), true) ||
       !reader.readInt(flag, "dimension flag") ||
-      (!perNode && !flag && !reader.generatedNodes(numNodes, productName.getString())) ||
+      (!perNode && !flag && !reader.generatedNodes(numNodes, maxGeneratedNodes, productName.getString())) ||
       (flag && !reader.readFloats(numNodes, z, "z coordinates", true)))
     return FALSE;
   mesh.setGeometry(numFirst, numSecond, firstAxis.data(), secondAxis.data(), flag ? z.data() : nullptr);
   return TRUE;
 }
 
-SbBool readAxesGrid3D(SoInput* in, const char* fieldName, bool perNode, PbGrid3D& mesh)
+SbBool readAxesGrid3D(SoInput* in, const char* fieldName, bool perNode, int maxGeneratedNodes, PbGrid3D& mesh)
 {
   PiMeshFileReader reader(in, fieldName);
   int numX = 0, numY = 0, numZ = 0, numNodes = 0;
   std::vector<float> x, y, z;
   if (!reader.readCount(numX, "num_x") || !reader.readCount(numY, "num_y") || !reader.readCount(numZ, "num_z") ||
       !reader.product(numNodes, "num_x * num_y * num_z", numX, numY, numZ) ||
-      (!perNode && !reader.generatedNodes(numNodes, "num_x * num_y * num_z")) ||
+      (!perNode && !reader.generatedNodes(numNodes, maxGeneratedNodes, "num_x * num_y * num_z")) ||
       !reader.readFloats(perNode ? numNodes : numX, x, "x coordinates", true) ||
       !reader.readFloats(perNode ? numNodes : numY, y, "y coordinates", true) ||
       !reader.readFloats(perNode ? numNodes : numZ, z, "z coordinates", true))
@@ -333,7 +332,7 @@ SbBool readAxesGrid3D(SoInput* in, const char* fieldName, bool perNode, PbGrid3D
   return TRUE;
 }
 
-SbString readCommentString(SoInput* in)
+SbString PiMeshFileReader::commentString(SoInput* in)
 {
   SbString result;
   if (in->isBinary())

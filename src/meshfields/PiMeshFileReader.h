@@ -49,8 +49,8 @@ public:
   /// not 0 is at most c_maxCount, or at most c_maxEmptyExtent when one count is 0.
   SbBool product(int& result, const char* item, int a, int b, int c = 1);
   /// Nodes the mesh will make although the file lists no value for each of them: at most
-  /// PoSFMesh::getMaxGeneratedNodes().
-  SbBool generatedNodes(int numNodes, const char* item);
+  /// `bound`, the field's PoSFMesh::getMaxGeneratedNodes() (the message names how to raise it).
+  SbBool generatedNodes(int numNodes, int bound, const char* item);
 
   /// `count` floats; with `finiteOnly`, NaN and infinities are refused.
   SbBool readFloats(int count, std::vector<float>& values, const char* item, bool finiteOnly);
@@ -71,6 +71,8 @@ public:
   SbBool readComment(SbString& comment);
   /// Reads the comment that comes next, if any: TRUE when it contains `text`.
   SbBool commentAhead(const char* text);
+  /// The comment read as PoSFMesh.h describes readCommentString (which calls this).
+  static SbString commentString(SoInput* in);
 
   /// The text of the comment that opens the cell indices of an unstructured mesh.
   static constexpr const char* c_cellIndicesComment = "cell's indices";
@@ -109,9 +111,11 @@ SbBool readSizedCells(PiMeshFileReader& reader, int numNodes, const int* allowed
 /// The grid form shared by the 2D grids: two counts, a list of each, the dimension flag and, when
 /// it is not 0, a z per node; then the grid's setGeometry. The lists hold a coordinate per node
 /// with `perNode`, else one per line of the grid. The axes are named by their letters in the
-/// messages ("num_r", "t coordinates").
-SbBool readAxesGrid2D(SoInput* in, const char* fieldName, char first, char second, bool perNode, PbGrid2D& mesh);
+/// messages ("num_r", "t coordinates"). Without `perNode` and z, the grid makes its nodes from
+/// the axes alone: at most `maxGeneratedNodes` of them.
+SbBool readAxesGrid2D(SoInput* in, const char* fieldName, char first, char second, bool perNode, int maxGeneratedNodes,
+                      PbGrid2D& mesh);
 /// The same for the 3D grids, whose axes are x, y and z and which have no dimension flag.
-SbBool readAxesGrid3D(SoInput* in, const char* fieldName, bool perNode, PbGrid3D& mesh);
+SbBool readAxesGrid3D(SoInput* in, const char* fieldName, bool perNode, int maxGeneratedNodes, PbGrid3D& mesh);
 
 #endif

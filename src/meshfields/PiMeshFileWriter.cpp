@@ -2,9 +2,9 @@
 
 #include <Tessaro/mesh/PbGrid2D.h>
 #include <Tessaro/mesh/PbGrid3D.h>
-#include <Tessaro/meshfields/PoSFMesh.h>
 
 #include <Inventor/SbString.h>
+#include <Inventor/SbVec3f.h>
 #include <Inventor/SoOutput.h>
 
 namespace {
@@ -39,53 +39,53 @@ void writeList(SoOutput* out, int count, int perLine, WriteOne writeOne)
 
 } // namespace
 
-void writeListOfInts(SoOutput* out, int count, const int* values)
+void PiMeshFileWriter::listOfInts(SoOutput* out, int count, const int* values)
 {
   writeList(out, count, c_intsPerLine, [&](int i) {
     out->write(values[i]);
-    writeSpace(out);
+    space(out);
   });
 }
 
-void writeListOfFloats(SoOutput* out, int count, const float* values)
+void PiMeshFileWriter::listOfFloats(SoOutput* out, int count, const float* values)
 {
   writeList(out, count, c_floatsPerLine, [&](int i) {
     out->write(values[i]);
-    writeSpace(out);
+    space(out);
   });
 }
 
-void writeListOfSbVec3f(SoOutput* out, int count, const SbVec3f* vectors)
+void PiMeshFileWriter::listOfVectors(SoOutput* out, int count, const SbVec3f* vectors)
 {
   writeList(out, count, c_vectorsPerLine, [&](int i) {
     for (int k = 0; k < 3; ++k) {
       out->write(vectors[i][k]);
-      writeSpace(out);
+      space(out);
     }
   });
 }
 
-void writeListOfSbString(SoOutput* out, int count, const SbString* strings)
+void PiMeshFileWriter::listOfStrings(SoOutput* out, int count, const SbString* strings)
 {
   writeList(out, count, c_stringsPerLine, [&](int i) {
     out->write(strings[i]);
-    writeSpace(out);
+    space(out);
   });
 }
 
-void writeSpace(SoOutput* out)
+void PiMeshFileWriter::space(SoOutput* out)
 {
   if (!out->isBinary())
     out->write(' ');
 }
 
-void writeEndLine(SoOutput* out)
+void PiMeshFileWriter::endLine(SoOutput* out)
 {
   if (!out->isBinary())
     out->write('\n');
 }
 
-void writeComment(SoOutput* out, const char* text)
+void PiMeshFileWriter::textLine(SoOutput* out, const char* text)
 {
   if (out->isBinary())
     return;
@@ -105,9 +105,9 @@ void PiMeshFileWriter::countLine(SoOutput* out, std::initializer_list<int> value
   for (int value : values) {
     out->write(value);
     if (spaced)
-      writeSpace(out);
+      space(out);
   }
-  writeComment(out, comment);
+  textLine(out, comment);
 }
 
 void PiMeshFileWriter::floatLine(SoOutput* out, std::initializer_list<float> values, bool spaced, const char* comment)
@@ -116,15 +116,15 @@ void PiMeshFileWriter::floatLine(SoOutput* out, std::initializer_list<float> val
   for (float value : values) {
     out->write(value);
     if (spaced)
-      writeSpace(out);
+      space(out);
   }
-  writeComment(out, comment);
+  textLine(out, comment);
 }
 
 void PiMeshFileWriter::commentLine(SoOutput* out, const char* comment)
 {
   indent(out);
-  writeComment(out, comment);
+  textLine(out, comment);
 }
 
 void PiMeshFileWriter::floatList(SoOutput* out, int count, const float* values)
@@ -132,7 +132,7 @@ void PiMeshFileWriter::floatList(SoOutput* out, int count, const float* values)
   if (count <= 0)
     return;
   indent(out);
-  writeListOfFloats(out, count, values);
+  listOfFloats(out, count, values);
 }
 
 void PiMeshFileWriter::intList(SoOutput* out, int count, const int* values)
@@ -140,7 +140,7 @@ void PiMeshFileWriter::intList(SoOutput* out, int count, const int* values)
   if (count <= 0)
     return;
   indent(out);
-  writeListOfInts(out, count, values);
+  listOfInts(out, count, values);
 }
 
 void PiMeshFileWriter::dimensionFlag(SoOutput* out, const float* z, int count, const char* zComment)

@@ -8,10 +8,26 @@
 
 class PbGrid2D;
 class PbGrid3D;
+class SbString;
+class SbVec3f;
 class SoOutput;
 
 class PiMeshFileWriter {
 public:
+  /// The lists of the file form, written as PoSFMesh.h describes its free functions (which call
+  /// these): in text a full line of 30 ints, 15 floats, 5 vectors or 8 strings ends with a line
+  /// break and the next starts with the indentation; nothing for a count of 0 or less.
+  static void listOfInts(SoOutput* out, int count, const int* values);
+  static void listOfFloats(SoOutput* out, int count, const float* values);
+  static void listOfVectors(SoOutput* out, int count, const SbVec3f* vectors);
+  static void listOfStrings(SoOutput* out, int count, const SbString* strings);
+  /// A space in text; nothing in binary.
+  static void space(SoOutput* out);
+  /// A line break in text; nothing in binary.
+  static void endLine(SoOutput* out);
+  /// The text unchanged and a line break in text; nothing in binary.
+  static void textLine(SoOutput* out, const char* text);
+
   /// The indentation of the current level (text only).
   static void indent(SoOutput* out);
   /// Indentation, the ints (each followed by a space when `spaced`), `comment`, line break.

@@ -13,7 +13,7 @@ void PoSFCartesianGrid2D::setGeometry(int numX, int numY, const float* x, const 
 
 SbBool PoSFCartesianGrid2D::readGeometry(SoInput* in, PbCartesianGrid2D& mesh)
 {
-  return readAxesGrid2D(in, "PoSFCartesianGrid2D", 'x', 'y', true, mesh);
+  return readAxesGrid2D(in, "PoSFCartesianGrid2D", 'x', 'y', true, PoSFMesh::getMaxGeneratedNodes(), mesh);
 }
 
 void PoSFCartesianGrid2D::writeGeometry(SoOutput* out, const PbCartesianGrid2D& mesh)

@@ -13,7 +13,7 @@ void PoSFCartesianGrid3D::setGeometry(int numX, int numY, int numZ, const float*
 
 SbBool PoSFCartesianGrid3D::readGeometry(SoInput* in, PbCartesianGrid3D& mesh)
 {
-  return readAxesGrid3D(in, "PoSFCartesianGrid3D", true, mesh);
+  return readAxesGrid3D(in, "PoSFCartesianGrid3D", true, PoSFMesh::getMaxGeneratedNodes(), mesh);
 }
 
 void PoSFCartesianGrid3D::writeGeometry(SoOutput* out, const PbCartesianGrid3D& mesh)

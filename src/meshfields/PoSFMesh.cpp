@@ -472,3 +472,46 @@ void PoSFMesh::endValue(SoOutput* out)
   if (!out->isBinary())
     out->decrementIndent();
 }
+
+// ---------------------------------------------------------------------------------------------
+// Free functions of the file form: the reader and writer of the fields hold them.
+
+void writeListOfInts(SoOutput* out, int count, const int* values)
+{
+  PiMeshFileWriter::listOfInts(out, count, values);
+}
+
+void writeListOfFloats(SoOutput* out, int count, const float* values)
+{
+  PiMeshFileWriter::listOfFloats(out, count, values);
+}
+
+void writeListOfSbVec3f(SoOutput* out, int count, const SbVec3f* vectors)
+{
+  PiMeshFileWriter::listOfVectors(out, count, vectors);
+}
+
+void writeListOfSbString(SoOutput* out, int count, const SbString* strings)
+{
+  PiMeshFileWriter::listOfStrings(out, count, strings);
+}
+
+void writeSpace(SoOutput* out)
+{
+  PiMeshFileWriter::space(out);
+}
+
+void writeEndLine(SoOutput* out)
+{
+  PiMeshFileWriter::endLine(out);
+}
+
+void writeComment(SoOutput* out, const char* text)
+{
+  PiMeshFileWriter::textLine(out, text);
+}
+
+SbString readCommentString(SoInput* in)
+{
+  return PiMeshFileReader::commentString(in);
+}

@@ -13,7 +13,7 @@ void PoSFParalCartesianGrid2D::setGeometry(int numX, int numY, const float* x, c
 
 SbBool PoSFParalCartesianGrid2D::readGeometry(SoInput* in, PbParalCartesianGrid2D& mesh)
 {
-  return readAxesGrid2D(in, "PoSFParalCartesianGrid2D", 'x', 'y', false, mesh);
+  return readAxesGrid2D(in, "PoSFParalCartesianGrid2D", 'x', 'y', false, PoSFMesh::getMaxGeneratedNodes(), mesh);
 }
 
 void PoSFParalCartesianGrid2D::writeGeometry(SoOutput* out, const PbParalCartesianGrid2D& mesh)

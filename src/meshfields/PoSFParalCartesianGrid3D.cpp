@@ -13,7 +13,7 @@ void PoSFParalCartesianGrid3D::setGeometry(int numX, int numY, int numZ, const f
 
 SbBool PoSFParalCartesianGrid3D::readGeometry(SoInput* in, PbParalCartesianGrid3D& mesh)
 {
-  return readAxesGrid3D(in, "PoSFParalCartesianGrid3D", false, mesh);
+  return readAxesGrid3D(in, "PoSFParalCartesianGrid3D", false, PoSFMesh::getMaxGeneratedNodes(), mesh);
 }
 
 void PoSFParalCartesianGrid3D::writeGeometry(SoOutput* out, const PbParalCartesianGrid3D& mesh)

@@ -13,7 +13,7 @@ void PoSFPolarGrid2D::setGeometry(int numR, int numT, const float* r, const floa
 
 SbBool PoSFPolarGrid2D::readGeometry(SoInput* in, PbPolarGrid2D& mesh)
 {
-  return readAxesGrid2D(in, "PoSFPolarGrid2D", 'r', 't', false, mesh);
+  return readAxesGrid2D(in, "PoSFPolarGrid2D", 'r', 't', false, PoSFMesh::getMaxGeneratedNodes(), mesh);
 }
 
 void PoSFPolarGrid2D::writeGeometry(SoOutput* out, const PbPolarGrid2D& mesh)

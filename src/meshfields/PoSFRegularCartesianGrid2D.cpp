@@ -24,7 +24,7 @@ SbBool PoSFRegularCartesianGrid2D::readGeometry(SoInput* in, PbRegularCartesianG
       !reader.product(numNodes, "num_x * num_y", numX, numY) || !reader.readCoordinate(xmin, "x_min") ||
       !reader.readCoordinate(ymin, "y_min") || !reader.readCoordinate(xmax, "x_max") ||
       !reader.readCoordinate(ymax, "y_max") || !reader.readInt(flag, "dimension flag") ||
-      (!flag && !reader.generatedNodes(numNodes, "num_x * num_y")) ||
+      (!flag && !reader.generatedNodes(numNodes, PoSFMesh::getMaxGeneratedNodes(), "num_x * num_y")) ||
       (flag && !reader.readFloats(numNodes, z, "z coordinates", true)))
     return FALSE;
   if (flag)

@@ -21,10 +21,10 @@ SbBool PoSFRegularCartesianGrid3D::readGeometry(SoInput* in, PbRegularCartesianG
   float xmin = 0.0f, ymin = 0.0f, zmin = 0.0f, xmax = 0.0f, ymax = 0.0f, zmax = 0.0f;
   if (!reader.readCount(numX, "num_x") || !reader.readCount(numY, "num_y") || !reader.readCount(numZ, "num_z") ||
       !reader.product(numNodes, "num_x * num_y * num_z", numX, numY, numZ) ||
-      !reader.generatedNodes(numNodes, "num_x * num_y * num_z") || !reader.readCoordinate(xmin, "x_min") ||
-      !reader.readCoordinate(ymin, "y_min") || !reader.readCoordinate(zmin, "z_min") ||
-      !reader.readCoordinate(xmax, "x_max") || !reader.readCoordinate(ymax, "y_max") ||
-      !reader.readCoordinate(zmax, "z_max"))
+      !reader.generatedNodes(numNodes, PoSFMesh::getMaxGeneratedNodes(), "num_x * num_y * num_z") ||
+      !reader.readCoordinate(xmin, "x_min") || !reader.readCoordinate(ymin, "y_min") ||
+      !reader.readCoordinate(zmin, "z_min") || !reader.readCoordinate(xmax, "x_max") ||
+      !reader.readCoordinate(ymax, "y_max") || !reader.readCoordinate(zmax, "z_max"))
     return FALSE;
   mesh.setGeometry(numX, numY, numZ, xmin, ymin, zmin, xmax, ymax, zmax);
   return TRUE;

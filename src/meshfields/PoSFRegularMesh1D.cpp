@@ -16,7 +16,8 @@ SbBool PoSFRegularMesh1D::readGeometry(SoInput* in, PbRegularMesh1D& mesh)
   PiMeshFileReader reader(in, "PoSFRegularMesh1D");
   int numNodes = 0;
   float xmin = 0.0f, xmax = 0.0f;
-  if (!reader.readCount(numNodes, "size") || !reader.generatedNodes(numNodes, "size") ||
+  if (!reader.readCount(numNodes, "size") ||
+      !reader.generatedNodes(numNodes, PoSFMesh::getMaxGeneratedNodes(), "size") ||
       !reader.readCoordinate(xmin, "xmin") || !reader.readCoordinate(xmax, "xmax"))
     return FALSE;
   mesh.setGeometry(numNodes, xmin, xmax);

@@ -42,7 +42,8 @@ void PoMesh2DVec::preRebuild()
   vector_glyphs::Style style;
   PO_VECTOR_GLYPH_STYLE(style);
   PO_VECTOR_GLYPH_REPORT("PoMesh2DVec::rebuild");
-  resolveVectorGlyphs(*m_glyphs, style, m_resolvedMesh2D);
+  vector_glyphs::resolveForMesh(*m_glyphs, style, m_resolvedMesh2D, getValuesIndex(), m_resolvedDataMapping,
+                                m_resolvedModuleDataMapping);
 }
 
 void PoMesh2DVec::setDefaultOnNonWritingFields()
@@ -61,18 +62,20 @@ const SbVec3f* PoMesh2DVec::getVectors(const PbMesh2D* mesh) const
 PoBase::RebuildEnd PoMesh2DVec::buildParts()
 {
   const PbMesh2D* mesh = m_resolvedMesh2D;
-  rebuildVectorGlyphs(*m_glyphs, m_glyphGroups, mesh, getVectors(mesh), [&] { mesh->mesh2DVec(this); });
+  const vector_glyphs::SetPart setPart = [this](const char* part, SoNode* node) { setAnyPart(part, node); };
+  vector_glyphs::build(*m_glyphs, m_glyphGroups, mesh, getVectors(mesh), getDomain(), setPart,
+                       [&] { mesh->mesh2DVec(this); });
   return REBUILT;
 }
 
 void PoMesh2DVec::clearVectorParts()
 {
-  clearVectorGlyphParts();
+  vector_glyphs::clearParts([this](const char* part, SoNode* node) { setAnyPart(part, node); });
 }
 
 void PoMesh2DVec::startVectorField()
 {
-  startVectorGlyphs(*m_glyphs, m_glyphGroups);
+  vector_glyphs::startGroups(*m_glyphs, m_glyphGroups, getDomain());
 }
 
 void PoMesh2DVec::addVector(const SbVec3f& point, const SbVec3f& vector, const float* scalar)
@@ -82,7 +85,8 @@ void PoMesh2DVec::addVector(const SbVec3f& point, const SbVec3f& vector, const f
 
 void PoMesh2DVec::finishVectorField()
 {
-  finishVectorGlyphs(*m_glyphs, m_glyphGroups);
+  vector_glyphs::finishGroups(*m_glyphs, m_glyphGroups,
+                              [this](const char* part, SoNode* node) { setAnyPart(part, node); });
 }
 
 void PoMesh2DVec::offerNodes(const PbMesh2D* mesh)

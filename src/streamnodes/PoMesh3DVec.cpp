@@ -42,7 +42,8 @@ void PoMesh3DVec::preRebuild()
   vector_glyphs::Style style;
   PO_VECTOR_GLYPH_STYLE(style);
   PO_VECTOR_GLYPH_REPORT("PoMesh3DVec::rebuild");
-  resolveVectorGlyphs(*m_glyphs, style, m_resolvedMesh3D);
+  vector_glyphs::resolveForMesh(*m_glyphs, style, m_resolvedMesh3D, getValuesIndex(), m_resolvedDataMapping,
+                                m_resolvedModuleDataMapping);
 }
 
 void PoMesh3DVec::setDefaultOnNonWritingFields()
@@ -61,18 +62,20 @@ const SbVec3f* PoMesh3DVec::getVectors(const PbMesh3D* mesh) const
 PoBase::RebuildEnd PoMesh3DVec::buildParts()
 {
   const PbMesh3D* mesh = m_resolvedMesh3D;
-  rebuildVectorGlyphs(*m_glyphs, m_glyphGroups, mesh, getVectors(mesh), [&] { mesh->mesh3DVec(this); });
+  const vector_glyphs::SetPart setPart = [this](const char* part, SoNode* node) { setAnyPart(part, node); };
+  vector_glyphs::build(*m_glyphs, m_glyphGroups, mesh, getVectors(mesh), getDomain(), setPart,
+                       [&] { mesh->mesh3DVec(this); });
   return REBUILT;
 }
 
 void PoMesh3DVec::clearVectorParts()
 {
-  clearVectorGlyphParts();
+  vector_glyphs::clearParts([this](const char* part, SoNode* node) { setAnyPart(part, node); });
 }
 
 void PoMesh3DVec::startVectorField()
 {
-  startVectorGlyphs(*m_glyphs, m_glyphGroups);
+  vector_glyphs::startGroups(*m_glyphs, m_glyphGroups, getDomain());
 }
 
 void PoMesh3DVec::addVector(const SbVec3f& point, const SbVec3f& vector, const float* scalar)
@@ -82,7 +85,8 @@ void PoMesh3DVec::addVector(const SbVec3f& point, const SbVec3f& vector, const f
 
 void PoMesh3DVec::finishVectorField()
 {
-  finishVectorGlyphs(*m_glyphs, m_glyphGroups);
+  vector_glyphs::finishGroups(*m_glyphs, m_glyphGroups,
+                              [this](const char* part, SoNode* node) { setAnyPart(part, node); });
 }
 
 void PoMesh3DVec::offerNodes(const PbMesh3D* mesh)

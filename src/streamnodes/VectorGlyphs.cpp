@@ -3,7 +3,6 @@
 #include <Tessaro/attributes/PbDataMapping.h>
 #include <Tessaro/elements/PoDataMappingElement.h>
 #include <Tessaro/mesh/PbMesh.h>
-#include <Tessaro/meshnodes/PoMesh.h>
 
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoDrawStyle.h>
@@ -390,31 +389,16 @@ void offerNodes(Glyphs& glyphs, const PbMesh& mesh, const SbVec3f* vectors, bool
   }
 }
 
-} // namespace vector_glyphs
-
-// The glyph steps of PoMesh live with the glyphs: only the vector kits use them.
-
-void PoMesh::rebuildVectorGlyphs(vector_glyphs::Glyphs& glyphs, SoGroup* (&groups)[3], const PbMesh* mesh,
-                                 const void* vectors, const std::function<void()>& offer)
+void resolveForMesh(Glyphs& glyphs, const Style& style, const PbMesh* mesh, int valuesIndex,
+                    const PbDataMapping* mapping, const PbDataMapping* moduleMapping)
 {
-  if (!mesh || mesh->isEmpty() || !vectors || !(glyphs.style().lengthFactor > 0.0f)) {
-    clearVectorGlyphParts();
-    return;
-  }
-  startVectorGlyphs(glyphs, groups);
-  offer();
-  finishVectorGlyphs(glyphs, groups);
+  const float* values = mesh && valuesIndex >= 0 && mesh->getValuesBinding(valuesIndex) == PbMesh::PER_NODE
+                          ? mesh->getValuesSet(valuesIndex)
+                          : nullptr;
+  glyphs.resolve(style, mapping, moduleMapping, values, mesh ? mesh->getNumNodes() : 0);
 }
 
-void PoMesh::resolveVectorGlyphs(vector_glyphs::Glyphs& glyphs, const vector_glyphs::Style& style, const PbMesh* mesh)
-{
-  const int index = getValuesIndex();
-  const float* values =
-    mesh && index >= 0 && mesh->getValuesBinding(index) == PbMesh::PER_NODE ? mesh->getValuesSet(index) : nullptr;
-  glyphs.resolve(style, m_resolvedDataMapping, m_resolvedModuleDataMapping, values, mesh ? mesh->getNumNodes() : 0);
-}
-
-void PoMesh::startVectorGlyphs(vector_glyphs::Glyphs& glyphs, SoGroup* (&groups)[3])
+void startGroups(Glyphs& glyphs, SoGroup* (&groups)[3], const PbDomain* domain)
 {
   for (SoGroup*& group : groups) {
     group = new SoGroup;
@@ -422,27 +406,41 @@ void PoMesh::startVectorGlyphs(vector_glyphs::Glyphs& glyphs, SoGroup* (&groups)
   }
   SoShapeHints* hints = new SoShapeHints;
   hints->vertexOrdering.setValue(SoShapeHints::COUNTERCLOCKWISE);
-  groups[vector_glyphs::START]->addChild(hints);
-  groups[vector_glyphs::END]->addChild(hints);
-  glyphs.start(getDomain(), groups[0], groups[1], groups[2]);
+  groups[START]->addChild(hints);
+  groups[END]->addChild(hints);
+  glyphs.start(domain, groups[BODY], groups[START], groups[END]);
 }
 
-void PoMesh::finishVectorGlyphs(vector_glyphs::Glyphs& glyphs, SoGroup* (&groups)[3])
+void finishGroups(Glyphs& glyphs, SoGroup* (&groups)[3], const SetPart& setPart)
 {
   glyphs.finish();
-  setAnyPart("bodyGroup", groups[vector_glyphs::BODY]);
-  setAnyPart("startArrowGroup", groups[vector_glyphs::START]);
-  setAnyPart("endArrowGroup", groups[vector_glyphs::END]);
+  setPart("bodyGroup", groups[BODY]);
+  setPart("startArrowGroup", groups[START]);
+  setPart("endArrowGroup", groups[END]);
   for (SoGroup*& group : groups) {
     group->unrefNoDelete();
     group = nullptr;
   }
 }
 
-void PoMesh::clearVectorGlyphParts()
+void clearParts(const SetPart& setPart)
 {
-  setAnyPart("appearance.material", nullptr);
-  setAnyPart("bodyGroup", nullptr);
-  setAnyPart("startArrowGroup", nullptr);
-  setAnyPart("endArrowGroup", nullptr);
+  setPart("appearance.material", nullptr);
+  setPart("bodyGroup", nullptr);
+  setPart("startArrowGroup", nullptr);
+  setPart("endArrowGroup", nullptr);
 }
+
+void build(Glyphs& glyphs, SoGroup* (&groups)[3], const PbMesh* mesh, const void* vectors, const PbDomain* domain,
+           const SetPart& setPart, const std::function<void()>& offer)
+{
+  if (!mesh || mesh->isEmpty() || !vectors || !(glyphs.style().lengthFactor > 0.0f)) {
+    clearParts(setPart);
+    return;
+  }
+  startGroups(glyphs, groups, domain);
+  offer();
+  finishGroups(glyphs, groups, setPart);
+}
+
+} // namespace vector_glyphs

@@ -13,6 +13,7 @@
 #include <Inventor/SbColor.h>
 #include <Inventor/SbVec3f.h>
 
+#include <functional>
 #include <vector>
 
 class PbDataMapping;
@@ -20,6 +21,7 @@ class PbDomain;
 class PbMesh;
 class SoGroup;
 class SoMaterial;
+class SoNode;
 
 namespace vector_glyphs {
 
@@ -118,6 +120,30 @@ private:
 /// Offers every node of `mesh` in node order with its vector: a 3D mesh's node where it stands,
 /// a 2D one (`flat`) at the height `z` gives it, or 0 without heights.
 void offerNodes(Glyphs& glyphs, const PbMesh& mesh, const SbVec3f* vectors, bool flat, const float* z = nullptr);
+
+// The glyph steps of the vector kits (PoMesh2DVec, PoMesh3DVec), whose parts bodyGroup,
+// startArrowGroup and endArrowGroup hold the glyphs. A kit hands in what the steps read of it,
+// and its own part setter.
+
+/// Sets a part of the kit being built: its SoBaseKit::setAnyPart.
+using SetPart = std::function<void(const char* part, SoNode* node)>;
+
+/// Lowers the colourings of `glyphs` for `style`, the kit's data mapping and module data mapping
+/// and the per-node values set `valuesIndex` of `mesh` (a set bound per cell colours nothing).
+void resolveForMesh(Glyphs& glyphs, const Style& style, const PbMesh* mesh, int valuesIndex,
+                    const PbDataMapping* mapping, const PbDataMapping* moduleMapping);
+/// Starts `glyphs` into three new groups, held in `groups` until finishGroups; `domain` sizes the
+/// patterns.
+void startGroups(Glyphs& glyphs, SoGroup* (&groups)[3], const PbDomain* domain);
+/// Ends `glyphs` and hands `groups` over to the group parts.
+void finishGroups(Glyphs& glyphs, SoGroup* (&groups)[3], const SetPart& setPart);
+/// Empties the group parts (and the material of the appearance part).
+void clearParts(const SetPart& setPart);
+/// The glyph build of a vector kit after its preRebuild: `offer` offers the vectors of `mesh`
+/// between the start and the end of the field; a null or empty mesh, no `vectors` or glyphs
+/// without length empty the group parts instead.
+void build(Glyphs& glyphs, SoGroup* (&groups)[3], const PbMesh* mesh, const void* vectors, const PbDomain* domain,
+           const SetPart& setPart, const std::function<void()>& offer);
 
 } // namespace vector_glyphs
 

@@ -313,6 +313,90 @@ TYPED_TEST(Grid3DTest, CopiesTakeTheCopyFlag)
   }
 }
 
+// Copy mode keeps arrays of the grid's own, which outlive the caller's arrays and the grid they
+// were copied from; pointer mode reads the caller's arrays in place. Each row reaches a 2 x 3 x 4
+// grid built on the caller's arrays by another path.
+// The grids that hold arrays (the regular grid derives its nodes from its extents).
+template <typename Traits>
+class Grid3DArraysTest : public MessageCapture {
+};
+
+using ArrayGridKinds = ::testing::Types<CartesianTraits, ParalTraits>;
+TYPED_TEST_SUITE(Grid3DArraysTest, ArrayGridKinds);
+
+TYPED_TEST(Grid3DArraysTest, FollowTheCopyFlagOnEveryPath)
+{
+  using Grid = typename TypeParam::Grid;
+  using Arrays = std::vector<float>[3];
+  struct Row {
+    const char* name;
+    std::unique_ptr<Grid> (*make)(int dup, Arrays& a);
+  };
+  const Row rows[] = {
+    {"constructed",
+     [](int dup, Arrays& a) { return std::make_unique<Grid>(2, 3, 4, a[0].data(), a[1].data(), a[2].data(), dup); }},
+    {"given its geometry",
+     [](int dup, Arrays& a) {
+       auto grid = std::make_unique<Grid>(dup);
+       grid->setGeometry(2, 3, 4, a[0].data(), a[1].data(), a[2].data());
+       return grid;
+     }},
+    {"copied from a grid that then goes",
+     [](int dup, Arrays& a) {
+       const Grid source(2, 3, 4, a[0].data(), a[1].data(), a[2].data(), dup);
+       return std::make_unique<Grid>(source);
+     }},
+    {"assigned over arrays of its own from a grid that then goes",
+     [](int dup, Arrays& a) {
+       std::vector<float> other[3];
+       TypeParam::arrays(3, 2, 2, 5.0f, other);
+       auto grid = std::make_unique<Grid>(3, 2, 2, other[0].data(), other[1].data(), other[2].data(), dup);
+       {
+         const Grid source(2, 3, 4, a[0].data(), a[1].data(), a[2].data(), dup);
+         *grid = source;
+       }
+       return grid;
+     }},
+    {"given back its own arrays",
+     [](int dup, Arrays& a) {
+       auto grid = std::make_unique<Grid>(2, 3, 4, a[0].data(), a[1].data(), a[2].data(), dup);
+       int nx, ny, nz;
+       const float *x, *y, *z;
+       grid->getGeometry(nx, ny, nz, x, y, z);
+       grid->setGeometry(nx, ny, nz, x, y, z);
+       return grid;
+     }},
+  };
+  for (const Row& row : rows)
+    for (int dup : {TRUE, FALSE}) {
+      SCOPED_TRACE(testing::Message() << row.name << (dup ? ", copy mode" : ", pointer mode"));
+      std::vector<float> a[3];
+      TypeParam::arrays(2, 3, 4, 0.0f, a);
+      std::unique_ptr<Grid> grid = row.make(dup, a);
+      int nx, ny, nz;
+      const float *x, *y, *z;
+      grid->getGeometry(nx, ny, nz, x, y, z);
+      EXPECT_EQ(nx * ny * nz, 24);
+      const float* held[3] = {x, y, z};
+      for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(held[c] == a[c].data(), !dup) << "array " << c;
+      EXPECT_EQ(grid->getNodeCoord(23), SbVec3f(1, 2, 3));
+
+      // The caller changes its arrays: only a grid in pointer mode sees it.
+      for (std::vector<float>& values : a)
+        for (float& value : values)
+          value += 10.0f;
+      EXPECT_EQ(grid->getNodeCoord(23), dup ? SbVec3f(1, 2, 3) : SbVec3f(11, 12, 13));
+
+      // A grid without nodes holds no array, whatever it held before.
+      grid->setGeometry(0, 0, 0, nullptr, nullptr, nullptr);
+      grid->getGeometry(nx, ny, nz, x, y, z);
+      EXPECT_EQ(x, nullptr);
+      EXPECT_EQ(y, nullptr);
+      EXPECT_EQ(z, nullptr);
+    }
+}
+
 TYPED_TEST(Grid3DTest, PrintShowsTheDimensions)
 {
   const std::string text = printedText(*TypeParam::make(2, 3, 4));

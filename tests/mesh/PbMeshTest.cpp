@@ -5,6 +5,7 @@
 
 #include <Tessaro/mesh/PbCell.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -28,6 +29,8 @@ struct SetKind {
   void (*removeAll)(PbMesh& mesh);
   int (*count)(const PbMesh& mesh);
   void (*listIndices)(const PbMesh& mesh, PbArrayOfInt& indices);
+  const void* (*caller)();           // the caller's array of the last add
+  float (*first)(const void* array); // the first entry of a set's array, as a number
 };
 
 // Arrays that outlive the meshes of a test (pointer mode keeps them).
@@ -44,7 +47,9 @@ const SetKind kinds[] = {
    [](const PbMesh& m, int i) -> const void* { return m.getValuesSet(i); },
    [](const PbMesh& m, int i) { return m.getValuesSetName(i); }, [](PbMesh& m, int i) { return m.removeValuesSet(i); },
    [](PbMesh& m) { m.removeAllValuesSet(); }, [](const PbMesh& m) { return m.getNumValuesSet(); },
-   [](const PbMesh& m, PbArrayOfInt& a) { m.getValuesSetIndices(a); }},
+   [](const PbMesh& m, PbArrayOfInt& a) { m.getValuesSetIndices(a); },
+   []() -> const void* { return g_floats.back().data(); },
+   [](const void* a) { return static_cast<const float*>(a)[0]; }},
   {"strings", PbBase::STRINGS_SET_CHANGED,
    [](PbMesh& m, int i, float seed, const char* n) {
      g_strings.emplace_back(size_t(m.getNumNodes()), SbString(int(seed)));
@@ -54,7 +59,9 @@ const SetKind kinds[] = {
    [](const PbMesh& m, int i) { return m.getStringsSetName(i); },
    [](PbMesh& m, int i) { return m.removeStringsSet(i); }, [](PbMesh& m) { m.removeAllStringsSet(); },
    [](const PbMesh& m) { return m.getNumStringsSet(); },
-   [](const PbMesh& m, PbArrayOfInt& a) { m.getStringsSetIndices(a); }},
+   [](const PbMesh& m, PbArrayOfInt& a) { m.getStringsSetIndices(a); },
+   []() -> const void* { return g_strings.back().data(); },
+   [](const void* a) { return float(std::atof(static_cast<const SbString*>(a)[0].getString())); }},
   {"vectors", PbBase::VECS_SET_CHANGED,
    [](PbMesh& m, int i, float seed, const char* n) {
      g_vectors.emplace_back(size_t(m.getNumNodes()), SbVec3f(seed, 0, 0));
@@ -63,7 +70,9 @@ const SetKind kinds[] = {
    [](const PbMesh& m, int i) -> const void* { return m.getVecsSet(i); },
    [](const PbMesh& m, int i) { return m.getVecsSetName(i); }, [](PbMesh& m, int i) { return m.removeVecsSet(i); },
    [](PbMesh& m) { m.removeAllVecsSet(); }, [](const PbMesh& m) { return m.getNumVecsSet(); },
-   [](const PbMesh& m, PbArrayOfInt& a) { m.getVecsSetIndices(a); }},
+   [](const PbMesh& m, PbArrayOfInt& a) { m.getVecsSetIndices(a); },
+   []() -> const void* { return g_vectors.back().data(); },
+   [](const void* a) { return static_cast<const SbVec3f*>(a)[0][0]; }},
 };
 
 class SetLists : public testing::TestWithParam<std::tuple<int, int>> {
@@ -144,6 +153,41 @@ TEST_P(SetLists, CopyRebuildsTheListWithNamesAndTheSourceMode)
     EXPECT_EQ(kind().get(copy, 7), kind().get(*mesh, 7)) << "a pointer-mode copy shares the caller's arrays";
 }
 
+// In copy mode a set's array is the mesh's own and outlives the caller's array and the mesh it
+// was copied from; in pointer mode every path keeps the caller's array itself.
+TEST_P(SetLists, ArraysFollowTheCopyFlagThroughCopies)
+{
+  using MeshPtr = std::unique_ptr<TestTriangleMesh>;
+  struct Row {
+    const char* name;
+    MeshPtr (*from)(MeshPtr source, const SetKind& kind, int mode);
+  };
+  const Row rows[] = {
+    {"the mesh itself", [](MeshPtr source, const SetKind&, int) { return source; }},
+    {"copied from a mesh that then goes",
+     [](MeshPtr source, const SetKind&, int) { return std::make_unique<TestTriangleMesh>(*source); }},
+    {"assigned over sets of its own from a mesh that then goes",
+     [](MeshPtr source, const SetKind& kind, int mode) {
+       MeshPtr target = squareMesh(mode);
+       kind.add(*target, 1, 8, "replaced");
+       kind.add(*target, 2, 9, "dropped");
+       *target = *source;
+       return target;
+     }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    MeshPtr source = squareMesh(copyMode());
+    kind().add(*source, 1, 5, "set");
+    const void* callers = kind().caller();
+    MeshPtr mesh = row.from(std::move(source), kind(), copyMode());
+    ASSERT_NE(kind().get(*mesh, 1), nullptr);
+    EXPECT_EQ(kind().get(*mesh, 1) == callers, !copyMode());
+    EXPECT_EQ(kind().get(*mesh, 2), nullptr);
+    EXPECT_EQ(kind().first(kind().get(*mesh, 1)), 5.0f);
+  }
+}
+
 TEST(PbMesh, SetsOfTheSameIndexInDifferentListsAreIndependent)
 {
   auto mesh = squareMesh();
@@ -198,6 +242,35 @@ TEST(PbMesh, BindingDecidesTheLengthOfAValuesSet)
   EXPECT_EQ(std::vector<float>(mesh.getValuesSet(2), mesh.getValuesSet(2) + 4), (std::vector<float>{4, 3, 2, 1}));
   EXPECT_EQ(mesh.getMinValuesSet(2, min), 1);
   EXPECT_EQ(min, 1.0f);
+}
+
+TEST(PbMesh, ReAddingAValuesSetFromItsOwnArrayKeepsItsValues)
+{
+  struct Row {
+    const char* name;
+    PbMesh::DataBinding from, to;
+    std::vector<float> expected;
+  };
+  const Row rows[] = {
+    {"same binding", PbMesh::PER_NODE, PbMesh::PER_NODE, {4, 3, 2, 1}},
+    {"fewer values by the new binding", PbMesh::PER_NODE, PbMesh::PER_CELL, {4}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    // Four nodes, one cell, copy mode.
+    TestTriangleMesh mesh({0, 1, 1, 0}, {0, 0, 1, 1}, {{0, 1, 2}});
+    const float values[4] = {4, 3, 2, 1};
+    mesh.addValuesSet(0, values, row.from, "v");
+    mesh.addValuesSet(0, mesh.getValuesSet(0), row.to, "v");
+    const float* held = mesh.getValuesSet(0);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(std::vector<float>(held, held + row.expected.size()), row.expected);
+  }
+
+  // A copy-mode set of no values still has an array, as every other copy-mode set.
+  TestTriangleMesh cellless({0, 1, 0}, {0, 0, 1}, {});
+  cellless.addValuesSet(0, nullptr, PbMesh::PER_CELL, "empty");
+  EXPECT_NE(cellless.getValuesSet(0), nullptr);
 }
 
 TEST(PbMesh, MinimumAndMaximumOfMissingOrEmptySetsLeaveTheResult)

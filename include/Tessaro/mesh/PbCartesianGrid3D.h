@@ -3,6 +3,7 @@
 
 #include <Tessaro/mesh/PbGrid3D.h>
 #include <Tessaro/mesh/PbHexahedronCell.h>
+#include <Tessaro/mesh/PiMeshArray.h>
 
 #include <vector>
 
@@ -49,8 +50,7 @@ protected:
 
 private:
   struct Coordinate {
-    const float* values = nullptr;
-    std::vector<float> owned;
+    PiMeshArray<float> values;
     std::vector<const float*> rows;    // numX*numY row pointers
     std::vector<const float**> planes; // numX plane pointers into rows
   };

@@ -3,12 +3,14 @@
 
 #include <Tessaro/attributes/PbBase.h>
 #include <Tessaro/base/PbArrayOfInt.h>
+#include <Tessaro/mesh/PiMeshArray.h>
 
 #include <Inventor/SbBox3f.h>
 #include <Inventor/SbString.h>
 #include <Inventor/SbVec3f.h>
 
 #include <cstdio>
+#include <vector>
 
 class PbCell;
 
@@ -168,34 +170,31 @@ protected:
 
 private:
   struct ValuesSet {
-    int index;
-    float* values;
-    int numValues; // the length of an owned array
+    int index = 0;
+    PiMeshArray<float> values;
+    int numValues = 0; // the count of entries by the binding
     SbString name;
-    DataBinding binding;
-    ValuesSet* next;
+    DataBinding binding = PER_NODE;
+    ValuesSet* next = nullptr;
   };
   struct VecsSet {
-    int index;
-    int owned;
-    SbVec3f* vectors;
-    int numVectors; // the length of an owned array
+    int index = 0;
+    std::vector<SbVec3f> owned; // the array the mesh allocated, or empty
+    SbVec3f* vectors = nullptr; // the array in effect (getNewVecsSet hands out its address)
+    int numVectors = 0;
     SbString name;
-    VecsSet* next;
+    VecsSet* next = nullptr;
   };
   struct StringsSet {
-    int index;
-    SbString* strings;
-    int numStrings; // the length of an owned array
+    int index = 0;
+    PiMeshArray<SbString> strings;
+    int numStrings = 0;
     SbString name;
-    StringsSet* next;
+    StringsSet* next = nullptr;
   };
 
   void copy(const PbMesh& other);
   int numValuesFor(DataBinding binding) const;
-  void freeValuesSet(ValuesSet* set) const;
-  void freeStringsSet(StringsSet* set) const;
-  void freeVecsSet(VecsSet* set) const;
   void freeAllSets();
   const ValuesSet* findValuesSet(int index) const;
   const StringsSet* findStringsSet(int index) const;

@@ -53,9 +53,10 @@ protected:
 private:
   void copyAxes(const PbParalCartesianGrid3D& other);
   int count(int axis) const { return axis == 0 ? m_numX : axis == 1 ? m_numY : m_numZ; }
+  /// The values of an axis, or null.
+  const float* axis(int a) const { return m_axis[a].get(); }
 
-  const float* m_axis[3];
-  std::vector<float> m_ownedAxis[3];
+  PiMeshArray<float> m_axis[3];
   mutable PbVoxelCell m_voxelCell;
 };
 

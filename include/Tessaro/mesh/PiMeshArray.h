@@ -36,10 +36,26 @@ public:
   static void takeBoth(PiMeshArray& a, const T* sourceA, size_t countA, PiMeshArray& b, const T* sourceB, size_t countB,
                        bool copy)
   {
-    std::vector<T> copyA = copied(sourceA, countA, copy);
-    std::vector<T> copyB = copied(sourceB, countB, copy);
-    a.install(std::move(copyA), sourceA, countA, copy);
-    b.install(std::move(copyB), sourceB, countB, copy);
+    takeAll({&a, &b}, {sourceA, sourceB}, {countA, countB}, copy);
+  }
+  /// Takes `N` arrays at once, as takeBoth does two.
+  template <size_t N>
+  static void takeAll(PiMeshArray* const (&arrays)[N], const T* const (&sources)[N], const size_t (&counts)[N],
+                      bool copy)
+  {
+    std::vector<T> copies[N];
+    for (size_t a = 0; a < N; ++a)
+      copies[a] = copied(sources[a], counts[a], copy);
+    for (size_t a = 0; a < N; ++a)
+      arrays[a]->install(std::move(copies[a]), sources[a], counts[a], copy);
+  }
+  /// Pointer mode whatever the count: the caller's pointer itself, null included. The copy is
+  /// released unless `source` is that very buffer.
+  void borrow(const T* source)
+  {
+    if (source != m_owned.data())
+      std::vector<T>().swap(m_owned);
+    m_data = source;
   }
   /// Room for a copy of `count` entries, made before anything changes so that running out of
   /// memory leaves the array as it was: nothing when the array's own copy has room already, else

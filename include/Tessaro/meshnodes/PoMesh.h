@@ -8,8 +8,6 @@
 #include <Inventor/fields/SoSFEnum.h>
 #include <Inventor/fields/SoSFInt32.h>
 
-#include <functional>
-
 class PbArrayOfLong;
 class PbDataMapping;
 class PbIsovaluesList;
@@ -26,10 +24,6 @@ class SoShapeHints;
 class SoTexture2;
 class SoTextureCoordinate2;
 class SoTextureCoordinateBinding;
-namespace vector_glyphs {
-class Glyphs;
-struct Style;
-} // namespace vector_glyphs
 
 /// Abstract base of every representation that draws a mesh and its data sets.
 ///
@@ -195,24 +189,6 @@ protected:
   }
   /// The filled-band engine, made on first need; it takes its nodes through reusedOrNewNode.
   PiContouringFilled* filledEngine();
-
-  // The glyph steps of the vector kits (PoMesh2DVec, PoMesh3DVec), whose parts bodyGroup,
-  // startArrowGroup and endArrowGroup hold the glyphs.
-  /// Lowers the colourings of `glyphs` for `style` and the per-node values set of `mesh` (a set
-  /// bound per cell colours nothing); records the data mapping in the rebuild cache when a glyph
-  /// is coloured through it.
-  void resolveVectorGlyphs(vector_glyphs::Glyphs& glyphs, const vector_glyphs::Style& style, const PbMesh* mesh);
-  /// Starts `glyphs` into three new groups, held in `groups` until finishVectorGlyphs.
-  void startVectorGlyphs(vector_glyphs::Glyphs& glyphs, SoGroup* (&groups)[3]);
-  /// Ends `glyphs` and hands `groups` over to the group parts.
-  void finishVectorGlyphs(vector_glyphs::Glyphs& glyphs, SoGroup* (&groups)[3]);
-  /// Empties the group parts (and the material of the appearance part).
-  void clearVectorGlyphParts();
-  /// The glyph build of the vector kits after preRebuild: `offer` offers the vectors of `mesh`
-  /// between the start and the end of the field; a null or empty mesh, no `vectors` or glyphs
-  /// without length empty the group parts instead.
-  void rebuildVectorGlyphs(vector_glyphs::Glyphs& glyphs, SoGroup* (&groups)[3], const PbMesh* mesh,
-                           const void* vectors, const std::function<void()>& offer);
 
   // Inputs resolved by the last preRebuild.
   const PbMesh* m_resolvedMesh = nullptr;
