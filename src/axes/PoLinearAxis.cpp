@@ -1,6 +1,7 @@
 #include <Tessaro/axes/PoLinearAxis.h>
 
 #include "AxisGroupSupport.h"
+#include "LegibleStep.h"
 
 #include <Tessaro/axes/PiAxisGraduation.h>
 #include <Tessaro/elements/PoNumericDisplayFormatElement.h>
@@ -155,6 +156,7 @@ PoBase::RebuildEnd PoLinearAxis::buildParts()
   computeGradLimit(s, e, gradStart, gradEnd);
   float stepValue = m_linAttr.step;
   getLinGradStep(gradEnd - gradStart, stepValue);
+  stepValue = legibleAxisStep("PoLinearAxis::rebuild", this, double(gradEnd) - double(gradStart), stepValue);
   float first = gradStart;
   int n = 0;
   getLinGradFirstGrad(GradFit(gradFit.getValue()), gradStart, gradEnd, stepValue, first, n);

@@ -1,5 +1,6 @@
 #include <Tessaro/axes/PoPolarLinAxis.h>
 
+#include "LegibleStep.h"
 #include "internal/RebuildContext.h"
 
 #include <Tessaro/axes/PiAxisGraduation.h>
@@ -97,7 +98,9 @@ PoBase::RebuildEnd PoPolarLinAxis::buildParts()
   float stepValue = m_linAttr.step > 0.0f ? m_linAttr.step : 0.0f;
   float first = g0;
   int n = 0;
-  PoLinearAxis::getLinGrads(PoLinearAxis::GradFit(gradFit.getValue()), g0, g1, stepValue, first, n);
+  stepValue = PiAxisGraduation::linearStep(double(g1) - double(g0), stepValue);
+  stepValue = legibleAxisStep("PoPolarLinAxis::rebuild", this, double(g1) - double(g0), stepValue);
+  PoLinearAxis::getLinGradFirstGrad(PoLinearAxis::GradFit(gradFit.getValue()), g0, g1, stepValue, first, n);
   m_linAttr.step = stepValue;
   m_linAttr.first = first;
 
