@@ -76,6 +76,22 @@ float PiAxisGraduation::linearStep(double range, float step)
   return static_cast<float>(range > 0.0 ? s : -s);
 }
 
+float PiAxisGraduation::legibleStep(double range, float step)
+{
+  const double intervals = std::fabs(range) / std::fabs(double(step));
+  if (!(intervals > MAX_LEGIBLE_INTERVALS) || !isFinite(intervals))
+    return step;
+  const double least = intervals / MAX_LEGIBLE_INTERVALS;
+  const double power = std::pow(10.0, std::floor(std::log10(least)));
+  double factor = 10.0 * power;
+  for (const double mantissa : {1.0, 2.0, 5.0})
+    if (mantissa * power >= least) {
+      factor = mantissa * power;
+      break;
+    }
+  return static_cast<float>(double(step) * factor);
+}
+
 void PiAxisGraduation::linearFirstGrad(int gradFit, float start, float end, float step, float& first, int& count)
 {
   first = start;

@@ -3,6 +3,7 @@
 #include "internal/EnumFields.h"
 
 #include "AxisGroupSupport.h"
+#include "LegibleStep.h"
 
 #include <Tessaro/axes/PiAxisGraduation.h>
 #include <Tessaro/elements/PoNumericDisplayFormatElement.h>
@@ -163,6 +164,7 @@ PoBase::RebuildEnd PoLinearAxis::buildParts()
   computeGradLimit(s, e, gradStart, gradEnd);
   float stepValue = m_linAttr.step;
   getLinGradStep(gradEnd - gradStart, stepValue);
+  stepValue = legibleAxisStep("PoLinearAxis::rebuild", this, double(gradEnd) - double(gradStart), stepValue);
   float first = gradStart;
   int n = 0;
   // A fit outside its enumeration places no graduation.

@@ -1,5 +1,6 @@
 #include <Tessaro/axes/PoPolarLinAxis.h>
 
+#include "LegibleStep.h"
 #include "internal/EnumFields.h"
 #include "internal/RebuildContext.h"
 
@@ -101,10 +102,12 @@ PoBase::RebuildEnd PoPolarLinAxis::buildParts()
   float stepValue = m_linAttr.step > 0.0f ? m_linAttr.step : 0.0f;
   float first = g0;
   int n = 0;
+  stepValue = PiAxisGraduation::linearStep(double(g1) - double(g0), stepValue);
+  stepValue = legibleAxisStep("PoPolarLinAxis::rebuild", this, double(g1) - double(g0), stepValue);
   // A fit outside its enumeration places no graduation.
   if (const std::optional<PoLinearAxis::GradFit> fit =
         enumfields::checkedAs<PoLinearAxis::GradFit>(gradFit, "PoPolarLinAxis::rebuild"))
-    PoLinearAxis::getLinGrads(*fit, g0, g1, stepValue, first, n);
+    PoLinearAxis::getLinGradFirstGrad(*fit, g0, g1, stepValue, first, n);
   m_linAttr.step = stepValue;
   m_linAttr.first = first;
 

@@ -42,7 +42,7 @@ char* copyDateText(const char* text)
 namespace {
 
 // Most graduations one level gets; a step that would give more falls back to the automatic one.
-constexpr int kMaxDateGrads = 10000;
+constexpr int kMaxDateGrads = PiAxisGraduation::MAX_LEGIBLE_INTERVALS + 1;
 
 // Seconds of a duration unit (months of 30.5 days, years of 365.25) and of a level unit (months
 // of 30 days, years of 365).

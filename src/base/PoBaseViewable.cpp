@@ -12,7 +12,14 @@
 #include "internal/NodeLabel.h"
 #include "internal/Parallel.h"
 
+#include <Inventor/SbDPMatrix.h>
+#include <Inventor/SbDPRotation.h>
 #include <Inventor/SbMatrix.h>
+#include <Inventor/SbVec3d.h>
+#include <Inventor/SbViewportRegion.h>
+#include <Inventor/actions/SoGetMatrixAction.h>
+#include <Inventor/elements/SoModelMatrixElement.h>
+#include <Inventor/misc/SoState.h>
 #include <Inventor/lists/SoFieldList.h>
 #include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodekits/SoNodekitCatalog.h>
@@ -20,16 +27,25 @@
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoCylinder.h>
+#include <Inventor/nodes/SoAsciiText.h>
 #include <Inventor/nodes/SoFont.h>
 #include <Inventor/nodes/SoMatrixTransform.h>
+#include <Inventor/nodes/SoResetTransform.h>
+#include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSphere.h>
+#include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoText2.h>
+#include <Inventor/nodes/SoText3.h>
 #include <Inventor/nodes/SoTransform.h>
+#include <Inventor/nodes/SoTransformSeparator.h>
 #include <Inventor/nodes/SoTranslation.h>
 #include <Inventor/nodes/SoVertexProperty.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,35 +96,134 @@ struct Extent {
     add(x1, y1, z1);
     return true;
   }
-  /// A shape of that half-size about the origin.
-  void addSize(double half)
-  {
-    add(half, half, half), add(-half, -half, -half);
-  }
-
-  /// Whether Coin can frame the box once moved by `matrix`, together with anything else of
-  /// the same bound: the corners stay within kFrameable, so that the diagonal of any union of
-  /// such boxes, squared in single precision as Coin does, stays finite.
-  bool fits(const SbMatrix& matrix) const
-  {
-    if (lo[0] > hi[0])
-      return true;
-    for (int corner = 0; corner < 8; ++corner) {
-      const double p[3] = {corner & 1 ? hi[0] : lo[0], corner & 2 ? hi[1] : lo[1], corner & 4 ? hi[2] : lo[2]};
-      for (int k = 0; k < 3; ++k) {
-        // Row vectors, as Coin multiplies them: p' = p M.
-        const double v = p[0] * matrix[0][k] + p[1] * matrix[1][k] + p[2] * matrix[2][k] + matrix[3][k];
-        if (!(std::fabs(v) <= kFrameable))
-          return false;
-      }
-    }
-    return true;
-  }
 };
 
-// Whether every float of `node` and below is finite, gathering their places and sizes. Other
-// library kits below are skipped: they check what they generate themselves.
-bool gather(SoNode* node, Extent& extent)
+// Where a part's geometry lands: the model matrix composed down to it (the kit's domain
+// transform, its placement parts and every transform inside the part, in double precision so
+// that a huge scale followed by a tiny one does not overflow on the way) and the font size in
+// use, which sizes the texts.
+struct Frame {
+  SbDPMatrix matrix = SbDPMatrix::identity();
+  double fontSize = 10.0; // Coin's default
+};
+
+// Whether a point stays within kFrameable once placed by `matrix`: then the diagonal of any
+// union of such boxes, squared in single precision as Coin does, stays finite.
+bool frameable(const SbDPMatrix& matrix, double x, double y, double z)
+{
+  // Row vectors, as Coin multiplies them: p' = p M.
+  const SbDPMat& m = matrix.getValue();
+  const double w = x * m[0][3] + y * m[1][3] + z * m[2][3] + m[3][3];
+  if (!(std::fabs(w) > 0.0) || !std::isfinite(w))
+    return false;
+  for (int k = 0; k < 3; ++k) {
+    const double v = (x * m[0][k] + y * m[1][k] + z * m[2][k] + m[3][k]) / w;
+    if (!(std::fabs(v) <= kFrameable))
+      return false;
+  }
+  return true;
+}
+
+// Whether the scale and rotation of a matrix stay within the frameable bound.
+bool tameLinearPart(const SbDPMatrix& matrix)
+{
+  const SbDPMat& m = matrix.getValue();
+  for (int row = 0; row < 3; ++row)
+    for (int k = 0; k < 3; ++k)
+      if (!(std::fabs(m[row][k]) <= kFrameable))
+        return false;
+  return true;
+}
+
+// Whether every corner of a local box lands within the frameable bound, by a matrix whose scale
+// stays within it too: Coin unites the boxes of its shapes through their matrices, in single
+// precision, and a huge scale there ends in a non-finite box even where it scales nothing.
+bool boxFrameable(const SbDPMatrix& matrix, const Extent& box)
+{
+  if (box.lo[0] > box.hi[0])
+    return true;
+  if (!tameLinearPart(matrix))
+    return false;
+  for (int corner = 0; corner < 8; ++corner)
+    if (!frameable(matrix, corner & 1 ? box.hi[0] : box.lo[0], corner & 2 ? box.hi[1] : box.lo[1],
+                   corner & 4 ? box.hi[2] : box.lo[2]))
+      return false;
+  return true;
+}
+
+// Whether a box of that half-size about the origin lands within the frameable bound; flat
+// shapes (texts) have no depth.
+bool placedSizeFrameable(const SbDPMatrix& matrix, double half, bool flat)
+{
+  Extent box;
+  box.add(half, half, flat ? 0.0 : half);
+  box.add(-half, -half, flat ? 0.0 : -half);
+  return boxFrameable(matrix, box);
+}
+
+// The same for a shape of that half-size; flat shapes (texts) have no depth. Coin sizes
+// shapes and texts in single precision before placing them, so the size itself is bounded too.
+bool sizeFrameable(const SbDPMatrix& matrix, double half, bool flat = false)
+{
+  if (!(std::fabs(half) <= kFrameable))
+    return false;
+  return placedSizeFrameable(matrix, half, flat);
+}
+
+SbDPMatrix toDouble(const SbMatrix& m)
+{
+  return SbDPMatrix(m[0][0], m[0][1], m[0][2], m[0][3], m[1][0], m[1][1], m[1][2], m[1][3], m[2][0], m[2][1], m[2][2],
+                    m[2][3], m[3][0], m[3][1], m[3][2], m[3][3]);
+}
+
+SbVec3d toDouble(const SbVec3f& v)
+{
+  return SbVec3d(v[0], v[1], v[2]);
+}
+
+SbDPRotation toDouble(const SbRotation& r)
+{
+  const float* q = r.getValue();
+  return SbDPRotation(q[0], q[1], q[2], q[3]);
+}
+
+// The local matrix of a transformation node; the usual ones in double precision, any other
+// through Coin.
+SbDPMatrix localMatrix(SoNode* node)
+{
+  const SoType type = node->getTypeId();
+  SbDPMatrix m = SbDPMatrix::identity();
+  if (type.isDerivedFrom(SoMatrixTransform::getClassTypeId())) {
+    m = toDouble(static_cast<SoMatrixTransform*>(node)->matrix.getValue());
+  } else if (type.isDerivedFrom(SoTranslation::getClassTypeId())) {
+    m.setTranslate(toDouble(static_cast<SoTranslation*>(node)->translation.getValue()));
+  } else if (type.isDerivedFrom(SoTransform::getClassTypeId())) {
+    auto* t = static_cast<SoTransform*>(node);
+    m.setTransform(toDouble(t->translation.getValue()), toDouble(t->rotation.getValue()),
+                   toDouble(t->scaleFactor.getValue()), toDouble(t->scaleOrientation.getValue()),
+                   toDouble(t->center.getValue()));
+  } else {
+    SoGetMatrixAction action{SbViewportRegion()};
+    action.apply(node);
+    m = toDouble(action.getMatrix());
+  }
+  return m;
+}
+
+// The longest string of a text node, in bytes (at least 1): a text is at most that many font
+// sizes wide.
+int longestString(const SoMFString& strings)
+{
+  int longest = 1;
+  for (int i = 0; i < strings.getNum(); ++i)
+    longest = std::max(longest, strings[i].getLength());
+  return longest;
+}
+
+// Whether every float of `node` and below is finite and every place and size lands within the
+// frameable bound once placed by the frame, which the node's transforms and font change as Coin
+// would. Other library kits below are skipped: they check what they generate themselves.
+bool gather(SoNode* node, Frame& frame)
 {
   if (!node || node->isOfType(PoBase::getClassTypeId()))
     return true;
@@ -125,36 +240,120 @@ bool gather(SoNode* node, Extent& extent)
     if (fields[i] != places && !tessaro::finitefields::fieldIsFinite(fields[i]))
       return false;
   if (places) {
-    if (!extent.addFinite(places->getValues(0), places->getNum()))
+    Extent box;
+    if (!box.addFinite(places->getValues(0), places->getNum()) || !boxFrameable(frame.matrix, box))
       return false;
-  } else if (type.isDerivedFrom(SoTranslation::getClassTypeId())) {
-    extent.add(static_cast<SoTranslation*>(node)->translation.getValue());
-  } else if (type.isDerivedFrom(SoTransform::getClassTypeId())) {
-    extent.add(static_cast<SoTransform*>(node)->translation.getValue());
-  } else if (type.isDerivedFrom(SoMatrixTransform::getClassTypeId())) {
-    const SbMatrix& m = static_cast<SoMatrixTransform*>(node)->matrix.getValue();
-    extent.add(m[3][0], m[3][1], m[3][2]);
+  } else if (type.isDerivedFrom(SoResetTransform::getClassTypeId())) {
+    if (static_cast<SoResetTransform*>(node)->whatToReset.getValue() & SoResetTransform::TRANSFORM)
+      frame.matrix = SbDPMatrix::identity();
+  } else if (type.isDerivedFrom(SoTransformation::getClassTypeId())) {
+    // Coin premultiplies: the node's matrix acts first.
+    frame.matrix = localMatrix(node) * frame.matrix;
+    // The new origin is where what follows is placed.
+    if (!frameable(frame.matrix, 0.0, 0.0, 0.0))
+      return false;
   } else if (type.isDerivedFrom(SoSphere::getClassTypeId())) {
-    extent.addSize(static_cast<SoSphere*>(node)->radius.getValue());
+    return sizeFrameable(frame.matrix, static_cast<SoSphere*>(node)->radius.getValue());
   } else if (type.isDerivedFrom(SoCylinder::getClassTypeId())) {
     auto* c = static_cast<SoCylinder*>(node);
-    extent.addSize(std::max<double>(std::fabs(c->radius.getValue()), 0.5 * std::fabs(c->height.getValue())));
+    return sizeFrameable(frame.matrix,
+                         std::max<double>(std::fabs(c->radius.getValue()), 0.5 * std::fabs(c->height.getValue())));
   } else if (type.isDerivedFrom(SoCone::getClassTypeId())) {
     auto* c = static_cast<SoCone*>(node);
-    extent.addSize(std::max<double>(std::fabs(c->bottomRadius.getValue()), 0.5 * std::fabs(c->height.getValue())));
+    return sizeFrameable(
+      frame.matrix, std::max<double>(std::fabs(c->bottomRadius.getValue()), 0.5 * std::fabs(c->height.getValue())));
   } else if (type.isDerivedFrom(SoCube::getClassTypeId())) {
     auto* c = static_cast<SoCube*>(node);
-    extent.addSize(0.5 * std::max({std::fabs(c->width.getValue()), std::fabs(c->height.getValue()),
-                                   std::fabs(c->depth.getValue())}));
+    return sizeFrameable(frame.matrix, 0.5 * std::max({std::fabs(c->width.getValue()), std::fabs(c->height.getValue()),
+                                                       std::fabs(c->depth.getValue())}));
   } else if (type.isDerivedFrom(SoFont::getClassTypeId())) {
-    extent.addSize(static_cast<SoFont*>(node)->size.getValue());
+    frame.fontSize = static_cast<SoFont*>(node)->size.getValue();
+    return sizeFrameable(frame.matrix, frame.fontSize, true);
+  } else if (type.isDerivedFrom(SoText3::getClassTypeId())) {
+    // Extruded, but not deeper than a character is high.
+    return sizeFrameable(frame.matrix, frame.fontSize) &&
+           placedSizeFrameable(frame.matrix, frame.fontSize * longestString(static_cast<SoText3*>(node)->string),
+                               false);
+  } else if (type.isDerivedFrom(SoAsciiText::getClassTypeId())) {
+    return sizeFrameable(frame.matrix, frame.fontSize, true) &&
+           placedSizeFrameable(frame.matrix, frame.fontSize * longestString(static_cast<SoAsciiText*>(node)->string),
+                               true);
+  } else if (type.isDerivedFrom(SoText2::getClassTypeId())) {
+    // Drawn in pixels: its place counts, and the matrix Coin inverts to project it back.
+    return frameable(frame.matrix, 0.0, 0.0, 0.0) && tameLinearPart(frame.matrix);
   }
-  if (SoChildList* children = node->getChildren())
-    for (int i = 0; i < children->getLength(); ++i)
-      if (!gather((*children)[i], extent))
+
+  SoChildList* children = node->getChildren();
+  if (!children)
+    return true;
+  // A switch that shows one child at most: each child on its own, as if it were the one shown.
+  if (type.isDerivedFrom(SoSwitch::getClassTypeId()) &&
+      static_cast<SoSwitch*>(node)->whichChild.getValue() != SO_SWITCH_ALL) {
+    for (int i = 0; i < children->getLength(); ++i) {
+      Frame inner = frame;
+      if (!gather((*children)[i], inner))
         return false;
+    }
+    return true;
+  }
+  // A separator keeps what its children change from what follows it.
+  const bool keeps =
+    type.isDerivedFrom(SoSeparator::getClassTypeId()) || type.isDerivedFrom(SoTransformSeparator::getClassTypeId());
+  Frame inner = frame;
+  Frame& current = keeps ? inner : frame;
+  for (int i = 0; i < children->getLength(); ++i)
+    if (!gather((*children)[i], current))
+      return false;
   return true;
 }
+
+// Walks a kit's own nodes in traversal order, carrying the frame from part to part as Coin
+// does, and gathers each leaf part in the frame it is met in. A part left out changes nothing
+// for the parts after it.
+class PartWalk {
+public:
+  PartWalk(const std::map<SoNode*, int>& leafParts, SoNode* domainTransform, std::vector<char>& bad)
+    : m_leafParts(leafParts), m_domainTransform(domainTransform), m_bad(bad)
+  {
+  }
+
+  void walk(SoNode* node, Frame& frame)
+  {
+    if (!node)
+      return;
+    if (node == m_domainTransform) {
+      // The parts hold data coordinates when the domain maps them into the unit box; a domain
+      // that is not finite is left to the domain's own checks.
+      auto* transform = static_cast<SoMatrixTransform*>(node);
+      if (tessaro::finitefields::fieldIsFinite(&transform->matrix))
+        frame.matrix = toDouble(transform->matrix.getValue()) * frame.matrix;
+      return;
+    }
+    const auto part = m_leafParts.find(node);
+    if (part != m_leafParts.end()) {
+      Frame inner = frame;
+      if (gather(node, inner))
+        frame = inner;
+      else
+        m_bad[std::size_t(part->second)] = 1;
+      return;
+    }
+    if (node->isOfType(PoBase::getClassTypeId()))
+      return;
+    SoChildList* children = node->getChildren();
+    if (!children)
+      return;
+    Frame inner = frame;
+    Frame& current = node->isOfType(SoSeparator::getClassTypeId()) ? inner : frame;
+    for (int i = 0; i < children->getLength(); ++i)
+      walk((*children)[i], current);
+  }
+
+private:
+  const std::map<SoNode*, int>& m_leafParts;
+  SoNode* m_domainTransform;
+  std::vector<char>& m_bad;
+};
 
 } // namespace
 
@@ -167,22 +366,28 @@ void PoBase::rebuildChecked()
 
 void PoBase::dropUnviewableParts()
 {
-  // The parts hold data coordinates when the domain maps them into the unit box.
-  SbMatrix domain = SbMatrix::identity();
-  if (auto* transform = static_cast<SoMatrixTransform*>(getAnyPart("domainTransform", FALSE)))
-    if (tessaro::finitefields::fieldIsFinite(&transform->matrix))
-      domain = transform->matrix.getValue();
-
   const SoNodekitCatalog* catalog = getNodekitCatalog();
+  std::map<SoNode*, int> leafParts;
+  for (int i = 0; i < catalog->getNumEntries(); ++i)
+    if (catalog->isLeaf(i))
+      if (SoNode* part = getAnyPart(catalog->getName(i), FALSE))
+        leafParts.emplace(part, i);
+  std::vector<char> bad(std::size_t(catalog->getNumEntries()), 0);
+  PartWalk walk(leafParts, getAnyPart("domainTransform", FALSE), bad);
+  // Within a traversal, the kit is placed by whatever stands above it (the transforms of an
+  // axis group, an axis box or the application), and Coin frames the whole.
+  Frame frame;
+  if (m_isStateValid && m_state && m_state->isElementEnabled(SoModelMatrixElement::getClassStackIndex()))
+    frame.matrix = toDouble(SoModelMatrixElement::get(m_state));
+  SoChildList* children = getChildren();
+  for (int i = 0; children && i < children->getLength(); ++i)
+    walk.walk((*children)[i], frame);
+
   std::string dropped;
   for (int i = 0; i < catalog->getNumEntries(); ++i) {
+    if (!bad[std::size_t(i)])
+      continue;
     const SbName name = catalog->getName(i);
-    if (!catalog->isLeaf(i) || name == "domainTransform")
-      continue;
-    SoNode* part = getAnyPart(name, FALSE);
-    Extent extent;
-    if (!part || (gather(part, extent) && extent.fits(domain)))
-      continue;
     setAnyPart(name, nullptr);
     dropped += dropped.empty() ? "\"" : ", \"";
     dropped += name.getString();

@@ -1,3 +1,5 @@
+#include "DirectFaceSets.h"
+
 #include <Tessaro/vrml/PoConvertGuts.h>
 #include <Tessaro/vrml/PoConvertGutsVRML2.h>
 #include <Tessaro/vrml/PoToVRML2Action.h>
@@ -110,6 +112,8 @@ void PoToVRML2Action::apply(SoNode* root)
 
   applyFirstStage(root);
   auto* firstStage = static_cast<PoConvertGuts*>(getConvertGuts());
+  tessaro::directfacesets::replaceFaceShapes(
+    getVRMLSceneGraph(), [firstStage](const SoNode* node) { return firstStage->isLibraryKitGroup(node); });
   SoVRMLGroup* converted = nullptr;
   {
     PoConvertGutsVRML2 secondStage(firstStage);

@@ -128,6 +128,41 @@ TEST(PiAxisGraduation, LinearRuleStaysBounded)
   }
 }
 
+// A step too small to tell the graduations apart is widened to a 1, 2 or 5 times ten-power
+// multiple of itself, the smallest that keeps the intervals within the bound; others stay.
+TEST(PiAxisGraduation, LegibleStepTable)
+{
+  struct Row {
+    double range;
+    float step;
+    float expected;
+  };
+  const Row rows[] = {
+    {1000.0, 1.0f, 1.0f},                 // exactly the bound: kept
+    {1001.0, 1.0f, 2.0f},                 // one interval more: doubled
+    {2000.0, 1.0f, 2.0f},                 // twice the bound: doubled
+    {2001.0, 1.0f, 5.0f},                 // a little more: five times
+    {9000.0, 1.0f, 10.0f},                // nine times: ten times
+    {-3000.0, 1.0f, 5.0f},                // a decreasing range counts its length
+    {1.0, -0.0009765625f, -0.001953125f}, // the step keeps its sign
+    {1.0, 1e-39f, 1e-3f},                 // a subnormal step
+    {1.0, 0.5f, 0.5f},                    // a sane step
+    {0.0, 1e-30f, 1e-30f},                // no range: nothing to widen
+    {1.0, 0.0f, 0.0f},                    // an automatic step is chosen elsewhere
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.range) + " / " + std::to_string(row.step));
+    const float step = PiAxisGraduation::legibleStep(row.range, row.step);
+    EXPECT_NEAR(step, row.expected, std::fabs(row.expected) * 0.05f);
+    if (row.step != 0.0f && row.range != 0.0)
+      EXPECT_LE(std::fabs(row.range) / std::fabs(double(step)), PiAxisGraduation::MAX_LEGIBLE_INTERVALS * 1.0001);
+  }
+  // The widest range over the smallest step stays finite and within the bound.
+  const float widest = PiAxisGraduation::legibleStep(6e38, 1e-45f);
+  EXPECT_TRUE(std::isfinite(widest));
+  EXPECT_LE(6e38 / double(widest), PiAxisGraduation::MAX_LEGIBLE_INTERVALS * 1.0001);
+}
+
 TEST(PiAxisGraduation, MarginsShrinkInward)
 {
   struct Row {

@@ -23,6 +23,9 @@ public:
   static constexpr int MAX_GRADS = 10000;
   // Most sub-graduations one selection produces.
   static constexpr int MAX_SUB_GRADS = 100000;
+  // Most intervals between graduations an axis draws: a thousand graduations along an axis that
+  // spans a 4000-pixel window are 4 pixels apart, the least at which ticks can be told apart.
+  static constexpr int MAX_LEGIBLE_INTERVALS = 1000;
 
   // Enumerations as the axis kits number them.
   enum GradFit { GRAD_FIT = 0, GRAD_UNFIT = 1 };
@@ -34,6 +37,11 @@ public:
   // of ten); a given step (non-zero) is kept. The result takes the sign of the range. A zero or
   // non-finite range returns `step` unchanged.
   static float linearStep(double range, float step);
+
+  // A step that gives more than MAX_LEGIBLE_INTERVALS intervals over `range` widened to the
+  // smallest multiple of it (1, 2 or 5 times a power of ten) that gives no more, so that the
+  // graduations stay on the step and still cover the range; any other step as it is.
+  static float legibleStep(double range, float step);
 
   // First graduation and number of graduations from `start` to `end` (end included) at `step`.
   // GRAD_UNFIT: multiples of the step; GRAD_FIT: start, start + step, ... The step is taken with
