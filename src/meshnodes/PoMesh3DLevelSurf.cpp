@@ -19,10 +19,12 @@
 #include <Tessaro/meshalgo/PiTextureContouring.h>
 
 #include "GridLevels.h"
+#include "LevelSurfState.h"
 #include "Mesh3DBuilders.h"
 #include "internal/FiniteFields.h"
 #include "internal/NodeLabel.h"
 #include "internal/Parallel.h"
+#include "internal/Prefetch.h"
 
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoGroup.h>
@@ -252,44 +254,43 @@ bool PoMesh3D::beginLevelSurf(const PbMesh3D* mesh, int below, const unsigned ch
   if (!levelValues || numNodes <= 0)
     return false;
   if (m_separableLevels)
-    levelValues = m_separableLevels->store(tessaro::parallel::threadsFor(std::size_t(numNodes), std::size_t(1) << 18));
+    levelValues = m_separableLevels->store();
   initSurfPointList();
   initOptQuadrangleList();
-  if (int(m_nodeFlags.size()) < numNodes)
-    m_nodeFlags.resize(size_t(numNodes));
-  unsigned char* f = m_nodeFlags.data();
-  // One pass flags the nodes and finds whether one lies at the level; only then is the level
-  // moved off the node values and the flags set again.
+  std::vector<unsigned char>& nodeFlags = m_levelSurf->nodeFlags;
+  if (int(nodeFlags.size()) < numNodes)
+    nodeFlags.resize(size_t(numNodes));
+  unsigned char* f = nodeFlags.data();
+  // Only when a node lies at the level is the level moved off the node values and the flags set
+  // again.
   float level = getIsosurfValue();
-  for (int pass = 0; pass < 2; ++pass) {
-    int atLevel = 0;
-    // A copy of the level: written through bytes, the flags could otherwise alias it.
-    const float at = level;
-    unsigned char* __restrict flagOut = f;
-    if (below) {
-#pragma omp simd reduction(| : atLevel)
-      for (int n = 0; n < numNodes; ++n) {
-        const float v = levelValues[n];
-        flagOut[n] = v < at;
-        atLevel |= v == at;
-      }
-    } else {
-#pragma omp simd reduction(| : atLevel)
-      for (int n = 0; n < numNodes; ++n) {
-        const float v = levelValues[n];
-        flagOut[n] = v > at;
-        atLevel |= v == at;
-      }
-    }
-    if (!atLevel || pass == 1)
-      break;
+  if (levelwalk::flagNodes(levelValues, numNodes, level, below != 0, f)) {
     const float before = level;
     adjustIsoval(numNodes, levelValues, level);
-    if (level == before)
-      break;
+    if (level != before)
+      levelwalk::flagNodes(levelValues, numNodes, level, below != 0, f);
   }
   flags = f;
   return true;
+}
+
+std::int32_t* PoMesh3D::indexRoom(std::size_t count)
+{
+  m_coordIndexArray->empty();
+  if (count > 0)
+    (*m_coordIndexArray)[int(count) - 1] = -1; // room for every index, written by the caller
+  return const_cast<std::int32_t*>(m_coordIndexArray->get());
+}
+
+void PoMesh3D::takeWalkedSurface(int perCell)
+{
+  levelwalk::Surface& surface = m_levelSurf->surface;
+  if (perCell)
+    for (float v : surface.pieceValues)
+      appendPointValue(v);
+  for (const levelwalk::Surface::Quads& q : surface.quads)
+    addOptQuadrangle(q.count, surface.quadPoints.data() + q.first, q.value);
+  addLevelSurfOptQuadrangle(perCell);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -299,9 +300,10 @@ template <class PerPoint>
 void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, float level, PerPoint perPoint,
                                 bool split)
 {
-  const int n = getNumSurfPoints();
+  const std::vector<levelwalk::NodePair>& keys = m_levelSurf->surface.keys;
+  const int n = int(keys.size());
   // Points are independent: a perPoint that only writes point k may take them on every core.
-  const int threads = split ? tessaro::parallel::threadsFor(std::size_t(n), c_minSurfPointsPerThread) : 1;
+  const std::size_t parts = split ? tessaro::parallel::partsFor(std::size_t(n), c_minSurfPointsPerThread) : 1;
   // The level values from the axis sums of a grid when the subclass lent them, else from the
   // array.
   const gridlevels::Separable* form = nullptr;
@@ -312,7 +314,7 @@ void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, 
     if (m_separableLevels->fits(dims[0], dims[1], dims[2]))
       form = m_separableLevels;
     else
-      levelValues = m_separableLevels->store(threads);
+      levelValues = m_separableLevels->store();
   }
   // ends(key, pi, pj, vi, vj): the coordinates and level values of the key's nodes (only pi for
   // a node's own key).
@@ -322,13 +324,11 @@ void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, 
       // fetched a few points ahead.
       const int ahead = 16;
       for (int k = begin; k < end; ++k) {
-#if defined(__GNUC__)
         if (fetchAhead && k + ahead < n) {
-          __builtin_prefetch(levelValues + m_surfKeys[size_t(k + ahead)].lo);
-          __builtin_prefetch(levelValues + m_surfKeys[size_t(k + ahead)].hi);
+          tessaro::prefetch::forRead(levelValues + keys[size_t(k + ahead)].lo);
+          tessaro::prefetch::forRead(levelValues + keys[size_t(k + ahead)].hi);
         }
-#endif
-        const SurfKey key = m_surfKeys[size_t(k)];
+        const levelwalk::NodePair key = keys[size_t(k)];
         SbVec3f pi, pj;
         float vi = 0.0f, vj = 0.0f;
         ends(key, pi, pj, vi, vj);
@@ -340,20 +340,19 @@ void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, 
         perPoint(k, pi - t * (pi - pj), key.lo, key.hi, t);
       }
     };
-    if (threads <= 1) {
+    if (parts <= 1) {
       range(0, n);
       return;
     }
-    // More chunks than threads, taken as threads come free.
-    const int chunks = 8 * threads;
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
-    for (int t = 0; t < chunks; ++t)
-      range(int(std::int64_t(n) * t / chunks), int(std::int64_t(n) * (t + 1) / chunks));
+    tessaro::parallel::forEach(parts, [&](std::size_t part) {
+      range(int(std::int64_t(n) * std::int64_t(part) / std::int64_t(parts)),
+            int(std::int64_t(n) * std::int64_t(part + 1) / std::int64_t(parts)));
+    });
   };
   // Any mesh: its own coordinates, the values from the form or the array.
   auto eachByNode = [&](auto nodeCoord) {
     auto byNode = [&](auto levelAt) {
-      return [&, levelAt](const SurfKey& key, SbVec3f& pi, SbVec3f& pj, float& vi, float& vj) {
+      return [&, levelAt](const levelwalk::NodePair& key, SbVec3f& pi, SbVec3f& pj, float& vi, float& vj) {
         pi = nodeCoord(key.lo);
         if (key.lo == key.hi)
           return;
@@ -383,7 +382,7 @@ void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, 
       // An edge's upper node is one step from its lower one along one axis: its place and value
       // follow from the lower node's, found once.
       each(
-        [&](const SurfKey& key, SbVec3f& pi, SbVec3f& pj, float& vi, float& vj) {
+        [&](const levelwalk::NodePair& key, SbVec3f& pi, SbVec3f& pj, float& vi, float& vj) {
           if (key.lo < 0 || key.hi >= numNodes || key.hi < key.lo) {
             pi = mesh->getNodeCoord(key.lo);
             pj = mesh->getNodeCoord(key.hi);
@@ -426,17 +425,11 @@ void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, 
   eachByNode([mesh](int node) { return mesh->getNodeCoord(node); });
 }
 
-void PoMesh3D::surfPointsMade(const std::vector<SurfPoint>* points, const float* levelValues)
-{
-  m_surfPointsFrom = points && points->size() == m_surfKeys.size() ? levelValues : nullptr;
-  m_surfPointsLevel = getIsosurfValue();
-}
-
 void PoMesh3D::levelSurfShapeIndices(const float* cellValues, bool pointsToo)
 {
-  m_surfPointsWanted = pointsToo;
+  m_levelSurf->pointsWanted = pointsToo;
   m_resolvedMesh3D->meshLevelSurfShapeIndices(this, getSurfOrientation(), cellValues);
-  m_surfPointsWanted = false;
+  m_levelSurf->pointsWanted = false;
 }
 
 void PoMesh3D::computeLevelSurfPointCoord(const PbMesh3D* mesh, const float* levelValues, float level,
@@ -446,11 +439,11 @@ void PoMesh3D::computeLevelSurfPointCoord(const PbMesh3D* mesh, const float* lev
   if (n == 0)
     return;
   SbVec3f* p = tessaro::parallel::freshValues(*points, n);
-  // Placed by the builder already, at the same level (to the bit) from the same values.
-  if (m_surfPointsFrom && m_surfPointsFrom == levelValues && !m_separableLevels &&
-      std::memcmp(&m_surfPointsLevel, &level, sizeof(float)) == 0 && m_surfPoints.size() == size_t(n)) {
-    static_assert(sizeof(SurfPoint) == sizeof(SbVec3f), "a point as three floats");
-    tessaro::parallel::copy(p, m_surfPoints.data(), sizeof(SurfPoint) * m_surfPoints.size());
+  // Placed by the walk already, at the same level (to the bit) from the same values.
+  const levelwalk::Surface& surface = m_levelSurf->surface;
+  if (!m_separableLevels && surface.placedAt(levelValues, level)) {
+    static_assert(sizeof(levelwalk::Point) == sizeof(SbVec3f), "a point as three floats");
+    tessaro::parallel::copy(p, surface.points.data(), sizeof(levelwalk::Point) * surface.points.size());
   } else {
     forEachSurfPoint(
       mesh, levelValues, level, [p](int k, const SbVec3f& point, int, int, float) { p[k] = point; }, true);
@@ -587,8 +580,8 @@ void PoMesh3D::dropNonFinitePieces(SbVec3f* points, int numPoints, int perPiece,
   for (int k = 0; k < numPoints; ++k)
     if (isBad[size_t(k)])
       points[k] = anchor;
-  const SurfKey key =
-    m_surfKeys.empty() || firstBad >= int(m_surfKeys.size()) ? SurfKey{-1, -1} : m_surfKeys[size_t(firstBad)];
+  const std::vector<levelwalk::NodePair>& keys = m_levelSurf->surface.keys;
+  const levelwalk::NodePair key = firstBad >= int(keys.size()) ? levelwalk::NodePair{-1, -1} : keys[size_t(firstBad)];
   PoDebugError::postWarning(method,
                             "%s leaves out %d pieces touching a non-finite point (first on the edge of nodes %d "
                             "and %d); node coordinates and values must be finite",

@@ -185,10 +185,9 @@ void nodeDistances(const PbMesh3D* mesh, int numNodes, const SbVec3f& normal, co
                    float* out)
 {
   const float a = normal[0], b = normal[1], c = normal[2];
-  const int numThreads = tessaro::parallel::threadsFor(std::size_t(std::max(numNodes, 0)), std::size_t(1) << 18);
   const std::type_info& type = typeid(*mesh);
   if (form) {
-    form->fill(out, numThreads);
+    form->fill(out);
     return;
   }
   const float *x = nullptr, *y = nullptr, *z = nullptr;
@@ -203,9 +202,12 @@ void nodeDistances(const PbMesh3D* mesh, int numNodes, const SbVec3f& normal, co
       x = nullptr;
   }
   if (x && y && z) {
-#pragma omp parallel for simd schedule(static) num_threads(numThreads)
-    for (int n = 0; n < numNodes; ++n)
-      out[n] = a * x[n] + b * y[n] + c * z[n];
+    tessaro::parallel::forRange(std::size_t(std::max(numNodes, 0)), std::size_t(1) << 18,
+                                [&](std::size_t begin, std::size_t end) {
+                                  float* __restrict to = out;
+                                  for (std::size_t n = begin; n < end; ++n)
+                                    to[n] = a * x[n] + b * y[n] + c * z[n];
+                                });
     return;
   }
   for (int n = 0; n < numNodes; ++n)
