@@ -5,6 +5,7 @@
 
 #include <Inventor/SbVec3f.h>
 
+#include "internal/ExactClass.h"
 #include "internal/Parallel.h"
 #include "internal/UniformAxis.h"
 
@@ -145,9 +146,8 @@ bool make(const PbMesh3D* mesh, const SbVec3f& normal, Separable& form)
   form.order = 0;
   if (!mesh)
     return false;
-  const std::type_info& type = typeid(*mesh);
-  const bool regular = type == typeid(PbRegularCartesianGrid3D);
-  if (!regular && type != typeid(PbParalCartesianGrid3D))
+  const bool regular = tessaro::exactclass::is<PbRegularCartesianGrid3D>(*mesh);
+  if (!regular && !tessaro::exactclass::is<PbParalCartesianGrid3D>(*mesh))
     return false;
   int counts[3] = {0, 0, 0};
   std::vector<float> positions[3];

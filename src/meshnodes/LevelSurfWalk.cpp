@@ -42,6 +42,59 @@ bool Surface::placedAt(const float* values, float level) const
          points.size() == keys.size();
 }
 
+void ClosingQuads::clear()
+{
+  if (m_slots.empty()) {
+    m_slots.assign(256, -1);
+    m_shift = 64 - 8;
+  } else if (!m_quads.empty()) {
+    std::fill(m_slots.begin(), m_slots.end(), -1);
+  }
+  m_quads.clear();
+}
+
+unsigned ClosingQuads::slotOf(const int* p) const
+{
+  std::uint64_t h = std::uint32_t(p[0]);
+  for (int k = 1; k < 4; ++k)
+    h = (h ^ std::uint32_t(p[k])) * 0x9E3779B97F4A7C15ull;
+  return unsigned((h * 0x9E3779B97F4A7C15ull) >> m_shift);
+}
+
+void ClosingQuads::add(const int* p, float value)
+{
+  if (m_slots.empty())
+    clear();
+  int first = 0;
+  for (int k = 1; k < 4; ++k)
+    if (p[k] < p[first])
+      first = k;
+  const Quad quad = {{p[first], p[(first + 1) % 4], p[(first + 2) % 4], p[(first + 3) % 4]}, 1, value, value};
+  const unsigned mask = unsigned(m_slots.size() - 1);
+  unsigned slot = slotOf(quad.points);
+  for (int index; (index = m_slots[slot]) >= 0; slot = (slot + 1) & mask) {
+    Quad& old = m_quads[size_t(index)];
+    if (std::equal(old.points, old.points + 4, quad.points)) {
+      ++old.count;
+      old.latestValue = value;
+      return;
+    }
+  }
+  m_quads.push_back(quad);
+  m_slots[slot] = int(m_quads.size()) - 1;
+  if (m_quads.size() * 2 <= m_slots.size())
+    return;
+  m_slots.assign(m_slots.size() * 2, -1);
+  --m_shift;
+  const unsigned grownMask = unsigned(m_slots.size() - 1);
+  for (int index = 0; index < int(m_quads.size()); ++index) {
+    unsigned at = slotOf(m_quads[size_t(index)].points);
+    while (m_slots[at] >= 0)
+      at = (at + 1) & grownMask;
+    m_slots[at] = index;
+  }
+}
+
 bool flagNodes(const float* values, int count, float level, bool below, unsigned char* flags)
 {
   int atLevel = 0;

@@ -66,6 +66,31 @@ using IndexRoom = std::function<std::int32_t*(std::size_t count)>;
 /// Moves `level` off the node values `values` (all of them) by the caller's rule.
 using MoveLevel = std::function<void(const float* values, float& level)>;
 
+/// The closing quadrangles of a level surface as the cells report them, each kept once: its four
+/// surface points rotated so that the smallest comes first (the cyclic order kept), how many
+/// cells reported it, and the value of the first and of the latest report.
+class ClosingQuads {
+public:
+  struct Quad {
+    int points[4];
+    int count;
+    float firstValue;
+    float latestValue;
+  };
+  /// Empties the list (its storage is kept).
+  void clear();
+  /// Records one report of the quadrangle of `points` (four) with `value`.
+  void add(const int* points, float value);
+  /// In the order of their first reports.
+  const std::vector<Quad>& quads() const { return m_quads; }
+
+private:
+  unsigned slotOf(const int* points) const;
+  std::vector<Quad> m_quads;
+  std::vector<int> m_slots; // open addressing: the index of a quadrangle, or -1
+  int m_shift = 64;
+};
+
 /// Flags the `count` nodes above `level` (below it when `below`) with 1, the others with 0; true
 /// when a node value equals the level. NaN lies neither above nor below.
 bool flagNodes(const float* values, int count, float level, bool below, unsigned char* flags);

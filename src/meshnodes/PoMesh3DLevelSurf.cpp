@@ -11,6 +11,7 @@
 #include <Tessaro/mesh/PbMesh3D.h>
 #include <Tessaro/mesh/PbPyramidCell.h>
 #include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
+#include "internal/ExactClass.h"
 #include "internal/UniformAxis.h"
 #include <Tessaro/mesh/PbTetrahedronCell.h>
 #include <Tessaro/mesh/PbWedgeCell.h>
@@ -44,36 +45,8 @@
 
 namespace {
 
-// The closing quadrangles of one build, shared by all kits (one build at a time): four surface
-// points rotated so that the smallest comes first, how many cells reported it, and the value
-// of the first and of the latest report. An open-addressing table finds a quadrangle again.
-struct OptQuad {
-  int points[4];
-  int count;
-  float firstValue;
-  float latestValue;
-};
-
-std::vector<OptQuad> s_optQuads;
-std::vector<int> s_optQuadHash;
-int s_optQuadShift = 64;
-
-inline unsigned optQuadSlot(const int* p)
-{
-  std::uint64_t h = std::uint32_t(p[0]);
-  for (int k = 1; k < 4; ++k)
-    h = (h ^ std::uint32_t(p[k])) * 0x9E3779B97F4A7C15ull;
-  return unsigned((h * 0x9E3779B97F4A7C15ull) >> s_optQuadShift);
-}
-
-void insertOptQuadSlot(int index)
-{
-  const unsigned mask = unsigned(s_optQuadHash.size() - 1);
-  unsigned slot = optQuadSlot(s_optQuads[size_t(index)].points);
-  while (s_optQuadHash[slot] >= 0)
-    slot = (slot + 1) & mask;
-  s_optQuadHash[slot] = index;
-}
+// The closing quadrangles of one build, shared by all kits (one build at a time).
+levelwalk::ClosingQuads s_optQuads;
 
 // Room for n values in the shared value array.
 void reserveScratchValues(float*& values, int& capacity, int n)
@@ -102,55 +75,18 @@ inline bool isFinite(const SbVec3f& p)
 
 void PoMesh3D::initOptQuadrangleList()
 {
-  if (s_optQuadHash.empty()) {
-    s_optQuadHash.assign(256, -1);
-    s_optQuadShift = 64 - 8;
-  } else if (!s_optQuads.empty()) {
-    std::fill(s_optQuadHash.begin(), s_optQuadHash.end(), -1);
-  }
   s_optQuads.clear();
 }
 
 void PoMesh3D::addOptQuadrangle(int count, int* points, float value)
 {
-  if (s_optQuadHash.empty())
-    initOptQuadrangleList();
-  for (int q = 0; q < count; ++q) {
-    const int* p = points + 4 * q;
-    int first = 0;
-    for (int k = 1; k < 4; ++k)
-      if (p[k] < p[first])
-        first = k;
-    OptQuad quad = {{p[first], p[(first + 1) % 4], p[(first + 2) % 4], p[(first + 3) % 4]}, 1, value, value};
-    const unsigned mask = unsigned(s_optQuadHash.size() - 1);
-    unsigned slot = optQuadSlot(quad.points);
-    bool found = false;
-    for (int index; (index = s_optQuadHash[slot]) >= 0; slot = (slot + 1) & mask) {
-      OptQuad& old = s_optQuads[size_t(index)];
-      if (old.points[0] == quad.points[0] && old.points[1] == quad.points[1] && old.points[2] == quad.points[2] &&
-          old.points[3] == quad.points[3]) {
-        ++old.count;
-        old.latestValue = value;
-        found = true;
-        break;
-      }
-    }
-    if (found)
-      continue;
-    s_optQuads.push_back(quad);
-    s_optQuadHash[slot] = int(s_optQuads.size()) - 1;
-    if (s_optQuads.size() * 2 > s_optQuadHash.size()) {
-      s_optQuadHash.assign(s_optQuadHash.size() * 2, -1);
-      --s_optQuadShift;
-      for (int index = 0; index < int(s_optQuads.size()); ++index)
-        insertOptQuadSlot(index);
-    }
-  }
+  for (int q = 0; q < count; ++q)
+    s_optQuads.add(points + 4 * q, value);
 }
 
 void PoMesh3D::addLevelSurfOptQuadrangle(int perCell)
 {
-  for (const OptQuad& quad : s_optQuads) {
+  for (const levelwalk::ClosingQuads::Quad& quad : s_optQuads.quads()) {
     if (quad.count < 2)
       continue;
     const int* p = quad.points;
@@ -366,10 +302,10 @@ void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, 
     else
       each(byNode([levelValues](int node) { return levelValues[node]; }), true);
   };
-  if (n > 0 && typeid(*mesh) == typeid(PbRegularCartesianGrid3D)) {
+  const auto* grid = n > 0 ? tessaro::exactclass::as<PbRegularCartesianGrid3D>(mesh) : nullptr;
+  if (grid) {
     // The node positions of the three axes once, as the grid computes them, rather than a call
     // and three divisions per node.
-    const auto* grid = static_cast<const PbRegularCartesianGrid3D*>(mesh);
     int counts[3];
     float min[3], max[3];
     grid->getGeometry(counts[0], counts[1], counts[2], min[0], min[1], min[2], max[0], max[1], max[2]);
@@ -457,12 +393,12 @@ void PoMesh3D::computeLevelSurfPointCoordAndMaterial(const PbMesh3D* mesh, const
   const int n = getNumSurfPoints();
   if (n == 0)
     return;
-  m_material = new SoMaterial;
+  m_material = reusedOrNew<SoMaterial>();
+  m_material->unrefNoDelete();
   const int withTransparency = m_resolvedDataMapping->isTransparencyEnabled();
   SbColor* colors = tessaro::parallel::freshValues(m_material->diffuseColor, n);
   float* transparencies = withTransparency ? tessaro::parallel::freshValues(m_material->transparency, n) : nullptr;
-  points->setNum(n);
-  SbVec3f* p = points->startEditing();
+  SbVec3f* p = tessaro::parallel::freshValues(*points, n);
   forEachSurfPoint(mesh, levelValues, level, [&](int k, const SbVec3f& point, int i, int j, float t) {
     p[k] = point;
     const float w = colorValues[i] - (colorValues[i] - colorValues[j]) * t;
@@ -483,8 +419,7 @@ void PoMesh3D::computeLevelSurfPointCoordAndTexture(const PbMesh3D* mesh, const 
   m_texture = m_textureContouring->getTexture();
   m_textureCoordinate->point.setNum(n);
   SbVec2f* coords = m_textureCoordinate->point.startEditing();
-  points->setNum(n);
-  SbVec3f* p = points->startEditing();
+  SbVec3f* p = tessaro::parallel::freshValues(*points, n);
   forEachSurfPoint(mesh, levelValues, level, [&](int k, const SbVec3f& point, int i, int j, float t) {
     p[k] = point;
     const float w = colorValues[i] - (colorValues[i] - colorValues[j]) * t;
@@ -505,8 +440,7 @@ void PoMesh3D::computeLevelSurfPointCoordAndValues(const PbMesh3D* mesh, const f
   if (m_allocPointValues < n)
     return;
   float* values = m_pointValues;
-  points->setNum(n);
-  SbVec3f* p = points->startEditing();
+  SbVec3f* p = tessaro::parallel::freshValues(*points, n);
   forEachSurfPoint(
     mesh, levelValues, level,
     [&](int k, const SbVec3f& point, int i, int j, float t) {
@@ -519,7 +453,7 @@ void PoMesh3D::computeLevelSurfPointCoordAndValues(const PbMesh3D* mesh, const f
 
 void PoMesh3D::computeLevelSurfPerCellMaterial()
 {
-  mapColor(m_numValues, m_pointValues);
+  mapColorRefilled(m_numValues, m_pointValues);
 }
 
 void PoMesh3D::dropNonFinitePieces(SbVec3f* points, int numPoints, int perPiece, const char* method)
@@ -690,8 +624,7 @@ void PoMesh3D::buildMeshLevelSurfPerCellColr(const float* levelValues, const flo
   levelSurfShapeIndices(colorValues, true);
   if (!hasLevelSurfPieces(m_coordIndexArray))
     return;
-  SoCoordinate3* coordinate = new SoCoordinate3;
-  coordinate->ref();
+  SoCoordinate3* coordinate = reusedOrNew<SoCoordinate3>();
   computeLevelSurfPointCoord(m_resolvedMesh3D, levelValues, getIsosurfValue(), &coordinate->point);
   dropNonFinitePieces(coordinate->point.startEditing(), coordinate->point.getNum(), colorValues != nullptr,
                       "PoMesh3D::buildMeshLevelSurfPerCellColr");
@@ -721,8 +654,7 @@ void PoMesh3D::buildMeshLevelSurfMapColr(const float* levelValues, const float* 
   if (!hasLevelSurfPieces(m_coordIndexArray))
     return;
   const float level = getIsosurfValue();
-  SoCoordinate3* coordinate = new SoCoordinate3;
-  coordinate->ref();
+  SoCoordinate3* coordinate = reusedOrNew<SoCoordinate3>();
   const int byTexture = m_effectiveColoring == COLOR_TEXTURE_CONTOURING && colorValues != levelValues;
   SoNode* bindingNode = nullptr;
   if (!byTexture) {
@@ -786,8 +718,12 @@ void PoMesh3D::buildMeshLevelSurfContColr(const float* levelValues, const float*
   m_resolvedMesh3D->meshLevelSurfShapeIndices(this, getSurfOrientation(), nullptr);
   if (!hasLevelSurfPieces(m_coordIndexArray))
     return;
-  SoCoordinate3* coordinate = new SoCoordinate3;
-  coordinate->ref();
+  // Handed to the band engine, which copies the points: the kit's own, refilled at every build.
+  SoCoordinate3*& coordinate = m_levelSurf->bandPoints;
+  if (!coordinate) {
+    coordinate = new SoCoordinate3;
+    coordinate->ref();
+  }
   computeLevelSurfPointCoordAndValues(m_resolvedMesh3D, levelValues, colorValues, getIsosurfValue(),
                                       &coordinate->point);
   dropNonFinitePieces(coordinate->point.startEditing(), coordinate->point.getNum(), FALSE,
@@ -796,11 +732,11 @@ void PoMesh3D::buildMeshLevelSurfContColr(const float* levelValues, const float*
   if (hasLevelSurfPieces(m_coordIndexArray) && m_allocPointValues >= m_numPoints) {
     startFilledContouring(m_isStripSet);
     m_contouringFilled->setPoints(m_numPoints, coordinate);
-    m_material = new SoMaterial;
+    m_material = reusedOrNew<SoMaterial>();
+    m_material->unrefNoDelete();
     m_materialBinding = new SoMaterialBinding;
     m_contouringFilled->setDataMapping(m_resolvedDataMapping);
     m_contouringFilled->setIsovaluesList(m_resolvedIsovaluesList);
     m_contouringFilled->fillSurf(m_pointValues, m_pointValues, m_group, m_material, m_materialBinding);
   }
-  coordinate->unref();
 }
