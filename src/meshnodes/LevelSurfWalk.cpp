@@ -1003,6 +1003,7 @@ struct TetPart {
   std::vector<std::size_t> slot; // of each point in the shared table
   std::vector<int> global;       // its rank among the points the run meets first, then its number
   int numFirst = 0;
+  std::size_t lastCount = 0; // points the run met in the last build
 };
 
 thread_local std::vector<TetPart> t_tetParts;
@@ -1122,7 +1123,8 @@ float walkTetrahedra(const Tetrahedra& mesh, const MoveLevel& moveLevel, Surface
     TetPart& part = parts[t];
     const int begin = int(std::int64_t(numCells) * std::int64_t(t) / std::int64_t(numParts));
     const int end = int(std::int64_t(numCells) * std::int64_t(t + 1) / std::int64_t(numParts));
-    part.numbers.reset(std::size_t(end - begin) / 64);
+    // Room for the points the run met in the last build as well: a table that grows rehashes.
+    part.numbers.reset(std::max(std::size_t(end - begin) / 64, part.lastCount));
     part.keys.clear();
     part.out.clear();
     part.values.clear();
@@ -1147,6 +1149,7 @@ float walkTetrahedra(const Tetrahedra& mesh, const MoveLevel& moveLevel, Surface
         part.out.push_back(number);
       }
     }
+    part.lastCount = part.keys.size();
   };
   if (numParts == 1) {
     // One run: its numbers are the surface's.
