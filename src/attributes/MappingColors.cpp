@@ -1,5 +1,7 @@
 #include "internal/MappingColors.h"
 
+#include "internal/ExactClass.h"
+
 #include <Tessaro/attributes/PbLinearDataMapping.h>
 #include <Tessaro/attributes/PbNonLinearDataMapping.h>
 #include <Tessaro/attributes/PbNonLinearDataMapping2.h>
@@ -13,13 +15,11 @@ Colors::Colors(const PbDataMapping* mapping) : m_mapping(mapping)
   if (!mapping)
     return;
   // The exact class: a derived class of the application's may compute its colours otherwise.
-  const std::type_info& type = typeid(*mapping);
-  if (type == typeid(PbLinearDataMapping)) {
+  if (tessaro::exactclass::is<PbLinearDataMapping>(*mapping)) {
     m_kind = LINEAR;
-  } else if (type == typeid(PbNonLinearDataMapping2)) {
+  } else if (tessaro::exactclass::is<PbNonLinearDataMapping2>(*mapping)) {
     m_kind = NON_LINEAR2;
-  } else if (type == typeid(PbNonLinearDataMapping)) {
-    const auto* functions = static_cast<const PbNonLinearDataMapping*>(mapping);
+  } else if (const auto* functions = tessaro::exactclass::as<PbNonLinearDataMapping>(mapping)) {
     if ((!functions->m_rgbFunction || functions->m_rgbFunction == PbNonLinearDataMapping::defaultColorFunc) &&
         !functions->m_hlsFunction &&
         functions->m_transparencyFunction == PbNonLinearDataMapping::defaultTransparencyFunction)

@@ -3,6 +3,7 @@
 #include <Tessaro/mesh/PbMesh.h>
 #include <Tessaro/mesh/PbTetrahedronMesh3D.h>
 #include "internal/CellMath.h"
+#include "internal/ExactClass.h"
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
@@ -334,10 +335,9 @@ struct DirectTetrahedra {
 DirectTetrahedra directTetrahedra(const PbMesh* mesh, int numCells)
 {
   DirectTetrahedra direct;
-  if (typeid(*mesh) == typeid(PbTetrahedronMesh3D)) {
+  if (const auto* tetrahedra = tessaro::exactclass::as<PbTetrahedronMesh3D>(mesh)) {
     int numNodes = 0, numTetrahedra = 0;
-    static_cast<const PbTetrahedronMesh3D*>(mesh)->getGeometry(numNodes, direct.x, direct.y, direct.z, numTetrahedra,
-                                                               direct.tetrahedra);
+    tetrahedra->getGeometry(numNodes, direct.x, direct.y, direct.z, numTetrahedra, direct.tetrahedra);
     if (numTetrahedra != numCells || !direct.x || !direct.y || !direct.z)
       direct.tetrahedra = nullptr;
   }

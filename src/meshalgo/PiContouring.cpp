@@ -9,6 +9,8 @@
 #include <Tessaro/mesh/PbPolarGrid2D.h>
 #include <Tessaro/mesh/PbQuadrangleMesh2D.h>
 #include <Tessaro/mesh/PbRegularCartesianGrid2D.h>
+#include "internal/Bits.h"
+#include "internal/EdgeTable.h"
 #include "internal/Parallel.h"
 #include "internal/UniformAxis.h"
 #include <Tessaro/mesh/PbTriangleMesh2D.h>
@@ -22,77 +24,25 @@
 #include <iterator>
 #include <limits>
 
-// Open-addressing table from an unordered node pair to its crossing edge. Only the sides that
-// carry a crossing enter it, so it is sized by them and grows by doubling; edge numbers do not
-// depend on it, only on the order in which the elements meet their sides.
+// The crossing edge of a side by its node pair. Only the sides that carry a crossing enter it;
+// edge numbers do not depend on it, only on the order in which the elements meet their sides.
 class PiContouring::SideHash {
 public:
-  void reset(std::size_t expected)
-  {
-    std::size_t capacity = 1024;
-    while (capacity < 2 * expected)
-      capacity *= 2;
-    if (m_slots.size() != capacity)
-      m_slots.assign(capacity, Slot{0, 0});
-    else
-      std::fill(m_slots.begin(), m_slots.end(), Slot{0, 0});
-    m_count = 0;
-  }
-
+  void reset(std::size_t expected) { m_table.reset(expected); }
   /// The edge of the pair, or 0 when the pair is not there yet.
   int find(int lo, int hi) const
   {
-    const std::uint64_t key = makeKey(lo, hi);
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = hash(key) & mask;; i = (i + 1) & mask) {
-      if (m_slots[i].edge == 0)
-        return 0;
-      if (m_slots[i].key == key)
-        return m_slots[i].edge;
-    }
+    const int edge = m_table.find(lo, hi);
+    return edge < 0 ? 0 : edge;
   }
-
   void insert(int lo, int hi, int edge)
   {
-    if (2 * (m_count + 1) > m_slots.size())
-      grow();
-    place(makeKey(lo, hi), edge);
-    ++m_count;
+    bool made = false;
+    m_table.findOrAdd(lo, hi, edge, made);
   }
 
 private:
-  struct Slot {
-    std::uint64_t key;
-    int edge; // 0: empty
-  };
-
-  static std::uint64_t makeKey(int lo, int hi) { return (std::uint64_t(std::uint32_t(lo)) << 32) | std::uint32_t(hi); }
-  static std::size_t hash(std::uint64_t key)
-  {
-    key ^= key >> 33;
-    key *= 0xff51afd7ed558ccdULL;
-    key ^= key >> 33;
-    return std::size_t(key);
-  }
-  void place(std::uint64_t key, int edge)
-  {
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t i = hash(key) & mask;
-    while (m_slots[i].edge != 0)
-      i = (i + 1) & mask;
-    m_slots[i] = Slot{key, edge};
-  }
-  void grow()
-  {
-    std::vector<Slot> old(m_slots.size() * 2, Slot{0, 0});
-    old.swap(m_slots);
-    for (const Slot& s : old)
-      if (s.edge != 0)
-        place(s.key, s.edge);
-  }
-
-  std::vector<Slot> m_slots;
-  std::size_t m_count = 0;
+  tessaro::edgetable::EdgeTable m_table;
 };
 
 namespace {
@@ -1304,7 +1254,7 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
       int count = 0;
       for (int w = firstWord(c), end = firstWord(c + 1); w < end; ++w)
         if (crossedCells[w])
-          count += __builtin_popcountll(crossedCells[w]);
+          count += tessaro::bits::count(crossedCells[w]);
       chunkRecords[std::size_t(c) + 1] = count;
     }
 #pragma omp single
@@ -1321,7 +1271,7 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
       for (int w = firstWord(c), end = firstWord(c + 1); w < end; ++w) {
         m_crossedBefore[std::size_t(w)] = before;
         if (crossedCells[w])
-          before += __builtin_popcountll(crossedCells[w]);
+          before += tessaro::bits::count(crossedCells[w]);
       }
     }
   }

@@ -2,6 +2,7 @@
 
 #include <Tessaro/attributes/PbDataMapping.h>
 #include <Tessaro/attributes/PbIsovaluesList.h>
+#include "internal/Bits.h"
 #include "internal/Parallel.h"
 
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -235,7 +236,7 @@ void PiContouringFilled::buildGridFaces(const float* values)
     for (int word = first >> 6; word <= (end - 1) >> 6 && first < end; ++word) {
       std::uint64_t bits = std::size_t(word) < m_crossedCells.size() ? m_crossedCells[std::size_t(word)] : 0;
       while (bits) {
-        const int e = word * 64 + __builtin_ctzll(bits);
+        const int e = word * 64 + tessaro::bits::lowest(bits);
         bits &= bits - 1;
         if (e < first || e >= end)
           continue;

@@ -5,6 +5,7 @@
 
 #include <Inventor/SbVec3f.h>
 
+#include "internal/ExactClass.h"
 #include "internal/Parallel.h"
 #include "internal/UniformAxis.h"
 
@@ -42,25 +43,27 @@ void countUse()
   s_uses.fetch_add(1, std::memory_order_relaxed);
 }
 
-void Separable::fill(float* out, int threads) const
+void Separable::fill(float* out) const
 {
-  const std::int64_t numRows = std::int64_t(columns.size());
+  const std::size_t numRows = columns.size();
   const int numZ = int(steps.size());
   const float* s = steps.data();
-#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
-  for (std::int64_t r = 0; r < numRows; ++r) {
-    const float column = columns[std::size_t(r)];
-    float* row = out + std::size_t(r) * std::size_t(numZ);
-#pragma omp simd
-    for (int k = 0; k < numZ; ++k)
-      row[k] = column + s[k];
-  }
+  // Rows of a few hundred thousand values a part at least.
+  const std::size_t minRows = std::max<std::size_t>(1, (std::size_t(1) << 18) / std::size_t(std::max(numZ, 1)));
+  tessaro::parallel::forRange(numRows, minRows, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t r = begin; r < end; ++r) {
+      const float column = columns[r];
+      float* row = out + r * std::size_t(numZ);
+      for (int k = 0; k < numZ; ++k)
+        row[k] = column + s[k];
+    }
+  });
 }
 
-const float* Separable::store(int threads)
+const float* Separable::store()
 {
   if (!isStored && storage) {
-    fill(storage, threads);
+    fill(storage);
     isStored = true;
   }
   return storage;
@@ -143,9 +146,8 @@ bool make(const PbMesh3D* mesh, const SbVec3f& normal, Separable& form)
   form.order = 0;
   if (!mesh)
     return false;
-  const std::type_info& type = typeid(*mesh);
-  const bool regular = type == typeid(PbRegularCartesianGrid3D);
-  if (!regular && type != typeid(PbParalCartesianGrid3D))
+  const bool regular = tessaro::exactclass::is<PbRegularCartesianGrid3D>(*mesh);
+  if (!regular && !tessaro::exactclass::is<PbParalCartesianGrid3D>(*mesh))
     return false;
   int counts[3] = {0, 0, 0};
   std::vector<float> positions[3];
@@ -167,15 +169,16 @@ bool make(const PbMesh3D* mesh, const SbVec3f& normal, Separable& form)
   const float a = normal[0], b = normal[1], c = normal[2];
   const int numX = counts[0], numY = counts[1], numZ = counts[2];
   form.columns.resize(std::size_t(numX) * std::size_t(numY));
-  // Made again at every turn of the plane: worth the threads from a few 10,000 columns on.
-  const int threads = tessaro::parallel::threadsFor(form.columns.size(), std::size_t(1) << 14);
   float* columns = form.columns.data();
   const float* x = axes[0];
   const float* y = axes[1];
-#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
-  for (int i = 0; i < numX; ++i)
-    for (int j = 0; j < numY; ++j)
-      columns[std::size_t(i) * std::size_t(numY) + std::size_t(j)] = a * x[i] + b * y[j];
+  // Made again at every turn of the plane: worth the threads from a few 10,000 columns on.
+  const std::size_t minRows = std::max<std::size_t>(1, (std::size_t(1) << 14) / std::size_t(std::max(numY, 1)));
+  tessaro::parallel::forRange(std::size_t(numX), minRows, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i)
+      for (int j = 0; j < numY; ++j)
+        columns[i * std::size_t(numY) + std::size_t(j)] = a * x[i] + b * y[j];
+  });
   form.steps.resize(std::size_t(numZ));
   bool up = true, down = true;
   for (int k = 0; k < numZ; ++k) {

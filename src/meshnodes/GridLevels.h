@@ -41,10 +41,10 @@ struct Separable {
     return order != 0 && numZ > 0 && steps.size() == std::size_t(numZ) &&
            columns.size() == std::size_t(numX) * std::size_t(numY);
   }
-  /// Every node's value, node (i, j, k) at (i numY + j) numZ + k, on `threads` threads.
-  void fill(float* out, int threads) const;
+  /// Every node's value, node (i, j, k) at (i numY + j) numZ + k, on the library's threads.
+  void fill(float* out) const;
   /// fill() into `storage` when not done yet; returns `storage`.
-  const float* store(int threads);
+  const float* store();
   /// The bits of the nodes of row `row` above `level` (bit k of its W words, as the grid
   /// builder reads them; NaN never lies above); true when a node's value equals the level.
   /// `boundary`: in, a guess (any value); out, where the row crosses the level: the nodes from

@@ -1,6 +1,8 @@
 #include "GridPlaneCut.h"
 
 #include "CellCutTopology.h"
+#include "internal/Parallel.h"
+#include "internal/Prefetch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -405,7 +407,6 @@ void Cutter::cutRow(int i, int j)
     }
     if (kBegin >= kEnd)
       return;
-#if defined(__GNUC__)
     // The slots this row reads or writes, in every table and both node rows, were last touched a
     // layer or more ago: asked for at once, they arrive together rather than one cell at a time.
     {
@@ -413,12 +414,9 @@ void Cutter::cutRow(int i, int j)
       for (int table = 0; table < NUM_TABLES; ++table)
         for (int dj = 0; dj < 2; ++dj) {
           const int* row = t.at[table] + (j + dj) * numZ;
-          for (int k = kBegin; k <= kEnd; k += 16)
-            __builtin_prefetch(row + k);
-          __builtin_prefetch(row + kEnd + 1);
+          tessaro::prefetch::span(row + kBegin, row + kEnd + 1, false);
         }
     }
-#endif
     // The distances of the row's four node columns, each node once rather than once per cell.
     float* columns[2][2];
     for (int di = 0; di < 2; ++di)
@@ -787,14 +785,13 @@ bool hasRoom(const Room& room, std::size_t numPoints, std::size_t numValues, std
   return (room.points || !numPoints) && (room.values || !numValues) && (room.indices || !numIndices);
 }
 
-// Cuts `layers` cell layers in chunks on `numThreads` threads, in one parallel region: the
+// Cuts `layers` cell layers in `numParts` chunks (at most one a layer), in named phases: the
 // chunks, each resolved as soon as it and the one before are done; the room, asked for on the
 // calling thread; the chunks put into it. Returns 1 when the cut is made, 0 when the room could
 // not be had, -1 when a chunk missed a point of the one before (the one-thread cut is left).
-int cutInChunks(const Setup& setup, int layers, int numThreads, Workspace& work, const Destination& to)
+int cutInChunks(const Setup& setup, int layers, std::size_t numParts, Workspace& work, const Destination& to)
 {
-  // A few chunks per thread even out planes that cross some layers more than others.
-  const int numChunks = std::min(layers, 4 * numThreads);
+  const int numChunks = int(std::min<std::size_t>(std::size_t(layers), numParts));
   const std::size_t n = std::size_t(numChunks);
   std::vector<Chunk> chunks(n);
   if (work.chunks.size() < n)
@@ -826,39 +823,30 @@ int cutInChunks(const Setup& setup, int layers, int numThreads, Workspace& work,
   std::vector<std::size_t> points(n + 1, 0), values(n + 1, 0), indices(n + 1, 0);
   Room room;
   int made = 0;
-#pragma omp parallel num_threads(numThreads)
-  {
-#pragma omp for schedule(dynamic, 1)
-    for (int c = 0; c < numChunks; ++c) {
-      Tables& tables = threadTables();
-      tables.prepare(layerSize);
-      Chunk& chunk = chunks[std::size_t(c)];
-      Cutter(setup, tables, chunk, c > 0).run();
-      done[std::size_t(c)].store(1);
-      tryResolve(c);
-      tryResolve(c + 1);
-    }
-#pragma omp master
-    {
-      for (std::size_t c = 0; c < n; ++c) {
-        points[c + 1] = points[c] + chunks[c].out->points.size() / 3;
-        values[c + 1] = values[c] + chunks[c].out->values.size();
-        indices[c + 1] = indices[c] + chunks[c].out->indices.size();
-      }
-      if (!missing.load()) {
-        room = to(points[n], values[n], indices[n]);
-        made = hasRoom(room, points[n], values[n], indices[n]) ? 1 : 0;
-      } else {
-        made = -1;
-      }
-    }
-#pragma omp barrier
-    if (made == 1) {
-#pragma omp for schedule(dynamic, 1) nowait
-      for (int c = 0; c < numChunks; ++c)
-        join(chunks, std::size_t(c), setup.plane, points, values, indices, room);
-    }
+  // The chunks' cuts.
+  tessaro::parallel::forEach(n, [&](std::size_t part) {
+    const int c = int(part);
+    Tables& tables = threadTables();
+    tables.prepare(layerSize);
+    Chunk& chunk = chunks[part];
+    Cutter(setup, tables, chunk, c > 0).run();
+    done[part].store(1);
+    tryResolve(c);
+    tryResolve(c + 1);
+  });
+  // The room for all of them, on the calling thread.
+  for (std::size_t c = 0; c < n; ++c) {
+    points[c + 1] = points[c] + chunks[c].out->points.size() / 3;
+    values[c + 1] = values[c] + chunks[c].out->values.size();
+    indices[c + 1] = indices[c] + chunks[c].out->indices.size();
   }
+  if (missing.load())
+    return -1;
+  room = to(points[n], values[n], indices[n]);
+  made = hasRoom(room, points[n], values[n], indices[n]) ? 1 : 0;
+  // The chunks put into it.
+  if (made == 1)
+    tessaro::parallel::forEach(n, [&](std::size_t c) { join(chunks, c, setup.plane, points, values, indices, room); });
   return made;
 }
 
@@ -876,7 +864,7 @@ bool deliver(const Result& r, const Destination& to)
 
 } // namespace
 
-bool cut(const Grid& grid, const Plane& plane, int numThreads, Workspace& work, const Destination& to)
+bool cut(const Grid& grid, const Plane& plane, std::size_t numParts, Workspace& work, const Destination& to)
 {
   Result& result = work.result;
   result.points.clear();
@@ -887,8 +875,8 @@ bool cut(const Grid& grid, const Plane& plane, int numThreads, Workspace& work, 
   Setup setup{&grid, plane, {}, 0, 1};
   prepareAxes(setup);
   const int layers = grid.numX - 1;
-  if (numThreads > 1 && layers > 1) {
-    const int made = cutInChunks(setup, layers, numThreads, work, to);
+  if (numParts > 1 && layers > 1) {
+    const int made = cutInChunks(setup, layers, numParts, work, to);
     if (made >= 0)
       return made == 1;
   }

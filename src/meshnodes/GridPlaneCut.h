@@ -127,10 +127,11 @@ struct Room {
 /// thread, then filled by worker threads too. A member may be null where its count is 0.
 using Destination = std::function<Room(std::size_t numPoints, std::size_t numValues, std::size_t numIndices)>;
 
-/// Cuts `grid` by `plane` into the room `to` gives, on up to `numThreads` threads (1: the calling
-/// thread only); `work` keeps the storage of the pieces. A face of cells lying in the plane is
-/// drawn once, by the first cell having it. False when no room could be had.
-bool cut(const Grid& grid, const Plane& plane, int numThreads, Workspace& work, const Destination& to);
+/// Cuts `grid` by `plane` into the room `to` gives, in `numParts` chunks of its cell layers on the
+/// library's threads (1: on the calling thread only); `work` keeps the storage of the pieces. A
+/// face of cells lying in the plane is drawn once, by the first cell having it. False when no
+/// room could be had.
+bool cut(const Grid& grid, const Plane& plane, std::size_t numParts, Workspace& work, const Destination& to);
 
 } // namespace gridcut
 

@@ -91,8 +91,8 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::indexedMeshSection(const PbI
   if (!cellNodes || !x || !y || !z || (!cellSizes && fixedSize == 0))
     return SectionGrid();
   // Worth a thread from about 64,000 cells on.
-  const int numThreads = tessaro::parallel::threadsFor(std::size_t(std::max(numCells, 0)), std::size_t(1) << 16);
-  if (numThreads > 1) {
+  const std::size_t numParts = tessaro::parallel::partsFor(std::size_t(std::max(numCells, 0)), std::size_t(1) << 16);
+  if (numParts > 1) {
     meshcut::Mesh cells;
     cells.numNodes = numNodes;
     cells.numCells = numCells;
@@ -104,7 +104,7 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::indexedMeshSection(const PbI
     cells.z = z;
     cells.values = values;
     cells.perNode = perNode;
-    if (takeCut(meshcut::cut(cells, {m_a, m_b, m_c, m_d, m_slab}, numThreads, cutOutput())))
+    if (takeCut(meshcut::cut(cells, {m_a, m_b, m_c, m_d, m_slab}, numParts, cutOutput())))
       return SectionGrid();
   }
   int ordered[8];

@@ -7,6 +7,7 @@
 
 #include "GridPlaneCut.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,10 +28,10 @@ struct Mesh {
   int perNode = 1;
 };
 
-/// Cuts `mesh` by `plane` into `result` on `numThreads` threads. False, with nothing made, when
-/// a node of a cell near the plane lies on it: faces in the plane are found by the one-thread
-/// cut only.
-bool cut(const Mesh& mesh, const gridcut::Plane& plane, int numThreads, gridcut::Result& result);
+/// Cuts `mesh` by `plane` into `result` in `numParts` parts of its cells, on the library's
+/// threads. False, with nothing made, when a node of a cell near the plane lies on it: faces in
+/// the plane are found by the one-thread cut only.
+bool cut(const Mesh& mesh, const gridcut::Plane& plane, std::size_t numParts, gridcut::Result& result);
 
 } // namespace meshcut
 

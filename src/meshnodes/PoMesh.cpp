@@ -332,13 +332,28 @@ void PoMesh::getMappedColor(float value, SbColor& color, float* transparency) co
 
 void PoMesh::mapColor(int count, const float* values)
 {
+  mapColorInto(count, values, false);
+}
+
+void PoMesh::mapColorRefilled(int count, const float* values)
+{
+  mapColorInto(count, values, true);
+}
+
+void PoMesh::mapColorInto(int count, const float* values, bool refill)
+{
   if (!values) {
     values = m_pointValues;
     count = m_numValues;
   }
   if (count <= 0 || !values || !m_resolvedDataMapping)
     return;
-  m_material = new SoMaterial;
+  if (refill) {
+    m_material = reusedOrNew<SoMaterial>();
+    m_material->unrefNoDelete();
+  } else {
+    m_material = new SoMaterial;
+  }
   const int withTransparency = m_resolvedDataMapping->isTransparencyEnabled();
   SbColor* colors = tessaro::parallel::freshValues(m_material->diffuseColor, count);
   float* transparencies = withTransparency ? tessaro::parallel::freshValues(m_material->transparency, count) : nullptr;

@@ -3,8 +3,11 @@
 #include <Tessaro/elements/PoMeshElement.h>
 #include <Tessaro/mesh/PbMesh3D.h>
 
+#include <Inventor/nodes/SoCoordinate3.h>
+
+#include "LevelSurfState.h"
+
 #include <algorithm>
-#include <cstdint>
 
 PO_KIT_SOURCE(PoMesh3D);
 
@@ -13,7 +16,7 @@ void PoMesh3D::initClass()
   PO_KIT_INIT_CLASS(PoMesh3D, PoMesh, "PoMesh");
 }
 
-PoMesh3D::PoMesh3D()
+PoMesh3D::PoMesh3D() : m_levelSurf(new LevelSurfState)
 {
   PO_KIT_CONSTRUCTOR(PoMesh3D);
   PO_KIT_INIT_INSTANCE();
@@ -22,6 +25,8 @@ PoMesh3D::PoMesh3D()
 PoMesh3D::~PoMesh3D()
 {
   changeConnection(m_mesh3D, nullptr);
+  if (m_levelSurf->bandPoints)
+    m_levelSurf->bandPoints->unref();
 }
 
 void PoMesh3D::setMesh(PbMesh3D* mesh)
@@ -81,87 +86,28 @@ int PoMesh3D::getSurfOrientation()
 // ---------------------------------------------------------------------------------------------
 // Surface points
 
-namespace {
-
-// Fibonacci hashing of the edge key: the high bits of the product spread neighbouring edges.
-inline std::uint64_t surfKey(int lo, int hi)
-{
-  return (std::uint64_t(std::uint32_t(lo)) << 32) | std::uint32_t(hi);
-}
-
-inline unsigned surfSlot(std::uint64_t key, int shift)
-{
-  return unsigned((key * 0x9E3779B97F4A7C15ull) >> shift);
-}
-
-const int FIRST_HASH_BITS = 14;
-const std::uint64_t EMPTY_SLOT = ~std::uint64_t(0);
-
-} // namespace
-
 void PoMesh3D::initSurfPointList()
 {
-  if (m_surfHash.empty()) {
-    m_surfHash.assign(size_t(1) << FIRST_HASH_BITS, SurfSlot{EMPTY_SLOT, -1});
-    m_surfHashShift = 64 - FIRST_HASH_BITS;
-  } else if (m_surfHashInUse && m_surfKeys.size() * 16 < m_surfHash.size()) {
-    // Few keys in a table grown by an earlier build: empty their slots alone, so that many
-    // small cuts in a row (the skeleton's planes) cost what they hold, not the table's size.
-    // The slots are all found before any is emptied: emptying breaks the probe chains.
-    const unsigned mask = unsigned(m_surfHash.size() - 1);
-    std::vector<unsigned> slots;
-    slots.reserve(m_surfKeys.size());
-    for (const SurfKey& k : m_surfKeys) {
-      const std::uint64_t key = surfKey(k.lo, k.hi);
-      unsigned slot = surfSlot(key, m_surfHashShift);
-      while (m_surfHash[slot].key != key && m_surfHash[slot].key != EMPTY_SLOT)
-        slot = (slot + 1) & mask;
-      slots.push_back(slot);
-    }
-    for (unsigned slot : slots)
-      m_surfHash[slot] = SurfSlot{EMPTY_SLOT, -1};
-  } else if (m_surfHashInUse) {
-    std::fill(m_surfHash.begin(), m_surfHash.end(), SurfSlot{EMPTY_SLOT, -1});
-  }
-  m_surfHashInUse = false;
-  m_surfKeys.clear();
-  m_surfPointsFrom = nullptr;
+  LevelSurfState& state = *m_levelSurf;
+  state.numbers.clear(state.surface.keys);
+  state.surface.clear();
 }
 
-void PoMesh3D::growSurfPointHash()
+int PoMesh3D::getNumSurfPoints() const
 {
-  m_surfHash.assign(m_surfHash.size() * 2, SurfSlot{EMPTY_SLOT, -1});
-  --m_surfHashShift;
-  const unsigned mask = unsigned(m_surfHash.size() - 1);
-  for (int index = 0; index < int(m_surfKeys.size()); ++index) {
-    const std::uint64_t key = surfKey(m_surfKeys[size_t(index)].lo, m_surfKeys[size_t(index)].hi);
-    unsigned slot = surfSlot(key, m_surfHashShift);
-    while (m_surfHash[slot].key != EMPTY_SLOT)
-      slot = (slot + 1) & mask;
-    m_surfHash[slot] = {key, index};
-  }
+  return int(m_levelSurf->surface.keys.size());
 }
 
 int PoMesh3D::addSurfPoint(int i, int j, int& index)
 {
   const int lo = std::min(i, j);
   const int hi = std::max(i, j);
-  if (m_surfHash.empty())
-    initSurfPointList();
-  const std::uint64_t key = surfKey(lo, hi);
-  const unsigned mask = unsigned(m_surfHash.size() - 1);
-  unsigned slot = surfSlot(key, m_surfHashShift);
-  for (; m_surfHash[slot].key != EMPTY_SLOT; slot = (slot + 1) & mask)
-    if (m_surfHash[slot].key == key) {
-      index = m_surfHash[slot].index;
-      return 0;
-    }
-  index = int(m_surfKeys.size());
-  m_surfKeys.push_back({lo, hi});
-  m_surfHash[slot] = {key, index};
-  m_surfHashInUse = true;
-  if (m_surfKeys.size() * 2 > m_surfHash.size())
-    growSurfPointHash();
+  LevelSurfState& state = *m_levelSurf;
+  bool made = false;
+  index = state.numbers.findOrAdd(lo, hi, int(state.surface.keys.size()), made);
+  if (!made)
+    return 0;
+  state.surface.keys.emplace_back(lo, hi);
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include <Tessaro/mesh/PbMesh3D.h>
 #include <Tessaro/mesh/PbPyramidCell.h>
 #include <Tessaro/mesh/PbRegularCartesianGrid3D.h>
+#include "internal/ExactClass.h"
 #include "internal/UniformAxis.h"
 #include <Tessaro/mesh/PbTetrahedronCell.h>
 #include <Tessaro/mesh/PbWedgeCell.h>
@@ -19,10 +20,12 @@
 #include <Tessaro/meshalgo/PiTextureContouring.h>
 
 #include "GridLevels.h"
+#include "LevelSurfState.h"
 #include "Mesh3DBuilders.h"
 #include "internal/FiniteFields.h"
 #include "internal/NodeLabel.h"
 #include "internal/Parallel.h"
+#include "internal/Prefetch.h"
 
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoGroup.h>
@@ -42,36 +45,8 @@
 
 namespace {
 
-// The closing quadrangles of one build, shared by all kits (one build at a time): four surface
-// points rotated so that the smallest comes first, how many cells reported it, and the value
-// of the first and of the latest report. An open-addressing table finds a quadrangle again.
-struct OptQuad {
-  int points[4];
-  int count;
-  float firstValue;
-  float latestValue;
-};
-
-std::vector<OptQuad> s_optQuads;
-std::vector<int> s_optQuadHash;
-int s_optQuadShift = 64;
-
-inline unsigned optQuadSlot(const int* p)
-{
-  std::uint64_t h = std::uint32_t(p[0]);
-  for (int k = 1; k < 4; ++k)
-    h = (h ^ std::uint32_t(p[k])) * 0x9E3779B97F4A7C15ull;
-  return unsigned((h * 0x9E3779B97F4A7C15ull) >> s_optQuadShift);
-}
-
-void insertOptQuadSlot(int index)
-{
-  const unsigned mask = unsigned(s_optQuadHash.size() - 1);
-  unsigned slot = optQuadSlot(s_optQuads[size_t(index)].points);
-  while (s_optQuadHash[slot] >= 0)
-    slot = (slot + 1) & mask;
-  s_optQuadHash[slot] = index;
-}
+// The closing quadrangles of one build, shared by all kits (one build at a time).
+levelwalk::ClosingQuads s_optQuads;
 
 // Room for n values in the shared value array.
 void reserveScratchValues(float*& values, int& capacity, int n)
@@ -100,55 +75,18 @@ inline bool isFinite(const SbVec3f& p)
 
 void PoMesh3D::initOptQuadrangleList()
 {
-  if (s_optQuadHash.empty()) {
-    s_optQuadHash.assign(256, -1);
-    s_optQuadShift = 64 - 8;
-  } else if (!s_optQuads.empty()) {
-    std::fill(s_optQuadHash.begin(), s_optQuadHash.end(), -1);
-  }
   s_optQuads.clear();
 }
 
 void PoMesh3D::addOptQuadrangle(int count, int* points, float value)
 {
-  if (s_optQuadHash.empty())
-    initOptQuadrangleList();
-  for (int q = 0; q < count; ++q) {
-    const int* p = points + 4 * q;
-    int first = 0;
-    for (int k = 1; k < 4; ++k)
-      if (p[k] < p[first])
-        first = k;
-    OptQuad quad = {{p[first], p[(first + 1) % 4], p[(first + 2) % 4], p[(first + 3) % 4]}, 1, value, value};
-    const unsigned mask = unsigned(s_optQuadHash.size() - 1);
-    unsigned slot = optQuadSlot(quad.points);
-    bool found = false;
-    for (int index; (index = s_optQuadHash[slot]) >= 0; slot = (slot + 1) & mask) {
-      OptQuad& old = s_optQuads[size_t(index)];
-      if (old.points[0] == quad.points[0] && old.points[1] == quad.points[1] && old.points[2] == quad.points[2] &&
-          old.points[3] == quad.points[3]) {
-        ++old.count;
-        old.latestValue = value;
-        found = true;
-        break;
-      }
-    }
-    if (found)
-      continue;
-    s_optQuads.push_back(quad);
-    s_optQuadHash[slot] = int(s_optQuads.size()) - 1;
-    if (s_optQuads.size() * 2 > s_optQuadHash.size()) {
-      s_optQuadHash.assign(s_optQuadHash.size() * 2, -1);
-      --s_optQuadShift;
-      for (int index = 0; index < int(s_optQuads.size()); ++index)
-        insertOptQuadSlot(index);
-    }
-  }
+  for (int q = 0; q < count; ++q)
+    s_optQuads.add(points + 4 * q, value);
 }
 
 void PoMesh3D::addLevelSurfOptQuadrangle(int perCell)
 {
-  for (const OptQuad& quad : s_optQuads) {
+  for (const levelwalk::ClosingQuads::Quad& quad : s_optQuads.quads()) {
     if (quad.count < 2)
       continue;
     const int* p = quad.points;
@@ -252,44 +190,43 @@ bool PoMesh3D::beginLevelSurf(const PbMesh3D* mesh, int below, const unsigned ch
   if (!levelValues || numNodes <= 0)
     return false;
   if (m_separableLevels)
-    levelValues = m_separableLevels->store(tessaro::parallel::threadsFor(std::size_t(numNodes), std::size_t(1) << 18));
+    levelValues = m_separableLevels->store();
   initSurfPointList();
   initOptQuadrangleList();
-  if (int(m_nodeFlags.size()) < numNodes)
-    m_nodeFlags.resize(size_t(numNodes));
-  unsigned char* f = m_nodeFlags.data();
-  // One pass flags the nodes and finds whether one lies at the level; only then is the level
-  // moved off the node values and the flags set again.
+  std::vector<unsigned char>& nodeFlags = m_levelSurf->nodeFlags;
+  if (int(nodeFlags.size()) < numNodes)
+    nodeFlags.resize(size_t(numNodes));
+  unsigned char* f = nodeFlags.data();
+  // Only when a node lies at the level is the level moved off the node values and the flags set
+  // again.
   float level = getIsosurfValue();
-  for (int pass = 0; pass < 2; ++pass) {
-    int atLevel = 0;
-    // A copy of the level: written through bytes, the flags could otherwise alias it.
-    const float at = level;
-    unsigned char* __restrict flagOut = f;
-    if (below) {
-#pragma omp simd reduction(| : atLevel)
-      for (int n = 0; n < numNodes; ++n) {
-        const float v = levelValues[n];
-        flagOut[n] = v < at;
-        atLevel |= v == at;
-      }
-    } else {
-#pragma omp simd reduction(| : atLevel)
-      for (int n = 0; n < numNodes; ++n) {
-        const float v = levelValues[n];
-        flagOut[n] = v > at;
-        atLevel |= v == at;
-      }
-    }
-    if (!atLevel || pass == 1)
-      break;
+  if (levelwalk::flagNodes(levelValues, numNodes, level, below != 0, f)) {
     const float before = level;
     adjustIsoval(numNodes, levelValues, level);
-    if (level == before)
-      break;
+    if (level != before)
+      levelwalk::flagNodes(levelValues, numNodes, level, below != 0, f);
   }
   flags = f;
   return true;
+}
+
+std::int32_t* PoMesh3D::indexRoom(std::size_t count)
+{
+  m_coordIndexArray->empty();
+  if (count > 0)
+    (*m_coordIndexArray)[int(count) - 1] = -1; // room for every index, written by the caller
+  return const_cast<std::int32_t*>(m_coordIndexArray->get());
+}
+
+void PoMesh3D::takeWalkedSurface(int perCell)
+{
+  levelwalk::Surface& surface = m_levelSurf->surface;
+  if (perCell)
+    for (float v : surface.pieceValues)
+      appendPointValue(v);
+  for (const levelwalk::Surface::Quads& q : surface.quads)
+    addOptQuadrangle(q.count, surface.quadPoints.data() + q.first, q.value);
+  addLevelSurfOptQuadrangle(perCell);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -299,9 +236,10 @@ template <class PerPoint>
 void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, float level, PerPoint perPoint,
                                 bool split)
 {
-  const int n = getNumSurfPoints();
+  const std::vector<levelwalk::NodePair>& keys = m_levelSurf->surface.keys;
+  const int n = int(keys.size());
   // Points are independent: a perPoint that only writes point k may take them on every core.
-  const int threads = split ? tessaro::parallel::threadsFor(std::size_t(n), c_minSurfPointsPerThread) : 1;
+  const std::size_t parts = split ? tessaro::parallel::partsFor(std::size_t(n), c_minSurfPointsPerThread) : 1;
   // The level values from the axis sums of a grid when the subclass lent them, else from the
   // array.
   const gridlevels::Separable* form = nullptr;
@@ -312,7 +250,7 @@ void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, 
     if (m_separableLevels->fits(dims[0], dims[1], dims[2]))
       form = m_separableLevels;
     else
-      levelValues = m_separableLevels->store(threads);
+      levelValues = m_separableLevels->store();
   }
   // ends(key, pi, pj, vi, vj): the coordinates and level values of the key's nodes (only pi for
   // a node's own key).
@@ -322,13 +260,11 @@ void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, 
       // fetched a few points ahead.
       const int ahead = 16;
       for (int k = begin; k < end; ++k) {
-#if defined(__GNUC__)
         if (fetchAhead && k + ahead < n) {
-          __builtin_prefetch(levelValues + m_surfKeys[size_t(k + ahead)].lo);
-          __builtin_prefetch(levelValues + m_surfKeys[size_t(k + ahead)].hi);
+          tessaro::prefetch::forRead(levelValues + keys[size_t(k + ahead)].lo);
+          tessaro::prefetch::forRead(levelValues + keys[size_t(k + ahead)].hi);
         }
-#endif
-        const SurfKey key = m_surfKeys[size_t(k)];
+        const levelwalk::NodePair key = keys[size_t(k)];
         SbVec3f pi, pj;
         float vi = 0.0f, vj = 0.0f;
         ends(key, pi, pj, vi, vj);
@@ -340,20 +276,19 @@ void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, 
         perPoint(k, pi - t * (pi - pj), key.lo, key.hi, t);
       }
     };
-    if (threads <= 1) {
+    if (parts <= 1) {
       range(0, n);
       return;
     }
-    // More chunks than threads, taken as threads come free.
-    const int chunks = 8 * threads;
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
-    for (int t = 0; t < chunks; ++t)
-      range(int(std::int64_t(n) * t / chunks), int(std::int64_t(n) * (t + 1) / chunks));
+    tessaro::parallel::forEach(parts, [&](std::size_t part) {
+      range(int(std::int64_t(n) * std::int64_t(part) / std::int64_t(parts)),
+            int(std::int64_t(n) * std::int64_t(part + 1) / std::int64_t(parts)));
+    });
   };
   // Any mesh: its own coordinates, the values from the form or the array.
   auto eachByNode = [&](auto nodeCoord) {
     auto byNode = [&](auto levelAt) {
-      return [&, levelAt](const SurfKey& key, SbVec3f& pi, SbVec3f& pj, float& vi, float& vj) {
+      return [&, levelAt](const levelwalk::NodePair& key, SbVec3f& pi, SbVec3f& pj, float& vi, float& vj) {
         pi = nodeCoord(key.lo);
         if (key.lo == key.hi)
           return;
@@ -367,10 +302,10 @@ void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, 
     else
       each(byNode([levelValues](int node) { return levelValues[node]; }), true);
   };
-  if (n > 0 && typeid(*mesh) == typeid(PbRegularCartesianGrid3D)) {
+  const auto* grid = n > 0 ? tessaro::exactclass::as<PbRegularCartesianGrid3D>(mesh) : nullptr;
+  if (grid) {
     // The node positions of the three axes once, as the grid computes them, rather than a call
     // and three divisions per node.
-    const auto* grid = static_cast<const PbRegularCartesianGrid3D*>(mesh);
     int counts[3];
     float min[3], max[3];
     grid->getGeometry(counts[0], counts[1], counts[2], min[0], min[1], min[2], max[0], max[1], max[2]);
@@ -383,7 +318,7 @@ void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, 
       // An edge's upper node is one step from its lower one along one axis: its place and value
       // follow from the lower node's, found once.
       each(
-        [&](const SurfKey& key, SbVec3f& pi, SbVec3f& pj, float& vi, float& vj) {
+        [&](const levelwalk::NodePair& key, SbVec3f& pi, SbVec3f& pj, float& vi, float& vj) {
           if (key.lo < 0 || key.hi >= numNodes || key.hi < key.lo) {
             pi = mesh->getNodeCoord(key.lo);
             pj = mesh->getNodeCoord(key.hi);
@@ -426,17 +361,11 @@ void PoMesh3D::forEachSurfPoint(const PbMesh3D* mesh, const float* levelValues, 
   eachByNode([mesh](int node) { return mesh->getNodeCoord(node); });
 }
 
-void PoMesh3D::surfPointsMade(const std::vector<SurfPoint>* points, const float* levelValues)
-{
-  m_surfPointsFrom = points && points->size() == m_surfKeys.size() ? levelValues : nullptr;
-  m_surfPointsLevel = getIsosurfValue();
-}
-
 void PoMesh3D::levelSurfShapeIndices(const float* cellValues, bool pointsToo)
 {
-  m_surfPointsWanted = pointsToo;
+  m_levelSurf->pointsWanted = pointsToo;
   m_resolvedMesh3D->meshLevelSurfShapeIndices(this, getSurfOrientation(), cellValues);
-  m_surfPointsWanted = false;
+  m_levelSurf->pointsWanted = false;
 }
 
 void PoMesh3D::computeLevelSurfPointCoord(const PbMesh3D* mesh, const float* levelValues, float level,
@@ -446,11 +375,11 @@ void PoMesh3D::computeLevelSurfPointCoord(const PbMesh3D* mesh, const float* lev
   if (n == 0)
     return;
   SbVec3f* p = tessaro::parallel::freshValues(*points, n);
-  // Placed by the builder already, at the same level (to the bit) from the same values.
-  if (m_surfPointsFrom && m_surfPointsFrom == levelValues && !m_separableLevels &&
-      std::memcmp(&m_surfPointsLevel, &level, sizeof(float)) == 0 && m_surfPoints.size() == size_t(n)) {
-    static_assert(sizeof(SurfPoint) == sizeof(SbVec3f), "a point as three floats");
-    tessaro::parallel::copy(p, m_surfPoints.data(), sizeof(SurfPoint) * m_surfPoints.size());
+  // Placed by the walk already, at the same level (to the bit) from the same values.
+  const levelwalk::Surface& surface = m_levelSurf->surface;
+  if (!m_separableLevels && surface.placedAt(levelValues, level)) {
+    static_assert(sizeof(levelwalk::Point) == sizeof(SbVec3f), "a point as three floats");
+    tessaro::parallel::copy(p, surface.points.data(), sizeof(levelwalk::Point) * surface.points.size());
   } else {
     forEachSurfPoint(
       mesh, levelValues, level, [p](int k, const SbVec3f& point, int, int, float) { p[k] = point; }, true);
@@ -464,12 +393,12 @@ void PoMesh3D::computeLevelSurfPointCoordAndMaterial(const PbMesh3D* mesh, const
   const int n = getNumSurfPoints();
   if (n == 0)
     return;
-  m_material = new SoMaterial;
+  m_material = reusedOrNew<SoMaterial>();
+  m_material->unrefNoDelete();
   const int withTransparency = m_resolvedDataMapping->isTransparencyEnabled();
   SbColor* colors = tessaro::parallel::freshValues(m_material->diffuseColor, n);
   float* transparencies = withTransparency ? tessaro::parallel::freshValues(m_material->transparency, n) : nullptr;
-  points->setNum(n);
-  SbVec3f* p = points->startEditing();
+  SbVec3f* p = tessaro::parallel::freshValues(*points, n);
   forEachSurfPoint(mesh, levelValues, level, [&](int k, const SbVec3f& point, int i, int j, float t) {
     p[k] = point;
     const float w = colorValues[i] - (colorValues[i] - colorValues[j]) * t;
@@ -490,8 +419,7 @@ void PoMesh3D::computeLevelSurfPointCoordAndTexture(const PbMesh3D* mesh, const 
   m_texture = m_textureContouring->getTexture();
   m_textureCoordinate->point.setNum(n);
   SbVec2f* coords = m_textureCoordinate->point.startEditing();
-  points->setNum(n);
-  SbVec3f* p = points->startEditing();
+  SbVec3f* p = tessaro::parallel::freshValues(*points, n);
   forEachSurfPoint(mesh, levelValues, level, [&](int k, const SbVec3f& point, int i, int j, float t) {
     p[k] = point;
     const float w = colorValues[i] - (colorValues[i] - colorValues[j]) * t;
@@ -512,8 +440,7 @@ void PoMesh3D::computeLevelSurfPointCoordAndValues(const PbMesh3D* mesh, const f
   if (m_allocPointValues < n)
     return;
   float* values = m_pointValues;
-  points->setNum(n);
-  SbVec3f* p = points->startEditing();
+  SbVec3f* p = tessaro::parallel::freshValues(*points, n);
   forEachSurfPoint(
     mesh, levelValues, level,
     [&](int k, const SbVec3f& point, int i, int j, float t) {
@@ -526,7 +453,7 @@ void PoMesh3D::computeLevelSurfPointCoordAndValues(const PbMesh3D* mesh, const f
 
 void PoMesh3D::computeLevelSurfPerCellMaterial()
 {
-  mapColor(m_numValues, m_pointValues);
+  mapColorRefilled(m_numValues, m_pointValues);
 }
 
 void PoMesh3D::dropNonFinitePieces(SbVec3f* points, int numPoints, int perPiece, const char* method)
@@ -587,8 +514,8 @@ void PoMesh3D::dropNonFinitePieces(SbVec3f* points, int numPoints, int perPiece,
   for (int k = 0; k < numPoints; ++k)
     if (isBad[size_t(k)])
       points[k] = anchor;
-  const SurfKey key =
-    m_surfKeys.empty() || firstBad >= int(m_surfKeys.size()) ? SurfKey{-1, -1} : m_surfKeys[size_t(firstBad)];
+  const std::vector<levelwalk::NodePair>& keys = m_levelSurf->surface.keys;
+  const levelwalk::NodePair key = firstBad >= int(keys.size()) ? levelwalk::NodePair{-1, -1} : keys[size_t(firstBad)];
   PoDebugError::postWarning(method,
                             "%s leaves out %d pieces touching a non-finite point (first on the edge of nodes %d "
                             "and %d); node coordinates and values must be finite",
@@ -697,8 +624,7 @@ void PoMesh3D::buildMeshLevelSurfPerCellColr(const float* levelValues, const flo
   levelSurfShapeIndices(colorValues, true);
   if (!hasLevelSurfPieces(m_coordIndexArray))
     return;
-  SoCoordinate3* coordinate = new SoCoordinate3;
-  coordinate->ref();
+  SoCoordinate3* coordinate = reusedOrNew<SoCoordinate3>();
   computeLevelSurfPointCoord(m_resolvedMesh3D, levelValues, getIsosurfValue(), &coordinate->point);
   dropNonFinitePieces(coordinate->point.startEditing(), coordinate->point.getNum(), colorValues != nullptr,
                       "PoMesh3D::buildMeshLevelSurfPerCellColr");
@@ -728,8 +654,7 @@ void PoMesh3D::buildMeshLevelSurfMapColr(const float* levelValues, const float* 
   if (!hasLevelSurfPieces(m_coordIndexArray))
     return;
   const float level = getIsosurfValue();
-  SoCoordinate3* coordinate = new SoCoordinate3;
-  coordinate->ref();
+  SoCoordinate3* coordinate = reusedOrNew<SoCoordinate3>();
   const int byTexture = m_effectiveColoring == COLOR_TEXTURE_CONTOURING && colorValues != levelValues;
   SoNode* bindingNode = nullptr;
   if (!byTexture) {
@@ -793,8 +718,12 @@ void PoMesh3D::buildMeshLevelSurfContColr(const float* levelValues, const float*
   m_resolvedMesh3D->meshLevelSurfShapeIndices(this, getSurfOrientation(), nullptr);
   if (!hasLevelSurfPieces(m_coordIndexArray))
     return;
-  SoCoordinate3* coordinate = new SoCoordinate3;
-  coordinate->ref();
+  // Handed to the band engine, which copies the points: the kit's own, refilled at every build.
+  SoCoordinate3*& coordinate = m_levelSurf->bandPoints;
+  if (!coordinate) {
+    coordinate = new SoCoordinate3;
+    coordinate->ref();
+  }
   computeLevelSurfPointCoordAndValues(m_resolvedMesh3D, levelValues, colorValues, getIsosurfValue(),
                                       &coordinate->point);
   dropNonFinitePieces(coordinate->point.startEditing(), coordinate->point.getNum(), FALSE,
@@ -803,11 +732,11 @@ void PoMesh3D::buildMeshLevelSurfContColr(const float* levelValues, const float*
   if (hasLevelSurfPieces(m_coordIndexArray) && m_allocPointValues >= m_numPoints) {
     startFilledContouring(m_isStripSet);
     m_contouringFilled->setPoints(m_numPoints, coordinate);
-    m_material = new SoMaterial;
+    m_material = reusedOrNew<SoMaterial>();
+    m_material->unrefNoDelete();
     m_materialBinding = new SoMaterialBinding;
     m_contouringFilled->setDataMapping(m_resolvedDataMapping);
     m_contouringFilled->setIsovaluesList(m_resolvedIsovaluesList);
     m_contouringFilled->fillSurf(m_pointValues, m_pointValues, m_group, m_material, m_materialBinding);
   }
-  coordinate->unref();
 }

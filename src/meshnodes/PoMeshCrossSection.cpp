@@ -33,6 +33,7 @@
 #include "CellCutTopology.h"
 #include "GridLevels.h"
 #include "GridPlaneCut.h"
+#include "internal/ExactClass.h"
 #include "internal/Parallel.h"
 
 #include <algorithm>
@@ -158,7 +159,7 @@ PoBase::RebuildEnd PoMeshCrossSection::buildParts()
   } else {
     // The distances of a grid are left to the engine, which stores them only on need; a
     // subclass may read them in its own assembly.
-    m_deferDistances = typeid(*this) == typeid(PoMeshCrossSection) && gridlevels::isAllowed();
+    m_deferDistances = tessaro::exactclass::is<PoMeshCrossSection>(*this) && gridlevels::isAllowed();
     buildMeshLevelSurf(mesh, &normal);
     m_deferDistances = FALSE;
     if (m_separableLevels && m_separable->isStored)
@@ -185,27 +186,27 @@ void nodeDistances(const PbMesh3D* mesh, int numNodes, const SbVec3f& normal, co
                    float* out)
 {
   const float a = normal[0], b = normal[1], c = normal[2];
-  const int numThreads = tessaro::parallel::threadsFor(std::size_t(std::max(numNodes, 0)), std::size_t(1) << 18);
-  const std::type_info& type = typeid(*mesh);
   if (form) {
-    form->fill(out, numThreads);
+    form->fill(out);
     return;
   }
   const float *x = nullptr, *y = nullptr, *z = nullptr;
-  if (type == typeid(PbCartesianGrid3D)) {
+  if (tessaro::exactclass::is<PbCartesianGrid3D>(*mesh)) {
     int numX = 0, numY = 0, numZ = 0;
     static_cast<const PbGrid3D*>(mesh)->getGeometry(numX, numY, numZ, x, y, z);
-  } else if (type == typeid(PbIndexedMesh3D) || type == typeid(PbTetrahedronMesh3D) ||
-             type == typeid(PbHexahedronMesh3D)) {
+  } else if (tessaro::exactclass::isAnyOf<PbIndexedMesh3D, PbTetrahedronMesh3D, PbHexahedronMesh3D>(*mesh)) {
     int count = 0;
     static_cast<const PbIndexedMesh3D*>(mesh)->getNodes(count, x, y, z);
     if (count != numNodes)
       x = nullptr;
   }
   if (x && y && z) {
-#pragma omp parallel for simd schedule(static) num_threads(numThreads)
-    for (int n = 0; n < numNodes; ++n)
-      out[n] = a * x[n] + b * y[n] + c * z[n];
+    tessaro::parallel::forRange(std::size_t(std::max(numNodes, 0)), std::size_t(1) << 18,
+                                [&](std::size_t begin, std::size_t end) {
+                                  float* __restrict to = out;
+                                  for (std::size_t n = begin; n < end; ++n)
+                                    to[n] = a * x[n] + b * y[n] + c * z[n];
+                                });
     return;
   }
   for (int n = 0; n < numNodes; ++n)
@@ -470,7 +471,7 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::gridSection(const int* count
   const std::size_t numCells = std::size_t(std::max(counts[0] - 1, 0)) * std::size_t(std::max(counts[1] - 1, 0)) *
                                std::size_t(std::max(counts[2] - 1, 0));
   // Worth a thread from about 32^3 cells on.
-  const int numThreads = tessaro::parallel::threadsFor(numCells, std::size_t(1) << 15);
+  const std::size_t numParts = tessaro::parallel::partsFor(numCells, std::size_t(1) << 15);
   cutOutput();
   GridCutOutput& cut = *m_gridCutOutput;
   // The cut goes straight into the scratch arrays, or into the section's nodes: on several
@@ -506,7 +507,7 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::gridSection(const int* count
     }
     return r;
   };
-  const bool made = gridcut::cut(grid, cutPlane, numThreads, *m_gridCutOutput, room);
+  const bool made = gridcut::cut(grid, cutPlane, numParts, *m_gridCutOutput, room);
   if (cut.coordinate) {
     cut.coordinate->point.finishEditing();
     cut.faceSet->coordIndex.finishEditing();

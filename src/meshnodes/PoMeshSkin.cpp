@@ -385,7 +385,23 @@ struct PoMeshSkin::GridSkin {
   std::vector<uint32_t> rgba;
   std::vector<SbVec2f> textureCoords;
   SbVec3f sideNormals[6]; // unit, towards the front
-  int threads = 1;
+  /// Whether the skin is large enough for its loops to share out over the library's threads.
+  bool split = false;
+
+  /// Calls body(begin, end) over ranges covering [0, n) once: on the library's threads when the
+  /// skin is split (and `anyThread`), else as one range on the calling thread.
+  template <class Body>
+  void forRanges(int n, Body&& body, bool anyThread = true) const
+  {
+    if (n <= 0)
+      return;
+    if (!split || !anyThread) {
+      body(0, n);
+      return;
+    }
+    tessaro::parallel::forRange(std::size_t(n), 1,
+                                [&body](std::size_t begin, std::size_t end) { body(int(begin), int(end)); });
+  }
 
   // The sides of a grid of counts[0] x counts[1] x counts[2] nodes.
   void layOut(const int (&counts)[3]);
@@ -506,14 +522,12 @@ void PoMeshSkin::gatherGridSkin(const PbGrid3D* mesh, const GridNodes& where, in
   skin.quadCells.resize(withCells ? size_t(numQuads) : 0);
   skin.finiteRows.resize(size_t(numRows));
   skin.quadNormals.resize(withQuadNormals ? size_t(numQuads) : 0);
-  skin.threads = tessaro::parallel::threadsFor(size_t(numVertices), c_minSkinVerticesPerThread);
+  skin.split = tessaro::parallel::partsFor(size_t(numVertices), c_minSkinVerticesPerThread) > 1;
 
   // Each row writes its own vertices and quads: the rows go to the threads in any order. The
-  // quads' normals read the next row too, once every row is there.
-#pragma omp parallel num_threads(skin.threads) if (skin.threads > 1)
-  {
-#pragma omp for schedule(static)
-    for (int row = 0; row < numRows; ++row) {
+  // quads' normals read the next row too, in a phase of their own once every row is there.
+  skin.forRanges(numRows, [&](int beginRow, int endRow) {
+    for (int row = beginRow; row < endRow; ++row) {
       int r = 0;
       const int f = sideOf(skin.firstRow, row, r);
       const GridFace& g = c_gridFaces[f];
@@ -566,9 +580,10 @@ void PoMeshSkin::gatherGridSkin(const PbGrid3D* mesh, const GridNodes& where, in
           (ijk[0] * (counts[1] - 1) + ijk[1]) * (counts[2] - 1) + ijk[2];
       }
     }
-    if (withQuadNormals) {
-#pragma omp for schedule(static)
-      for (int row = 0; row < numRows; ++row) {
+  });
+  if (withQuadNormals)
+    skin.forRanges(numRows, [&](int beginRow, int endRow) {
+      for (int row = beginRow; row < endRow; ++row) {
         int r = 0;
         const int f = sideOf(skin.firstRow, row, r);
         const GridSkin::Side& side = skin.sides[f];
@@ -576,18 +591,21 @@ void PoMeshSkin::gatherGridSkin(const PbGrid3D* mesh, const GridNodes& where, in
         for (int c = 0; r + 1 < side.rows && c + 1 < side.columns; ++c)
           q[c] = skin.quadNormal(f, r, c);
       }
-    }
-    // Each side's own normal is one chain of additions in quad order: the sides go to threads
-    // of their own.
-    if (withNormals) {
-#pragma omp for schedule(dynamic, 1)
-      for (int f = 0; f < 6; ++f) {
-        SbVec3f normal = skin.sideNormal(f);
-        if (normalizeQuietly(normal) == 0.0f)
-          normal.setValue(0, 0, 1);
-        skin.sideNormals[f] = normal;
-      }
-    }
+    });
+  // Each side's own normal is one chain of additions in quad order: the sides go to threads of
+  // their own.
+  if (withNormals) {
+    auto sideNormal = [&skin](std::size_t f) {
+      SbVec3f normal = skin.sideNormal(int(f));
+      if (normalizeQuietly(normal) == 0.0f)
+        normal.setValue(0, 0, 1);
+      skin.sideNormals[f] = normal;
+    };
+    if (skin.split)
+      tessaro::parallel::forEach(6, sideNormal);
+    else
+      for (std::size_t f = 0; f < 6; ++f)
+        sideNormal(f);
   }
 }
 
@@ -651,9 +669,10 @@ void PoMeshSkin::drawGridBands(const GridSkin& skin, const float* values)
   const bool anyBad =
     !std::all_of(skin.finiteRows.begin(), skin.finiteRows.end(), [](unsigned char finite) { return finite != 0; });
   std::vector<float> vertexValues(static_cast<size_t>(numVertices));
-#pragma omp parallel for num_threads(skin.threads) schedule(static) if (skin.threads > 1)
-  for (int v = 0; v < numVertices; ++v)
-    vertexValues[size_t(v)] = values[skin.nodes[size_t(v)]];
+  skin.forRanges(numVertices, [&](int begin, int end) {
+    for (int v = begin; v < end; ++v)
+      vertexValues[size_t(v)] = values[skin.nodes[size_t(v)]];
+  });
   int skipped = 0;
   for (const GridSkin::Side& side : skin.sides)
     for (int r = 0; r + 1 < side.rows; ++r)
@@ -688,32 +707,35 @@ void PoMeshSkin::colorGridSkin(GridSkin& skin, const float* values, int perNode)
   std::unique_ptr<float[]> transparencies(withTransparency ? new float[size_t(numVertices)] : nullptr);
   skin.rgba.resize(size_t(numVertices));
   // A mapping of the application's is asked on this thread only.
-  const int threads = mapping.onAnyThread() ? skin.threads : 1;
-#pragma omp parallel for schedule(dynamic, 16) num_threads(threads) if (threads > 1)
-  for (int row = 0; row < skin.firstRow[6]; ++row) {
-    int r = 0;
-    const int f = sideOf(skin.firstRow, row, r);
-    const GridSkin::Side& side = skin.sides[f];
-    for (int v = r * side.columns; v < (r + 1) * side.columns; ++v) {
-      const int entry = side.start + v;
-      float transparency = 0.0f;
-      const SbColor* color = nullptr;
-      SbColor computed;
-      if (perNode)
-        color = mapping.of(values[skin.nodes[size_t(entry)]], &computed, &transparency);
-      else if (v < side.numQuads())
-        color = mapping.of(values[skin.quadCells[size_t(skin.firstQuad[f] + v)]], &computed, &transparency);
-      if (!color) {
-        computed.setValue(0.0f, 0.0f, 0.0f);
-        color = &computed;
-        transparency = 1.0f;
+  skin.forRanges(
+    skin.firstRow[6],
+    [&](int beginRow, int endRow) {
+      for (int row = beginRow; row < endRow; ++row) {
+        int r = 0;
+        const int f = sideOf(skin.firstRow, row, r);
+        const GridSkin::Side& side = skin.sides[f];
+        for (int v = r * side.columns; v < (r + 1) * side.columns; ++v) {
+          const int entry = side.start + v;
+          float transparency = 0.0f;
+          const SbColor* color = nullptr;
+          SbColor computed;
+          if (perNode)
+            color = mapping.of(values[skin.nodes[size_t(entry)]], &computed, &transparency);
+          else if (v < side.numQuads())
+            color = mapping.of(values[skin.quadCells[size_t(skin.firstQuad[f] + v)]], &computed, &transparency);
+          if (!color) {
+            computed.setValue(0.0f, 0.0f, 0.0f);
+            color = &computed;
+            transparency = 1.0f;
+          }
+          colors[size_t(entry)] = *color;
+          if (withTransparency)
+            transparencies[size_t(entry)] = transparency;
+          skin.rgba[size_t(entry)] = packed(*color, withTransparency ? transparency : 0.0f);
+        }
       }
-      colors[size_t(entry)] = *color;
-      if (withTransparency)
-        transparencies[size_t(entry)] = transparency;
-      skin.rgba[size_t(entry)] = packed(*color, withTransparency ? transparency : 0.0f);
-    }
-  }
+    },
+    mapping.onAnyThread());
   m_material = new SoMaterial;
   tessaro::parallel::copy(tessaro::parallel::freshValues(m_material->diffuseColor, numVertices), colors.get(),
                           sizeof(SbVec3f) * size_t(numVertices));
@@ -739,9 +761,10 @@ void PoMeshSkin::textureGridSkin(GridSkin& skin, const float* values)
   m_group->addChild(m_textureCoordinate);
   skin.textureCoords.resize(size_t(numVertices));
   const PiTextureContouring* contouring = m_textureContouring;
-#pragma omp parallel for num_threads(skin.threads) schedule(static) if (skin.threads > 1)
-  for (int v = 0; v < numVertices; ++v)
-    skin.textureCoords[size_t(v)].setValue(contouring->getTextureCoord(values[skin.nodes[size_t(v)]]), 0.0f);
+  skin.forRanges(numVertices, [&](int begin, int end) {
+    for (int v = begin; v < end; ++v)
+      skin.textureCoords[size_t(v)].setValue(contouring->getTextureCoord(values[skin.nodes[size_t(v)]]), 0.0f);
+  });
   tessaro::parallel::fillField(m_textureCoordinate->point, numVertices, skin.textureCoords.data());
 }
 
@@ -754,23 +777,24 @@ void PoMeshSkin::drawGridSides(const GridSkin& skin, int curved, int perNode)
   std::vector<SbVec3f> normals;
   if (curved) {
     normals.resize(size_t(skin.numVertices()));
-#pragma omp parallel for num_threads(skin.threads) schedule(static) if (skin.threads > 1)
-    for (int v = 0; v < skin.numVertices(); ++v) {
-      int f = 0;
-      while (f < 5 && v >= skin.sides[f + 1].start)
-        ++f;
-      const GridSkin::Side& side = skin.sides[f];
-      const int r = (v - side.start) / side.columns, c = (v - side.start) % side.columns;
-      const SbVec3f* q = skin.quadNormals.data() + skin.firstQuad[f];
-      SbVec3f normal(0, 0, 0);
-      for (int qr = r - 1; qr <= r; ++qr)
-        for (int qc = c - 1; qc <= c; ++qc)
-          if (qr >= 0 && qr + 1 < side.rows && qc >= 0 && qc + 1 < side.columns)
-            normal -= q[qr * (side.columns - 1) + qc];
-      if (normalizeQuietly(normal) == 0.0f)
-        normal = skin.sideNormals[f];
-      normals[size_t(v)] = normal;
-    }
+    skin.forRanges(skin.numVertices(), [&](int begin, int end) {
+      for (int v = begin; v < end; ++v) {
+        int f = 0;
+        while (f < 5 && v >= skin.sides[f + 1].start)
+          ++f;
+        const GridSkin::Side& side = skin.sides[f];
+        const int r = (v - side.start) / side.columns, c = (v - side.start) % side.columns;
+        const SbVec3f* q = skin.quadNormals.data() + skin.firstQuad[f];
+        SbVec3f normal(0, 0, 0);
+        for (int qr = r - 1; qr <= r; ++qr)
+          for (int qc = c - 1; qc <= c; ++qc)
+            if (qr >= 0 && qr + 1 < side.rows && qc >= 0 && qc + 1 < side.columns)
+              normal -= q[qr * (side.columns - 1) + qc];
+        if (normalizeQuietly(normal) == 0.0f)
+          normal = skin.sideNormals[f];
+        normals[size_t(v)] = normal;
+      }
+    });
   }
   int skipped = 0;
   for (int f = 0; f < 6; ++f) {

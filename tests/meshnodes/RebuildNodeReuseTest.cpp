@@ -8,6 +8,7 @@
 
 #include <Tessaro/meshnodes/PoMeshCrossSection.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
+#include <Tessaro/meshnodes/PoMeshLevelSurf.h>
 
 #include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoMaterial.h>
@@ -260,4 +261,97 @@ TEST(RebuildNodeReuse, NamedOrChangedNodesAreNotRefilled)
       EXPECT_NE(static_cast<SoNode*>(shapeIn(kit.group())), marked);
       EXPECT_TRUE(kit.shown() == kit.fresh(1));
     }
+}
+
+// Every colouring of the level surface: what the kit alone holds is refilled, whatever path made
+// it, and shows what a new kit shows.
+struct Colouring {
+  const char* name;
+  PoMesh::ColoringType coloring;
+  int valuesIndex;    // of the set that colours the surface
+  bool heavyMaterial; // a colour per point or piece, refilled; one colour is made afresh
+};
+
+const Colouring c_colourings[] = {
+  {"inherited", PoMesh::COLOR_INHERITED, X_SET, false},
+  {"per cell", PoMesh::COLOR_MAPPING, CELL_SET, true},
+  {"mapped, another set", PoMesh::COLOR_MAPPING, Y_SET, true},
+  {"mapped, its own set", PoMesh::COLOR_MAPPING, X_SET, false},
+  {"texture", PoMesh::COLOR_TEXTURE_CONTOURING, Y_SET, false},
+  {"bands", PoMesh::COLOR_CONTOURING, Y_SET, true},
+};
+
+class LevelSurfRebuilds {
+public:
+  explicit LevelSurfRebuilds(const Colouring& c) : m_colouring(c), m_mesh(tiltedGrid()), m_scene(m_mesh.get())
+  {
+    m_scene.kit->valuesIndexForLevel = X_SET;
+    m_scene.kit->valuesIndex = c.valuesIndex;
+    m_scene.kit->coloringType = c.coloring;
+  }
+  void build(int step)
+  {
+    m_scene.kit->levelValue = 0.7f + 0.15f * float(step);
+    m_scene.traverse();
+  }
+  SoGroup* group() const { return static_cast<SoGroup*>(m_scene.kit->getPart("groupLevelSurf", FALSE)); }
+  SoMaterial* material() const { return static_cast<SoMaterial*>(m_scene.kit->getPart("appearance.material", FALSE)); }
+  Shown shown() const { return shownBy(group(), material()); }
+  Shown fresh(int step) const
+  {
+    LevelSurfRebuilds other(m_colouring);
+    other.build(step);
+    return other.shown();
+  }
+
+private:
+  Colouring m_colouring;
+  std::unique_ptr<PbMesh3D> m_mesh;
+  Kit3DScene<PoMeshLevelSurf> m_scene;
+};
+
+TEST(RebuildNodeReuse, EveryColouringOfTheLevelSurfaceRefillsItsNodes)
+{
+  for (const Colouring& c : c_colourings) {
+    SCOPED_TRACE(c.name);
+    LevelSurfRebuilds kit(c);
+    kit.build(0);
+    SoNode* coordinates = coordinatesIn(kit.group());
+    SoNode* shape = shapeIn(kit.group());
+    SoMaterial* material = kit.material();
+    ASSERT_TRUE(coordinates && shape);
+    if (c.heavyMaterial)
+      ASSERT_TRUE(material);
+    for (int step = 1; step <= 3; ++step) {
+      kit.build(step);
+      EXPECT_EQ(coordinatesIn(kit.group()), coordinates) << "step " << step;
+      EXPECT_EQ(shapeIn(kit.group()), shape) << "step " << step;
+      if (c.heavyMaterial)
+        EXPECT_EQ(kit.material(), material) << "step " << step;
+      EXPECT_TRUE(kit.shown() == kit.fresh(step)) << "step " << step;
+    }
+  }
+}
+
+TEST(RebuildNodeReuse, AMaterialTheApplicationHoldsKeepsItsColours)
+{
+  for (const Colouring& c : c_colourings) {
+    if (!c.heavyMaterial)
+      continue;
+    SCOPED_TRACE(c.name);
+    LevelSurfRebuilds kit(c);
+    kit.build(0);
+    SoMaterial* held = kit.material();
+    ASSERT_TRUE(held);
+    held->ref();
+    const std::vector<SbColor> before(held->diffuseColor.getValues(0),
+                                      held->diffuseColor.getValues(0) + held->diffuseColor.getNum());
+    kit.build(2);
+    EXPECT_NE(kit.material(), held);
+    EXPECT_EQ(std::vector<SbColor>(held->diffuseColor.getValues(0),
+                                   held->diffuseColor.getValues(0) + held->diffuseColor.getNum()),
+              before);
+    EXPECT_TRUE(kit.shown() == kit.fresh(2));
+    held->unref();
+  }
 }

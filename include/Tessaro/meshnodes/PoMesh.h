@@ -135,6 +135,9 @@ protected:
   /// mapping, and one transparency per value when the mapping gives transparencies. Null values
   /// take m_pointValues / m_numValues. Nothing is created without values or a mapping.
   void mapColor(int count, const float* values);
+  /// As mapColor, into the last build's material when nothing else holds it (reusedOrNew): a build
+  /// that makes the same colours again keeps their storage.
+  void mapColorRefilled(int count, const float* values);
   /// Fills `color` (and `transparency` when asked) for `value`; a value the mapping gives no
   /// colour is black and fully transparent.
   void getMappedColor(float value, SbColor& color, float* transparency) const;
@@ -232,6 +235,9 @@ protected:
   static void makeScratch();
 
 private:
+  /// mapColor into a new material, or the refilled one with `refill`.
+  void mapColorInto(int count, const float* values, bool refill);
+
   PbMesh* m_mesh = nullptr;
   PbDataMapping* m_dataMapping = nullptr;
   PbDataMapping* m_moduleDataMapping = nullptr;

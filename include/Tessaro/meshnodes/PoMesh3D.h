@@ -3,8 +3,10 @@
 
 #include <Tessaro/meshnodes/PoMesh.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class PbCartesianGrid3D;
@@ -102,20 +104,7 @@ protected:
   /// index; returns 1 when it was created now, 0 when it existed.
   int addSurfPoint(int i, int j, int& index);
   /// Number of surface points of the current build.
-  int getNumSurfPoints() const { return int(m_surfKeys.size()); }
-  /// addSurfPoint for a builder that finds its points in a table of its own: `slot` holds the
-  /// index of the point keyed (lo, hi) when not below `base`; otherwise the point is made now
-  /// and its index stored there. Not to be mixed with addSurfPoint in one build.
-  int addSurfPointInSlot(int& slot, int base, int lo, int hi, int& index)
-  {
-    if (slot >= base) {
-      index = slot;
-      return 0;
-    }
-    index = slot = int(m_surfKeys.size());
-    m_surfKeys.push_back({lo, hi});
-    return 1;
-  }
+  int getNumSurfPoints() const;
   /// Appends to m_points (and to m_pointValues with `values`) the point `index` made on the
   /// edge (i, j) cut by a plane, di and dj the signed distances of nodes i and j; nothing when
   /// the point was computed before (index below m_numPoints).
@@ -233,7 +222,10 @@ private:
   /// The grid builder cell by cell through addHexahedronLevelSurfPart, for tables it cannot read
   /// edge by edge.
   void grid3DLevelSurfByCells(const PbGrid3D* mesh, int orientation, const float* cellValues);
-  void growSurfPointHash();
+  /// What a level-surface walk gave beside the points and indices (per-piece values, closing
+  /// quadrangles) handed to the kit's lists as its builders make them, then the quadrangles
+  /// reported twice.
+  void takeWalkedSurface(int perCell);
   /// Coordinates, and the factor t of every surface point for the colour interpolation. `split`:
   /// perPoint writes only what belongs to point k, so points may be taken on every core.
   template <class PerPoint>
@@ -242,48 +234,19 @@ private:
   /// The shape node of the current indices, strip set or face set by the strip flag: the last
   /// build's when it can be reused (reusedOrNew).
   SoNode* newLevelSurfShape();
+  /// The indices of the resolved mesh's level surface, with the points' places when the walk can
+  /// make them while it runs (`pointsToo`).
+  void levelSurfShapeIndices(const float* cellValues, bool pointsToo);
+  /// Room for `count` indices in m_coordIndexArray, which then holds that many.
+  std::int32_t* indexRoom(std::size_t count);
 
   PbMesh3D* m_mesh3D = nullptr;
 
-  std::vector<unsigned char> m_nodeFlags;
-  // Surface points: keys in creation order and an open-addressing table of their indices,
-  // sized to the data (a power of two, at most half full).
-  struct SurfKey {
-    // Not cleared when made: a split build sizes the list, then fills it on every core.
-    SurfKey() {}
-    SurfKey(int l, int h) : lo(l), hi(h) {}
-    int lo;
-    int hi;
-  };
-  std::vector<SurfKey> m_surfKeys;
-  /// A slot holds the key beside the index, so that a lookup touches one place.
-  struct SurfSlot {
-    std::uint64_t key;
-    int index;
-  };
-  std::vector<SurfSlot> m_surfHash;
-  int m_surfHashShift = 64;
-  /// Whether the table holds keys (the grid builder finds its points without it).
-  bool m_surfHashInUse = false;
-  /// Set by an assembly that needs the points' coordinates alone: a builder that can place the
-  /// points while it makes them then does, into m_surfPoints (in their order), which
-  /// computeLevelSurfPointCoord takes rather than a pass of its own.
-  bool m_surfPointsWanted = false;
-  struct SurfPoint {
-    SurfPoint() {} // not cleared when made, as SurfKey
-    float xyz[3];
-  };
-  std::vector<SurfPoint> m_surfPoints;
-  /// The level values and the level m_surfPoints were placed with, when a builder placed them
-  /// in this build; else null.
-  const float* m_surfPointsFrom = nullptr;
-  float m_surfPointsLevel = 0.0f;
-  /// Records that the builder placed the points (into `points`, m_surfPoints, when not null) from
-  /// `levelValues` at the level of getIsosurfValue().
-  void surfPointsMade(const std::vector<SurfPoint>* points, const float* levelValues);
-  /// The indices of the resolved mesh's level surface, with the points' coordinates when the
-  /// builder can place them.
-  void levelSurfShapeIndices(const float* cellValues, bool pointsToo);
+  /// The surface points of the current build (their keys in creation order, the table finding
+  /// them by edge, what the walk placed), the node flags and the scratch of the builders, kept
+  /// from one build to the next.
+  struct LevelSurfState;
+  std::unique_ptr<LevelSurfState> m_levelSurf;
 };
 
 #endif
