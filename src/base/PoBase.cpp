@@ -1,5 +1,7 @@
 #include <Tessaro/base/PoBase.h>
 
+#include "internal/BinaryWrite.h"
+
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/attributes/PbMiscTextAttr.h>
 #include <Tessaro/axes/PoPloxan.h>
@@ -675,29 +677,12 @@ SoNode* PoBase::copy(int copyConnections)
   return theCopy;
 }
 
-// Coin writes every field of a node that is not built in to binary files, null part fields
-// included, and cannot read those back; as built in, a kit writes only what it would write to a
-// text file. The type is registered, so the reader knows the fields without their description.
-class PoBase::BinaryWriteScope {
-public:
-  BinaryWriteScope(PoBase* kit, SoOutput* out) : m_kit(kit), m_wasBuiltIn(kit->isBuiltIn)
-  {
-    if (out && out->isBinary())
-      m_kit->isBuiltIn = TRUE;
-  }
-  ~BinaryWriteScope() { m_kit->isBuiltIn = m_wasBuiltIn; }
-
-private:
-  PoBase* m_kit;
-  SbBool m_wasBuiltIn;
-};
-
 // The counting stage of a write; it calls setDefaultOnNonWritingFields, whose marks hold until
 // the writing stage of the same write is done.
 void PoBase::addWriteReference(SoOutput* out, SbBool isFromField)
 {
   keepWriteDefaults();
-  BinaryWriteScope scope(this, out);
+  tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
   inherited::addWriteReference(out, isFromField);
 }
 
@@ -705,7 +690,7 @@ void PoBase::write(SoWriteAction* action)
 {
   m_writeAction = action;
   {
-    BinaryWriteScope scope(this, action->getOutput());
+    tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, action->getOutput());
     inherited::write(action);
   }
   m_writeAction = nullptr;
@@ -739,14 +724,9 @@ void PoBase::setDefaultOnNonWritingFields()
   // done, so that a later write in the other format or a copy sees the kit as it is.
   if (m_writeAction)
     m_state = m_writeAction->getState();
-  // Null is every part's default; a part emptied by a rebuild is left out rather than written
-  // as NULL, which Coin cannot read back from binary files.
-  const SoNodekitCatalog* catalog = getNodekitCatalog();
-  for (int i = 1; catalog && i < catalog->getNumEntries(); ++i) {
-    SoField* field = getField(catalog->getName(i));
-    if (field && field->isOfType(SoSFNode::getClassTypeId()) && !static_cast<SoSFNode*>(field)->getValue())
-      field->setDefault(TRUE);
-  }
+  // Null is the default of every node field, parts included; a node field emptied by a rebuild
+  // or by the application is left out rather than written as NULL, which Coin cannot read back.
+  tessaro::binarywrite::leaveOutNullNodes(this);
   callbackList.setDefault(TRUE);
   catchActionLevel2Callback.setDefault(TRUE);
   catchActionCallback.setDefault(TRUE);

@@ -1,7 +1,8 @@
 #include <Tessaro/views/PoBaseView.h>
 
-#include "internal/PathAccess.h"
+#include "internal/BinaryWrite.h"
 #include "internal/NodeLabel.h"
+#include "internal/PathAccess.h"
 
 #include <Tessaro/views/PoSceneView.h>
 #include <Tessaro/views/PoView.h>
@@ -169,8 +170,23 @@ void PoBaseView::copyContents(const SoFieldContainer* from, SbBool copyConnectio
 
 void PoBaseView::setDefaultOnNonWritingFields()
 {
+  // Null is every part's default: an emptied part is left out rather than written as NULL,
+  // which Coin cannot read back.
+  tessaro::binarywrite::leaveOutNullNodes(this);
   callbackList.setDefault(TRUE);
   catchActionCallback.setDefault(TRUE);
+}
+
+void PoBaseView::addWriteReference(SoOutput* out, SbBool isFromField)
+{
+  tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
+  inherited::addWriteReference(out, isFromField);
+}
+
+void PoBaseView::write(SoWriteAction* action)
+{
+  tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, action->getOutput());
+  inherited::write(action);
 }
 
 // ---------------------------------------------------------------------------------------------

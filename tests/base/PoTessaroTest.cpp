@@ -31,11 +31,19 @@
 #include <Tessaro/vrml/PoToVRML2Action.h>
 
 #include <Inventor/SoDB.h>
+#include <Inventor/SoLists.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoToVRML2Action.h>
 #include <Inventor/elements/SoReplacedElement.h>
+#include <Inventor/fields/SoFieldData.h>
+#include <Inventor/fields/SoSFEnum.h>
 #include <Inventor/fields/SoSField.h>
+#include <Inventor/nodekits/SoBaseKit.h>
+#include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/nodes/SoSeparator.h>
 
+#include <cctype>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -176,6 +184,115 @@ TEST_F(PoTessaroStartup, SceneFilesNameLibraryClasses)
     EXPECT_EQ(root->getChild(0)->getTypeId(), SoType::fromName(c.expectedType));
     root->unref();
   }
+}
+
+// The node classes that the start-up registers and a file can name (Coin's own include
+// PointSet and PolygonOffset).
+std::vector<SoType> libraryNodeClasses()
+{
+  SoTypeList nodes;
+  SoType::getAllDerivedFrom(SoNode::getClassTypeId(), nodes);
+  std::vector<SoType> classes;
+  for (int i = 0; i < nodes.getLength(); ++i) {
+    const std::string name = nodes[i].getName().getString();
+    const bool isLibraryName = name.size() > 2 && name.compare(0, 2, "Po") == 0 && std::isupper(name[2]);
+    if (nodes[i].canCreateInstance() && (isLibraryName || name == "SoAnnoText3"))
+      classes.push_back(nodes[i]);
+  }
+  return classes;
+}
+
+// An enumeration field without value names: Coin writes its value to a binary file as a number
+// and reads it back as a name, so that such a file cannot be read.
+bool hasNoValueNames(const SoField* field)
+{
+  if (!field->isOfType(SoSFEnum::getClassTypeId()))
+    return false;
+  return static_cast<const SoSFEnum*>(field)->getNumEnums() == 0;
+}
+
+// Every field that is not a part is marked as set, so that a file holds all of them (but an
+// enumeration without value names; see above).
+void markFieldsSet(SoNode* node)
+{
+  const SoNodekitCatalog* catalog =
+    node->isOfType(SoBaseKit::getClassTypeId()) ? static_cast<SoBaseKit*>(node)->getNodekitCatalog() : nullptr;
+  const SoFieldData* fields = node->getFieldData();
+  for (int i = 0; fields && i < fields->getNumFields(); ++i) {
+    SoField* field = fields->getField(node, i);
+    if ((catalog && catalog->getPartNumber(fields->getFieldName(i)) != SO_CATALOG_NAME_NOT_FOUND) ||
+        hasNoValueNames(field))
+      continue;
+    field->setDefault(FALSE);
+  }
+}
+
+// markFieldsSet for the node and every node below it, hidden parts of kits included.
+void markFieldsSetBelow(SoNode* node)
+{
+  markFieldsSet(node);
+  const SoChildList* children = node->getChildren();
+  for (int i = 0; children && i < children->getLength(); ++i)
+    markFieldsSetBelow((*children)[i]);
+}
+
+// Every node class of the library, with every field it has written, goes through a binary file
+// and back in both node write formats (the parts format after a traversal has built the parts):
+// the file is written without a warning and gives back what the text form gives back.
+TEST_F(PoTessaroStartup, EveryNodeClassReadsBackFromBinaryFiles)
+{
+  const std::vector<SoType> classes = libraryNodeClasses();
+  std::set<std::string> names;
+  for (const SoType& type : classes)
+    names.insert(type.getName().getString());
+  for (const char* known : {"PoBaseView", "PoView", "PoSceneView", "PoLinearAxis", "PoMeshFilled", "PoHistogram",
+                            "PoNonLinearDataMapping2", "SoAnnoText3"})
+    EXPECT_EQ(names.count(known), 1u) << known;
+
+  const PoBase::NodeWriteFormat format = PoBase::getNodeWriteFormat();
+  for (const auto written : {PoBase::FIELDS_WRITE_FORMAT, PoBase::PARTS_WRITE_FORMAT}) {
+    PoBase::setNodeWriteFormat(written);
+    for (const SoType& type : classes) {
+      SCOPED_TRACE(std::string(type.getName().getString()) +
+                   (written == PoBase::FIELDS_WRITE_FORMAT ? " fields format" : " parts format"));
+      auto* node = static_cast<SoNode*>(type.createInstance());
+      ASSERT_NE(node, nullptr);
+      SoSeparator* root = new SoSeparator;
+      root->ref();
+      root->addChild(node);
+      markFieldsSet(node);
+      if (written == PoBase::PARTS_WRITE_FORMAT) {
+        SoGetBoundingBoxAction bbox(SbViewportRegion(200, 200));
+        bbox.apply(root);
+      }
+      SoSeparator* fromText = readSceneText(writtenText(root));
+      ASSERT_NE(fromText, nullptr);
+      fromText->ref();
+      std::string binary, warnings;
+      {
+        CoinDebugMessages messages;
+        binary = writtenText(root, true);
+        warnings = messages.text();
+      }
+      EXPECT_EQ(warnings, "");
+      SoSeparator* read = readSceneText(binary);
+      ASSERT_NE(read, nullptr);
+      read->ref();
+      if (written == PoBase::FIELDS_WRITE_FORMAT) {
+        ASSERT_EQ(read->getNumChildren(), 1);
+        EXPECT_EQ(read->getChild(0)->getTypeId(), type);
+      }
+      // Compared after a read each (a node written twice is named anew by the reader), with
+      // every field written: a binary file marks a field read with its default value as default.
+      markFieldsSetBelow(read);
+      markFieldsSetBelow(fromText);
+      EXPECT_EQ(writtenText(read), writtenText(fromText));
+      fromText->unref();
+      read->unref();
+      root->unref();
+    }
+  }
+  PoBase::setNodeWriteFormat(format);
 }
 
 TEST_F(PoTessaroStartup, ChartNodeCreatedByNameHasOnlyThePoBaseParts)

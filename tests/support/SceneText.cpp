@@ -56,3 +56,21 @@ bool mentions(const std::string& text, const char* part)
   }
   return false;
 }
+
+CoinDebugMessages::CoinDebugMessages()
+  : m_previous(SoDebugError::getHandlerCallback()), m_previousData(SoDebugError::getHandlerData())
+{
+  SoDebugError::setHandlerCallback(&CoinDebugMessages::gather, this);
+}
+
+CoinDebugMessages::~CoinDebugMessages()
+{
+  SoDebugError::setHandlerCallback(m_previous, m_previousData);
+}
+
+void CoinDebugMessages::gather(const SoError* error, void* data)
+{
+  auto* self = static_cast<CoinDebugMessages*>(data);
+  self->m_text += error->getDebugString().getString();
+  self->m_text += '\n';
+}

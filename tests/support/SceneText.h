@@ -2,6 +2,8 @@
 #define TESSARO_TEST_SCENETEXT_H
 // Scene graphs to and from text in memory, for the write and read round trips of the tests.
 
+#include <Inventor/errors/SoDebugError.h>
+
 #include <string>
 
 class SoNode;
@@ -17,5 +19,25 @@ SoSeparator* readSceneText(const std::string& text);
 // Whether the written text holds `part`, leaving out the "fields [ ... ]" lines that describe
 // the fields of every node class the reader may not know.
 bool mentions(const std::string& text, const char* part);
+
+// Gathers the debug messages of the scene-graph library (its warnings while writing, for one)
+// while it lives, instead of printing them.
+class CoinDebugMessages {
+public:
+  CoinDebugMessages();
+  ~CoinDebugMessages();
+  CoinDebugMessages(const CoinDebugMessages&) = delete;
+  CoinDebugMessages& operator=(const CoinDebugMessages&) = delete;
+
+  // Every message so far, one a line.
+  const std::string& text() const { return m_text; }
+
+private:
+  static void gather(const SoError* error, void* data);
+
+  SoErrorCB* m_previous;
+  void* m_previousData;
+  std::string m_text;
+};
 
 #endif

@@ -181,6 +181,145 @@ TEST_F(PoSceneViewTest, FilesHoldTheFieldsTheCameraAndTheSceneOnly)
   read->unref();
 }
 
+// Every view class, with its fields and parts away from their defaults, written in each file
+// form: the file holds no more than the text form, reads back without a warning, and the view
+// read back confines what it governs to its rectangle.
+TEST_F(PoSceneViewTest, EveryViewReadsBackFromBothFileForms)
+{
+  struct ViewCase {
+    const char* type;
+    bool confines; // has a callback part that sets the rectangle
+    bool hasScene; // PoSceneView: the probe goes into its scene, not after it
+  };
+  const ViewCase cases[] = {{"PoBaseView", false, false}, {"PoView", true, false}, {"PoSceneView", true, true}};
+  for (const ViewCase& c : cases) {
+    for (const bool binary : {false, true}) {
+      SCOPED_TRACE(std::string(c.type) + (binary ? " binary" : " text"));
+      auto* original = static_cast<PoBaseView*>(SoType::fromName(c.type).createInstance());
+      ASSERT_NE(original, nullptr);
+      SoSeparator* root = new SoSeparator;
+      root->ref();
+      root->addChild(original);
+      original->viewportOrigin.setValue(0.25f, 0.5f);
+      original->viewportSize.setValue(0.5f, 0.25f);
+      if (c.confines) {
+        auto* camera = new SoOrthographicCamera;
+        camera->height = 3.0f;
+        original->setPart("cameraKit.camera", camera);
+      }
+      if (c.hasScene) {
+        auto* sceneView = static_cast<PoSceneView*>(original);
+        sceneView->isBackgroundVisible = TRUE;
+        sceneView->isBorderVisible = TRUE;
+        SoGroup* scene = new SoGroup;
+        scene->addChild(new SoCube);
+        sceneView->setPart("scene", scene);
+      }
+      const std::string text = writtenText(root);
+
+      std::string file, warnings;
+      {
+        CoinDebugMessages messages;
+        file = writtenText(root, binary);
+        warnings = messages.text();
+      }
+      EXPECT_EQ(warnings, "");
+      SoSeparator* read = readSceneText(file);
+      ASSERT_NE(read, nullptr);
+      read->ref();
+      ASSERT_EQ(read->getNumChildren(), 1);
+      auto* back = static_cast<PoBaseView*>(read->getChild(0));
+      ASSERT_EQ(back->getTypeId(), original->getTypeId());
+      EXPECT_EQ(writtenText(read), text);
+      EXPECT_EQ(back->viewportOrigin.getValue(), SbVec2f(0.25f, 0.5f));
+      EXPECT_EQ(back->viewportSize.getValue(), SbVec2f(0.5f, 0.25f));
+
+      if (c.confines) {
+        auto* camera = static_cast<SoOrthographicCamera*>(back->getPart("cameraKit.camera", FALSE));
+        ASSERT_NE(camera, nullptr);
+        ASSERT_TRUE(camera->isOfType(SoOrthographicCamera::getClassTypeId()));
+        EXPECT_EQ(camera->height.getValue(), 3.0f);
+        ProbeRecord probe;
+        if (c.hasScene)
+          static_cast<SoGroup*>(back->getPart("scene", FALSE))->addChild(newProbe(&probe));
+        else
+          read->addChild(newProbe(&probe));
+        SoGetBoundingBoxAction bbox(SbViewportRegion(200, 100));
+        bbox.apply(read);
+        EXPECT_EQ(probe.calls, 1);
+        EXPECT_EQ(probe.region.getViewportOriginPixels(), SbVec2s(50, 50));
+        EXPECT_EQ(probe.region.getViewportSizePixels(), SbVec2s(100, 25));
+      }
+      if (c.hasScene) {
+        EXPECT_NE(back->getPart("background", FALSE), nullptr);
+        EXPECT_NE(back->getPart("border", FALSE), nullptr);
+        auto* scene = static_cast<SoGroup*>(back->getPart("scene", FALSE));
+        ASSERT_NE(scene, nullptr);
+        EXPECT_TRUE(scene->getChild(0)->isOfType(SoCube::getClassTypeId()));
+      }
+      read->unref();
+      root->unref();
+    }
+  }
+}
+
+// Two scene views side by side, each with its own camera and scene, framed and with a
+// background: both file forms give back the same text and the same picture.
+TEST_F(PoSceneViewTest, TwoSceneViewsWithTheirScenesReadBackFromBothFileForms)
+{
+  SoSeparator* root = new SoSeparator;
+  root->ref();
+  root->addChild(new SoDirectionalLight);
+  for (int i = 0; i < 2; ++i) {
+    PoSceneView* sceneView = new PoSceneView;
+    sceneView->viewportOrigin.setValue(0.5f * i, 0.0f);
+    sceneView->viewportSize.setValue(0.5f, 1.0f);
+    sceneView->isBackgroundVisible = TRUE;
+    sceneView->isBorderVisible = TRUE;
+    auto* camera = new SoPerspectiveCamera;
+    camera->position.setValue(0, 0, 4.0f + 2.0f * i);
+    sceneView->setPart("cameraKit.camera", camera);
+    SoGroup* scene = new SoGroup;
+    auto* material = new SoMaterial;
+    material->diffuseColor.setValue(i == 0 ? SbColor(1, 0, 0) : SbColor(0, 0, 1));
+    scene->addChild(material);
+    scene->addChild(new SoCube);
+    sceneView->setPart("scene", scene);
+    root->addChild(sceneView);
+  }
+  const std::string text = writtenText(root);
+  const auto picture = tessaroRenderRGBA(root, 200, 100);
+
+  for (const bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    std::string file, warnings;
+    {
+      CoinDebugMessages messages;
+      file = writtenText(root, binary);
+      warnings = messages.text();
+    }
+    EXPECT_EQ(warnings, "");
+    SoSeparator* read = readSceneText(file);
+    ASSERT_NE(read, nullptr);
+    read->ref();
+    ASSERT_EQ(read->getNumChildren(), 3);
+    EXPECT_EQ(writtenText(read), text);
+    for (int i = 1; i < 3; ++i) {
+      ASSERT_TRUE(read->getChild(i)->isOfType(PoSceneView::getClassTypeId()));
+      auto* sceneView = static_cast<PoSceneView*>(read->getChild(i));
+      EXPECT_NE(sceneView->getPart("background", FALSE), nullptr);
+      EXPECT_NE(sceneView->getPart("border", FALSE), nullptr);
+    }
+    if (!picture.empty()) {
+      const auto readPicture = tessaroRenderRGBA(read, 200, 100);
+      EXPECT_GT(tessaroCountNonBackground(picture), 0);
+      EXPECT_TRUE(readPicture == picture) << "the scene read back draws another picture";
+    }
+    read->unref();
+  }
+  root->unref();
+}
+
 TEST_F(PoSceneViewTest, PlainViewConfinesTheNodesAfterItUnderTheSameSeparator)
 {
   ProbeRecord inside, after;

@@ -331,8 +331,6 @@ protected:
   static int m_isRebuildBlocked;
 
 private:
-  class BinaryWriteScope;
-
   void createCallbackParts();
   /// rebuild(), then dropUnviewableParts(), with the kit named in what the builders report.
   void rebuildChecked();

@@ -84,8 +84,13 @@ protected:
   /// size of the render area's scene manager (0 for a window without pixels).
   static void normalizeMousePoint(SoWinRenderArea* area, int x, int y, float& nx, float& ny);
 
-  /// Keeps the base kit's callback list and the callback part out of written files.
+  /// Keeps the base kit's callback list, the callback part and every empty part out of written
+  /// files.
   virtual void setDefaultOnNonWritingFields();
+  /// A binary file holds what a text file holds (see addWriteReference).
+  virtual void write(SoWriteAction* action);
+  /// The counting stage of a write, which marks what the file leaves out.
+  virtual void addWriteReference(SoOutput* out, SbBool isFromField = FALSE);
   /// A copy gets a callback part of its own that calls back the copy.
   virtual void copyContents(const SoFieldContainer* from, SbBool copyConnections);
 
