@@ -5,8 +5,18 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
+#include <map>
+#include <memory>
+#include <mutex>
 
+#if defined(TESSARO_WITH_TBB)
+#include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
+#include <tbb/info.h>
+#include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
+#include <tbb/task_arena.h>
+#endif
 #ifdef _OPENMP
 #include <omp.h>
 #endif
@@ -17,14 +27,64 @@ namespace {
 std::atomic<int> g_override{0};
 std::atomic<std::size_t> g_minPerThreadOverride{0};
 
+// The index threadIndex() gives, and whether the thread runs a loop's body: a loop started from a
+// body runs on that thread alone, so that a thread never takes up another part of the outer loop
+// while its own (and the scratch its index names) is unfinished.
+thread_local int t_index = 0;
+thread_local bool t_inBody = false;
+
+struct BodyScope {
+  int savedIndex = t_index;
+  bool savedInBody = t_inBody;
+  explicit BodyScope(int index)
+  {
+    t_index = index;
+    t_inBody = true;
+  }
+  ~BodyScope()
+  {
+    t_index = savedIndex;
+    t_inBody = savedInBody;
+  }
+  BodyScope(const BodyScope&) = delete;
+  BodyScope& operator=(const BodyScope&) = delete;
+};
+
 int machineCores()
 {
-#ifdef _OPENMP
+#if defined(TESSARO_WITH_TBB)
+  return std::max(1, tbb::info::default_concurrency());
+#elif defined(TESSARO_WITH_OPENMP)
   return std::max(1, omp_get_num_procs());
 #else
-  return 1; // built without OpenMP: every loop runs on the calling thread
+  return 1; // built without a threading runtime: every loop runs on the calling thread
 #endif
 }
+
+#if defined(TESSARO_WITH_TBB)
+// One arena a thread count, made on first use and kept (tests switch counts; an arena's threads
+// sleep when it has no work). A count above the machine's raises the runtime's limit, so that
+// TESSARO_THREADS means that many threads here as it did before.
+tbb::task_arena& arenaFor(int threads)
+{
+  static std::mutex mutex;
+  // Never destroyed: the runtime may end before static destructors run.
+  static auto* arenas = new std::map<int, std::unique_ptr<tbb::task_arena>>;
+  static tbb::global_control* limit = nullptr;
+  std::lock_guard<std::mutex> lock(mutex);
+  std::unique_ptr<tbb::task_arena>& arena = (*arenas)[threads];
+  if (!arena) {
+    if (threads > tbb::info::default_concurrency() &&
+        (!limit ||
+         tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism) < std::size_t(threads))) {
+      delete limit;
+      limit = new tbb::global_control(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
+    }
+    arena = std::make_unique<tbb::task_arena>(threads);
+  }
+  return *arena;
+}
+#endif
 
 // A positive count from TESSARO_THREADS, or 0 when unset or not a count.
 int environmentCount()
@@ -62,11 +122,12 @@ int threadsFor(std::size_t work, std::size_t minPerThread)
 
 int threadIndex()
 {
-#ifdef _OPENMP
-  return omp_get_thread_num();
-#else
-  return 0;
+#if defined(_OPENMP) && !defined(TESSARO_WITH_OPENMP)
+  // A loop still written as an OpenMP region of its own.
+  if (!t_inBody)
+    return omp_get_thread_num();
 #endif
+  return t_index;
 }
 
 std::size_t partsFor(std::size_t work, std::size_t minPerPart)
@@ -84,16 +145,40 @@ std::size_t partsFor(std::size_t work, std::size_t minPerPart)
 namespace detail {
 void runEach(std::size_t count, void (*call)(void*, std::size_t), void* body)
 {
-  const int threads = int(std::min<std::size_t>(std::size_t(threadCount()), count));
-  if (threads <= 1) {
+  const int threads = threadCount();
+  if (threads <= 1 || t_inBody) {
+    BodyScope scope(t_index);
     for (std::size_t i = 0; i < count; ++i)
       call(body, i);
     return;
   }
+#if defined(TESSARO_WITH_TBB)
+  // Every part a task of its own: the calling thread and whichever workers run take them as they
+  // come free, and nobody waits on a thread the machine has descheduled unless it holds a part.
+  arenaFor(threads).execute([&] {
+    tbb::parallel_for(
+      tbb::blocked_range<std::size_t>(0, count, 1),
+      [&](const tbb::blocked_range<std::size_t>& parts) {
+        BodyScope scope(tbb::this_task_arena::current_thread_index());
+        for (std::size_t i = parts.begin(); i < parts.end(); ++i)
+          call(body, i);
+      },
+      tbb::simple_partitioner());
+  });
+#elif defined(TESSARO_WITH_OPENMP)
   const long long n = (long long)count;
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
-  for (long long i = 0; i < n; ++i)
-    call(body, std::size_t(i));
+#pragma omp parallel num_threads(int(std::min <std::size_t>(std::size_t(threads), count)))
+  {
+    BodyScope scope(omp_get_thread_num());
+#pragma omp for schedule(dynamic, 1)
+    for (long long i = 0; i < n; ++i)
+      call(body, std::size_t(i));
+  }
+#else
+  BodyScope scope(0);
+  for (std::size_t i = 0; i < count; ++i)
+    call(body, i);
+#endif
 }
 } // namespace detail
 
@@ -101,20 +186,10 @@ void copy(void* to, const void* from, std::size_t bytes)
 {
   // Below a few hundred kilobytes a thread would spend longer starting than copying.
   const std::size_t minPerThread = std::size_t(1) << 19;
-  const int threads = threadsFor(bytes, minPerThread);
-  if (threads <= 1) {
-    if (bytes)
-      std::memcpy(to, from, bytes);
-    return;
-  }
   auto* out = static_cast<unsigned char*>(to);
   const auto* in = static_cast<const unsigned char*>(from);
-#pragma omp parallel for num_threads(threads) schedule(static, 1)
-  for (int t = 0; t < threads; ++t) {
-    const std::size_t begin = bytes * std::size_t(t) / std::size_t(threads);
-    const std::size_t end = bytes * std::size_t(t + 1) / std::size_t(threads);
-    std::memcpy(out + begin, in + begin, end - begin);
-  }
+  forRange(bytes, minPerThread,
+           [&](std::size_t begin, std::size_t end) { std::memcpy(out + begin, in + begin, end - begin); });
 }
 
 void setThreadCountOverride(int count)
