@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #if defined(TESSARO_WITH_TBB)
 #include <tbb/blocked_range.h>
@@ -100,6 +105,56 @@ int environmentCount()
   return int(std::min<long>(value, 1024));
 }
 
+// Whether other programs keep at least half of the machine's cores busy, from the CPU time of the
+// whole machine (/proc/stat) less this process's own, over the last tenth of a second or more;
+// sampled at most that often. A thread of ours descheduled while it holds a part then delays the
+// whole loop by a time slice of the others, so only long loops split (threadsFor).
+bool othersBusyTheCores()
+{
+  using Clock = std::chrono::steady_clock;
+  struct Sample {
+    Clock::time_point when;
+    double machineSeconds = 0.0; ///< CPU time of every core, idle time left out
+    double ownSeconds = 0.0;     ///< CPU time of this process
+  };
+  static std::mutex mutex;
+  static Sample last;
+  static std::atomic<bool> busy{false};
+  std::unique_lock<std::mutex> lock(mutex, std::try_to_lock);
+  const Clock::time_point now = Clock::now();
+  if (!lock.owns_lock() || now - last.when < std::chrono::milliseconds(100))
+    return busy.load(std::memory_order_relaxed);
+  Sample sample;
+  sample.when = now;
+  FILE* stat = std::fopen("/proc/stat", "r");
+  if (!stat)
+    return false;
+  unsigned long long user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0, steal = 0;
+  const int read = std::fscanf(stat, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &user, &nice, &system, &idle,
+                               &iowait, &irq, &softirq, &steal);
+  std::fclose(stat);
+  if (read < 4)
+    return false;
+  static const double tick = 1.0 / double(std::max(1L, sysconf(_SC_CLK_TCK)));
+  sample.machineSeconds = double(user + nice + system + irq + softirq + steal) * tick;
+  rusage own{};
+  getrusage(RUSAGE_SELF, &own);
+  sample.ownSeconds =
+    double(own.ru_utime.tv_sec + own.ru_stime.tv_sec) + 1e-6 * double(own.ru_utime.tv_usec + own.ru_stime.tv_usec);
+  if (last.when != Clock::time_point()) {
+    const double elapsed = std::chrono::duration<double>(now - last.when).count();
+    const double others =
+      ((sample.machineSeconds - last.machineSeconds) - (sample.ownSeconds - last.ownSeconds)) / elapsed;
+    busy.store(others >= 0.5 * double(machineCores()), std::memory_order_relaxed);
+  }
+  last = sample;
+  return busy.load(std::memory_order_relaxed);
+}
+
+// On a machine the others keep busy a loop splits only with this many times its usual work per
+// thread.
+constexpr std::size_t c_busyWorkFactor = 16;
+
 } // namespace
 
 int threadCount()
@@ -114,8 +169,12 @@ int threadCount()
 int threadsFor(std::size_t work, std::size_t minPerThread)
 {
   const std::size_t limit = std::size_t(threadCount());
+  if (limit <= 1)
+    return 1;
   if (std::size_t forced = g_minPerThreadOverride.load(std::memory_order_relaxed); forced > 0)
     minPerThread = forced;
+  else if (othersBusyTheCores())
+    minPerThread *= c_busyWorkFactor;
   const std::size_t useful = minPerThread ? work / minPerThread : work;
   return useful >= 2 ? int(limit) : 1;
 }
