@@ -59,8 +59,6 @@ int machineCores()
 {
 #if defined(TESSARO_WITH_TBB)
   return std::max(1, tbb::info::default_concurrency());
-#elif defined(TESSARO_WITH_OPENMP)
-  return std::max(1, omp_get_num_procs());
 #else
   return 1; // built without a threading runtime: every loop runs on the calling thread
 #endif
@@ -181,7 +179,7 @@ int threadsFor(std::size_t work, std::size_t minPerThread)
 
 int threadIndex()
 {
-#if defined(_OPENMP) && !defined(TESSARO_WITH_OPENMP)
+#ifdef _OPENMP
   // A loop still written as an OpenMP region of its own.
   if (!t_inBody)
     return omp_get_thread_num();
@@ -224,15 +222,6 @@ void runEach(std::size_t count, void (*call)(void*, std::size_t), void* body)
       },
       tbb::simple_partitioner());
   });
-#elif defined(TESSARO_WITH_OPENMP)
-  const long long n = (long long)count;
-#pragma omp parallel num_threads(int(std::min <std::size_t>(std::size_t(threads), count)))
-  {
-    BodyScope scope(omp_get_thread_num());
-#pragma omp for schedule(dynamic, 1)
-    for (long long i = 0; i < n; ++i)
-      call(body, std::size_t(i));
-  }
 #else
   BodyScope scope(0);
   for (std::size_t i = 0; i < count; ++i)
