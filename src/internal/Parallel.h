@@ -22,9 +22,9 @@ namespace tessaro::parallel {
 int threadCount();
 
 /// Threads for `work` units: 1 when there is not enough work for two threads of `minPerThread`
-/// units each, else the whole team, threadCount(). Every loop takes the same team because a
-/// smaller one ends the runtime's idle threads, which the next loop on every core would then
-/// start again.
+/// units each, else the whole team, threadCount(). When other programs keep half of the cores or
+/// more busy, a loop needs several times that work to split: a thread the machine deschedules
+/// while it holds a part delays the whole loop, which a short loop cannot win back.
 int threadsFor(std::size_t work, std::size_t minPerThread);
 
 /// The index of the calling thread among the library's threads, below threadCount(), while it runs
