@@ -164,13 +164,13 @@ void BM_LevelSurfSphereTets(benchmark::State& state)
   levelSurface(state, tetMesh(bench_inputs::kSphere, 55), float(bench_inputs::kSphere.iso));
 }
 
-// The peers' plane cut: through (0.01, 0.02, 0.03) with normal (1, 2, 3)/sqrt(14) in image axes,
+// The reference plane cut: through (0.01, 0.02, 0.03) with normal (1, 2, 3)/sqrt(14) in image axes,
 // (0.03, 0.02, 0.01) and (3, 2, 1)/sqrt(14) in the grid's. Argument: the thread count (0: every
 // core, or TESSARO_THREADS when set). Moving: the normal turns by a hair at every iteration, so that the node distances
 // of the isosurface method are computed afresh each time (the counters are those of the reference plane, built once
 // more after the timing).
-void peerPlaneCut(benchmark::State& state, const PbMesh3D* mesh, const SbVec3f& point, const SbVec3f& normal,
-                  const char* method, bool moving)
+void referencePlaneCut(benchmark::State& state, const PbMesh3D* mesh, const SbVec3f& point, const SbVec3f& normal,
+                       const char* method, bool moving)
 {
   PoTessaro::init();
   setenv("OIV_QORVAL_CROSS_SECTION_METHOD", method, 1);
@@ -214,19 +214,19 @@ void peerPlaneCut(benchmark::State& state, const PbMesh3D* mesh, const SbVec3f& 
 
 void BM_PlaneCutTangleGrid(benchmark::State& state)
 {
-  peerPlaneCut(state, imageGrid(bench_inputs::kTangle, 256), SbVec3f(0.03f, 0.02f, 0.01f), SbVec3f(3, 2, 1),
-               "INTERSECTION", false);
+  referencePlaneCut(state, imageGrid(bench_inputs::kTangle, 256), SbVec3f(0.03f, 0.02f, 0.01f), SbVec3f(3, 2, 1),
+                    "INTERSECTION", false);
 }
 void BM_PlaneCutTangleGridMovingNormalIsosurface(benchmark::State& state)
 {
-  peerPlaneCut(state, imageGrid(bench_inputs::kTangle, 256), SbVec3f(0.03f, 0.02f, 0.01f), SbVec3f(3, 2, 1),
-               "ISOSURFACE", true);
+  referencePlaneCut(state, imageGrid(bench_inputs::kTangle, 256), SbVec3f(0.03f, 0.02f, 0.01f), SbVec3f(3, 2, 1),
+                    "ISOSURFACE", true);
 }
 // The same plane through the 998,250 tetrahedra, whose axes are the image's.
 void BM_PlaneCutTangleTets(benchmark::State& state)
 {
-  peerPlaneCut(state, tetMesh(bench_inputs::kTangle, 55), SbVec3f(0.01f, 0.02f, 0.03f), SbVec3f(1, 2, 3),
-               "INTERSECTION", false);
+  referencePlaneCut(state, tetMesh(bench_inputs::kTangle, 55), SbVec3f(0.01f, 0.02f, 0.03f), SbVec3f(1, 2, 3),
+                    "INTERSECTION", false);
 }
 
 // The plane's normal (1, 2, 3)/sqrt(14) in image axes is (3, 2, 1)/sqrt(14) in the grid's.

@@ -74,22 +74,37 @@ struct Extent {
     if (count <= 0)
       return true;
     const float* xyz = points[0].getValue();
-    float x0 = xyz[0], y0 = xyz[1], z0 = xyz[2], x1 = x0, y1 = y0, z1 = z0;
     // x - x is 0 for a finite x, NaN otherwise: the sum stays 0 while every point is finite.
-    float probe = 0.0f;
+    struct Extent {
+      float x0, y0, z0, x1, y1, z1, probe;
+    };
+    auto extentOf = [xyz](int begin, int end) {
+      float x0 = xyz[3 * begin], y0 = xyz[3 * begin + 1], z0 = xyz[3 * begin + 2], x1 = x0, y1 = y0, z1 = z0;
+      float probe = 0.0f;
+      TESSARO_SIMD(reduction(min : x0, y0, z0) reduction(max : x1, y1, z1) reduction(+ : probe))
+      for (int i = begin; i < end; ++i) {
+        const float x = xyz[3 * i], y = xyz[3 * i + 1], z = xyz[3 * i + 2];
+        probe += (x - x) + (y - y) + (z - z);
+        x0 = std::min(x0, x), y0 = std::min(y0, y), z0 = std::min(z0, z);
+        x1 = std::max(x1, x), y1 = std::max(y1, y), z1 = std::max(z1, z);
+      }
+      return Extent{x0, y0, z0, x1, y1, z1, probe};
+    };
     // Most parts are small: not worth asking for the thread count (it reads the environment).
     const int threads = count < 4096 ? 1 : tessaro::parallel::threadsFor(std::size_t(count), std::size_t(1) << 15);
-#pragma omp parallel for simd num_threads(threads) if (threads > 1) reduction(min                                      \
-                                                                              : x0, y0, z0) reduction(max              \
-                                                                                                      : x1, y1, z1)    \
-  reduction(+                                                                                                          \
-            : probe)
-    for (int i = 0; i < count; ++i) {
-      const float x = xyz[3 * i], y = xyz[3 * i + 1], z = xyz[3 * i + 2];
-      probe += (x - x) + (y - y) + (z - z);
-      x0 = std::min(x0, x), y0 = std::min(y0, y), z0 = std::min(z0, z);
-      x1 = std::max(x1, x), y1 = std::max(y1, y), z1 = std::max(z1, z);
-    }
+    const std::size_t parts = threads > 1 ? tessaro::parallel::partsFor(std::size_t(count), std::size_t(1) << 15) : 1;
+    auto part = [&](std::size_t p) {
+      return extentOf(int(std::size_t(count) * p / parts), int(std::size_t(count) * (p + 1) / parts));
+    };
+    auto join = [](Extent a, const Extent& b) {
+      a.x0 = std::min(a.x0, b.x0), a.y0 = std::min(a.y0, b.y0), a.z0 = std::min(a.z0, b.z0);
+      a.x1 = std::max(a.x1, b.x1), a.y1 = std::max(a.y1, b.y1), a.z1 = std::max(a.z1, b.z1);
+      a.probe += b.probe;
+      return a;
+    };
+    const Extent first{xyz[0], xyz[1], xyz[2], xyz[0], xyz[1], xyz[2], 0.0f};
+    const Extent e = tessaro::parallel::reduceOn(threads, parts, first, part, join);
+    const float x0 = e.x0, y0 = e.y0, z0 = e.z0, x1 = e.x1, y1 = e.y1, z1 = e.z1, probe = e.probe;
     if (probe != 0.0f)
       return false;
     add(x0, y0, z0);

@@ -10,6 +10,8 @@
 // a pool: the working set stays small and in cache however large the mesh. The collectors hand the
 // surviving faces out in their own order by sorting the survivors once the adding is over.
 
+#include "internal/Parallel.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -267,24 +269,17 @@ public:
     const int numBlocks = (m_numCells + c_blockCells - 1) / c_blockCells;
     m_lowest.assign(size_t(numBlocks), INT_MAX);
     m_highest.assign(size_t(numBlocks), INT_MIN);
-#pragma omp parallel for num_threads(threads) schedule(static)
-    for (int b = 0; b < numBlocks; ++b) {
+    tessaro::parallel::forEachOn(threads, size_t(numBlocks), [&](size_t b) {
       int lowest = INT_MAX, highest = INT_MIN;
-      for (int i = b * c_blockCells, end = std::min(m_numCells, (b + 1) * c_blockCells); i < end; ++i)
+      for (int i = int(b) * c_blockCells, end = std::min(m_numCells, int(b + 1) * c_blockCells); i < end; ++i)
         bounds(i, lowest, highest);
-      m_lowest[size_t(b)] = lowest;
-      m_highest[size_t(b)] = highest;
-    }
+      m_lowest[b] = lowest;
+      m_highest[b] = highest;
+    });
   }
 
-  int lowest() const
-  {
-    return m_lowest.empty() ? 0 : *std::min_element(m_lowest.begin(), m_lowest.end());
-  }
-  int highest() const
-  {
-    return m_highest.empty() ? 0 : *std::max_element(m_highest.begin(), m_highest.end());
-  }
+  int lowest() const { return m_lowest.empty() ? 0 : *std::min_element(m_lowest.begin(), m_lowest.end()); }
+  int highest() const { return m_highest.empty() ? 0 : *std::max_element(m_highest.begin(), m_highest.end()); }
 
   // Every cell, in index order, of the blocks that use a node in [first, last].
   template <class Visit>

@@ -32,7 +32,7 @@ bool blockHasNonFinite(const float* values, std::size_t count)
 {
   std::uint32_t exponents = 0;
   const std::uint32_t mask = 0x7f800000u;
-#pragma omp simd reduction(| : exponents)
+  TESSARO_SIMD(reduction(| : exponents))
   for (std::size_t i = 0; i < count; ++i) {
     std::uint32_t bits;
     std::memcpy(&bits, values + i, sizeof bits);
@@ -75,14 +75,12 @@ bool allFinite(const float* values, std::size_t count)
   const int threads = count < 4096 ? 1 : tessaro::parallel::threadsFor(count, std::size_t(1) << 17);
   if (threads <= 1)
     return finiteRange(values, count);
-  int bad = 0;
-#pragma omp parallel for num_threads(threads) schedule(static, 1) reduction(| : bad)
-  for (int t = 0; t < threads; ++t) {
-    const std::size_t begin = count * std::size_t(t) / std::size_t(threads);
-    const std::size_t end = count * std::size_t(t + 1) / std::size_t(threads);
-    bad |= !finiteRange(values + begin, end - begin);
-  }
-  return !bad;
+  const std::size_t parts = tessaro::parallel::partsFor(count, std::size_t(1) << 17);
+  auto part = [&](std::size_t p) {
+    const std::size_t begin = count * p / parts;
+    return finiteRange(values + begin, count * (p + 1) / parts - begin);
+  };
+  return tessaro::parallel::reduceOn(threads, parts, true, part, [](bool a, bool b) { return a && b; });
 }
 
 bool fieldIsFinite(const SoField* field)

@@ -3,12 +3,24 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
+#include <map>
+#include <memory>
+#include <mutex>
 
-#ifdef _OPENMP
-#include <omp.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#if defined(TESSARO_WITH_TBB)
+#include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
+#include <tbb/info.h>
+#include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
+#include <tbb/task_arena.h>
 #endif
 
 namespace tessaro::parallel {
@@ -17,14 +29,62 @@ namespace {
 std::atomic<int> g_override{0};
 std::atomic<std::size_t> g_minPerThreadOverride{0};
 
+// The index threadIndex() gives, and whether the thread runs a loop's body: a loop started from a
+// body runs on that thread alone, so that a thread never takes up another part of the outer loop
+// while its own (and the scratch its index names) is unfinished.
+thread_local int t_index = 0;
+thread_local bool t_inBody = false;
+
+struct BodyScope {
+  int savedIndex = t_index;
+  bool savedInBody = t_inBody;
+  explicit BodyScope(int index)
+  {
+    t_index = index;
+    t_inBody = true;
+  }
+  ~BodyScope()
+  {
+    t_index = savedIndex;
+    t_inBody = savedInBody;
+  }
+  BodyScope(const BodyScope&) = delete;
+  BodyScope& operator=(const BodyScope&) = delete;
+};
+
 int machineCores()
 {
-#ifdef _OPENMP
-  return std::max(1, omp_get_num_procs());
+#if defined(TESSARO_WITH_TBB)
+  return std::max(1, tbb::info::default_concurrency());
 #else
-  return 1; // built without OpenMP: every loop runs on the calling thread
+  return 1; // built without a threading runtime: every loop runs on the calling thread
 #endif
 }
+
+#if defined(TESSARO_WITH_TBB)
+// One arena a thread count, made on first use and kept (tests switch counts; an arena's threads
+// sleep when it has no work). A count above the machine's raises the runtime's limit, so that
+// TESSARO_THREADS means that many threads here as it did before.
+tbb::task_arena& arenaFor(int threads)
+{
+  static std::mutex mutex;
+  // Never destroyed: the runtime may end before static destructors run.
+  static auto* arenas = new std::map<int, std::unique_ptr<tbb::task_arena>>;
+  static tbb::global_control* limit = nullptr;
+  std::lock_guard<std::mutex> lock(mutex);
+  std::unique_ptr<tbb::task_arena>& arena = (*arenas)[threads];
+  if (!arena) {
+    if (threads > tbb::info::default_concurrency() &&
+        (!limit ||
+         tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism) < std::size_t(threads))) {
+      delete limit;
+      limit = new tbb::global_control(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
+    }
+    arena = std::make_unique<tbb::task_arena>(threads);
+  }
+  return *arena;
+}
+#endif
 
 // A positive count from TESSARO_THREADS, or 0 when unset or not a count.
 int environmentCount()
@@ -40,6 +100,56 @@ int environmentCount()
   return int(std::min<long>(value, 1024));
 }
 
+// Whether other programs keep at least half of the machine's cores busy, from the CPU time of the
+// whole machine (/proc/stat) less this process's own, over the last tenth of a second or more;
+// sampled at most that often. A thread of ours descheduled while it holds a part then delays the
+// whole loop by a time slice of the others, so only long loops split (threadsFor).
+bool othersBusyTheCores()
+{
+  using Clock = std::chrono::steady_clock;
+  struct Sample {
+    Clock::time_point when;
+    double machineSeconds = 0.0; ///< CPU time of every core, idle time left out
+    double ownSeconds = 0.0;     ///< CPU time of this process
+  };
+  static std::mutex mutex;
+  static Sample last;
+  static std::atomic<bool> busy{false};
+  std::unique_lock<std::mutex> lock(mutex, std::try_to_lock);
+  const Clock::time_point now = Clock::now();
+  if (!lock.owns_lock() || now - last.when < std::chrono::milliseconds(100))
+    return busy.load(std::memory_order_relaxed);
+  Sample sample;
+  sample.when = now;
+  FILE* stat = std::fopen("/proc/stat", "r");
+  if (!stat)
+    return false;
+  unsigned long long user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0, steal = 0;
+  const int read = std::fscanf(stat, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &user, &nice, &system, &idle,
+                               &iowait, &irq, &softirq, &steal);
+  std::fclose(stat);
+  if (read < 4)
+    return false;
+  static const double tick = 1.0 / double(std::max(1L, sysconf(_SC_CLK_TCK)));
+  sample.machineSeconds = double(user + nice + system + irq + softirq + steal) * tick;
+  rusage own{};
+  getrusage(RUSAGE_SELF, &own);
+  sample.ownSeconds =
+    double(own.ru_utime.tv_sec + own.ru_stime.tv_sec) + 1e-6 * double(own.ru_utime.tv_usec + own.ru_stime.tv_usec);
+  if (last.when != Clock::time_point()) {
+    const double elapsed = std::chrono::duration<double>(now - last.when).count();
+    const double others =
+      ((sample.machineSeconds - last.machineSeconds) - (sample.ownSeconds - last.ownSeconds)) / elapsed;
+    busy.store(others >= 0.5 * double(machineCores()), std::memory_order_relaxed);
+  }
+  last = sample;
+  return busy.load(std::memory_order_relaxed);
+}
+
+// On a machine the others keep busy a loop splits only with this many times its usual work per
+// thread.
+constexpr std::size_t c_busyWorkFactor = 16;
+
 } // namespace
 
 int threadCount()
@@ -54,19 +164,19 @@ int threadCount()
 int threadsFor(std::size_t work, std::size_t minPerThread)
 {
   const std::size_t limit = std::size_t(threadCount());
+  if (limit <= 1)
+    return 1;
   if (std::size_t forced = g_minPerThreadOverride.load(std::memory_order_relaxed); forced > 0)
     minPerThread = forced;
+  else if (othersBusyTheCores())
+    minPerThread *= c_busyWorkFactor;
   const std::size_t useful = minPerThread ? work / minPerThread : work;
   return useful >= 2 ? int(limit) : 1;
 }
 
 int threadIndex()
 {
-#ifdef _OPENMP
-  return omp_get_thread_num();
-#else
-  return 0;
-#endif
+  return t_index;
 }
 
 std::size_t partsFor(std::size_t work, std::size_t minPerPart)
@@ -84,16 +194,31 @@ std::size_t partsFor(std::size_t work, std::size_t minPerPart)
 namespace detail {
 void runEach(std::size_t count, void (*call)(void*, std::size_t), void* body)
 {
-  const int threads = int(std::min<std::size_t>(std::size_t(threadCount()), count));
-  if (threads <= 1) {
+  const int threads = threadCount();
+  if (threads <= 1 || t_inBody) {
+    BodyScope scope(t_index);
     for (std::size_t i = 0; i < count; ++i)
       call(body, i);
     return;
   }
-  const long long n = (long long)count;
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
-  for (long long i = 0; i < n; ++i)
-    call(body, std::size_t(i));
+#if defined(TESSARO_WITH_TBB)
+  // Every part a task of its own: the calling thread and whichever workers run take them as they
+  // come free, and nobody waits on a thread the machine has descheduled unless it holds a part.
+  arenaFor(threads).execute([&] {
+    tbb::parallel_for(
+      tbb::blocked_range<std::size_t>(0, count, 1),
+      [&](const tbb::blocked_range<std::size_t>& parts) {
+        BodyScope scope(tbb::this_task_arena::current_thread_index());
+        for (std::size_t i = parts.begin(); i < parts.end(); ++i)
+          call(body, i);
+      },
+      tbb::simple_partitioner());
+  });
+#else
+  BodyScope scope(0);
+  for (std::size_t i = 0; i < count; ++i)
+    call(body, i);
+#endif
 }
 } // namespace detail
 
@@ -101,20 +226,10 @@ void copy(void* to, const void* from, std::size_t bytes)
 {
   // Below a few hundred kilobytes a thread would spend longer starting than copying.
   const std::size_t minPerThread = std::size_t(1) << 19;
-  const int threads = threadsFor(bytes, minPerThread);
-  if (threads <= 1) {
-    if (bytes)
-      std::memcpy(to, from, bytes);
-    return;
-  }
   auto* out = static_cast<unsigned char*>(to);
   const auto* in = static_cast<const unsigned char*>(from);
-#pragma omp parallel for num_threads(threads) schedule(static, 1)
-  for (int t = 0; t < threads; ++t) {
-    const std::size_t begin = bytes * std::size_t(t) / std::size_t(threads);
-    const std::size_t end = bytes * std::size_t(t + 1) / std::size_t(threads);
-    std::memcpy(out + begin, in + begin, end - begin);
-  }
+  forRange(bytes, minPerThread,
+           [&](std::size_t begin, std::size_t end) { std::memcpy(out + begin, in + begin, end - begin); });
 }
 
 void setThreadCountOverride(int count)

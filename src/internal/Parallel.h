@@ -2,8 +2,15 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <type_traits>
+#include <vector>
+
+// A vectorising hint on the loop that follows, with its clauses (`reduction(+ : sum)`); it needs
+// no threading runtime (-fopenmp-simd), and compilers without it ignore it.
+#define TESSARO_PRAGMA(...) _Pragma(#__VA_ARGS__)
+#define TESSARO_SIMD(...) TESSARO_PRAGMA(omp simd __VA_ARGS__)
 
 // How many threads the library's big loops use. Worker threads only ever touch library data
 // (meshes, engines, plain arrays), never Coin, and every parallel loop gives results bit-identical
@@ -15,13 +22,13 @@ namespace tessaro::parallel {
 int threadCount();
 
 /// Threads for `work` units: 1 when there is not enough work for two threads of `minPerThread`
-/// units each, else the whole team, threadCount(). Every loop takes the same team because a
-/// smaller one ends the runtime's idle threads, which the next loop on every core would then
-/// start again.
+/// units each, else the whole team, threadCount(). When other programs keep half of the cores or
+/// more busy, a loop needs several times that work to split: a thread the machine deschedules
+/// while it holds a part delays the whole loop, which a short loop cannot win back.
 int threadsFor(std::size_t work, std::size_t minPerThread);
 
-/// The index of the calling thread in the team of the parallel region it runs in, below the
-/// count the region asked for; 0 outside one.
+/// The index of the calling thread among the library's threads, below threadCount(), while it runs
+/// a loop's body (for scratch of its own); 0 outside one.
 int threadIndex();
 
 /// Parts to cut `work` units into for forEach(): 1 when there is not enough work for two parts of
@@ -63,6 +70,60 @@ void forRange(std::size_t n, std::size_t minPerThread, Body&& body)
     return;
   }
   forEach(parts, [&](std::size_t part) { body(n * part / parts, n * (part + 1) / parts); });
+}
+
+/// forEach() when `threads` (a threadsFor() answer) is above 1, else every call in order on the
+/// calling thread: loops whose parts are fixed by their data (runs, blocks of rows) and whose work
+/// decides whether splitting pays.
+template <class Body>
+void forEachOn(int threads, std::size_t count, Body&& body)
+{
+  if (threads > 1) {
+    forEach(count, body);
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i)
+    body(i);
+}
+
+/// forRange() when `threads` (a threadsFor() answer) is above 1, else one range on the calling
+/// thread.
+template <class Body>
+void forRangeOn(int threads, std::size_t n, std::size_t minPerPart, Body&& body)
+{
+  if (threads > 1)
+    forRange(n, minPerPart, body);
+  else if (n)
+    body(std::size_t(0), n);
+}
+
+/// join(...join(join(init, part(0)), part(1))..., part(count - 1)), the parts computed as
+/// forEachOn() runs them and joined in index order on the calling thread, so that the result does
+/// not depend on the threads.
+template <class T, class Part, class Join>
+T reduceOn(int threads, std::size_t count, T init, Part&& part, Join&& join)
+{
+  if (threads <= 1 || count <= 1) {
+    for (std::size_t i = 0; i < count; ++i)
+      init = join(init, part(i));
+    return init;
+  }
+  // In a struct of their own, the results of neighbouring parts are never bits of one word
+  // (std::vector<bool>).
+  struct Result {
+    T value;
+  };
+  std::vector<Result> results(count);
+  forEach(count, [&](std::size_t i) { results[i].value = part(i); });
+  for (const Result& r : results)
+    init = join(init, r.value);
+  return init;
+}
+
+/// Sets `bits` in `word`, which other threads may be setting bits in too.
+inline void setBits(std::uint64_t& word, std::uint64_t bits)
+{
+  __atomic_fetch_or(&word, bits, __ATOMIC_RELAXED);
 }
 
 /// Copies `bytes` bytes, split over threads when the block is large: the first touch of a fresh

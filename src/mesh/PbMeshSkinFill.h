@@ -112,8 +112,8 @@ struct PbMeshSkinFill {
       t3.parts.split(threads, blocks.lowest(), blocks.highest());
     if (quad)
       t4.parts.split(threads, blocks.lowest(), blocks.highest());
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
-    for (int part = 0; part < threads; ++part) {
+    tessaro::parallel::forEachOn(threads, std::size_t(threads), [&](std::size_t p) {
+      const int part = int(p);
       if (tri)
         t3.parts.resetPart(part, t3.expectedFaces / threads);
       if (quad)
@@ -142,7 +142,7 @@ struct PbMeshSkinFill {
         sink.cell = i;
         faces(i, sink);
       });
-    }
+    });
     if (tri)
       finish(t3, numCells);
     if (quad)

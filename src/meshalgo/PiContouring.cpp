@@ -237,9 +237,8 @@ void PiContouring::writePointsBelow(SbVec3f* out, std::size_t end) const
 {
   const int parts = numPointParts(end);
   const int threads = tessaro::parallel::threadsFor(end, 1 << 17);
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads) if (threads > 1)
-  for (int part = 0; part < parts; ++part)
-    writePointPart(out, part, end);
+  tessaro::parallel::forEachOn(threads, std::size_t(parts),
+                               [&](std::size_t part) { writePointPart(out, int(part), end); });
 }
 
 void PiContouring::writePoints(SbVec3f* out) const
@@ -524,11 +523,10 @@ bool PiContouring::computeBandsInto(Band* bands, const float* values) const
   const int numPoints = m_numGeometryPoints;
   const int numRuns = pointRuns(numPoints);
   const int threads = pointThreads(numPoints);
-  bool tie = false;
-#pragma omp parallel for schedule(static) num_threads(threads) reduction(|| : tie) if (threads > 1)
-  for (int r = 0; r < numRuns; ++r) {
+  auto run = [&](std::size_t r) {
+    bool tie = false;
     int band = 0;
-    for (int n = r * kPointRun, end = std::min(numPoints, n + kPointRun); n < end; ++n) {
+    for (int n = int(r) * kPointRun, end = std::min(numPoints, n + kPointRun); n < end; ++n) {
       const float v = values[n];
       // Neighbouring points mostly share a band: try the previous one first.
       if (!((band == 0 || sorted[band - 1] < v) && (band == count || !(sorted[band] < v))))
@@ -536,8 +534,9 @@ bool PiContouring::computeBandsInto(Band* bands, const float* values) const
       bands[n] = Band(band);
       tie = tie || (band < count && sorted[band] == v);
     }
-  }
-  return tie;
+    return tie;
+  };
+  return tessaro::parallel::reduceOn(threads, std::size_t(numRuns), false, run, [](bool a, bool b) { return a || b; });
 }
 
 namespace {
@@ -560,7 +559,7 @@ OneLevelPass oneLevelPass(const float* values, int numPoints, float level, std::
   const float largest = std::numeric_limits<float>::max();
   int numEqual = 0, numAbove = 0;
   float above = inf, below = -inf, low = inf, high = -inf;
-#pragma omp simd reduction(+ : numEqual, numAbove) reduction(min : above, low) reduction(max : below, high)
+  TESSARO_SIMD(reduction(+ : numEqual, numAbove) reduction(min : above, low) reduction(max : below, high))
   for (int n = 0; n < numPoints; ++n) {
     const float x = values[n];
     const bool isAbove = level < x;
@@ -643,13 +642,12 @@ bool PiContouring::computeOneLevelBands(const float* values)
   OneLevelPass* runs = runVector.data();
   std::uint8_t* bands = m_smallBand.data();
   const bool withRange = m_findsFiniteRange;
-#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
-  for (int r = 0; r < numRuns; ++r) {
-    const int first = r * kPointRun;
+  tessaro::parallel::forEachOn(threads, std::size_t(numRuns), [&](std::size_t r) {
+    const int first = int(r) * kPointRun;
     const int size = std::min(numPoints - first, kPointRun);
     runs[r] = withRange ? oneLevelPass<true>(values + first, size, level, bands + first)
                         : oneLevelPass<false>(values + first, size, level, bands + first);
-  }
+  });
   OneLevelPass pass = numRuns > 0 ? runs[0] : oneLevelPass<false>(values, 0, level, bands);
   for (int r = 1; r < numRuns; ++r)
     addPass(pass, runs[r]);
@@ -677,9 +675,12 @@ void PiContouring::settleTiedBands(bool movedDown)
   const int numPoints = m_numGeometryPoints;
   const std::uint8_t keep = movedDown ? 3 : 1;
   const int threads = pointThreads(numPoints);
-#pragma omp parallel for simd schedule(static) num_threads(threads) if (threads > 1)
-  for (int n = 0; n < numPoints; ++n)
-    bands[n] = std::uint8_t((bands[n] & keep) != 0);
+  tessaro::parallel::forEachOn(threads, std::size_t(pointRuns(numPoints)), [&](std::size_t r) {
+    const int end = std::min(numPoints, (int(r) + 1) * kPointRun);
+    TESSARO_SIMD()
+    for (int n = int(r) * kPointRun; n < end; ++n)
+      bands[n] = std::uint8_t((bands[n] & keep) != 0);
+  });
 }
 
 // The one-level side pass serves the grids, whose sides follow from two rows of nodes. The filled
@@ -705,9 +706,8 @@ bool PiContouring::findOneLevelSides(const float* values)
     m_sideBlocks.resize(std::size_t(numBlocks));
   std::vector<OneLevelPass> sumVector(static_cast<std::size_t>(numBlocks));
   OneLevelPass* sums = sumVector.data();
-#pragma omp parallel for schedule(static) num_threads(blocks.threads) if (blocks.threads > 1)
-  for (int b = 0; b < numBlocks; ++b) {
-    SideBlock& block = m_sideBlocks[std::size_t(b)];
+  tessaro::parallel::forEachOn(blocks.threads, std::size_t(numBlocks), [&](std::size_t b) {
+    SideBlock& block = m_sideBlocks[b];
     block.alongI.clear();
     block.alongJ.clear();
     block.tiesI.clear();
@@ -716,8 +716,8 @@ bool PiContouring::findOneLevelSides(const float* values)
     block.rows.resize(2 * std::size_t(ny));
     std::uint8_t* row = block.rows.data();
     std::uint8_t* next = row + ny;
-    int i = blocks.firstRow(b);
-    const int rowEnd = blocks.firstRow(b + 1);
+    int i = blocks.firstRow(int(b));
+    const int rowEnd = blocks.firstRow(int(b) + 1);
     OneLevelPass sum = oneLevelPass<false>(values + std::size_t(i) * ny, ny, level, row);
     std::uint8_t tied = 0;
     for (; i < rowEnd; ++i) {
@@ -746,7 +746,7 @@ bool PiContouring::findOneLevelSides(const float* values)
       block.numCrossings = block.alongI.size() + block.alongJ.size();
     }
     sums[b] = sum;
-  }
+  });
   OneLevelPass pass = sums[0];
   for (int b = 1; b < numBlocks; ++b)
     addPass(pass, sums[b]);
@@ -770,11 +770,10 @@ void PiContouring::keepSettledSides(bool movedDown)
   };
   const RowBlocks blocks = sideRowBlocks();
   const int numBlocks = blocks.count;
-#pragma omp parallel for schedule(static) num_threads(blocks.threads) if (blocks.threads > 1)
-  for (int b = 0; b < numBlocks; ++b) {
-    SideBlock& block = m_sideBlocks[std::size_t(b)];
+  tessaro::parallel::forEachOn(blocks.threads, std::size_t(numBlocks), [&](std::size_t b) {
+    SideBlock& block = m_sideBlocks[b];
     if (!block.tied)
-      continue;
+      return;
     keepSides(block.alongI, block.tiesI);
     keepSides(block.alongJ, block.tiesJ);
     block.numAtJ.assign(std::size_t(ny) + 1, 0);
@@ -782,7 +781,7 @@ void PiContouring::keepSettledSides(bool movedDown)
       ++block.numAtJ[std::size_t(a % ny)];
     block.orderByColumn(ny);
     block.numCrossings = block.alongI.size() + block.alongJ.size();
-  }
+  });
 }
 
 void PiContouring::sortIsovalues()
@@ -860,11 +859,10 @@ void PiContouring::moveTiedIsovalues(const float* values)
   const std::size_t numBands = std::size_t(count) + 1;
   std::vector<BandContents> runContents(std::size_t(numRuns) * numBands);
   std::vector<std::vector<int>> runTied(static_cast<std::size_t>(numRuns));
-#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
-  for (int r = 0; r < numRuns; ++r) {
-    BandContents* contents = runContents.data() + std::size_t(r) * numBands;
-    std::vector<int>& tied = runTied[std::size_t(r)];
-    for (int n = r * kPointRun, end = std::min(numPoints, n + kPointRun); n < end; ++n) {
+  tessaro::parallel::forEachOn(threads, std::size_t(numRuns), [&](std::size_t r) {
+    BandContents* contents = runContents.data() + r * numBands;
+    std::vector<int>& tied = runTied[r];
+    for (int n = int(r) * kPointRun, end = std::min(numPoints, n + kPointRun); n < end; ++n) {
       const float x = values[n];
       const int band = bandAt(n);
       BandContents& inside = contents[band];
@@ -879,7 +877,7 @@ void PiContouring::moveTiedIsovalues(const float* values)
         inside.any = true;
       }
     }
-  }
+  });
   m_bandContents.assign(numBands, BandContents{});
   m_tiedPoints.clear();
   for (int r = 0; r < numRuns; ++r) {
@@ -1123,15 +1121,14 @@ void PiContouring::findSides(const Band* band)
   const int numBlocks = blocks.count;
   if (m_sideBlocks.size() < std::size_t(numBlocks))
     m_sideBlocks.resize(std::size_t(numBlocks));
-#pragma omp parallel for schedule(dynamic, 1) num_threads(blocks.threads) if (blocks.threads > 1)
-  for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
-    SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];
+  tessaro::parallel::forEachOn(blocks.threads, std::size_t(numBlocks), [&](std::size_t blockIndex) {
+    SideBlock& block = m_sideBlocks[blockIndex];
     block.alongI.clear();
     block.alongJ.clear();
     block.numAtJ.assign(std::size_t(ny) + 1, 0);
     block.numCrossings = 0;
-    const int rowStart = blocks.firstRow(blockIndex);
-    const int rowEnd = blocks.firstRow(blockIndex + 1);
+    const int rowStart = blocks.firstRow(int(blockIndex));
+    const int rowEnd = blocks.firstRow(int(blockIndex) + 1);
     // Sides along i, in memory order.
     for (int i = rowStart; i < rowEnd && i + 1 < nx; ++i) {
       const int a = i * ny;
@@ -1151,52 +1148,26 @@ void PiContouring::findSides(const Band* band)
       });
     }
     block.orderByColumn(ny);
-  }
+  });
 }
 
 // Every crossed side is found before any point is made, so that the points (which follow the
 // grid's nodes in one array) and the nodes are sized once. A null band array: the one-level pass
-// found the sides, one crossing each.
+// found the sides, one crossing each. Each phase below is a loop over parts on the library's
+// threads that ends before the next one starts.
 template <class Band>
 void PiContouring::traceGridBands(const Band* band, const float* values, const float* z)
 {
-  const int nx = m_nx;
-  const int ny = m_ny;
-  const int polar = m_meshKind == POLAR_GRID;
-  auto cell = [ny](int i, int j) { return i * (ny - 1) + j; };
   if (band)
     findSides(band);
-  const RowBlocks blocks = sideRowBlocks();
-  const int threads = blocks.threads;
-  const int numBlocks = blocks.count;
-  // Where every block's sides go: its sides along i follow those of the blocks before it; the
-  // sides along j of column j follow those of the columns before, block by block.
-  std::size_t numCrossings = 0;
-  int numAlongI = 0;
-  for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
-    SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];
-    block.firstAlongI = numAlongI;
-    numAlongI += int(block.alongI.size());
-    numCrossings += block.numCrossings;
-  }
-  m_numCrossedAtJ.resize(std::size_t(ny) + 1);
-  m_numCrossedAtJ[0] = 0;
-#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
-  for (int j = 0; j < ny; ++j) {
-    int count = 0;
-    for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
-      const std::vector<int>& numAtJ = m_sideBlocks[std::size_t(blockIndex)].numAtJ;
-      count += numAtJ[std::size_t(j) + 1] - numAtJ[std::size_t(j)];
-    }
-    m_numCrossedAtJ[std::size_t(j) + 1] = count;
-  }
-  for (int j = 0; j < ny; ++j)
-    m_numCrossedAtJ[std::size_t(j) + 1] += m_numCrossedAtJ[std::size_t(j)];
-  const int numAlongJ = m_numCrossedAtJ[std::size_t(ny)];
+  const GridSides sides = placeGridSides();
   // The blocks' sides on as many threads as they are worth (a few sides stay on this thread).
-  const int sideThreads = std::min(threads, tessaro::parallel::threadsFor(std::size_t(numAlongI + numAlongJ), 1 << 10));
+  // Every split below takes a few parts per thread, so that they balance.
+  const int threads = std::min(sideRowBlocks().threads,
+                               tessaro::parallel::threadsFor(std::size_t(sides.numAlongI + sides.numAlongJ), 1 << 10));
+  const int numParts = threads > 1 ? 4 * threads : 1;
 
-  const std::size_t numPoints = m_points.size() + numCrossings;
+  const std::size_t numPoints = m_points.size() + sides.numCrossings;
   if (m_points.capacity() < numPoints && !m_nodePointsReady) {
     // The grid's node slots hold nothing yet (their points follow from the axes): a new block
     // without copying them.
@@ -1205,92 +1176,126 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
     points.resize(m_points.size());
     m_points.swap(points);
   }
+  recordCrossedCells(threads, numParts);
+  const int firstEdge = int(m_edges.size());
+  m_edges.resize(std::size_t(firstEdge + sides.numAlongI + sides.numAlongJ));
+  enterGridEdges(band, threads, numParts, firstEdge, sides);
+  writeGridCrossings(values, z, threads, numParts, firstEdge, sides);
+}
 
-  // The crossed cells, and their records in cell order. A cell next to a block's first row is
-  // also marked by the block before it.
+// Where every block's sides go: its sides along i follow those of the blocks before it; the sides
+// along j of column j follow those of the columns before, block by block (m_numCrossedAtJ).
+PiContouring::GridSides PiContouring::placeGridSides()
+{
+  const int ny = m_ny;
+  const RowBlocks blocks = sideRowBlocks();
+  const int numBlocks = blocks.count;
+  GridSides sides;
+  for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
+    SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];
+    block.firstAlongI = sides.numAlongI;
+    sides.numAlongI += int(block.alongI.size());
+    sides.numCrossings += block.numCrossings;
+  }
+  m_numCrossedAtJ.resize(std::size_t(ny) + 1);
+  m_numCrossedAtJ[0] = 0;
+  tessaro::parallel::forRangeOn(blocks.threads, std::size_t(ny), 1, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t j = begin; j < end; ++j) {
+      int count = 0;
+      for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
+        const std::vector<int>& numAtJ = m_sideBlocks[std::size_t(blockIndex)].numAtJ;
+        count += numAtJ[j + 1] - numAtJ[j];
+      }
+      m_numCrossedAtJ[j + 1] = count;
+    }
+  });
+  for (int j = 0; j < ny; ++j)
+    m_numCrossedAtJ[std::size_t(j) + 1] += m_numCrossedAtJ[std::size_t(j)];
+  sides.numAlongJ = m_numCrossedAtJ[std::size_t(ny)];
+  return sides;
+}
+
+// The crossed cells as bits, then the records before every word of bits, in cell order: chunks
+// of words count their cells, then clear their records and number their words from the chunks'
+// sums. A cell next to a block's first row is also marked by the block before it.
+void PiContouring::recordCrossedCells(int threads, int numChunks)
+{
+  const int nx = m_nx;
+  const int ny = m_ny;
+  auto cell = [ny](int i, int j) { return i * (ny - 1) + j; };
   m_gridCrossings = true;
   m_crossedCells.assign((std::size_t(m_numCells) + 63) / 64, 0);
   std::uint64_t* crossedCells = m_crossedCells.data();
-  auto mark = [crossedCells, sideThreads](int elem) {
+  auto mark = [crossedCells, threads](int elem) {
     if (elem < 0)
       return;
     const std::uint64_t bit = std::uint64_t(1) << (elem & 63);
     std::uint64_t& word = crossedCells[std::size_t(elem) >> 6];
-    if (sideThreads > 1) {
-#pragma omp atomic
+    if (threads > 1)
+      tessaro::parallel::setBits(word, bit);
+    else
       word |= bit;
-    } else {
-      word |= bit;
-    }
   };
-  // Then the records before every word of bits, from chunks of words counted on their own
-  // threads, which also clear their records. Every split below takes a few parts per thread, so
-  // that they balance.
+  const int numBlocks = sideRowBlocks().count;
+  tessaro::parallel::forEachOn(threads, std::size_t(numBlocks), [&](std::size_t blockIndex) {
+    const SideBlock& block = m_sideBlocks[blockIndex];
+    for (int a : block.alongI) {
+      const int j = a % ny;
+      mark(j > 0 ? cell(a / ny, j - 1) : -1);
+      mark(j < ny - 1 ? cell(a / ny, j) : -1);
+    }
+    for (int a : block.alongJ) {
+      const int i = a / ny;
+      mark(i > 0 ? cell(i - 1, a % ny) : -1);
+      mark(i < nx - 1 ? cell(i, a % ny) : -1);
+    }
+  });
+
   const int numWords = int(m_crossedCells.size());
-  const int numParts = sideThreads > 1 ? 4 * sideThreads : 1;
-  const int numChunks = numParts;
-  auto firstWord = [numWords, numChunks](int c) { return int(std::int64_t(numWords) * c / numChunks); };
+  auto firstWord = [numWords, numChunks](std::size_t c) {
+    return int(std::int64_t(numWords) * std::int64_t(c) / numChunks);
+  };
   std::vector<int>& chunkRecords = m_chunkRecords;
   chunkRecords.assign(std::size_t(numChunks) + 1, 0);
   m_crossedBefore.resize(m_crossedCells.size());
-#pragma omp parallel num_threads(sideThreads) if (sideThreads > 1)
-  {
-#pragma omp for schedule(dynamic, 1)
-    for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
-      const SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];
-      for (int a : block.alongI) {
-        const int j = a % ny;
-        mark(j > 0 ? cell(a / ny, j - 1) : -1);
-        mark(j < ny - 1 ? cell(a / ny, j) : -1);
-      }
-      for (int a : block.alongJ) {
-        const int i = a / ny;
-        mark(i > 0 ? cell(i - 1, a % ny) : -1);
-        mark(i < nx - 1 ? cell(i, a % ny) : -1);
-      }
+  tessaro::parallel::forEachOn(threads, std::size_t(numChunks), [&](std::size_t c) {
+    int count = 0;
+    for (int w = firstWord(c), end = firstWord(c + 1); w < end; ++w)
+      if (crossedCells[w])
+        count += tessaro::bits::count(crossedCells[w]);
+    chunkRecords[c + 1] = count;
+  });
+  for (int c = 0; c < numChunks; ++c)
+    chunkRecords[std::size_t(c) + 1] += chunkRecords[std::size_t(c)];
+  m_crossings.resize(std::size_t(chunkRecords[std::size_t(numChunks)]));
+  tessaro::parallel::forEachOn(threads, std::size_t(numChunks), [&](std::size_t c) {
+    int before = chunkRecords[c];
+    std::fill(m_crossings.begin() + before, m_crossings.begin() + chunkRecords[c + 1],
+              ElementCrossings{{0, 0, 0, 0}, 0});
+    for (int w = firstWord(c), end = firstWord(c + 1); w < end; ++w) {
+      m_crossedBefore[std::size_t(w)] = before;
+      if (crossedCells[w])
+        before += tessaro::bits::count(crossedCells[w]);
     }
-#pragma omp for schedule(static)
-    for (int c = 0; c < numChunks; ++c) {
-      int count = 0;
-      for (int w = firstWord(c), end = firstWord(c + 1); w < end; ++w)
-        if (crossedCells[w])
-          count += tessaro::bits::count(crossedCells[w]);
-      chunkRecords[std::size_t(c) + 1] = count;
-    }
-#pragma omp single
-    {
-      for (int c = 0; c < numChunks; ++c)
-        chunkRecords[std::size_t(c) + 1] += chunkRecords[std::size_t(c)];
-      m_crossings.resize(std::size_t(chunkRecords[std::size_t(numChunks)]));
-    }
-#pragma omp for schedule(static)
-    for (int c = 0; c < numChunks; ++c) {
-      int before = chunkRecords[std::size_t(c)];
-      std::fill(m_crossings.begin() + before, m_crossings.begin() + chunkRecords[std::size_t(c) + 1],
-                ElementCrossings{{0, 0, 0, 0}, 0});
-      for (int w = firstWord(c), end = firstWord(c + 1); w < end; ++w) {
-        m_crossedBefore[std::size_t(w)] = before;
-        if (crossedCells[w])
-          before += tessaro::bits::count(crossedCells[w]);
-      }
-    }
-  }
-  const int numCrossed = chunkRecords[std::size_t(numChunks)];
+  });
+}
 
-  // The edges in number order: sides along i, then along j sorted by j (stable). Sides along i:
-  // first element below (cell (i, j-1), its side 2), second above (cell (i, j), its side 0).
-  // Sides along j: first element on the left (cell (i-1, j), its side 1), second on the right
-  // (cell (i, j), its side 3). Every side of a cell is entered by one thread only.
-  const int firstEdge = int(m_edges.size());
-  const int firstEdgeJ = firstEdge + numAlongI;
-  const int numEdges = numAlongI + numAlongJ;
-  m_edges.resize(std::size_t(firstEdge + numEdges));
-  const int firstNode = int(m_nodes.size());
-  const int firstPoint = int(m_points.size());
-  m_nodes.resize(std::size_t(firstNode) + numCrossings);
-  m_points.resize(numPoints);
-  IsoNode* nodes = m_nodes.data();
-  SbVec3f* points = m_points.data();
+// The edges in number order from firstEdge: sides along i by blocks, then along j sorted by j
+// (stable) by ranges of columns, so that every part writes a range of edges of its own. Sides
+// along i: first element below (cell (i, j-1), its side 2), second above (cell (i, j), its
+// side 0). Sides along j: first element on the left (cell (i-1, j), its side 1), second on the
+// right (cell (i, j), its side 3). Every side of a cell is entered by one part only; then every
+// crossed cell counts its sides that carry crossings.
+template <class Band>
+void PiContouring::enterGridEdges(const Band* band, int threads, int numColumnRanges, int firstEdge,
+                                  const GridSides& sides)
+{
+  const int nx = m_nx;
+  const int ny = m_ny;
+  auto cell = [ny](int i, int j) { return i * (ny - 1) + j; };
+  const int firstEdgeJ = firstEdge + sides.numAlongI;
+  const int numAlongJ = sides.numAlongJ;
+  const std::size_t numBlocks = std::size_t(sideRowBlocks().count);
   auto enter = [this](int elem, int side, int edge) {
     if (elem >= 0)
       m_crossings[gridRecord(elem)].edges[side] = edge;
@@ -1300,9 +1305,20 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
     const int high = band ? std::max<int>(band[lo], band[hi]) : 1;
     m_edges[std::size_t(edge)] = CrossEdge{lo, hi, 0, high - low, low, {first, second}};
   };
-  // Sides along i by blocks, then along j by ranges of columns: every thread writes a range of
-  // edges of its own.
-  const int numColumnRanges = numParts;
+  auto enterAlongI = [&](std::size_t blockIndex) {
+    const SideBlock& block = m_sideBlocks[blockIndex];
+    for (std::size_t k = 0; k < block.alongI.size(); ++k) {
+      const int a = block.alongI[k];
+      const int i = a / ny;
+      const int j = a % ny;
+      const int first = j > 0 ? cell(i, j - 1) : -1;
+      const int second = j < ny - 1 ? cell(i, j) : -1;
+      const int edge = firstEdge + block.firstAlongI + int(k);
+      makeEdge(edge, a, a + ny, first, second);
+      enter(first, 2, edge);
+      enter(second, 0, edge);
+    }
+  };
   auto firstColumn = [this, ny, numAlongJ, numColumnRanges](int r) {
     if (r == numColumnRanges)
       return ny;
@@ -1312,79 +1328,80 @@ void PiContouring::traceGridBands(const Band* band, const float* values, const f
     const auto after = std::upper_bound(m_numCrossedAtJ.begin(), m_numCrossedAtJ.begin() + ny, edge);
     return int(after - m_numCrossedAtJ.begin()) - 1;
   };
-  // Then their crossings, numbered in edge order: runs of edges count theirs, then number and
-  // write them from the runs' sums.
-  const int numRuns = numParts;
-  auto firstOfRun = [firstEdge, numEdges, numRuns](int r) {
-    return firstEdge + int(std::int64_t(numEdges) * r / numRuns);
+  auto enterAlongJ = [&](int r) {
+    for (int j = firstColumn(r), end = firstColumn(r + 1); j < end; ++j) {
+      int edge = firstEdgeJ + m_numCrossedAtJ[std::size_t(j)];
+      for (std::size_t blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
+        const SideBlock& block = m_sideBlocks[blockIndex];
+        for (int k = block.numAtJ[std::size_t(j)], kEnd = block.numAtJ[std::size_t(j) + 1]; k < kEnd; ++k, ++edge) {
+          const int a = block.byColumn[std::size_t(k)];
+          const int i = a / ny;
+          const int left = i > 0 ? cell(i - 1, j) : -1;
+          const int right = i < nx - 1 ? cell(i, j) : -1;
+          makeEdge(edge, a, a + 1, left, right);
+          enter(left, 1, edge);
+          enter(right, 3, edge);
+        }
+      }
+    }
+  };
+  tessaro::parallel::forEachOn(threads, numBlocks + std::size_t(numColumnRanges), [&](std::size_t part) {
+    if (part < numBlocks)
+      enterAlongI(part);
+    else
+      enterAlongJ(int(part - numBlocks));
+  });
+
+  const std::size_t numCrossed = m_crossings.size();
+  tessaro::parallel::forRangeOn(threads, numCrossed, 1, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t r = begin; r < end; ++r) {
+      ElementCrossings& c = m_crossings[r];
+      c.numCrossed = (c.edges[0] != 0) + (c.edges[1] != 0) + (c.edges[2] != 0) + (c.edges[3] != 0);
+    }
+  });
+}
+
+// The crossings of the edges from firstEdge on, numbered in edge order after the nodes there are:
+// runs of edges count theirs, then number and write them from the runs' sums.
+void PiContouring::writeGridCrossings(const float* values, const float* z, int threads, int numRuns, int firstEdge,
+                                      const GridSides& sides)
+{
+  const int polar = m_meshKind == POLAR_GRID;
+  const int numEdges = sides.numAlongI + sides.numAlongJ;
+  const int firstEdgeJ = firstEdge + sides.numAlongI;
+  const std::size_t numCrossings = sides.numCrossings;
+  const int firstNode = int(m_nodes.size());
+  const int firstPoint = int(m_points.size());
+  m_nodes.resize(std::size_t(firstNode) + numCrossings);
+  m_points.resize(m_points.size() + numCrossings);
+  IsoNode* nodes = m_nodes.data();
+  SbVec3f* points = m_points.data();
+  auto firstOfRun = [firstEdge, numEdges, numRuns](std::size_t r) {
+    return firstEdge + int(std::int64_t(numEdges) * std::int64_t(r) / numRuns);
   };
   std::vector<int>& runNodes = m_runNodes;
   runNodes.assign(std::size_t(numRuns) + 1, 0);
   runNodes[0] = firstNode;
-#pragma omp parallel num_threads(sideThreads) if (sideThreads > 1)
-  {
-#pragma omp for schedule(dynamic, 1) nowait
-    for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
-      const SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];
-      for (std::size_t k = 0; k < block.alongI.size(); ++k) {
-        const int a = block.alongI[k];
-        const int i = a / ny;
-        const int j = a % ny;
-        const int first = j > 0 ? cell(i, j - 1) : -1;
-        const int second = j < ny - 1 ? cell(i, j) : -1;
-        const int edge = firstEdge + block.firstAlongI + int(k);
-        makeEdge(edge, a, a + ny, first, second);
-        enter(first, 2, edge);
-        enter(second, 0, edge);
-      }
+  tessaro::parallel::forEachOn(threads, std::size_t(numRuns), [&](std::size_t r) {
+    int count = 0;
+    for (int edge = firstOfRun(r), end = firstOfRun(r + 1); edge < end; ++edge)
+      count += m_edges[std::size_t(edge)].numCrossings;
+    runNodes[r + 1] = count;
+  });
+  for (int r = 0; r < numRuns; ++r)
+    runNodes[std::size_t(r) + 1] += runNodes[std::size_t(r)];
+  tessaro::parallel::forEachOn(threads, std::size_t(numRuns), [&](std::size_t r) {
+    int node = runNodes[r];
+    for (int edge = firstOfRun(r), end = firstOfRun(r + 1); edge < end; ++edge) {
+      CrossEdge& e = m_edges[std::size_t(edge)];
+      e.firstNode = node;
+      node += e.numCrossings;
+      const bool loLower = values[e.lo] < values[e.hi];
+      const int offset = e.firstNode - firstNode;
+      writeCrossings(edge, loLower ? e.lo : e.hi, loLower ? e.hi : e.lo, values, z, polar, edge < firstEdgeJ,
+                     firstPoint + offset, nodes + e.firstNode, points + firstPoint + offset);
     }
-#pragma omp for schedule(dynamic, 1)
-    for (int r = 0; r < numColumnRanges; ++r)
-      for (int j = firstColumn(r), end = firstColumn(r + 1); j < end; ++j) {
-        int edge = firstEdgeJ + m_numCrossedAtJ[std::size_t(j)];
-        for (int blockIndex = 0; blockIndex < numBlocks; ++blockIndex) {
-          const SideBlock& block = m_sideBlocks[std::size_t(blockIndex)];
-          for (int k = block.numAtJ[std::size_t(j)], kEnd = block.numAtJ[std::size_t(j) + 1]; k < kEnd; ++k, ++edge) {
-            const int a = block.byColumn[std::size_t(k)];
-            const int i = a / ny;
-            const int left = i > 0 ? cell(i - 1, j) : -1;
-            const int right = i < nx - 1 ? cell(i, j) : -1;
-            makeEdge(edge, a, a + 1, left, right);
-            enter(left, 1, edge);
-            enter(right, 3, edge);
-          }
-        }
-      }
-#pragma omp for schedule(static) nowait
-    for (int r = 0; r < numCrossed; ++r) {
-      // The sides of the crossed cell that carry crossings.
-      ElementCrossings& c = m_crossings[std::size_t(r)];
-      c.numCrossed = (c.edges[0] != 0) + (c.edges[1] != 0) + (c.edges[2] != 0) + (c.edges[3] != 0);
-    }
-#pragma omp for schedule(static)
-    for (int r = 0; r < numRuns; ++r) {
-      int count = 0;
-      for (int edge = firstOfRun(r), end = firstOfRun(r + 1); edge < end; ++edge)
-        count += m_edges[std::size_t(edge)].numCrossings;
-      runNodes[std::size_t(r) + 1] = count;
-    }
-#pragma omp single
-    for (int r = 0; r < numRuns; ++r)
-      runNodes[std::size_t(r) + 1] += runNodes[std::size_t(r)];
-#pragma omp for schedule(dynamic, 1)
-    for (int r = 0; r < numRuns; ++r) {
-      int node = runNodes[std::size_t(r)];
-      for (int edge = firstOfRun(r), end = firstOfRun(r + 1); edge < end; ++edge) {
-        CrossEdge& e = m_edges[std::size_t(edge)];
-        e.firstNode = node;
-        node += e.numCrossings;
-        const bool loLower = values[e.lo] < values[e.hi];
-        const int offset = e.firstNode - firstNode;
-        writeCrossings(edge, loLower ? e.lo : e.hi, loLower ? e.hi : e.lo, values, z, polar, edge < firstEdgeJ,
-                       firstPoint + offset, nodes + e.firstNode, points + firstPoint + offset);
-      }
-    }
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1528,17 +1545,16 @@ bool PiContouring::linkGridNodes()
   const int threads = tessaro::parallel::threadsFor(std::size_t(numNodes), 1 << 10);
   if (threads <= 1)
     return false;
-  const int numBlocks = 4 * threads;
+  const int numBlocks = int(tessaro::parallel::partsFor(std::size_t(numNodes), 1 << 10));
   auto firstNode = [numNodes, numBlocks](int b) { return 1 + int(std::int64_t(numNodes - 1) * b / numBlocks); };
   std::vector<std::vector<int>>& borders = m_borderBlocks;
   if (borders.size() < std::size_t(numBlocks))
     borders.resize(std::size_t(numBlocks));
-  bool unpaired = false;
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads) reduction(|| : unpaired)
-  for (int b = 0; b < numBlocks; ++b) {
-    std::vector<int>& border = borders[std::size_t(b)];
+  auto linkBlock = [&](std::size_t b) {
+    bool unpaired = false;
+    std::vector<int>& border = borders[b];
     border.clear();
-    for (int n = firstNode(b), end = firstNode(b + 1); n < end; ++n) {
+    for (int n = firstNode(int(b)), end = firstNode(int(b) + 1); n < end; ++n) {
       IsoNode& node = m_nodes[n];
       const CrossEdge& e = m_edges[node.edge];
       for (int slot = 0; slot < 2; ++slot) {
@@ -1552,7 +1568,10 @@ bool PiContouring::linkGridNodes()
       if (e.elems[0] < 0 || e.elems[1] < 0)
         border.push_back(n);
     }
-  }
+    return unpaired;
+  };
+  const bool unpaired = tessaro::parallel::reduceOn(threads, std::size_t(numBlocks), false, linkBlock,
+                                                    [](bool a, bool b) { return a || b; });
   if (unpaired) {
     for (int n = 1; n < numNodes; ++n)
       m_nodes[n].partners[0] = m_nodes[n].partners[1] = 0;

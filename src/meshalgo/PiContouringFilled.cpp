@@ -103,20 +103,19 @@ void PiContouringFilled::drawnValueRange(const float* values, float& low, float&
   const int numRuns = pointRuns(numPoints);
   const int threads = pointThreads(numPoints);
   std::vector<float> runLow(static_cast<std::size_t>(numRuns)), runHigh(static_cast<std::size_t>(numRuns));
-#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
-  for (int r = 0; r < numRuns; ++r) {
+  tessaro::parallel::forEachOn(threads, std::size_t(numRuns), [&](std::size_t r) {
     float l = std::numeric_limits<float>::infinity();
     float h = -l;
-    for (int n = r * kPointRun, end = std::min(numPoints, n + kPointRun); n < end; ++n) {
+    for (int n = int(r) * kPointRun, end = std::min(numPoints, n + kPointRun); n < end; ++n) {
       const float v = values[n];
       if (v > above && v < below && std::isfinite(v)) {
         l = std::min(l, v);
         h = std::max(h, v);
       }
     }
-    runLow[std::size_t(r)] = l;
-    runHigh[std::size_t(r)] = h;
-  }
+    runLow[r] = l;
+    runHigh[r] = h;
+  });
   low = std::numeric_limits<float>::infinity();
   high = -low;
   for (int r = 0; r < numRuns; ++r) {
@@ -201,9 +200,9 @@ void PiContouringFilled::buildGridFaces(const float* values)
     return (std::size_t(e) >> 6) < m_crossedCells.size() ? gridRecord(e) : m_crossings.size();
   };
 
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads) if (threads > 1)
-  for (int b = 0; b < numBlocks; ++b) {
-    FaceBlock& block = m_faceBlocks[std::size_t(b)];
+  tessaro::parallel::forEachOn(threads, std::size_t(numBlocks), [&](std::size_t part) {
+    const int b = int(part);
+    FaceBlock& block = m_faceBlocks[part];
     block.index.clear();
     block.band.clear();
     block.cellFaces.clear();
@@ -248,7 +247,7 @@ void PiContouringFilled::buildGridFaces(const float* values)
     const std::size_t uncrossed = std::size_t(end - first) - numCrossed;
     block.numFaces = uncrossed + block.band.size();
     block.numIndices = 5 * uncrossed + block.index.size();
-  }
+  });
 
   std::size_t numFaces = 0, numIndices = 0;
   for (int b = 0; b < numBlocks; ++b) {
@@ -341,18 +340,16 @@ void PiContouringFilled::buildGridFaces(const float* values)
   // The output is sized on the calling thread (Coin's) and written by the team, which touches its
   // fresh blocks first.
   openFaceOutput(numFaces, numIndices);
-#pragma omp parallel num_threads(threads) if (threads > 1)
-  {
-#pragma omp for schedule(dynamic, 1) nowait
-    for (int part = 0; part < numPointParts; ++part)
-      writePointPart(pointsOut, part, numPoints);
-#pragma omp for schedule(dynamic, 1) nowait
-    for (int b = 0; b < numBlocks; ++b)
-      writeIndices(b);
-#pragma omp for schedule(dynamic, 1) nowait
-    for (int b = 0; b < numBlocks; ++b)
-      writeColors(b);
-  }
+  const std::size_t numParts = std::size_t(numPointParts) + 2 * std::size_t(numBlocks);
+  tessaro::parallel::forEachOn(threads, numParts, [&](std::size_t part) {
+    const int k = int(part);
+    if (k < numPointParts)
+      writePointPart(pointsOut, k, numPoints);
+    else if (k < numPointParts + numBlocks)
+      writeIndices(k - numPointParts);
+    else
+      writeColors(k - numPointParts - numBlocks);
+  });
   m_out.index = m_out.indexStart + numIndices;
   m_out.numFaces = int(numFaces);
 }

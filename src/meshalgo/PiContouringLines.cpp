@@ -151,12 +151,11 @@ void PiContouringLines::walkLevels(int threads)
   // counts[b * numLevels + rank]: the crossings of the rank in block b, then where they go.
   std::vector<int>& counts = m_levelCounts;
   counts.assign(std::size_t(numBlocks) * std::size_t(numLevels), 0);
-#pragma omp parallel for schedule(static) num_threads(threads)
-  for (int b = 0; b < numBlocks; ++b) {
-    int* count = counts.data() + std::size_t(b) * std::size_t(numLevels);
-    for (int n = firstNode(b), end = firstNode(b + 1); n < end; ++n)
+  tessaro::parallel::forEach(std::size_t(numBlocks), [&](std::size_t b) {
+    int* count = counts.data() + b * std::size_t(numLevels);
+    for (int n = firstNode(int(b)), end = firstNode(int(b) + 1); n < end; ++n)
       ++count[rankOf(m_nodes[n].isoIndex)];
-  }
+  });
   m_levelFirst.assign(std::size_t(numLevels) + 1, 0);
   int position = 0;
   for (int rank = 0; rank < numLevels; ++rank) {
@@ -170,12 +169,11 @@ void PiContouringLines::walkLevels(int threads)
   }
   m_levelFirst[std::size_t(numLevels)] = position;
   m_levelNodes.resize(std::size_t(numNodes));
-#pragma omp parallel for schedule(static) num_threads(threads)
-  for (int b = 0; b < numBlocks; ++b) {
-    int* place = counts.data() + std::size_t(b) * std::size_t(numLevels);
-    for (int n = firstNode(b), end = firstNode(b + 1); n < end; ++n)
+  tessaro::parallel::forEach(std::size_t(numBlocks), [&](std::size_t b) {
+    int* place = counts.data() + b * std::size_t(numLevels);
+    for (int n = firstNode(int(b)), end = firstNode(int(b) + 1); n < end; ++n)
       m_levelNodes[std::size_t(place[rankOf(m_nodes[n].isoIndex)]++)] = n;
-  }
+  });
   // The border crossings are few: sorted by rank on this thread.
   m_levelBorderFirst.assign(std::size_t(numLevels) + 1, 0);
   for (int n : m_boundary)
@@ -192,16 +190,15 @@ void PiContouringLines::walkLevels(int threads)
 
   if (m_levelLines.size() < std::size_t(numLevels))
     m_levelLines.resize(std::size_t(numLevels));
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
-  for (int rank = 0; rank < numLevels; ++rank) {
-    LineSet& lines = m_levelLines[std::size_t(rank)];
+  tessaro::parallel::forEach(std::size_t(numLevels), [&](std::size_t rank) {
+    LineSet& lines = m_levelLines[rank];
     lines.clear();
     const int* border = m_levelBorder.data() + m_levelBorderFirst[std::size_t(rank)];
     const int numBorder = m_levelBorderFirst[std::size_t(rank) + 1] - m_levelBorderFirst[std::size_t(rank)];
     const int* nodes = m_levelNodes.data() + m_levelFirst[std::size_t(rank)];
     const int count = m_levelFirst[std::size_t(rank) + 1] - m_levelFirst[std::size_t(rank)];
     walkLines(lines, border, numBorder, count, [nodes](int k) { return nodes[k]; });
-  }
+  });
 
   // The one-thread order: open lines (positive starts) before closed ones, each by its start.
   struct Line {
@@ -235,10 +232,11 @@ void PiContouringLines::walkLevels(int threads)
     first += lines.count[std::size_t(index)];
   }
   m_lines.points.resize(numPoints);
-#pragma omp parallel for schedule(dynamic, 16) num_threads(threads)
-  for (int k = 0; k < numLines; ++k) {
-    const LineSet& lines = m_levelLines[std::size_t(order[std::size_t(k)].level)];
-    const Ppoint3* from = lines.points.data() + lines.first[std::size_t(order[std::size_t(k)].index)];
-    std::copy(from, from + m_lines.count[std::size_t(k)], m_lines.points.data() + m_lines.first[std::size_t(k)]);
-  }
+  tessaro::parallel::forRange(std::size_t(numLines), 16, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) {
+      const LineSet& lines = m_levelLines[std::size_t(order[k].level)];
+      const Ppoint3* from = lines.points.data() + lines.first[std::size_t(order[k].index)];
+      std::copy(from, from + m_lines.count[k], m_lines.points.data() + m_lines.first[k]);
+    }
+  });
 }

@@ -77,9 +77,9 @@ void PoStreamLine::traceLines(int numStarts)
   const std::vector<SbVec3f> starts(startPoints.getValues(0), startPoints.getValues(0) + numStarts);
   std::atomic<int> next{0};
   // A line's own hooks do nothing: the paths hold points and values only.
-#pragma omp parallel for num_threads(threads) schedule(static, 1)
-  for (int t = 0; t < threads; ++t) {
-    const PbMesh* mesh = t == 0 ? settings.mesh : copies[size_t(t - 1)].get();
+  // One part per copy of the mesh; the parts take lines as they come free.
+  tessaro::parallel::forEach(size_t(threads), [&](size_t t) {
+    const PbMesh* mesh = t == 0 ? settings.mesh : copies[t - 1].get();
     for (int i = next++; i < numStarts; i = next++) {
       PiStreamPath& path = *m_paths[size_t(i)];
       path.clear();
@@ -89,7 +89,7 @@ void PoStreamLine::traceLines(int numStarts)
       if (cell)
         traceLine(settings, mesh, cell, starts[size_t(i)], local, path, length, time, false);
     }
-  }
+  });
 }
 
 PoBase::RebuildEnd PoStreamLine::buildParts()
@@ -163,13 +163,14 @@ PoBase::RebuildEnd PoStreamLine::buildParts()
   coordinate->point.setNum(numPoints);
   SbVec3f* points = coordinate->point.startEditing();
   const int threads = tessaro::parallel::threadsFor(size_t(numPoints), c_minPointsPerThread);
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 16) if (threads > 1)
-  for (int i = 0; i < numStarts; ++i) {
-    const PiStreamPath& path = *m_paths[size_t(i)];
-    const int first = firstPoint[size_t(i)], n = firstPoint[size_t(i) + 1] - first;
-    for (int k = 0; k < n; ++k)
-      points[first + k] = streampaths::pointOf(path, k);
-  }
+  tessaro::parallel::forRangeOn(threads, size_t(numStarts), 16, [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      const PiStreamPath& path = *m_paths[i];
+      const int first = firstPoint[i], n = firstPoint[i + 1] - first;
+      for (int k = 0; k < n; ++k)
+        points[first + k] = streampaths::pointOf(path, k);
+    }
+  });
   coordinate->point.finishEditing();
   group->addChild(coordinate);
   SoLineSet* lines = new SoLineSet;

@@ -126,10 +126,10 @@ TEST(PiMeshSkin, ManyFacesMatchAnOrderedModel)
   EXPECT_EQ(nodes, expected);
 }
 
-// The collector of a large mesh matches its faces on several threads once they are read: random
-// triangles and quadrangles (some added three times, nodes far apart among them), read, then more
-// added and read again, give the one-thread faces and cells.
-TEST(PiMeshSkin, FacesMatchedOnSeveralThreadsAreTheOneThreadFaces)
+// Any thread count gives the one-thread faces: random triangles and quadrangles (some added three
+// times, nodes far apart among them), read, then more added and read again, with the library's
+// loops split over several threads.
+TEST(PiMeshSkin, FacesOnEveryThreadCountAreTheOneThreadFaces)
 {
   const auto collect = [](int threads) {
     SplitThreads split(threads, 16);

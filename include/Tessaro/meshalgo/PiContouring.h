@@ -331,6 +331,18 @@ private:
   void findSides(const Band* band);
   template <class Band>
   void traceGridBands(const Band* band, const float* values, const float* z);
+  /// The crossed grid sides, as traceGridBands numbers them.
+  struct GridSides {
+    int numAlongI = 0;
+    int numAlongJ = 0;
+    std::size_t numCrossings = 0;
+  };
+  GridSides placeGridSides();
+  void recordCrossedCells(int threads, int numChunks);
+  template <class Band>
+  void enterGridEdges(const Band* band, int threads, int numColumnRanges, int firstEdge, const GridSides& sides);
+  void writeGridCrossings(const float* values, const float* z, int threads, int numRuns, int firstEdge,
+                          const GridSides& sides);
   void linkContourNodes();
   bool linkGridNodes();
   int cellPartner(int node, int elem, int* others, int& numOthers) const;
