@@ -268,12 +268,8 @@ TEST_F(PoTessaroStartup, EveryNodeClassReadsBackFromBinaryFiles)
       SoSeparator* fromText = readSceneText(writtenText(root));
       ASSERT_NE(fromText, nullptr);
       fromText->ref();
-      std::string binary, warnings;
-      {
-        CoinDebugMessages messages;
-        binary = writtenText(root, true);
-        warnings = messages.text();
-      }
+      std::string warnings;
+      const std::string binary = writtenText(root, true, warnings);
       EXPECT_EQ(warnings, "");
       SoSeparator* read = readSceneText(binary);
       ASSERT_NE(read, nullptr);

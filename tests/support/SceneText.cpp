@@ -24,6 +24,14 @@ std::string writtenText(SoNode* root, bool binary)
   return text;
 }
 
+std::string writtenText(SoNode* root, bool binary, std::string& warnings)
+{
+  CoinDebugMessages messages;
+  std::string text = writtenText(root, binary);
+  warnings = messages.text();
+  return text;
+}
+
 namespace {
 
 void silentReadError(const SoError*, void*) {}

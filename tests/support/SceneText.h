@@ -12,6 +12,9 @@ class SoSeparator;
 // What a write action writes for the node and what lies below it (binary when asked).
 std::string writtenText(SoNode* root, bool binary = false);
 
+// The same, with the debug messages the scene-graph library gave while writing, one a line.
+std::string writtenText(SoNode* root, bool binary, std::string& warnings);
+
 // The scene read from the text, under a new separator; null when the text does not read. Read
 // errors are not printed: the tests that feed bad scenes only look at the result.
 SoSeparator* readSceneText(const std::string& text);

@@ -217,12 +217,8 @@ TEST_F(PoSceneViewTest, EveryViewReadsBackFromBothFileForms)
       }
       const std::string text = writtenText(root);
 
-      std::string file, warnings;
-      {
-        CoinDebugMessages messages;
-        file = writtenText(root, binary);
-        warnings = messages.text();
-      }
+      std::string warnings;
+      const std::string file = writtenText(root, binary, warnings);
       EXPECT_EQ(warnings, "");
       SoSeparator* read = readSceneText(file);
       ASSERT_NE(read, nullptr);
@@ -292,12 +288,8 @@ TEST_F(PoSceneViewTest, TwoSceneViewsWithTheirScenesReadBackFromBothFileForms)
 
   for (const bool binary : {false, true}) {
     SCOPED_TRACE(binary ? "binary" : "text");
-    std::string file, warnings;
-    {
-      CoinDebugMessages messages;
-      file = writtenText(root, binary);
-      warnings = messages.text();
-    }
+    std::string warnings;
+    const std::string file = writtenText(root, binary, warnings);
     EXPECT_EQ(warnings, "");
     SoSeparator* read = readSceneText(file);
     ASSERT_NE(read, nullptr);
