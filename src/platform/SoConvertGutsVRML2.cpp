@@ -8,8 +8,10 @@
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoToVRML2Action.h>
 #include <Inventor/nodes/SoGroup.h>
+#include <Inventor/lists/SoPathList.h>
 #include <Inventor/nodes/SoSeparator.h>
 
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -35,15 +37,24 @@ void collectPlainGroups(SoNode* node, SoGroup* parent, int index, std::vector<Gr
     collectPlainGroups(group->getChild(i), group, i, sites);
 }
 
-SoNode* findByName(SoNode* root, const SbName& name)
+// The named nodes below `root`, each name to the first node that has it in traversal order, as
+// a search by that name would find it. Names are keyed by their unique string.
+std::unordered_map<const char*, SoNode*> namedNodes(SoNode* root)
 {
   SoSearchAction search;
-  search.setName(name);
-  search.setInterest(SoSearchAction::FIRST);
+  search.setType(SoNode::getClassTypeId());
+  search.setInterest(SoSearchAction::ALL);
   search.setSearchingAll(TRUE);
   search.apply(root);
-  const SoPath* path = search.getPath();
-  return path ? path->getTail() : nullptr;
+  const SoPathList& paths = search.getPaths();
+  std::unordered_map<const char*, SoNode*> named;
+  for (int i = 0; i < paths.getLength(); ++i) {
+    SoNode* tail = paths[i]->getTail();
+    const SbName name = tail->getName();
+    if (name.getLength() > 0)
+      named.emplace(name.getString(), tail);
+  }
+  return named;
 }
 
 } // namespace
@@ -104,8 +115,13 @@ SoVRMLGroup* SoConvertGutsVRML2::convertInventorToVRML2(SoNode* stage1Root)
       result->ref();
   }
 
+  // Every marker found in one walk: a search by name for each would walk the whole result once
+  // a group, which grows with the square of the groups (thousands of frames of a motion).
+  const std::unordered_map<const char*, SoNode*> named =
+    result && !markers.empty() ? namedNodes(result) : std::unordered_map<const char*, SoNode*>();
   for (const auto& entry : markers) {
-    SoNode* vrmlNode = result ? findByName(result, entry.second->getName()) : nullptr;
+    const auto found = named.find(entry.second->getName().getString());
+    SoNode* vrmlNode = found == named.end() ? nullptr : found->second;
     if (vrmlNode)
       vrmlNode->setName(SbName::empty());
     m_converted[entry.first] = vrmlNode;
