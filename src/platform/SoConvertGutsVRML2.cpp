@@ -8,10 +8,8 @@
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoToVRML2Action.h>
 #include <Inventor/nodes/SoGroup.h>
-#include <Inventor/lists/SoPathList.h>
 #include <Inventor/nodes/SoSeparator.h>
 
-#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -37,24 +35,15 @@ void collectPlainGroups(SoNode* node, SoGroup* parent, int index, std::vector<Gr
     collectPlainGroups(group->getChild(i), group, i, sites);
 }
 
-// The named nodes below `root`, each name to the first node that has it in traversal order, as
-// a search by that name would find it. Names are keyed by their unique string.
-std::unordered_map<const char*, SoNode*> namedNodes(SoNode* root)
+SoNode* findByName(SoNode* root, const SbName& name)
 {
   SoSearchAction search;
-  search.setType(SoNode::getClassTypeId());
-  search.setInterest(SoSearchAction::ALL);
+  search.setName(name);
+  search.setInterest(SoSearchAction::FIRST);
   search.setSearchingAll(TRUE);
   search.apply(root);
-  const SoPathList& paths = search.getPaths();
-  std::unordered_map<const char*, SoNode*> named;
-  for (int i = 0; i < paths.getLength(); ++i) {
-    SoNode* tail = paths[i]->getTail();
-    const SbName name = tail->getName();
-    if (name.getLength() > 0)
-      named.emplace(name.getString(), tail);
-  }
-  return named;
+  const SoPath* path = search.getPath();
+  return path ? path->getTail() : nullptr;
 }
 
 } // namespace
@@ -115,13 +104,8 @@ SoVRMLGroup* SoConvertGutsVRML2::convertInventorToVRML2(SoNode* stage1Root)
       result->ref();
   }
 
-  // Every marker found in one walk: a search by name for each would walk the whole result once
-  // a group, which grows with the square of the groups (thousands of frames of a motion).
-  const std::unordered_map<const char*, SoNode*> named =
-    result && !markers.empty() ? namedNodes(result) : std::unordered_map<const char*, SoNode*>();
   for (const auto& entry : markers) {
-    const auto found = named.find(entry.second->getName().getString());
-    SoNode* vrmlNode = found == named.end() ? nullptr : found->second;
+    SoNode* vrmlNode = result ? findByName(result, entry.second->getName()) : nullptr;
     if (vrmlNode)
       vrmlNode->setName(SbName::empty());
     m_converted[entry.first] = vrmlNode;
