@@ -77,18 +77,16 @@ PoBase::RebuildEnd PoGroup6Axis3::buildParts()
   if (!checkPlacement(*this, "PoGroup6Axis3::rebuild", s.getValue(), e.getValue(), 3)) {
     return REBUILT;
   }
-  PoCartesianAxis* xUp =
-    takeAxis(*this, "xUpAxis", tessaro::enumfields::checkedOr(xAxisType, int(LINEAR), "PoGroup6Axis3::rebuild"));
-  PoCartesianAxis* xDown =
-    takeAxis(*this, "xDownAxis", tessaro::enumfields::checkedOr(xAxisType, int(LINEAR), "PoGroup6Axis3::rebuild"));
-  PoCartesianAxis* yLeft =
-    takeAxis(*this, "yLeftAxis", tessaro::enumfields::checkedOr(yAxisType, int(LINEAR), "PoGroup6Axis3::rebuild"));
-  PoCartesianAxis* yRight =
-    takeAxis(*this, "yRightAxis", tessaro::enumfields::checkedOr(yAxisType, int(LINEAR), "PoGroup6Axis3::rebuild"));
-  PoCartesianAxis* zUp =
-    takeAxis(*this, "zUpAxis", tessaro::enumfields::checkedOr(zAxisType, int(LINEAR), "PoGroup6Axis3::rebuild"));
-  PoCartesianAxis* zDown =
-    takeAxis(*this, "zDownAxis", tessaro::enumfields::checkedOr(zAxisType, int(LINEAR), "PoGroup6Axis3::rebuild"));
+  // Each type read once: a value outside its enumeration warns once, then both axes take the default.
+  const int xType = tessaro::enumfields::checkedOr(xAxisType, int(LINEAR), "PoGroup6Axis3::rebuild");
+  const int yType = tessaro::enumfields::checkedOr(yAxisType, int(LINEAR), "PoGroup6Axis3::rebuild");
+  const int zType = tessaro::enumfields::checkedOr(zAxisType, int(LINEAR), "PoGroup6Axis3::rebuild");
+  PoCartesianAxis* xUp = takeAxis(*this, "xUpAxis", xType);
+  PoCartesianAxis* xDown = takeAxis(*this, "xDownAxis", xType);
+  PoCartesianAxis* yLeft = takeAxis(*this, "yLeftAxis", yType);
+  PoCartesianAxis* yRight = takeAxis(*this, "yRightAxis", yType);
+  PoCartesianAxis* zUp = takeAxis(*this, "zUpAxis", zType);
+  PoCartesianAxis* zDown = takeAxis(*this, "zDownAxis", zType);
   initAxis(xUp, xDown, yLeft, yRight, zUp, zDown);
   setPart("xUpAxis", xUp);
   setPart("xDownAxis", xDown);
