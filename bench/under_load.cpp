@@ -2,9 +2,12 @@
 // whole program (they end by themselves after TESSARO_BENCH_LOAD_SECONDS, 300 by default, or when
 // this program ends), and every row runs on one thread and on every core under that same load:
 // the level surfaces of the 256^3 tangle image and of the 6 M tangle tetrahedra, the plane cut of
-// the 256^3 grid, and the one-level contour lines of 1000^2 and 2000^2 grids. At the end the
-// program prints, per row, the median time of an iteration on one thread and on every core and
-// the speed-up between them. TESSARO_BENCH_LOAD=0 runs the same rows on the quiet machine.
+// the 256^3 grid, and the one-level contour lines of 1000^2 and 2000^2 grids. Each row runs twice:
+// back to back, and after a pause before every iteration, as an application rebuilds after the
+// user's input. The two differ on one thread: a thread that never rests can keep a core to itself
+// beside the spinners, one that rests wakes to share a core with one. At the end the program
+// prints, per row, the median time of an iteration on one thread and on every core and the
+// speed-up between them. TESSARO_BENCH_LOAD=0 runs the same rows on the quiet machine.
 #include "TetMeshInput.h"
 #include "inputs.h"
 
@@ -22,6 +25,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -93,12 +97,12 @@ struct Figures {
   {
     if (medians.empty())
       return;
-    std::printf("\n%-28s %14s %14s %10s\n", "row", "1 thread (ms)", "all cores (ms)", "speed-up");
+    std::printf("\n%-40s %14s %14s %10s\n", "row", "1 thread (ms)", "all cores (ms)", "speed-up");
     for (const auto& [row, byThreads] : medians) {
       const auto one = byThreads.find(1), all = byThreads.find(0);
       if (one == byThreads.end() || all == byThreads.end())
         continue;
-      std::printf("%-28s %14.2f %14.2f %9.2fx\n", row.c_str(), one->second, all->second, one->second / all->second);
+      std::printf("%-40s %14.2f %14.2f %9.2fx\n", row.c_str(), one->second, all->second, one->second / all->second);
     }
   }
 };
@@ -106,11 +110,17 @@ struct Figures {
 Figures figures;
 Load load;
 
-// Runs `step` once per iteration on the row's thread count (argument: 1, or 0 for every core) and
-// keeps the median of the iterations' wall times.
+// The rest before every iteration of a paused row, and how many iterations such a row runs.
+constexpr int c_pauseMs = 50;
+constexpr int c_pausedIterations = 40;
+
+// Runs `step` once per iteration on the row's thread count (argument: 1, or 0 for every core),
+// after a pause of c_pauseMs when `paused`, and keeps the median of the iterations' wall times.
 template <class Step>
-void timeRow(benchmark::State& state, const std::string& row, int threads, Step&& step)
+void timeRow(benchmark::State& state, std::string row, int threads, bool paused, Step&& step)
 {
+  if (paused)
+    row += ", after a pause";
   if (threads > 0)
     setenv("TESSARO_THREADS", std::to_string(threads).c_str(), 1);
   else
@@ -118,6 +128,8 @@ void timeRow(benchmark::State& state, const std::string& row, int threads, Step&
   step(); // the first build sizes the tables every later one keeps
   std::vector<double> times;
   for (auto _ : state) {
+    if (paused)
+      std::this_thread::sleep_for(std::chrono::milliseconds(c_pauseMs));
     const auto start = std::chrono::steady_clock::now();
     step();
     const auto end = std::chrono::steady_clock::now();
@@ -160,7 +172,7 @@ void levelSurface(benchmark::State& state, const char* row, PbMesh3D* mesh)
   kit->levelValue = float(bench_inputs::kTangle.iso);
   kit->setMesh(mesh);
   kit->setUpdateMethod(PoBase::UPDATE_IMMEDIATE);
-  timeRow(state, row, int(state.range(0)), [kit] { kit->touchKit(); });
+  timeRow(state, row, int(state.range(0)), state.range(1) != 0, [kit] { kit->touchKit(); });
   kit->unref();
 }
 
@@ -184,7 +196,7 @@ void BM_PlaneCutTangleGrid256(benchmark::State& state)
   kit->plane = SbPlane(normal / normal.length(), SbVec3f(0.03f, 0.02f, 0.01f));
   kit->setMesh(tangleImage());
   kit->setUpdateMethod(PoBase::UPDATE_IMMEDIATE);
-  timeRow(state, "plane cut 256^3 grid", int(state.range(0)), [kit] { kit->touchKit(); });
+  timeRow(state, "plane cut 256^3 grid", int(state.range(0)), state.range(1) != 0, [kit] { kit->touchKit(); });
   kit->unref();
   unsetenv("OIV_QORVAL_CROSS_SECTION_METHOD");
 }
@@ -209,7 +221,7 @@ void BM_LinesOneLevel(benchmark::State& state)
   engine.setIsovaluesList(&list);
   Tisoline_list lines{};
   const std::string row = "one-level lines " + std::to_string(n) + "^2";
-  timeRow(state, row, int(state.range(1)), [&] {
+  timeRow(state, row, int(state.range(1)), state.range(2) != 0, [&] {
     engine.setMesh(&grid, nullptr);
     engine.getLines(values.data(), nullptr, &lines);
     benchmark::DoNotOptimize(lines.num_isolines);
@@ -217,10 +229,30 @@ void BM_LinesOneLevel(benchmark::State& state)
   state.counters["lines"] = lines.num_isolines;
 }
 
-} // namespace
+// Each row on 1 thread and on every core (argument 0), back to back for as long as
+// --benchmark_min_time asks, then after a pause for a fixed number of iterations (last argument 1).
+template <class Fn>
+void addRows(const char* name, Fn fn, std::vector<std::int64_t> leading = {})
+{
+  for (std::int64_t paused : {0, 1})
+    for (std::int64_t threads : {1, 0}) {
+      std::vector<std::int64_t> args = leading;
+      args.push_back(threads);
+      args.push_back(paused);
+      benchmark::internal::Benchmark* row = benchmark::RegisterBenchmark(name, fn);
+      row->Args(args)->UseManualTime()->Unit(benchmark::kMillisecond);
+      if (paused)
+        row->Iterations(c_pausedIterations);
+    }
+}
 
-// Argument (last): 1 thread, or 0 for every core.
-BENCHMARK(BM_LevelSurfTangleImage256)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelSurfTangleTets6M)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlaneCutTangleGrid256)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinesOneLevel)->ArgsProduct({{1000, 2000}, {1, 0}})->UseManualTime()->Unit(benchmark::kMillisecond);
+const bool registered = [] {
+  addRows("BM_LevelSurfTangleImage256", BM_LevelSurfTangleImage256);
+  addRows("BM_LevelSurfTangleTets6M", BM_LevelSurfTangleTets6M);
+  addRows("BM_PlaneCutTangleGrid256", BM_PlaneCutTangleGrid256);
+  for (std::int64_t n : {1000, 2000})
+    addRows("BM_LinesOneLevel", BM_LinesOneLevel, {n});
+  return true;
+}();
+
+} // namespace

@@ -15,7 +15,7 @@ void SharedEdgeTable::reset(std::size_t expected)
   }
   Slot* slots = m_slots.get();
   // Emptied by parts, whose first touch of a fresh block is then shared too.
-  tessaro::parallel::forRange(m_size, std::size_t(1) << 16, [slots](std::size_t begin, std::size_t end) {
+  tessaro::parallel::forRange(m_size, std::size_t(1) << 13, [slots](std::size_t begin, std::size_t end) {
     for (std::size_t at = begin; at < end; ++at) {
       slots[at].key.store(c_noKey, std::memory_order_relaxed);
       slots[at].part.store(std::numeric_limits<int>::max(), std::memory_order_relaxed);

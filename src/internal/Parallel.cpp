@@ -21,6 +21,12 @@
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
 #include <tbb/task_arena.h>
+#include <tbb/task_scheduler_observer.h>
+#endif
+
+#if defined(TESSARO_WITH_TBB) && defined(__linux__)
+#include <sched.h>
+#include <sys/syscall.h>
 #endif
 
 namespace tessaro::parallel {
@@ -61,6 +67,61 @@ int machineCores()
 #endif
 }
 
+#if defined(TESSARO_WITH_TBB) && defined(__linux__)
+// The kernel's scheduling attributes (sched_setattr(2)), in their first layout; the C library may
+// not declare them.
+struct SchedAttributes {
+  std::uint32_t size;
+  std::uint32_t policy;
+  std::uint64_t flags;
+  std::int32_t nice;
+  std::uint32_t priority;
+  std::uint64_t runtime; ///< the time slice a normal thread asks for, in ns (0: the default)
+  std::uint64_t deadline;
+  std::uint64_t period;
+};
+
+// The slice the workers ask for. On a busy machine a woken worker then takes a core from a
+// program running a longer slice within tens of microseconds, where with the default slice it
+// waits for the next scheduler tick (4 ms at 250 Hz) while the loop's other threads wait for its
+// part. Kernels without slices of their own choosing ignore it.
+constexpr std::uint64_t c_workerSliceNs = 300'000;
+
+// Asks for that slice once per thread, keeping its policy and nice value (a slice already
+// shorter, or a policy other than the normal ones, is left alone). Only the slice changes, not
+// the thread's share of the machine.
+void askShortSlice()
+{
+  thread_local bool asked = false;
+  if (asked)
+    return;
+  asked = true;
+  SchedAttributes attributes{};
+  if (syscall(SYS_sched_getattr, 0, &attributes, unsigned(sizeof attributes), 0u) != 0)
+    return;
+  if (attributes.policy != SCHED_OTHER && attributes.policy != SCHED_BATCH)
+    return;
+  if (attributes.runtime != 0 && attributes.runtime <= c_workerSliceNs)
+    return;
+  attributes.size = sizeof attributes;
+  attributes.flags = 0;
+  attributes.runtime = c_workerSliceNs;
+  syscall(SYS_sched_setattr, 0, &attributes, 0u);
+}
+
+// Gives every worker that enters an arena of ours the short slice; the calling thread is the
+// application's and keeps its own.
+class ShortSlices : public tbb::task_scheduler_observer {
+public:
+  explicit ShortSlices(tbb::task_arena& arena) : tbb::task_scheduler_observer(arena) { observe(true); }
+  void on_scheduler_entry(bool worker) override
+  {
+    if (worker)
+      askShortSlice();
+  }
+};
+#endif
+
 #if defined(TESSARO_WITH_TBB)
 // One arena a thread count, made on first use and kept (tests switch counts; an arena's threads
 // sleep when it has no work). A count above the machine's raises the runtime's limit, so that
@@ -81,6 +142,9 @@ tbb::task_arena& arenaFor(int threads)
       limit = new tbb::global_control(tbb::global_control::max_allowed_parallelism, std::size_t(threads));
     }
     arena = std::make_unique<tbb::task_arena>(threads);
+#if defined(__linux__)
+    new ShortSlices(*arena); // kept with its arena
+#endif
   }
   return *arena;
 }
@@ -181,7 +245,12 @@ int threadIndex()
 
 std::size_t partsFor(std::size_t work, std::size_t minPerPart)
 {
-  const int threads = threadsFor(work, minPerPart);
+  return partsFor(work, minPerPart, minPerPart);
+}
+
+std::size_t partsFor(std::size_t work, std::size_t minPerThread, std::size_t minPerPart)
+{
+  const int threads = threadsFor(work, minPerThread);
   if (threads <= 1)
     return 1;
   if (std::size_t forced = g_minPerThreadOverride.load(std::memory_order_relaxed); forced > 0)

@@ -36,6 +36,10 @@ int threadIndex();
 /// the share of one the machine has descheduled instead of waiting for it.
 std::size_t partsFor(std::size_t work, std::size_t minPerPart);
 
+/// partsFor() where splitting asks for `minPerThread` units a thread (threadsFor()) but a part
+/// may hold as few as `minPerPart`: work whose parts are uneven is shared out more evenly.
+std::size_t partsFor(std::size_t work, std::size_t minPerThread, std::size_t minPerPart);
+
 namespace detail {
 void runEach(std::size_t count, void (*call)(void*, std::size_t), void* body);
 } // namespace detail

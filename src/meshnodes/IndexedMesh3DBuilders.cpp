@@ -90,8 +90,10 @@ PoMeshCrossSection::SectionGrid PoMeshCrossSection::indexedMeshSection(const PbI
   mesh->getGeometry(numNodes, x, y, z, numCells, cellNodes, cellSizes);
   if (!cellNodes || !x || !y || !z || (!cellSizes && fixedSize == 0))
     return SectionGrid();
-  // Worth a thread from about 64,000 cells on.
-  const std::size_t numParts = tessaro::parallel::partsFor(std::size_t(std::max(numCells, 0)), std::size_t(1) << 16);
+  // Worth a thread from about 64,000 cells on; parts from 16,000 cells on share out evenly the
+  // cells the plane crosses unevenly.
+  const std::size_t numParts =
+    tessaro::parallel::partsFor(std::size_t(std::max(numCells, 0)), std::size_t(1) << 16, std::size_t(1) << 14);
   if (numParts > 1) {
     meshcut::Mesh cells;
     cells.numNodes = numNodes;

@@ -145,10 +145,10 @@ bool cut(const Mesh& mesh, const gridcut::Plane& plane, std::size_t numParts, gr
   // Then each part's polygons in part order, renumbered and oriented. Named phases, one after the
   // other.
   using tessaro::parallel::forEach;
-  using tessaro::parallel::forRange;
-  // The node distances.
-  forRange(std::size_t(std::max(mesh.numNodes, 0)), std::size_t(1) << 16, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t n = begin; n < end; ++n)
+  // The node distances, in as many ranges as there are parts.
+  const std::size_t numNodes = std::size_t(std::max(mesh.numNodes, 0));
+  forEach(numParts, [&](std::size_t p) {
+    for (std::size_t n = numNodes * p / numParts, end = numNodes * (p + 1) / numParts; n < end; ++n)
       distances[n] = plane.a * mesh.x[n] + plane.b * mesh.y[n] + plane.c * mesh.z[n] - plane.d;
   });
   // The parts' cuts.

@@ -8,11 +8,21 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -136,5 +146,68 @@ TEST(ParallelLoops, InnerLoopsStayOnTheBodysThread)
       EXPECT_EQ(sums[i], int(inner * (inner - 1) / 2)) << threads << " threads, part " << i;
   }
 }
+
+#if defined(__linux__)
+// What the kernel says of a thread's scheduling: its nice value and its time slice (0 where the
+// kernel does not say).
+struct Scheduling {
+  int nice = 0;
+  std::uint64_t sliceNs = 0;
+  bool operator==(const Scheduling& o) const { return nice == o.nice && sliceNs == o.sliceNs; }
+};
+
+Scheduling schedulingOfThisThread()
+{
+  struct {
+    std::uint32_t size, policy;
+    std::uint64_t flags;
+    std::int32_t nice;
+    std::uint32_t priority;
+    std::uint64_t runtime, deadline, period;
+  } attributes{};
+  Scheduling scheduling;
+  scheduling.nice = getpriority(PRIO_PROCESS, 0);
+  if (syscall(SYS_sched_getattr, 0, &attributes, unsigned(sizeof attributes), 0u) == 0)
+    scheduling.sliceNs = attributes.runtime;
+  return scheduling;
+}
+
+// The workers ask for short time slices, so that on a busy machine a woken worker gets a core
+// before the next scheduler tick, and keep the nice value they started with; the calling thread,
+// the application's, keeps its own slice.
+TEST(ParallelLoops, WorkersAskForShortSlicesAndKeepTheirNiceValue)
+{
+  // CTest runs each case in a process of its own, so the workers start after this and start with
+  // this nice value.
+  const int nice = getpriority(PRIO_PROCESS, 0) + 1;
+  ASSERT_EQ(setpriority(PRIO_PROCESS, 0, nice), 0);
+  const Scheduling callerBefore = schedulingOfThisThread();
+  const long caller = syscall(SYS_gettid);
+
+  std::mutex mutex;
+  std::vector<Scheduling> workers;
+  {
+    SplitThreads split(4);
+    // Parts long enough for the workers to take some.
+    forEach(64, [&](std::size_t) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (syscall(SYS_gettid) == caller)
+        return;
+      const Scheduling scheduling = schedulingOfThisThread();
+      std::lock_guard<std::mutex> lock(mutex);
+      workers.push_back(scheduling);
+    });
+  }
+  EXPECT_TRUE(schedulingOfThisThread() == callerBefore);
+  if (workers.empty())
+    GTEST_SKIP() << "built without worker threads";
+  for (const Scheduling& worker : workers) {
+    EXPECT_EQ(worker.nice, nice);
+    if (callerBefore.sliceNs != 0) { // the kernel says what slices its threads run
+      EXPECT_LE(worker.sliceNs, std::uint64_t(300'000));
+    }
+  }
+}
+#endif
 
 } // namespace

@@ -112,8 +112,9 @@ TEST(SharedEdgeTable, EachEdgeKeepsTheLowestPartThatMetIt)
         while (lowest > 0 && edges[e].lo < (lowest - 1) * step + perPart / 3)
           --lowest;
         ASSERT_EQ(table.firstPart(slots[std::size_t(part)][e]), lowest) << "part " << part << ", edge " << e;
-        if (lowest < part)
+        if (lowest < part) {
           ASSERT_EQ(slots[std::size_t(part)][e], table.insert(edges[e].lo, edges[e].hi, part));
+        }
       }
     }
   }
