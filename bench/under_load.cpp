@@ -1,12 +1,12 @@
 // The library on a busy machine: one spinning process per core runs in the background for the
 // whole program (they end by themselves after TESSARO_BENCH_LOAD_SECONDS, 300 by default, or when
-// this program ends), and every row runs on one thread and on every core under that same load:
-// the level surfaces of the 256^3 tangle image and of the 6 M tangle tetrahedra, the plane cut of
-// the 256^3 grid, and the one-level contour lines of 1000^2 and 2000^2 grids. Each row runs twice:
-// back to back, and after a pause before every iteration, as an application rebuilds after the
-// user's input. The two differ on one thread: a thread that never rests can keep a core to itself
-// beside the spinners, one that rests wakes to share a core with one. At the end the program
-// prints, per row, the median time of an iteration on one thread and on every core and the
+// this program ends), and every row builds by turns on one thread and on every core under that
+// same load: the level surfaces of the 256^3 tangle image and of the 6 M tangle tetrahedra, the
+// plane cut of the 256^3 grid, and the one-level contour lines of 1000^2 and 2000^2 grids. Each
+// row runs twice: back to back, and with a pause before every build, as an application rebuilds
+// after the user's input. The two differ on one thread: a thread that never rests can keep a core
+// to itself beside the spinners, one that rests wakes to share a core with one. At the end the
+// program prints, per row, the median time of a build on one thread and on every core and the
 // speed-up between them. TESSARO_BENCH_LOAD=0 runs the same rows on the quiet machine.
 #include "TetMeshInput.h"
 #include "inputs.h"
@@ -110,36 +110,51 @@ struct Figures {
 Figures figures;
 Load load;
 
-// The rest before every iteration of a paused row, and how many iterations such a row runs.
+// The rest before every build of a paused row, and how many iterations such a row runs.
 constexpr int c_pauseMs = 50;
-constexpr int c_pausedIterations = 40;
+constexpr int c_pausedIterations = 20;
 
-// Runs `step` once per iteration on the row's thread count (argument: 1, or 0 for every core),
-// after a pause of c_pauseMs when `paused`, and keeps the median of the iterations' wall times.
+double median(std::vector<double> values)
+{
+  if (values.empty())
+    return 0.0;
+  std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
+// Each iteration runs `step` on one thread and on every core by turns, the order swapped every
+// iteration, so that both see the machine as it is at that moment; with `paused`, each build
+// follows a rest of c_pauseMs. Keeps the median wall time of each side.
 template <class Step>
-void timeRow(benchmark::State& state, std::string row, int threads, bool paused, Step&& step)
+void timeRow(benchmark::State& state, std::string row, bool paused, Step&& step)
 {
   if (paused)
     row += ", after a pause";
-  if (threads > 0)
-    setenv("TESSARO_THREADS", std::to_string(threads).c_str(), 1);
-  else
-    unsetenv("TESSARO_THREADS");
-  step(); // the first build sizes the tables every later one keeps
-  std::vector<double> times;
-  for (auto _ : state) {
+  auto build = [&](int threads) {
+    if (threads > 0)
+      setenv("TESSARO_THREADS", std::to_string(threads).c_str(), 1);
+    else
+      unsetenv("TESSARO_THREADS");
     if (paused)
       std::this_thread::sleep_for(std::chrono::milliseconds(c_pauseMs));
     const auto start = std::chrono::steady_clock::now();
     step();
-    const auto end = std::chrono::steady_clock::now();
-    times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  build(1); // the first builds size the tables every later one keeps
+  build(0);
+  std::vector<double> oneThread, everyCore;
+  bool oneFirst = true;
+  for (auto _ : state) {
+    const double first = build(oneFirst ? 1 : 0), second = build(oneFirst ? 0 : 1);
+    oneThread.push_back(oneFirst ? first : second);
+    everyCore.push_back(oneFirst ? second : first);
+    oneFirst = !oneFirst;
+    state.SetIterationTime((first + second) / 1000.0);
   }
   unsetenv("TESSARO_THREADS");
-  std::nth_element(times.begin(), times.begin() + std::ptrdiff_t(times.size() / 2), times.end());
-  if (!times.empty())
-    figures.medians[row][threads] = times[times.size() / 2];
+  figures.medians[row][1] = median(oneThread);
+  figures.medians[row][0] = median(everyCore);
 }
 
 PbMesh3D* tangleImage()
@@ -172,7 +187,7 @@ void levelSurface(benchmark::State& state, const char* row, PbMesh3D* mesh)
   kit->levelValue = float(bench_inputs::kTangle.iso);
   kit->setMesh(mesh);
   kit->setUpdateMethod(PoBase::UPDATE_IMMEDIATE);
-  timeRow(state, row, int(state.range(0)), state.range(1) != 0, [kit] { kit->touchKit(); });
+  timeRow(state, row, state.range(0) != 0, [kit] { kit->touchKit(); });
   kit->unref();
 }
 
@@ -196,7 +211,7 @@ void BM_PlaneCutTangleGrid256(benchmark::State& state)
   kit->plane = SbPlane(normal / normal.length(), SbVec3f(0.03f, 0.02f, 0.01f));
   kit->setMesh(tangleImage());
   kit->setUpdateMethod(PoBase::UPDATE_IMMEDIATE);
-  timeRow(state, "plane cut 256^3 grid", int(state.range(0)), state.range(1) != 0, [kit] { kit->touchKit(); });
+  timeRow(state, "plane cut 256^3 grid", state.range(0) != 0, [kit] { kit->touchKit(); });
   kit->unref();
   unsetenv("OIV_QORVAL_CROSS_SECTION_METHOD");
 }
@@ -221,7 +236,7 @@ void BM_LinesOneLevel(benchmark::State& state)
   engine.setIsovaluesList(&list);
   Tisoline_list lines{};
   const std::string row = "one-level lines " + std::to_string(n) + "^2";
-  timeRow(state, row, int(state.range(1)), state.range(2) != 0, [&] {
+  timeRow(state, row, state.range(1) != 0, [&] {
     engine.setMesh(&grid, nullptr);
     engine.getLines(values.data(), nullptr, &lines);
     benchmark::DoNotOptimize(lines.num_isolines);
@@ -229,21 +244,19 @@ void BM_LinesOneLevel(benchmark::State& state)
   state.counters["lines"] = lines.num_isolines;
 }
 
-// Each row on 1 thread and on every core (argument 0), back to back for as long as
-// --benchmark_min_time asks, then after a pause for a fixed number of iterations (last argument 1).
+// Each row back to back for as long as --benchmark_min_time asks, then after a pause for a fixed
+// number of iterations (last argument 1). An iteration is one build on each side.
 template <class Fn>
 void addRows(const char* name, Fn fn, std::vector<std::int64_t> leading = {})
 {
-  for (std::int64_t paused : {0, 1})
-    for (std::int64_t threads : {1, 0}) {
-      std::vector<std::int64_t> args = leading;
-      args.push_back(threads);
-      args.push_back(paused);
-      benchmark::internal::Benchmark* row = benchmark::RegisterBenchmark(name, fn);
-      row->Args(args)->UseManualTime()->Unit(benchmark::kMillisecond);
-      if (paused)
-        row->Iterations(c_pausedIterations);
-    }
+  for (std::int64_t paused : {0, 1}) {
+    std::vector<std::int64_t> args = leading;
+    args.push_back(paused);
+    benchmark::internal::Benchmark* row = benchmark::RegisterBenchmark(name, fn);
+    row->Args(args)->UseManualTime()->Unit(benchmark::kMillisecond);
+    if (paused)
+      row->Iterations(c_pausedIterations);
+  }
 }
 
 const bool registered = [] {
