@@ -179,8 +179,8 @@ TEST(ParallelLoops, WorkersAskForShortSlicesAndKeepTheirNiceValue)
 {
   // CTest runs each case in a process of its own, so the workers start after this and start with
   // this nice value.
-  const int nice = getpriority(PRIO_PROCESS, 0) + 1;
-  ASSERT_EQ(setpriority(PRIO_PROCESS, 0, nice), 0);
+  ASSERT_EQ(setpriority(PRIO_PROCESS, 0, getpriority(PRIO_PROCESS, 0) + 1), 0);
+  const int nice = getpriority(PRIO_PROCESS, 0); // 19 stays 19
   const Scheduling callerBefore = schedulingOfThisThread();
   const long caller = syscall(SYS_gettid);
 
