@@ -86,6 +86,7 @@ struct SchedAttributes {
 // waits for the next scheduler tick (4 ms at 250 Hz) while the loop's other threads wait for its
 // part. Kernels without slices of their own choosing ignore it.
 constexpr std::uint64_t c_workerSliceNs = 300'000;
+constexpr std::uint64_t c_resetOnFork = 0x01; // SCHED_FLAG_RESET_ON_FORK
 
 // Asks for that slice once per thread, keeping its policy and nice value (a slice already
 // shorter, or a policy other than the normal ones, is left alone). Only the slice changes, not
@@ -104,7 +105,7 @@ void askShortSlice()
   if (attributes.runtime != 0 && attributes.runtime <= c_workerSliceNs)
     return;
   attributes.size = sizeof attributes;
-  attributes.flags = 0;
+  attributes.flags &= c_resetOnFork; // the others need the larger layouts
   attributes.runtime = c_workerSliceNs;
   syscall(SYS_sched_setattr, 0, &attributes, 0u);
 }
