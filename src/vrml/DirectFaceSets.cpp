@@ -229,20 +229,21 @@ SoNode* makeFaceSet(SoCallbackAction* action, const SoNode* node)
       for (int t = 0; t + 2 < inStrip; ++t)
         strips.push_back(strip);
     }
-    for (std::size_t t = 0; t < strips.size() && t < faces.faceMaterial.size(); ++t) {
-      const bool partIndexed = materialValue == SoMaterialBinding::PER_PART_INDEXED;
-      const bool faceIndexed = materialValue == SoMaterialBinding::PER_FACE_INDEXED;
-      if (material == Binding::PER_PART)
-        faces.faceMaterial[t] = partIndexed ? at(&set->materialIndex, strips[t]) : strips[t];
-      else if (faceIndexed)
-        faces.faceMaterial[t] = at(&set->materialIndex, int(t));
-      const bool nPartIndexed = normalValue == SoNormalBinding::PER_PART_INDEXED;
-      const bool nFaceIndexed = normalValue == SoNormalBinding::PER_FACE_INDEXED;
-      if (normal == Binding::PER_PART)
-        faces.faceNormal[t] = nPartIndexed ? at(&set->normalIndex, strips[t]) : strips[t];
-      else if (nFaceIndexed)
-        faces.faceNormal[t] = at(&set->normalIndex, int(t));
-    }
+    // Each triangle's material or normal: by its strip for the part bindings, by itself for the
+    // face ones, through the set's index list where indexed.
+    auto byTriangle = [&strips](Binding binding, bool partIndexed, bool faceIndexed, const SoMFInt32& index,
+                                std::vector<int32_t>& out) {
+      for (std::size_t t = 0; t < strips.size() && t < out.size(); ++t) {
+        if (binding == Binding::PER_PART)
+          out[t] = partIndexed ? at(&index, strips[t]) : strips[t];
+        else if (faceIndexed)
+          out[t] = at(&index, int(t));
+      }
+    };
+    byTriangle(material, materialValue == SoMaterialBinding::PER_PART_INDEXED,
+               materialValue == SoMaterialBinding::PER_FACE_INDEXED, set->materialIndex, faces.faceMaterial);
+    byTriangle(normal, normalValue == SoNormalBinding::PER_PART_INDEXED,
+               normalValue == SoNormalBinding::PER_FACE_INDEXED, set->normalIndex, faces.faceNormal);
   } else {
     return nullptr;
   }

@@ -92,14 +92,6 @@ int libraryKitsBelow(SoNode* root)
 class WideDomainAxesTest : public MessageCapture {
 protected:
   static void SetUpTestSuite() { tessaroTestInit(); }
-
-  int count(const char* part) const
-  {
-    int n = 0;
-    for (const CapturedMessage& m : messages)
-      n += m.text.find(part) != std::string::npos;
-    return n;
-  }
 };
 
 TEST_F(WideDomainAxesTest, EveryAxisKitKeepsAFiniteBoxWithAtMostOneWarningPerKit)

@@ -140,14 +140,6 @@ double secondsSince(std::chrono::steady_clock::time_point start)
 class HostileScenesTest : public MessageCapture {
 protected:
   static void SetUpTestSuite() { tessaroTestInit(); }
-
-  int count(const char* part) const
-  {
-    int n = 0;
-    for (const CapturedMessage& m : messages)
-      n += m.text.find(part) != std::string::npos;
-    return n;
-  }
 };
 
 // Each scene also holds a small honest cube: it stays in the picture whatever the rest holds.

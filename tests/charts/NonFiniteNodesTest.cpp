@@ -113,16 +113,6 @@ public:
     return action.getBoundingBox();
   }
 
-  // Messages naming `kit`.
-  int messagesNaming(const std::string& kit) const
-  {
-    int count = 0;
-    for (const CapturedMessage& m : messages)
-      if (m.text.find(kit) != std::string::npos)
-        ++count;
-    return count;
-  }
-
   SoSeparator* root = nullptr;
   PoMesh1DHints* hints = nullptr;
   PbIrregularMesh1D mesh;
@@ -205,11 +195,11 @@ TEST_F(NonFiniteNodesTest, EveryKitKeepsAFiniteBoxAndReportsOnce)
           const SbBox3f box = boundingBox();
           EXPECT_TRUE(isFiniteBox(box)) << box.getMin()[0] << " " << box.getMax()[0];
           EXPECT_TRUE(coordinatesAreFinite(chart));
-          EXPECT_EQ(1, messagesNaming(kit.name)) << (messages.empty() ? "" : messages[0].text);
+          EXPECT_EQ(1, count(kit.name)) << (messages.empty() ? "" : messages[0].text);
           if (!messages.empty()) {
             EXPECT_NE(messages[0].text.find("1 nodes with a non-finite"), std::string::npos) << messages[0].text;
           }
-          EXPECT_EQ(messages.size(), size_t(messagesNaming(kit.name)));
+          EXPECT_EQ(messages.size(), size_t(count(kit.name)));
           // A second traversal rebuilds nothing and says nothing more.
           messages.clear();
           boundingBox();

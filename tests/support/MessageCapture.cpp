@@ -22,6 +22,14 @@ bool MessageCapture::contains(const std::string& part) const
   return false;
 }
 
+int MessageCapture::count(const std::string& part) const
+{
+  int n = 0;
+  for (const CapturedMessage& message : messages)
+    n += message.text.find(part) != std::string::npos;
+  return n;
+}
+
 void MessageCapture::handler(const SoError* error, void* data)
 {
   auto* self = static_cast<MessageCapture*>(data);

@@ -24,6 +24,8 @@ protected:
 
   // True when a captured message contains `part`.
   bool contains(const std::string& part) const;
+  // How many captured messages contain `part`.
+  int count(const std::string& part) const;
 
   std::vector<CapturedMessage> messages;
 

@@ -80,40 +80,37 @@ Drawn drawnBy(SoNode* vrml)
   return drawn;
 }
 
+// The indexed face sets among the shapes below `root` (the search does not reach a shape's
+// geometry).
+std::vector<SoVRMLIndexedFaceSet*> faceSetsBelow(SoNode* root)
+{
+  SoSearchAction search;
+  search.setType(SoVRMLShape::getClassTypeId());
+  search.setInterest(SoSearchAction::ALL);
+  search.setSearchingAll(TRUE);
+  search.apply(root);
+  std::vector<SoVRMLIndexedFaceSet*> faceSets;
+  for (int i = 0; i < search.getPaths().getLength(); ++i) {
+    SoNode* geometry = static_cast<SoVRMLShape*>(search.getPaths()[i]->getTail())->geometry.getValue();
+    if (geometry && geometry->isOfType(SoVRMLIndexedFaceSet::getClassTypeId()))
+      faceSets.push_back(static_cast<SoVRMLIndexedFaceSet*>(geometry));
+  }
+  return faceSets;
+}
+
 // The faces of the face sets below `root`.
 int facesIn(SoNode* root)
 {
-  SoSearchAction search;
-  search.setType(SoVRMLShape::getClassTypeId());
-  search.setInterest(SoSearchAction::ALL);
-  search.setSearchingAll(TRUE);
-  search.apply(root);
   int count = 0;
-  for (int i = 0; i < search.getPaths().getLength(); ++i) {
-    SoNode* geometry = static_cast<SoVRMLShape*>(search.getPaths()[i]->getTail())->geometry.getValue();
-    if (geometry && geometry->isOfType(SoVRMLIndexedFaceSet::getClassTypeId())) {
-      const SoMFInt32& indices = static_cast<SoVRMLIndexedFaceSet*>(geometry)->coordIndex;
-      for (int k = 0; k < indices.getNum(); ++k)
-        count += indices[k] < 0;
-    }
-  }
+  for (SoVRMLIndexedFaceSet* faceSet : faceSetsBelow(root))
+    for (int k = 0; k < faceSet->coordIndex.getNum(); ++k)
+      count += faceSet->coordIndex[k] < 0;
   return count;
 }
 
-// The face sets among the shapes below `root` (the search does not reach a shape's geometry).
 int faceSetsIn(SoNode* root)
 {
-  SoSearchAction search;
-  search.setType(SoVRMLShape::getClassTypeId());
-  search.setInterest(SoSearchAction::ALL);
-  search.setSearchingAll(TRUE);
-  search.apply(root);
-  int count = 0;
-  for (int i = 0; i < search.getPaths().getLength(); ++i) {
-    SoNode* geometry = static_cast<SoVRMLShape*>(search.getPaths()[i]->getTail())->geometry.getValue();
-    count += geometry && geometry->isOfType(SoVRMLIndexedFaceSet::getClassTypeId());
-  }
-  return count;
+  return int(faceSetsBelow(root).size());
 }
 
 // A 4 x 3 grid with one value set, under `kit`.
