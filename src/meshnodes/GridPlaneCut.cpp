@@ -779,6 +779,68 @@ void join(const std::vector<Chunk>& chunks, std::size_t n, const Plane& plane, c
   }
 }
 
+// The first layer of each of `numChunks` chunks of about even work (and `layers` last): for
+// separable axes, a layer's work is the scan of its rows and the cells of the rows the plane
+// crosses, found by search along monotonic axes; else the layers are shared out evenly.
+std::vector<int> chunkStarts(const Setup& setup, int layers, int numChunks)
+{
+  std::vector<int> starts(std::size_t(numChunks) + 1);
+  for (int c = 0; c <= numChunks; ++c)
+    starts[std::size_t(c)] = int(std::int64_t(layers) * c / numChunks);
+  const Grid& g = *setup.grid;
+  if (!setup.narrowK)
+    return starts;
+  const int rows = g.numY - 1;
+  const Plane& pl = setup.plane;
+  bool up = true, down = true;
+  for (int j = 0; j + 1 < g.numY; ++j) {
+    const float by0 = pl.b * g.axes[1][j], by1 = pl.b * g.axes[1][j + 1];
+    up = up && by0 <= by1;
+    down = down && by0 >= by1;
+  }
+  if (!up && !down)
+    return starts;
+  const float czLo = std::min(setup.cz.front(), setup.cz.back()) - pl.d;
+  const float czHi = std::max(setup.cz.front(), setup.cz.back()) - pl.d;
+  // The first row in [0, rows) for which `test` holds, `test` false then true along the rows.
+  auto firstRow = [rows](auto test) {
+    int lo = 0, hi = rows;
+    while (lo < hi) {
+      const int mid = lo + (hi - lo) / 2;
+      if (test(mid))
+        hi = mid;
+      else
+        lo = mid + 1;
+    }
+    return lo;
+  };
+  // A row the plane crosses costs about sixteen times the search of one it misses.
+  constexpr double c_rowWork = 1.0, c_crossedRowWork = 16.0;
+  std::vector<double> total(std::size_t(layers) + 1, 0.0);
+  for (int i = 0; i < layers; ++i) {
+    const float ax0 = pl.a * g.axes[0][i], ax1 = pl.a * g.axes[0][i + 1];
+    const float axLo = std::min(ax0, ax1) + czLo, axHi = std::max(ax0, ax1) + czHi;
+    auto lowest = [&](int j) { return axLo + std::min(pl.b * g.axes[1][j], pl.b * g.axes[1][j + 1]); };
+    auto highest = [&](int j) { return axHi + std::max(pl.b * g.axes[1][j], pl.b * g.axes[1][j + 1]); };
+    int crossed = 0;
+    if (up)
+      crossed =
+        firstRow([&](int j) { return !(lowest(j) < 0.0f); }) - firstRow([&](int j) { return highest(j) > 0.0f; });
+    else
+      crossed =
+        firstRow([&](int j) { return !(highest(j) > 0.0f); }) - firstRow([&](int j) { return lowest(j) < 0.0f; });
+    total[std::size_t(i) + 1] = total[std::size_t(i)] + c_rowWork * rows + c_crossedRowWork * std::max(crossed, 0);
+  }
+  const double all = total[std::size_t(layers)];
+  for (int c = 1; c < numChunks; ++c) {
+    const double share = all * c / numChunks;
+    int at = int(std::lower_bound(total.begin(), total.end(), share) - total.begin());
+    at = std::max(at, starts[std::size_t(c) - 1] + 1);
+    starts[std::size_t(c)] = std::min(at, layers - (numChunks - c));
+  }
+  return starts;
+}
+
 // Whether `room` holds the counts asked for.
 bool hasRoom(const Room& room, std::size_t numPoints, std::size_t numValues, std::size_t numIndices)
 {
@@ -796,10 +858,11 @@ int cutInChunks(const Setup& setup, int layers, std::size_t numParts, Workspace&
   std::vector<Chunk> chunks(n);
   if (work.chunks.size() < n)
     work.chunks.resize(n);
+  const std::vector<int> starts = chunkStarts(setup, layers, numChunks);
   for (int c = 0; c < numChunks; ++c) {
     Chunk& chunk = chunks[std::size_t(c)];
-    chunk.iBegin = int(std::int64_t(layers) * c / numChunks);
-    chunk.iEnd = int(std::int64_t(layers) * (c + 1) / numChunks);
+    chunk.iBegin = starts[std::size_t(c)];
+    chunk.iEnd = starts[std::size_t(c) + 1];
     chunk.out = &work.chunks[std::size_t(c)];
     chunk.out->points.clear();
     chunk.out->values.clear();

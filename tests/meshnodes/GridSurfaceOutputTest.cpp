@@ -404,6 +404,7 @@ TEST(GridSurfaceOutput, CrossSectionsOnSeveralThreadsAreTheOneThreadOnes)
     SbPlane plane;
   } planes[] = {
     {"oblique", SbPlane(SbVec3f(3, 2, 1) / std::sqrt(14.0f), SbVec3f(0.01f, 0.02f, 0.03f))},
+    {"falling along y", SbPlane(SbVec3f(1, -2, 3) / std::sqrt(14.0f), SbVec3f(0.01f, 0.02f, 0.03f))},
     {"steep", SbPlane(SbVec3f(0.2f, 0.1f, 1.0f) / SbVec3f(0.2f, 0.1f, 1.0f).length(), SbVec3f(0, 0, 0.1f))},
     {"through nodes", SbPlane(SbVec3f(1, 1, 0) / std::sqrt(2.0f), SbVec3f(a, b, 0.0f))},
     {"node layer across x", SbPlane(SbVec3f(1, 0, 0), SbVec3f(a, b, c))},
