@@ -3,6 +3,7 @@
 #include "internal/EnumFields.h"
 
 #include "AxisGroupSupport.h"
+#include "EqualLabels.h"
 #include "LegibleStep.h"
 
 #include <Tessaro/axes/PiAxisGraduation.h>
@@ -204,6 +205,8 @@ PoBase::RebuildEnd PoLinearAxis::buildParts()
   const char** texts = const_cast<const char**>(pool);
   char** mainTexts = pool ? pool + n : nullptr;
   selectGradsP(gradStart, gradEnd, stepValue, n, texts, values.data(), mainTexts);
+  if (m_axisAttr.gradAttr.gradVisibility == VISIBILITY_ON)
+    warnEqualNeighbourLabels("PoLinearAxis::rebuild", this, getNumMainGradsP(), mainTexts, stepValue);
   buildAxisElementsP(s, e, const_cast<const char**>(mainTexts));
 
   auto* group = new SoGroup;

@@ -1,5 +1,6 @@
 #include <Tessaro/axes/PoPolarLinAxis.h>
 
+#include "EqualLabels.h"
 #include "LegibleStep.h"
 #include "internal/EnumFields.h"
 #include "internal/RebuildContext.h"
@@ -138,6 +139,8 @@ PoBase::RebuildEnd PoPolarLinAxis::buildParts()
   }
   char** mainTexts = pool ? pool + n : nullptr;
   selectGradsP(g0, g1, stepValue, n, const_cast<const char**>(pool), values.data(), mainTexts);
+  if (m_axisAttr.gradAttr.gradVisibility == VISIBILITY_ON)
+    warnEqualNeighbourLabels("PoPolarLinAxis::rebuild", this, getNumMainGradsP(), mainTexts, stepValue);
   buildAxisElementsP(r0, r1, const_cast<const char**>(mainTexts));
   // The graduation font serves the factor whatever the visibility of the texts.
   auto* font = static_cast<SoFont*>(getGradFontP());

@@ -2,6 +2,7 @@
 
 #include "MeshBuilders.h"
 #include "internal/NodeLabel.h"
+#include "ValuesSetCheck.h"
 
 #include <Tessaro/attributes/PbDataMapping.h>
 #include <Tessaro/base/PbArrayOfInt.h>
@@ -104,6 +105,7 @@ void PoCellShape::rebuildShape(const char* method, const char* groupPart,
   m_materialBinding = nullptr;
   m_coordinate = nullptr;
   m_group = nullptr;
+  meshcheck::warnMissingColouringSet(method, *this, m_resolvedMesh);
   const PbCell* cell = nullptr;
   const Shown shown = chosenCell(method, cell);
   if (shown != SHOW_NOTHING) {

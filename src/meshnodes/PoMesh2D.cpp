@@ -3,6 +3,8 @@
 #include <Tessaro/elements/PoMeshElement.h>
 #include <Tessaro/mesh/PbMesh2D.h>
 
+#include "ValuesSetCheck.h"
+
 #include <Inventor/nodes/SoCoordinate3.h>
 
 PO_KIT_ABSTRACT_SOURCE(PoMesh2D);
@@ -62,6 +64,7 @@ void PoMesh2D::preRebuild()
 {
   inherited::preRebuild();
   m_resolvedMesh2D = getMesh();
+  meshcheck::warnMissingColouringSet("PoMesh2D::rebuild", *this, m_resolvedMesh2D);
   if (m_effectiveColoring != COLOR_INHERITED && m_resolvedMesh2D &&
       (getValuesIndex() < 0 || !m_resolvedMesh2D->getValuesSet(getValuesIndex())))
     m_effectiveColoring = COLOR_INHERITED;

@@ -6,6 +6,7 @@
 #include <Inventor/nodes/SoCoordinate3.h>
 
 #include "LevelSurfState.h"
+#include "ValuesSetCheck.h"
 
 #include <algorithm>
 
@@ -63,6 +64,7 @@ void PoMesh3D::preRebuild()
 {
   inherited::preRebuild();
   m_resolvedMesh3D = getMesh();
+  meshcheck::warnMissingColouringSet("PoMesh3D::rebuild", *this, m_resolvedMesh3D);
   if (m_effectiveColoring != COLOR_INHERITED && m_resolvedMesh3D &&
       (getValuesIndex() < 0 || !m_resolvedMesh3D->getValuesSet(getValuesIndex())))
     m_effectiveColoring = COLOR_INHERITED;

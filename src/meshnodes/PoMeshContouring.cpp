@@ -1,10 +1,13 @@
 #include <Tessaro/meshnodes/PoMeshContouring.h>
 
+#include "ValuesSetCheck.h"
+#include "internal/NodeLabel.h"
 #include "internal/RebuildContext.h"
 
 #include <Tessaro/attributes/PbDataMapping.h>
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/attributes/PbIsovaluesList.h>
+#include <Tessaro/base/PoDebugError.h>
 #include <Tessaro/base/PbArrayOfInt.h>
 #include <Tessaro/elements/PoIsovaluesListElement.h>
 #include <Tessaro/elements/PoMiscTextAttrElement.h>
@@ -203,6 +206,19 @@ PoBase::RebuildEnd PoMeshContouring::buildParts()
   const float* values =
     mesh && index >= 0 && mesh->getValuesBinding(index) == PbMesh::PER_NODE ? mesh->getValuesSet(index) : nullptr;
   if (!mesh || mesh->isEmpty() || !m_resolvedIsovaluesList || !values) {
+    // A plain mistake that leaves nothing drawn says why (a missing set the colouring asked for
+    // has said so already).
+    if (mesh && !mesh->isEmpty() && !m_resolvedIsovaluesList)
+      PoDebugError::postWarning("PoMeshContouring::rebuild",
+                                "%s: no isovalues list (setIsovaluesList, or a PoIsovaluesList before the kit); no "
+                                "contour line drawn",
+                                tessaro::nodelabel::of(this));
+    else if (mesh && !mesh->isEmpty() && !values && !meshcheck::colouringSetMissing(*this, mesh))
+      PoDebugError::postWarning("PoMeshContouring::rebuild",
+                                "%s: valuesIndex %d names no values set of the mesh bound per node (its sets: %s); no "
+                                "contour line drawn",
+                                tessaro::nodelabel::of(this), int(valuesIndex.getValue()),
+                                meshcheck::valuesSetIndices(*mesh).c_str());
     m_effectiveColoring = COLOR_INHERITED;
     return REBUILT;
   }

@@ -259,6 +259,55 @@ TEST_F(LegendTest, SelectedValuesAndIsovalueFiltering)
   legend->unref();
 }
 
+// The README's recipe for the colour below the lowest level of a per-level mapping: the box of
+// one value per level has none for it until the minimum threshold, set below the lowest level in
+// that colour, adds the lower undefined box.
+TEST_F(LegendTest, LowestPerLevelColourGetsItsBoxFromTheMinimumThreshold)
+{
+  const SbColor colours[] = {{0.1f, 0.1f, 0.4f}, {0.2f, 0.4f, 0.8f}, {0.9f, 0.9f, 0.6f}, {0.8f, 0.3f, 0.1f}};
+  const float levels[] = {300, 500, 700};
+  PbNonLinearDataMapping2 mapping;
+  mapping.setValues(PbNonLinearDataMapping2::NON_LINEAR_PER_LEVEL, 3, levels, colours);
+  auto* legend = new PoNonLinearValueLegend2;
+  legend->ref();
+  legend->setDataMapping(&mapping);
+  legend->lowerUndefString = "< 300";
+  auto boxColours = [&] {
+    std::vector<SbColor> out;
+    for (SoMaterial* material : allOfType<SoMaterial>(legend->getPart("box", FALSE)))
+      for (int i = 0; i < material->diffuseColor.getNum(); ++i)
+        out.push_back(material->diffuseColor[i]);
+    return out;
+  };
+  auto shows = [](const std::vector<SbColor>& shown, const SbColor& colour) {
+    for (const SbColor& c : shown)
+      if (c.equals(colour, 1e-5f))
+        return true;
+    return false;
+  };
+
+  build(legend);
+  std::vector<SbColor> shown = boxColours();
+  EXPECT_EQ(textsBelow(legend->getPart("valueText", FALSE)), (std::vector<std::string>{"300", "500", "700"}));
+  EXPECT_FALSE(shows(shown, colours[0]));
+  for (int k = 1; k < 4; ++k)
+    EXPECT_TRUE(shows(shown, colours[k])) << k;
+
+  mapping.setMinThreshold(299, colours[0], 0);
+  mapping.enableThresholds(TRUE, FALSE);
+  // The map keeps its colours: below, at and just under the lowest level.
+  for (float value : {200.0f, 299.0f, 299.5f})
+    EXPECT_TRUE(mapping.getRGBColor(value) && mapping.getRGBColor(value)->equals(colours[0], 1e-5f)) << value;
+  EXPECT_TRUE(mapping.getRGBColor(300) && mapping.getRGBColor(300)->equals(colours[1], 1e-5f));
+  build(legend);
+  shown = boxColours();
+  EXPECT_EQ(textsBelow(legend->getPart("valueText", FALSE)), (std::vector<std::string>{"< 300", "300", "500", "700"}));
+  for (int k = 0; k < 4; ++k)
+    EXPECT_TRUE(shows(shown, colours[k])) << k;
+  legend->setDataMapping(nullptr);
+  legend->unref();
+}
+
 TEST_F(LegendTest, OneBoxSubBoxesFollowTheValueDifferences)
 {
   ScaleFixture scale({0, 10, 20, 40});

@@ -23,7 +23,26 @@ class PbIsovaluesList;
 /// "x 10^3" stands for 500). Contour labels use the same rule but have no factor to show, so a
 /// map and its legend read alike only in the same format. For the plain values, give the legend
 /// (setFormat) or place before it a PoNumericDisplayFormat of INTEGER_FORMAT, or of FLOAT_FORMAT
-/// with its `numDecimal`, with `tenPower` 0: no factor is then drawn.
+/// with its `numDecimal`, with `tenPower` 0: no factor is then drawn. Put that format in a
+/// Separator with the legend and the contour kit, so that the axes after them keep their own
+/// (see PoNumericDisplayFormat).
+///
+/// The colour below the lowest level: a NON_LINEAR_PER_LEVEL mapping (PbNonLinearDataMapping2)
+/// of n levels has n + 1 colours, the first for the values below the lowest level. The map shows
+/// it, but a legend of one box per value (PoNonLinearValueLegend2) has no value for it: its box is
+/// the lower undefined box, drawn only while the mapping's minimum threshold is enabled. Enable it
+/// below the lowest level (the threshold takes the values at or below it) with that first colour,
+/// which leaves the map as it was, and name the box with `lowerUndefString`:
+///
+///     PoNonLinearDataMapping2 {
+///       type NON_LINEAR_PER_LEVEL  value [ 300, 500, 700 ]
+///       color [ 0.1 0.1 0.4, 0.2 0.4 0.8, 0.9 0.9 0.6, 0.8 0.3 0.1 ]
+///       minThresholdEnabled TRUE  minThreshold 299  minThresholdColor 0.1 0.1 0.4
+///     }
+///     PoNonLinearValueLegend2 { lowerUndefString "< 300" }
+///
+/// PoNonLinearValueLegend1 has a box of its own below the first value, and the continuous
+/// legends end in that colour.
 ///
 /// Parts: those of PoLegend, then multFactorSep { multFactorApp, multFactor }.
 class PoValueLegend : public PoLegend {

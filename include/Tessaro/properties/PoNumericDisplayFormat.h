@@ -18,6 +18,20 @@ class SoFieldSensor;
 /// contour labels do not. INTEGER_FORMAT, or FLOAT_FORMAT with `numDecimal`, with `tenPower` 0
 /// writes the plain values.
 ///
+/// The format holds for every kit after the node until the end of its Separator: axes included.
+/// A format of whole numbers given for the contour labels and the legend makes axes graduated
+/// every 0.5 read "0 1 1 2 2 ...". Scope it with the kits it is for:
+///
+///     Separator {
+///       PoNumericDisplayFormat { formatType INTEGER_FORMAT }
+///       PoMeshContouring { valuesIndex 0  annotIsVisible TRUE }
+///       PoNonLinearValueLegend2 { start 11 0  end 13 6 }
+///     }
+///     PoGroup2Axis { start 0 0  end 10 6 }   # graduated in the axes' own format
+///
+/// or hand a PbNumericDisplayFormat to the kits' setFormat. A linear axis whose format prints two
+/// equal neighbouring labels warns once per build; the labels stay as the format makes them.
+///
 /// Changed fields are copied into the owned object when the node is traversed.
 class PoNumericDisplayFormat : public PoNode {
   typedef PoNode inherited;
