@@ -42,13 +42,13 @@ public:
   SoSFVec2f start;
   /// The opposite corner of the rectangle; default (1, 1).
   SoSFVec2f end;
-  /// Title of the x axis; default "".
+  /// Title of the x axis, drawn when not empty; default "".
   SoSFString xTitle;
-  /// Title of the y axis; default "".
+  /// Title of the y axis, drawn when not empty; default "".
   SoSFString yTitle;
-  /// Class of the x axis: LINEAR (default) or LOGARITHMIC.
+  /// Graduation of the x axis: LINEAR (default) or LOGARITHMIC (decades).
   SoSFEnum xAxisType;
-  /// Class of the y axis: LINEAR (default) or LOGARITHMIC.
+  /// Graduation of the y axis: LINEAR (default) or LOGARITHMIC (decades).
   SoSFEnum yAxisType;
 
   static void initClass();

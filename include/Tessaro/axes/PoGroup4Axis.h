@@ -41,9 +41,9 @@ public:
   SoSFVec2f start;
   /// The opposite corner of the rectangle; default (1, 1).
   SoSFVec2f end;
-  /// Title of the lower axis; default "".
+  /// Title of the lower axis, drawn when not empty; default "".
   SoSFString xTitle;
-  /// Title of the left axis; default "".
+  /// Title of the left axis, drawn when not empty; default "".
   SoSFString yTitle;
 
   static void initClass();

@@ -38,7 +38,9 @@ public:
   /// GRAD_FIT: graduations from the start of the graduated range; GRAD_UNFIT (default): the
   /// multiples of the step inside it.
   SoSFEnum gradFit;
-  /// Where the power of ten of the texts is shown. Default MULT_FACTOR_END.
+  /// Where the power of ten taken out of the texts is shown: MULT_FACTOR_START, MULT_FACTOR_END
+  /// (default), MULT_FACTOR_EXTR at both extremities, MULT_FACTOR_GRAD as an "E" suffix on every
+  /// graduation text.
   SoSFEnum multFactorPosition;
   /// Distance of the factor from its extremity, fraction of the along scale; 0 (default):
   /// automatic.

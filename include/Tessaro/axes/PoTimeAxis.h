@@ -91,11 +91,12 @@ public:
   SoSFString endDate;
   /// Position across the axis: the y of an X axis, the x of a Y axis. Default 0.
   SoSFFloat coord;
-  /// X (default, horizontal) or Y (vertical).
+  /// Direction of the axis: X (default) horizontal, Y vertical.
   SoSFEnum type;
-  /// Language of day and month names. Default ENGLISH.
+  /// Language of the day and month names: ENGLISH (default), FRANCAIS, DEUTSCH or ESPANOL.
   SoSFEnum language;
-  /// First graduation of spans of a few seconds (see PoLinearAxis). Default GRAD_UNFIT.
+  /// First graduation of spans of a few seconds, as PoLinearAxis's: GRAD_FIT at the start of the
+  /// graduated range, GRAD_UNFIT (default) on multiples of the step.
   SoSFEnum gradFit;
   /// Graduation representations, one per string. Default: one empty string (automatic).
   SoMFString gradRep;
