@@ -85,9 +85,11 @@ public:
   SoSFFloat end;
   /// X (default): slots along x, bars grow in y; Y: slots along y, bars grow in x.
   SoSFEnum type;
-  /// Colours of COLOR_LIST. Default one colour (0, 0, 0).
+  /// Bar colours used with `coloring` COLOR_LIST, one per bar in slot order. Default one colour
+  /// (0, 0, 0).
   SoMFColor color;
-  /// COLOR_LIST (default) or DATA_MAPPING.
+  /// Where the bar colours come from: COLOR_LIST (default) the list `color`; DATA_MAPPING each
+  /// bar's value through the data mapping.
   SoSFEnum coloring;
   /// Value texts drawn; default VISIBILITY_ON.
   SoSFEnum valueVisibility;

@@ -35,7 +35,8 @@ public:
   enum Representation { JUXTAPOSED = 0, ACCUMULATED = 1, PERCENTAGE = 2 };
   enum HistogPath { ROW_COLUMN = 0, COLUMN_ROW = 1 };
 
-  /// JUXTAPOSED (default), ACCUMULATED or PERCENTAGE.
+  /// How the bars of a group are drawn: JUXTAPOSED (default) side by side; ACCUMULATED stacked;
+  /// PERCENTAGE stacked and scaled so that every stack is `barHeight` long.
   SoSFEnum representation;
   /// Length of every full stack in PERCENTAGE. Default 1.
   SoSFFloat barHeight;
@@ -45,9 +46,11 @@ public:
   SoSFUShort numColumns;
   /// The table, row by row: row i, column j is element i x numColumns + j. Default one value 0.
   SoMFFloat value;
-  /// Names of the rows; default one value "".
+  /// Names of the table's rows, written by their groups when the groups are the rows
+  /// (ROW_COLUMN); default one value "".
   SoMFString rowName;
-  /// Names of the columns; default one value "".
+  /// Names of the table's columns, written by their groups when the groups are the columns
+  /// (COLUMN_ROW); default one value "".
   SoMFString columnName;
   /// ROW_COLUMN (default): the groups are the rows; COLUMN_ROW: the columns.
   SoSFEnum histogPath;

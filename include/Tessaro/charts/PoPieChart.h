@@ -103,9 +103,11 @@ public:
 
   /// Radius of the pie, in the chart's model units; default 1.
   SoSFFloat radius;
-  /// Text of each slice; default one value "".
+  /// Name text of each slice, shown by the annotations whose text visibility is on; default one
+  /// value "".
   SoMFString sliceText;
-  /// Value of each slice; default one value 0.
+  /// Value of each slice, its share of the sum giving the slice's angle and percentage; default
+  /// one value 0.
   SoMFFloat sliceValue;
   /// Colours of the slices, reused cyclically (the grouped slice takes the last); default one colour (0, 0, 0).
   SoMFColor sliceColor;
