@@ -61,8 +61,8 @@ public:
   /// Height of the sub-graduation texts, fraction of the along scale; 0 or less (default):
   /// automatic.
   SoSFFloat decadeFontSize;
-  /// Where the power of ten of a decade-less axis is shown (MULT_FACTOR_GRAD: nowhere). Default
-  /// MULT_FACTOR_END.
+  /// Where the power of ten of a decade-less axis is shown: MULT_FACTOR_START, MULT_FACTOR_END
+  /// (default), MULT_FACTOR_EXTR at both extremities, MULT_FACTOR_GRAD nowhere.
   SoSFEnum multFactorPosition;
   /// Distance of that factor from its extremity, fraction of the along scale; 0 (default):
   /// automatic.

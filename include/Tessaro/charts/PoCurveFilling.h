@@ -30,7 +30,8 @@ public:
   SoSFFloat threshold;
   /// Depth of the slab along z (default 1); 0 gives a flat band.
   SoSFFloat width;
-  /// Direction in which the band spans from the curve to the line (default VERTICAL).
+  /// Direction in which the band spans from the curve to the threshold line: VERTICAL (default)
+  /// down or up to y = `threshold`, HORIZONTAL across to x = `threshold`.
   SoSFEnum orientation;
 
   static void initClass();

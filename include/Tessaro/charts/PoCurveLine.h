@@ -44,7 +44,9 @@ public:
   /// Values set giving a line width per node; -1 (default) for none. A set that is missing or
   /// bound per cell draws the curve without widths.
   SoSFInt32 thicknessIndex;
-  /// How widths are bound (default PER_VERTEX_THICKNESS); read by the ribbon and the tube.
+  /// How widths are bound: PER_VERTEX_THICKNESS (default) running between the nodes' values,
+  /// PER_PART_THICKNESS a node's value up to the next node; read by the ribbon and the tube (the
+  /// curve line itself draws every width per part).
   SoSFEnum thicknessBinding;
   /// Factor on every width taken from the values set (default 1).
   SoSFFloat thicknessFactor;

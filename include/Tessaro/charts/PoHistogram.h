@@ -91,11 +91,15 @@ public:
   /// Where the bar colours come from: COLOR_LIST (default) the list `color`; DATA_MAPPING each
   /// bar's value through the data mapping.
   SoSFEnum coloring;
-  /// Value texts drawn; default VISIBILITY_ON.
+  /// Whether the value texts are drawn: VISIBILITY_ON (default) or VISIBILITY_OFF.
   SoSFEnum valueVisibility;
-  /// Place of a value text relative to its bar; default POS_DEPEND.
+  /// Place of a value text relative to its bar: POS_TOP_OUT, POS_TOP_IN, POS_BOTTOM_OUT,
+  /// POS_BOTTOM_IN, POS_RIGHT_OUT, POS_RIGHT_IN, POS_LEFT_OUT, POS_LEFT_IN (just outside or inside
+  /// that end, the top being the larger y), POS_CENTER its centre, or POS_DEPEND (default) as the
+  /// histogram decides.
   SoSFEnum valuePosition;
-  /// Writing direction of the value texts; default PATH_DEPEND.
+  /// Writing direction of the value texts: PATH_RIGHT, PATH_LEFT, PATH_UP, PATH_DOWN, or PATH_DEPEND (default)
+  /// as the histogram decides.
   SoSFEnum valuePath;
   /// Height of the value texts, fraction of the domain's x extent; 0 or less (default): 0.04.
   SoSFFloat valueFontSize;
@@ -105,11 +109,15 @@ public:
   SoSFBool valueAddStringVisibility;
   /// Text appended to the value (and sum) texts when valueAddStringVisibility is TRUE; default "".
   SoSFString valueAddString;
-  /// Name texts drawn; default VISIBILITY_ON.
+  /// Whether the name texts are drawn: VISIBILITY_ON (default) or VISIBILITY_OFF.
   SoSFEnum nameVisibility;
-  /// Place of a name text relative to its bar or group; default POS_DEPEND.
+  /// Place of a name text relative to its bar or group: POS_TOP_OUT, POS_TOP_IN, POS_BOTTOM_OUT,
+  /// POS_BOTTOM_IN, POS_RIGHT_OUT, POS_RIGHT_IN, POS_LEFT_OUT, POS_LEFT_IN (just outside or inside
+  /// that end, the top being the larger y), POS_CENTER its centre, or POS_DEPEND (default) as the
+  /// histogram decides.
   SoSFEnum namePosition;
-  /// Writing direction of the name texts; default PATH_DEPEND.
+  /// Writing direction of the name texts: PATH_RIGHT, PATH_LEFT, PATH_UP, PATH_DOWN, or PATH_DEPEND (default)
+  /// as the histogram decides.
   SoSFEnum namePath;
   /// Height of the name texts, fraction of the domain's x extent; 0 or less (default): 0.04.
   SoSFFloat nameFontSize;

@@ -113,7 +113,9 @@ public:
   SoMFColor sliceColor;
   /// Orientation of the internal annotations: RADIAL_INT_POS or HOR_INT_POS (default).
   SoSFEnum intAnnotPosition;
-  /// Horizontal alignment of the lines of the internal annotations; default CENTER_ALIGN.
+  /// Horizontal alignment of the lines of the internal annotations: LEFT_ALIGN, CENTER_ALIGN,
+  /// RIGHT_ALIGN, INWARDS_ALIGN (towards the pie) or OUTWARDS_ALIGN (away from it); default
+  /// CENTER_ALIGN.
   SoSFEnum intAnnotAlignment;
   /// Internal annotations show the slice text; default FALSE.
   SoSFBool intAnnotTextVisibility;
@@ -139,9 +141,14 @@ public:
   SoSFString intAnnotAddString;
   /// Distance of the internal annotations from the centre; 0 or less (default): 0.6667 x radius.
   SoSFFloat intAnnotDistance;
-  /// Placement of the external annotations; default HOR_EXT_POS.
+  /// Placement of the external annotations at the leader's end: RADIAL_EXT_POS along the
+  /// radius, HOR_EXT_POS (default) a horizontal last leg, HOR_ALIGNED_EXT_POS on two horizontal
+  /// lines above and below the pie, VERT_ALIGNED_EXT_POS on two vertical lines left and right of
+  /// it, SQUARE_ALIGNED_EXT_POS on a square around it.
   SoSFEnum extAnnotPosition;
-  /// Horizontal alignment of the lines of the external annotations; default INWARDS_ALIGN.
+  /// Horizontal alignment of the lines of the external annotations: LEFT_ALIGN, CENTER_ALIGN,
+  /// RIGHT_ALIGN, INWARDS_ALIGN (towards the pie) or OUTWARDS_ALIGN (away from it); default
+  /// INWARDS_ALIGN.
   SoSFEnum extAnnotAlignment;
   /// External annotations show the slice text; default TRUE.
   SoSFBool extAnnotTextVisibility;
