@@ -94,7 +94,8 @@ public:
   /// Plane given to setDefaultAttr; 0 to 5 in the order of the cartesian axis types.
   enum Plane { PLANE_XY = 0, PLANE_XZ, PLANE_YX, PLANE_YZ, PLANE_ZX, PLANE_ZY };
 
-  /// Whether the graduation texts are drawn: VISIBILITY_ON, VISIBILITY_OFF, or VISIBILITY_DEPEND (default) as the concrete axis decides.
+  /// Whether the graduation texts are drawn: VISIBILITY_ON, VISIBILITY_OFF, or
+  /// VISIBILITY_DEPEND (default) as the concrete axis decides.
   SoSFEnum gradVisibility;
   /// Side of the axis holding the graduation texts: GRAD_ABOVE (the +y side of the axis frame),
   /// GRAD_BELOW, or GRAD_DEPEND (default) as the concrete axis decides.
@@ -120,7 +121,8 @@ public:
   SoSFFloat marginStart;
   /// Graduation-free margin at the end of the axis, read as `marginStart`; default 0.
   SoSFFloat marginEnd;
-  /// Whether the title is drawn: VISIBILITY_ON, VISIBILITY_OFF, or VISIBILITY_DEPEND (default) as the concrete axis decides.
+  /// Whether the title is drawn: VISIBILITY_ON, VISIBILITY_OFF, or
+  /// VISIBILITY_DEPEND (default) as the concrete axis decides.
   SoSFEnum titleVisibility;
   /// Title at the middle (TITLE_MIDDLE) or beyond the end (TITLE_END); TITLE_DEPEND (default): the axis decides.
   SoSFEnum titlePosition;
@@ -136,19 +138,22 @@ public:
   /// Text of the title, drawn as `titleVisibility`, `titlePosition` and `titlePath` say; default
   /// "".
   SoSFString titleString;
-  /// Whether grid lines are drawn at the graduations: VISIBILITY_ON, VISIBILITY_OFF, or VISIBILITY_DEPEND (default) as the concrete axis decides.
+  /// Whether grid lines are drawn at the graduations: VISIBILITY_ON, VISIBILITY_OFF, or
+  /// VISIBILITY_DEPEND (default) as the concrete axis decides.
   SoSFEnum gridVisibility;
   /// Length of the grid lines on the graduation side, in data units across the axis; default 0.
   SoSFFloat gridLengthGradSide;
   /// Length of the grid lines on the other side, in data units across the axis; default 1.
   SoSFFloat gridLengthGradOtherSide;
-  /// Whether an arrow is drawn at the end of the axis: VISIBILITY_ON, VISIBILITY_OFF, or VISIBILITY_DEPEND (default) as the concrete axis decides.
+  /// Whether an arrow is drawn at the end of the axis: VISIBILITY_ON, VISIBILITY_OFF, or
+  /// VISIBILITY_DEPEND (default) as the concrete axis decides.
   SoSFEnum arrowVisibility;
   /// Width of the arrow across the axis, fraction of the along scale; 0 or less (default): 0.03.
   SoSFFloat arrowHeight;
   /// Length of the arrow, fraction of the along scale; 0 or less (default): 0.05.
   SoSFFloat arrowLength;
-  /// Whether ticks are drawn at the graduations: VISIBILITY_ON, VISIBILITY_OFF, or VISIBILITY_DEPEND (default) as the concrete axis decides.
+  /// Whether ticks are drawn at the graduations: VISIBILITY_ON, VISIBILITY_OFF, or
+  /// VISIBILITY_DEPEND (default) as the concrete axis decides.
   SoSFEnum tickVisibility;
   /// Side the ticks stand on; TICK_GRAD_SIDE (default), TICK_GRAD_OTHER_SIDE or TICK_ACROSS_AXIS.
   SoSFEnum tickPosition;
