@@ -8,7 +8,11 @@ the fields that a macro declares for several classes (listed in the macro's own 
   - it has no description at all;
   - its description only gives a default ("NO_PROJECTION by default.", "Default: 0."), or only
     repeats the words of the field's name and of its class ("Outer radius" for radiusMax is kept,
-    "Length of every rake; 1." for PoStreamSurface::rakeLength is not).
+    "Length of every rake; 1." for PoStreamSurface::rakeLength is not);
+  - it is an enumeration field whose line leaves out some of its choices: the line names every
+    value of the enumeration, or names the enumeration whose values are each documented, or
+    names another field of the class that takes the same enumeration. The enumeration of a
+    field is the one the sources give it (PO_SET_ENUM_TYPE), looked up in the class and its bases.
 Prints each one as Class::field with the reason and the line, then the totals; exits 1 when any
 field is listed.
 """
@@ -92,15 +96,47 @@ def content_words(line, cls, field):
     return words
 
 
+def without_defaults(line):
+    """The line without its clauses that give the default ("default one point (0, 0)",
+    "NO_PROJECTION by default"): clauses end at ';', ':' or a full stop, or are in parentheses."""
+    text = re.sub(r"\(\s*default\b[^()]*(?:\([^()]*\)[^()]*)*\)", " ", line, flags=re.I)
+    text = re.sub(r"\bdefault\s*:[^;]*?(?:\.(?=\s|$)|;|$)", " ", text, flags=re.I)
+    clauses = re.split(r";|:|\.(?=\s|$)", text)
+    kept = [c for c in clauses if not re.match(r"\s*default\b", c, re.I) and not re.search(r"\bby default\s*$", c, re.I)]
+    return " ".join(kept)
+
+
 def check(cls, field, line):
     """Returns the reason the line does not describe the field, or None."""
     if not line:
         return "no description"
-    if not content_words(line, cls, field):
+    if not content_words(without_defaults(line), cls, field):
         if re.search(r"\bdefault\b", line, re.I):
             return "gives only a default"
         return "repeats the field's name"
     return None
+
+
+def enum_types(src_dir="src"):
+    """Field name -> the enumeration names the sources give it (PO_SET_ENUM_TYPE(field, Enum))."""
+    types = {}
+    for path in glob.glob(os.path.join(src_dir, "**", "*.[ch]*"), recursive=True):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for m in re.finditer(r"PO_SET_ENUM_TYPE\(\s*(\w+)\s*,\s*(\w+)\s*\)", f.read()):
+                types.setdefault(m.group(1), set()).add(m.group(2))
+    return types
+
+
+def missing_choices(line, own_enum, values, same_enum_fields):
+    """The choices the line leaves out, or [] when it lists them (see the module comment)."""
+    missing = [v for v, _ in values if not re.search(r"\b" + re.escape(v) + r"\b", line)]
+    if not missing:
+        return []
+    if re.search(r"\b" + re.escape(own_enum) + r"\b", line) and all(doc for _, doc in values):
+        return []
+    if any(re.search(r"\b" + re.escape(f) + r"\b", line) for f in same_enum_fields):
+        return []
+    return missing
 
 
 def macro_fields(xml_dir, classes):
@@ -140,11 +176,21 @@ def main():
         return 2
     fields = []
     headers = {}
+    enums = {}  # (class, enumeration) -> [(value, documented)]
+    bases = {}
+    enum_fields = []  # (class, field, line)
     for path in sorted(files):
         compound = ET.parse(path).getroot().find("compounddef")
         if compound is None or compound.get("kind") not in ("class", "struct"):
             continue
         cls = text(compound.find("compoundname"))
+        bases[cls] = [text(b) for b in compound.findall("basecompoundref")]
+        for member in compound.iter("memberdef"):
+            if member.get("kind") == "enum":
+                enums[(cls, text(member.find("name")))] = [
+                    (text(v.find("name")), bool(text(v.find("briefdescription")) or text(v.find("detaileddescription"))))
+                    for v in member.findall("enumvalue")
+                ]
         location = compound.find("location")
         if location is not None and location.get("file", "").endswith(".h"):
             header = os.path.join("include", location.get("file"))
@@ -162,12 +208,36 @@ def main():
                     t for t in (text(member.find("briefdescription")), text(member.find("detaileddescription"))) if t
                 )
                 fields.append((cls, text(member.find("name")), line))
+                if text(member.find("type")) in ("SoSFEnum", "SoMFEnum", "SoSFBitMask", "SoMFBitMask"):
+                    enum_fields.append((cls, text(member.find("name")), line))
     fields += macro_fields(xml_dir, headers)
     flagged = []
     for cls, field, line in fields:
         reason = check(cls, field, line)
         if reason:
             flagged.append(f"{cls}::{field}: {reason}: {line}" if line else f"{cls}::{field}: {reason}")
+    types = enum_types()
+
+    def find_enum(cls, field):
+        queue = [cls]
+        while queue:
+            c = queue.pop(0)
+            for name in sorted(types.get(field, ())):
+                if (c, name) in enums:
+                    return name, enums[(c, name)]
+            queue += bases.get(c, [])
+        return None, None
+
+    field_enum = {(cls, field): find_enum(cls, field)[0] for cls, field, _ in enum_fields}
+    checked = {(cls, field) for cls, field, line in fields if check(cls, field, line)}
+    for cls, field, line in enum_fields:
+        name, values = find_enum(cls, field)
+        if not values or (cls, field) in checked:
+            continue
+        same = [f for (c, f), e in field_enum.items() if c == cls and f != field and e == name]
+        missing = missing_choices(line, name, values, same)
+        if missing:
+            flagged.append(f"{cls}::{field}: does not list its choices ({name}: {', '.join(missing)} left out): {line}")
     for entry in flagged:
         print(entry)
     print(f"{len(flagged)} of {len(fields)} public fields have no description that says what they control")

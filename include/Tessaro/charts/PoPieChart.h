@@ -190,7 +190,8 @@ public:
   SoSFFloat sliceGroupMinValue;
   /// The threshold is a PERCENTAGE (default) of the total or an ABSOLUTE value.
   SoSFEnum sliceGroupFlagMin;
-  /// Text of the grouped slice; default "Others".
+  /// Name text of the slice that gathers the small slices when `sliceGroupActive` is TRUE;
+  /// default "Others".
   SoSFString sliceGroupString;
   /// Slice numbers to pull out of the pie (negative: the grouped slice); default one value 0.
   SoMFShort sliceToTranslateNumber;
