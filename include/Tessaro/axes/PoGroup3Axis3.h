@@ -34,9 +34,9 @@ public:
   enum AxisType { LINEAR = 0, LOGARITHMIC = 1 };
   enum AxisName { X_AXIS = 0, Y_AXIS = 1, Z_AXIS = 2 };
 
-  /// The corner the three axes start from; default (0, 0, 0).
+  /// The corner the three axes start from, in data coordinates; default (0, 0, 0).
   SoSFVec3f start;
-  /// The opposite corner; default (1, 1, 1).
+  /// The opposite corner, in data coordinates; default (1, 1, 1).
   SoSFVec3f end;
   /// Which axis stands upright: X_AXIS, Y_AXIS or Z_AXIS (default).
   SoSFEnum verticalAxisName;

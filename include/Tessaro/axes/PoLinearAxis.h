@@ -33,7 +33,7 @@ public:
   enum GradFit { GRAD_FIT = 0, GRAD_UNFIT = 1 };
   enum MultFactorPosition { MULT_FACTOR_START = 0, MULT_FACTOR_END = 1, MULT_FACTOR_EXTR = 2, MULT_FACTOR_GRAD = 3 };
 
-  /// Distance between graduations; 0 (default): automatic.
+  /// Distance between graduations, in data units along the axis; 0 (default): automatic.
   SoSFFloat step;
   /// GRAD_FIT: graduations from the start of the graduated range; GRAD_UNFIT (default): the
   /// multiples of the step inside it.

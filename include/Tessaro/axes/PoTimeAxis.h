@@ -89,7 +89,8 @@ public:
   SoSFString startDate;
   /// Date at the end of the axis, in the date format mapping's format; default "2-01-70".
   SoSFString endDate;
-  /// Position across the axis: the y of an X axis, the x of a Y axis. Default 0.
+  /// Position across the axis, in data coordinates: the y of an X axis, the x of a Y axis.
+  /// Default 0.
   SoSFFloat coord;
   /// Direction of the axis: X (default) horizontal, Y vertical.
   SoSFEnum type;

@@ -126,7 +126,8 @@ public:
   /// How `barSpaceValue` is read: REL_SPACE (default), a fraction of the slot; FIXED_SPACE, a
   /// length along the axis.
   SoSFEnum barSpaceType;
-  /// Free space in a slot. Default 0.25.
+  /// Free space in a slot between bars, as `barSpaceType` says: a fraction of the slot (REL_SPACE)
+  /// or a length along the axis in its coordinate's units (FIXED_SPACE). Default 0.25.
   SoSFFloat barSpaceValue;
 
   static void initClass();

@@ -139,7 +139,8 @@ public:
   SoSFFloat intAnnotPercentFontSize;
   /// Text appended to the internal value text; default "".
   SoSFString intAnnotAddString;
-  /// Distance of the internal annotations from the centre; 0 or less (default): 0.6667 x radius.
+  /// Distance of the internal annotations from the centre, in the chart's model units like
+  /// `radius`; 0 or less (default): 0.6667 x radius.
   SoSFFloat intAnnotDistance;
   /// Placement of the external annotations at the leader's end: RADIAL_EXT_POS along the
   /// radius, HOR_EXT_POS (default) a horizontal last leg, HOR_ALIGNED_EXT_POS on two horizontal
@@ -172,11 +173,14 @@ public:
   SoSFFloat extAnnotPercentFontSize;
   /// Text appended to the external value text; default "".
   SoSFString extAnnotAddString;
-  /// First leg of the external leader; 0 or less (default): 1.05 x radius.
+  /// First leg of the external leader: its distance from the centre, in model units like
+  /// `radius`; 0 or less (default): 1.05 x radius.
   SoSFFloat extAnnotDistance1;
-  /// Second leg of the external leader; 0 or less (default): 0.1 x radius.
+  /// Second leg of the external leader, along the radius, in model units; 0 or less (default):
+  /// 0.1 x radius.
   SoSFFloat extAnnotDistance2;
-  /// Third leg of the external leader; 0 or less (default): 0.2 x radius.
+  /// Third leg of the external leader, its last bend (horizontal with HOR_EXT_POS), in model
+  /// units; 0 or less (default): 0.2 x radius.
   SoSFFloat extAnnotDistance3;
   /// External annotations have a leader arrow; default TRUE.
   SoSFBool arrowVisibility;
@@ -186,7 +190,8 @@ public:
   SoSFFloat arrowWidth;
   /// Small slices are grouped into one; default TRUE.
   SoSFBool sliceGroupActive;
-  /// Threshold below which a slice is small; default 5.
+  /// Value below which a slice is small and grouped: a percentage of the total (PERCENTAGE) or a
+  /// value in the slices' units (ABSOLUTE), as `sliceGroupFlagMin` says; default 5.
   SoSFFloat sliceGroupMinValue;
   /// The threshold is a PERCENTAGE (default) of the total or an ABSOLUTE value.
   SoSFEnum sliceGroupFlagMin;
@@ -195,7 +200,8 @@ public:
   SoSFString sliceGroupString;
   /// Slice numbers to pull out of the pie (negative: the grouped slice); default one value 0.
   SoMFShort sliceToTranslateNumber;
-  /// Distance the slice of the same entry in sliceToTranslateNumber is pulled out by; default one value 0.
+  /// Distance, in the chart's model units, by which the slice of the same entry in
+  /// `sliceToTranslateNumber` is pulled out; default one value 0.
   SoMFFloat sliceToTranslateValue;
   /// Angle between arc points, radians; default 2 degrees.
   SoSFFloat sliceAngleStep;
