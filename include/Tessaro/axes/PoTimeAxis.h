@@ -99,9 +99,12 @@ public:
   /// First graduation of spans of a few seconds, as PoLinearAxis's: GRAD_FIT at the start of the
   /// graduated range, GRAD_UNFIT (default) on multiples of the step.
   SoSFEnum gradFit;
-  /// Graduation representations, one per string. Default: one empty string (automatic).
+  /// Graduation representations, one per string, in the graduation-representation language
+  /// above (levels of unit, step, prefix and date fields); the one used is chosen by the axis's
+  /// span through `timesPeriod`. Default: one empty string, two levels built from the span.
   SoMFString gradRep;
-  /// Durations separating the representations. Default "".
+  /// Durations (`[number] UNIT ...`) separating the representations: representation i serves
+  /// spans up to the i-th shortest one. Default "": the representation that fits the span best.
   SoSFString timesPeriod;
 
   static void initClass();

@@ -44,7 +44,8 @@ public:
   enum ConcatType { STRING_BEFORE_VALUE = 0, VALUE_BEFORE_STRING = 1, STRING_ABOVE_VALUE = 2, VALUE_ABOVE_STRING = 3 };
   enum CoordinateType { COORDINATE_IN_DOMAIN = 0, COORDINATE_IN_CURRENT_UNIT = 1 };
 
-  /// Text positions; their number is the number of texts (default one point (0, 0)).
+  /// Text positions, read as `coordinateType` says; their number is the number of texts (default
+  /// one point (0, 0)).
   SoMFVec2f point;
   /// One string per point; default one value "".
   SoMFString string;
@@ -53,7 +54,8 @@ public:
   /// How a string and a number are joined: STRING_BEFORE_VALUE (default) and VALUE_BEFORE_STRING
   /// on one line with a space between, STRING_ABOVE_VALUE and VALUE_ABOVE_STRING on two lines.
   SoSFEnum concatType;
-  /// Font size (default 1); a fraction of the larger domain extent for COORDINATE_IN_DOMAIN.
+  /// Font size: in the current units with COORDINATE_IN_CURRENT_UNIT, a fraction of the larger
+  /// domain extent with COORDINATE_IN_DOMAIN (default 1).
   SoSFFloat fontSize;
   /// Horizontal alignment of each text on its point: LEFT (default, the text starts at the
   /// point), CENTER or RIGHT.
