@@ -37,7 +37,7 @@ public:
   /// Position probed, in the coordinates of the mesh; default (0, 0, 0).
   SoSFVec3f position;
   /// Tolerance of the cell search, in a cell's local coordinates: a cell holds the position when
-  /// its local coordinates lie within [-tolerance, 1 + tolerance] (0.1 widens every cell by a
+  /// its local coordinates lie within [-tolerance, 1 + tolerance] (0.1 widens a cell by about a
   /// tenth of its size on each side); default 0, the cell itself.
   SoSFFloat tolerance;
 

@@ -27,8 +27,8 @@ public:
   static void initClass();
   PoBevelEdge();
 
-  /// TRUE (default): the kits below this node round the edges of their extruded outlines (pie
-  /// slices, bars); FALSE: sharp edges.
+  /// TRUE (default): the kits below this node that bevel (the mesh pie chart's slices) round the
+  /// corners of their outlines; FALSE: sharp corners.
   SoSFBool on;
   /// Radius of the rounding, read as `radiusFlag` says; never more than half the outline's
   /// shortest edge; default 0.05.
