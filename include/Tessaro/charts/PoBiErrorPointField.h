@@ -39,7 +39,8 @@ class PoBiErrorPointField : public PoPloxan {
 public:
   enum VariationType { FIXED_VARIATION = 0, REL_VARIATION = 1, PERCENT_FIXED_VARIATION = 2, PERCENT_REL_VARIATION = 3 };
 
-  /// Centres of the error rectangles, in domain coordinates (plane z = 0); default one point (0, 0).
+  /// Centres of the error rectangles, in domain coordinates (plane z = 0); default one point
+  /// (0, 0).
   SoMFVec2f point;
   /// Per point, the low bound along x, read as variationType says; default one value 0.
   SoMFFloat lowX;

@@ -85,8 +85,9 @@ public:
   SoSFFloat end;
   /// X (default): slots along x, bars grow in y; Y: slots along y, bars grow in x.
   SoSFEnum type;
-  /// Bar colours used with `coloring` COLOR_LIST, one per bar in slot order. Default one colour
-  /// (0, 0, 0).
+  /// Bar colours used with `coloring` COLOR_LIST: one per bar, in slot order, for a single
+  /// histogram (used only when there are as many as values); one per bar position within a group
+  /// for a multiple histogram. Default one colour (0, 0, 0).
   SoMFColor color;
   /// Where the bar colours come from: COLOR_LIST (default) the list `color`; DATA_MAPPING each
   /// bar's value through the data mapping.
@@ -98,8 +99,8 @@ public:
   /// that end, the top being the larger y), POS_CENTER its centre, or POS_DEPEND (default) as the
   /// histogram decides.
   SoSFEnum valuePosition;
-  /// Writing direction of the value texts: PATH_RIGHT, PATH_LEFT, PATH_UP, PATH_DOWN, or PATH_DEPEND (default)
-  /// as the histogram decides.
+  /// Writing direction of the value texts: PATH_RIGHT, PATH_LEFT, PATH_UP, PATH_DOWN, or
+  /// PATH_DEPEND (default) as the histogram decides.
   SoSFEnum valuePath;
   /// Height of the value texts, fraction of the domain's x extent; 0 or less (default): 0.04.
   SoSFFloat valueFontSize;
@@ -116,8 +117,8 @@ public:
   /// that end, the top being the larger y), POS_CENTER its centre, or POS_DEPEND (default) as the
   /// histogram decides.
   SoSFEnum namePosition;
-  /// Writing direction of the name texts: PATH_RIGHT, PATH_LEFT, PATH_UP, PATH_DOWN, or PATH_DEPEND (default)
-  /// as the histogram decides.
+  /// Writing direction of the name texts: PATH_RIGHT, PATH_LEFT, PATH_UP, PATH_DOWN, or
+  /// PATH_DEPEND (default) as the histogram decides.
   SoSFEnum namePath;
   /// Height of the name texts, fraction of the domain's x extent; 0 or less (default): 0.04.
   SoSFFloat nameFontSize;

@@ -61,8 +61,8 @@ public:
   /// that end, the top being the larger y), POS_CENTER its centre, or POS_DEPEND (default) as the
   /// histogram decides.
   SoSFEnum sumPosition;
-  /// Writing direction of the sum texts: PATH_RIGHT, PATH_LEFT, PATH_UP, PATH_DOWN, or PATH_DEPEND (default)
-  /// as the histogram decides.
+  /// Writing direction of the sum texts: PATH_RIGHT, PATH_LEFT, PATH_UP, PATH_DOWN, or
+  /// PATH_DEPEND (default) as the histogram decides.
   SoSFEnum sumPath;
   /// Height of the sum texts, fraction of the domain's x extent; 0 or less (default): 0.04.
   SoSFFloat sumFontSize;

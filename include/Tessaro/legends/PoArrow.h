@@ -37,8 +37,8 @@ class PoArrow : public PoPloxan {
 public:
   enum PatternType { NO_PATTERN = 0, DIRECT_TRIANGLE = 1, INDIRECT_TRIANGLE = 2, RECTANGLE = 3 };
 
-  /// Points of the polyline in the plane z = 0, in domain coordinates; the first is the start, the last the
-  /// end; default one point (0, 0).
+  /// Points of the polyline in the plane z = 0, in domain coordinates; the first is the start,
+  /// the last the end; default one point (0, 0).
   SoMFVec2f point;
   /// Pattern at the first point: NO_PATTERN (default) none; DIRECT_TRIANGLE a triangle with its
   /// apex on the point and its base on the polyline; INDIRECT_TRIANGLE the same with its base

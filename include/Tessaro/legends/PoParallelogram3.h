@@ -22,7 +22,8 @@ public:
   SoSFVec3f p;
   /// Corner next to p, in domain coordinates; default (1, 0, 0).
   SoSFVec3f q;
-  /// Corner next to q, opposite p, in domain coordinates (the fourth is p + r - q); default (1, 1, 0).
+  /// Corner next to q, opposite p, in domain coordinates (the fourth is p + r - q); default
+  /// (1, 1, 0).
   SoSFVec3f r;
 
   static void initClass();
