@@ -35,17 +35,20 @@ class PoAngularAxis : public PoAxis {
 public:
   enum GradFit { GRAD_FIT = 0, GRAD_UNFIT = 1 };
 
-  /// Angle added to everything drawn; the texts show the angles without it. Default 0.
+  /// Angle, in radians, added to everything drawn (arc, ticks, grid, texts); the texts show the
+  /// angles without it; default 0.
   SoSFFloat offset;
   /// Angle at the start of the arc, radians; default 0.
   SoSFFloat startAngle;
   /// Angle at the end of the arc, radians; default pi.
   SoSFFloat endAngle;
-  /// Radius of the arc. Default 1.
+  /// Radius of the arc, in data units about the centre; default 1.
   SoSFFloat radius;
-  /// Angle between graduations; 0 (default): automatic.
+  /// Angle between graduations, in radians, used rounded to whole degrees (at least one degree);
+  /// 0 (default): automatic.
   SoSFFloat angleStep;
-  /// GRAD_FIT or GRAD_UNFIT (default).
+  /// Where the graduations fall: GRAD_FIT, the first at the start of the graduated range;
+  /// GRAD_UNFIT (default), on multiples of the step.
   SoSFEnum gradFit;
 
   static void initClass();

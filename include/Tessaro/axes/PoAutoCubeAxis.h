@@ -93,9 +93,9 @@ class PoAutoCubeAxis : public PoBaseAxis {
 public:
   enum AxisType { LINEAR = 0, LOGARITHMIC = 1, GENERALIZED = 2 };
 
-  /// One corner of the box; default (0, 0, 0).
+  /// One corner of the box the axes frame, in data coordinates; default (0, 0, 0).
   SoSFVec3f start;
-  /// The opposite corner of the box; default (1, 1, 1).
+  /// The opposite corner of the box, in data coordinates; default (1, 1, 1).
   SoSFVec3f end;
   /// Title of the x axes, shown when not empty; default "".
   SoSFString xTitle;

@@ -94,11 +94,14 @@ public:
   /// Plane given to setDefaultAttr; 0 to 5 in the order of the cartesian axis types.
   enum Plane { PLANE_XY = 0, PLANE_XZ, PLANE_YX, PLANE_YZ, PLANE_ZX, PLANE_ZY };
 
-  /// Graduation texts shown; VISIBILITY_DEPEND (default): as the concrete axis decides.
+  /// Whether the graduation texts are drawn: VISIBILITY_ON, VISIBILITY_OFF, or
+  /// VISIBILITY_DEPEND (default) as the concrete axis decides.
   SoSFEnum gradVisibility;
-  /// Side of the axis holding the graduation texts; GRAD_DEPEND (default): the axis decides.
+  /// Side of the axis holding the graduation texts: GRAD_ABOVE (the +y side of the axis frame),
+  /// GRAD_BELOW, or GRAD_DEPEND (default) as the concrete axis decides.
   SoSFEnum gradPosition;
-  /// Writing direction of the graduation texts; PATH_DEPEND (default): the axis decides.
+  /// Writing direction of the graduation texts: PATH_RIGHT, PATH_LEFT, PATH_UP, PATH_DOWN, or
+  /// PATH_DEPEND (default) as the concrete axis decides.
   SoSFEnum gradPath;
   /// Font of the graduation texts; "" (default): the text attributes' font.
   SoSFString gradFontName;
@@ -112,15 +115,19 @@ public:
   SoSFString gradAddString;
   /// How the margins are read: REL_MARGIN (default), fractions of the axis length; FIXED_MARGIN, lengths.
   SoSFEnum marginType;
-  /// Graduation-free margin at the start of the axis (its sign is ignored); default 0.
+  /// Graduation-free margin at the start of the axis, read as `marginType` says: a fraction of
+  /// the axis length (REL_MARGIN) or a length in data units along the axis, radians on an
+  /// angular axis (FIXED_MARGIN); its sign is ignored; default 0.
   SoSFFloat marginStart;
-  /// Graduation-free margin at the end of the axis (its sign is ignored); default 0.
+  /// Graduation-free margin at the end of the axis, read as `marginStart`; default 0.
   SoSFFloat marginEnd;
-  /// Title shown; VISIBILITY_DEPEND (default): as the concrete axis decides.
+  /// Whether the title is drawn: VISIBILITY_ON, VISIBILITY_OFF, or
+  /// VISIBILITY_DEPEND (default) as the concrete axis decides.
   SoSFEnum titleVisibility;
   /// Title at the middle (TITLE_MIDDLE) or beyond the end (TITLE_END); TITLE_DEPEND (default): the axis decides.
   SoSFEnum titlePosition;
-  /// Writing direction of the title; PATH_DEPEND (default): the axis decides.
+  /// Writing direction of the title: PATH_RIGHT, PATH_LEFT, PATH_UP, PATH_DOWN, or PATH_DEPEND
+  /// (default) as the concrete axis decides.
   SoSFEnum titlePath;
   /// Font of the title; "" (default): the text attributes' font.
   SoSFString titleFontName;
@@ -128,21 +135,25 @@ public:
   SoSFFloat titleFontSize;
   /// Distance from the axis to the title, fraction of the along scale; 0 (default): automatic.
   SoSFFloat titleDistAxis;
-  /// The title text; default "".
+  /// Text of the title, drawn as `titleVisibility`, `titlePosition` and `titlePath` say; default
+  /// "".
   SoSFString titleString;
-  /// Grid lines drawn; VISIBILITY_DEPEND (default): as the concrete axis decides.
+  /// Whether grid lines are drawn at the graduations: VISIBILITY_ON, VISIBILITY_OFF, or
+  /// VISIBILITY_DEPEND (default) as the concrete axis decides.
   SoSFEnum gridVisibility;
   /// Length of the grid lines on the graduation side, in data units across the axis; default 0.
   SoSFFloat gridLengthGradSide;
   /// Length of the grid lines on the other side, in data units across the axis; default 1.
   SoSFFloat gridLengthGradOtherSide;
-  /// Arrow at the end of the axis; VISIBILITY_DEPEND (default): as the concrete axis decides.
+  /// Whether an arrow is drawn at the end of the axis: VISIBILITY_ON, VISIBILITY_OFF, or
+  /// VISIBILITY_DEPEND (default) as the concrete axis decides.
   SoSFEnum arrowVisibility;
   /// Width of the arrow across the axis, fraction of the along scale; 0 or less (default): 0.03.
   SoSFFloat arrowHeight;
   /// Length of the arrow, fraction of the along scale; 0 or less (default): 0.05.
   SoSFFloat arrowLength;
-  /// Ticks drawn; VISIBILITY_DEPEND (default): as the concrete axis decides.
+  /// Whether ticks are drawn at the graduations: VISIBILITY_ON, VISIBILITY_OFF, or
+  /// VISIBILITY_DEPEND (default) as the concrete axis decides.
   SoSFEnum tickVisibility;
   /// Side the ticks stand on; TICK_GRAD_SIDE (default), TICK_GRAD_OTHER_SIDE or TICK_ACROSS_AXIS.
   SoSFEnum tickPosition;
@@ -158,7 +169,8 @@ public:
   SoSFUShort tickFirstGrad;
   /// 1-based position, from the end, of the last candidate that may be a main graduation; default 1 (0 counts as 1).
   SoSFUShort tickLastGrad;
-  /// Texts drawn for reading from the other side; AXIS_REVERSE_DEPEND (default): the axis decides.
+  /// Texts turned for reading from the other side: AXIS_REVERSE (PATH_UP and PATH_DOWN
+  /// exchanged), AXIS_NO_REVERSE, or AXIS_REVERSE_DEPEND (default) as the concrete axis decides.
   SoSFEnum reverseFlag;
 
   /// Resolved attributes: a copy of the fields made at every rebuild, in which the building

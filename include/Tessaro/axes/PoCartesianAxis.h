@@ -23,11 +23,13 @@ class PoCartesianAxis : public PoAxis {
 public:
   enum Type { XY = 0, XZ = 1, YX = 2, YZ = 3, ZX = 4, ZY = 5 };
 
-  /// Start point of the axis. Default (0, 0, 0).
+  /// Start point of the axis, in data coordinates; default (0, 0, 0).
   SoSFVec3f start;
-  /// End value along the axis direction. Default 1.
+  /// Data value at the end of the axis, a coordinate along its direction (x for XY and XZ, y for
+  /// YX and YZ, z for ZX and ZY); default 1.
   SoSFFloat end;
-  /// Direction and graduation plane. Default XY.
+  /// Direction and graduation side: XY (default), XZ, YX, YZ, ZX or ZY, the first letter the
+  /// direction of the axis, the second the direction its graduations, ticks and texts stand in.
   SoSFEnum type;
 
   static void initClass();

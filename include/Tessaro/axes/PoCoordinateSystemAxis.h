@@ -36,8 +36,11 @@ class PoCoordinateSystemAxis : public PoPloxan {
   PO_KIT_CATALOG_ENTRY_HEADER(zTitleText);
 
 public:
-  SoSFVec3f start; ///< origin of the arrows; default (0, 0, 0)
-  SoSFVec3f end;   ///< tips of the x, y and z arrows by coordinate; default (1, 1, 1)
+  /// Origin of the three arrows, in data coordinates; default (0, 0, 0).
+  SoSFVec3f start;
+  /// Tips of the arrows, in data coordinates: its x is the tip of the x arrow, its y that of the
+  /// y arrow, its z that of the z arrow; default (1, 1, 1).
+  SoSFVec3f end;
   /// Title beyond the tip of the x arrow; default "X".
   SoSFString xTitle;
   /// Title beyond the tip of the y arrow; default "Y".

@@ -38,17 +38,17 @@ class PoGroup2Axis : public PoBaseAxis {
 public:
   enum AxisType { LINEAR = 0, LOGARITHMIC = 1 };
 
-  /// One corner of the rectangle; default (0, 0).
+  /// One corner of the rectangle the axes frame, in data coordinates; default (0, 0).
   SoSFVec2f start;
-  /// The opposite corner of the rectangle; default (1, 1).
+  /// The opposite corner of the rectangle, in data coordinates; default (1, 1).
   SoSFVec2f end;
-  /// Title of the x axis; default "".
+  /// Title of the x axis, drawn when not empty; default "".
   SoSFString xTitle;
-  /// Title of the y axis; default "".
+  /// Title of the y axis, drawn when not empty; default "".
   SoSFString yTitle;
-  /// Class of the x axis: LINEAR (default) or LOGARITHMIC.
+  /// Graduation of the x axis: LINEAR (default) or LOGARITHMIC (decades).
   SoSFEnum xAxisType;
-  /// Class of the y axis: LINEAR (default) or LOGARITHMIC.
+  /// Graduation of the y axis: LINEAR (default) or LOGARITHMIC (decades).
   SoSFEnum yAxisType;
 
   static void initClass();

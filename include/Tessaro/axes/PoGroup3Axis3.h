@@ -34,23 +34,23 @@ public:
   enum AxisType { LINEAR = 0, LOGARITHMIC = 1 };
   enum AxisName { X_AXIS = 0, Y_AXIS = 1, Z_AXIS = 2 };
 
-  /// The corner the three axes start from; default (0, 0, 0).
+  /// The corner the three axes start from, in data coordinates; default (0, 0, 0).
   SoSFVec3f start;
-  /// The opposite corner; default (1, 1, 1).
+  /// The opposite corner, in data coordinates; default (1, 1, 1).
   SoSFVec3f end;
-  /// The upright axis. Default Z_AXIS.
+  /// Which axis stands upright: X_AXIS, Y_AXIS or Z_AXIS (default).
   SoSFEnum verticalAxisName;
-  /// Title of the x axis; default "".
+  /// Title of the x axis, drawn when not empty; default "".
   SoSFString xTitle;
-  /// Title of the y axis; default "".
+  /// Title of the y axis, drawn when not empty; default "".
   SoSFString yTitle;
-  /// Title of the z axis; default "".
+  /// Title of the z axis, drawn when not empty; default "".
   SoSFString zTitle;
-  /// Class of the x axis: LINEAR (default) or LOGARITHMIC.
+  /// Graduation of the x axis: LINEAR (default) or LOGARITHMIC (decades).
   SoSFEnum xAxisType;
-  /// Class of the y axis: LINEAR (default) or LOGARITHMIC.
+  /// Graduation of the y axis: LINEAR (default) or LOGARITHMIC (decades).
   SoSFEnum yAxisType;
-  /// Class of the z axis: LINEAR (default) or LOGARITHMIC.
+  /// Graduation of the z axis: LINEAR (default) or LOGARITHMIC (decades).
   SoSFEnum zAxisType;
 
   static void initClass();

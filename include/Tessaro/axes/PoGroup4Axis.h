@@ -37,13 +37,13 @@ class PoGroup4Axis : public PoBaseAxis {
 public:
   enum AxisType { LINEAR = 0, LOGARITHMIC = 1 };
 
-  /// One corner of the rectangle; default (0, 0).
+  /// One corner of the rectangle the axes frame, in data coordinates; default (0, 0).
   SoSFVec2f start;
-  /// The opposite corner of the rectangle; default (1, 1).
+  /// The opposite corner of the rectangle, in data coordinates; default (1, 1).
   SoSFVec2f end;
-  /// Title of the lower axis; default "".
+  /// Title of the lower axis, drawn when not empty; default "".
   SoSFString xTitle;
-  /// Title of the left axis; default "".
+  /// Title of the left axis, drawn when not empty; default "".
   SoSFString yTitle;
 
   static void initClass();

@@ -39,21 +39,21 @@ class PoGroup6Axis3 : public PoBaseAxis {
 public:
   enum AxisType { LINEAR = 0, LOGARITHMIC = 1 };
 
-  /// One corner of the box; default (0, 0, 0).
+  /// One corner of the box the axes frame, in data coordinates; default (0, 0, 0).
   SoSFVec3f start;
-  /// The opposite corner of the box; default (1, 1, 1).
+  /// The opposite corner of the box, in data coordinates; default (1, 1, 1).
   SoSFVec3f end;
-  /// Title of the x axes; default "".
+  /// Title of the x axes, drawn when not empty; default "".
   SoSFString xTitle;
-  /// Title of the y axes; default "".
+  /// Title of the y axes, drawn when not empty; default "".
   SoSFString yTitle;
-  /// Title of the z axes; default "".
+  /// Title of the z axes, drawn when not empty; default "".
   SoSFString zTitle;
-  /// Class of the x axes: LINEAR (default) or LOGARITHMIC.
+  /// Graduation of the x axes: LINEAR (default) or LOGARITHMIC (decades).
   SoSFEnum xAxisType;
-  /// Class of the y axes: LINEAR (default) or LOGARITHMIC.
+  /// Graduation of the y axes: LINEAR (default) or LOGARITHMIC (decades).
   SoSFEnum yAxisType;
-  /// Class of the z axes: LINEAR (default) or LOGARITHMIC.
+  /// Graduation of the z axes: LINEAR (default) or LOGARITHMIC (decades).
   SoSFEnum zAxisType;
 
   static void initClass();

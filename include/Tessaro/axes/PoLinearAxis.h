@@ -33,12 +33,14 @@ public:
   enum GradFit { GRAD_FIT = 0, GRAD_UNFIT = 1 };
   enum MultFactorPosition { MULT_FACTOR_START = 0, MULT_FACTOR_END = 1, MULT_FACTOR_EXTR = 2, MULT_FACTOR_GRAD = 3 };
 
-  /// Distance between graduations; 0 (default): automatic.
+  /// Distance between graduations, in data units along the axis; 0 (default): automatic.
   SoSFFloat step;
   /// GRAD_FIT: graduations from the start of the graduated range; GRAD_UNFIT (default): the
   /// multiples of the step inside it.
   SoSFEnum gradFit;
-  /// Where the power of ten of the texts is shown. Default MULT_FACTOR_END.
+  /// Where the power of ten taken out of the texts is shown: MULT_FACTOR_START, MULT_FACTOR_END
+  /// (default), MULT_FACTOR_EXTR at both extremities, MULT_FACTOR_GRAD as an "E" suffix on every
+  /// graduation text.
   SoSFEnum multFactorPosition;
   /// Distance of the factor from its extremity, fraction of the along scale; 0 (default):
   /// automatic.

@@ -45,19 +45,24 @@ public:
   /// Multipliers of a decade for the sub-graduations, used with DECADE_LIST_NON_AUTO. Default
   /// [2].
   SoMFUShort decadeList;
-  /// Automatic (default) or given decade list.
+  /// DECADE_LIST_AUTO (default): the sub-graduation multipliers are chosen automatically;
+  /// DECADE_LIST_NON_AUTO: they are `decadeList`.
   SoSFEnum decadeListDef;
-  /// How decades are written. Default TEN_POWER_POW10.
+  /// How the decade graduations are written: TEN_POWER_POW10 (default) "10" and the exponent,
+  /// TEN_POWER_DECIMAL the value in decimal (1000, 0.01), TEN_POWER_AUTO decimal when the decades
+  /// lie within 10^-4 to 10^4.
   SoSFEnum tenPowerRep;
-  /// How sub-graduations are written. Default DECADE_NONE.
+  /// How the sub-graduations are written: DECADE_NONE (default) no texts, DECADE_AS_TEN_POWER
+  /// like the decades, DECADE_DECIMAL the value in decimal (2000, 0.05), DECADE_DIGIT the
+  /// multiplier only (2, 5), DECADE_AUTO one of the last two by the range.
   SoSFEnum decadeRep;
   /// Font of the sub-graduation texts; "" (default): the text attributes' font.
   SoSFString decadeFontName;
   /// Height of the sub-graduation texts, fraction of the along scale; 0 or less (default):
   /// automatic.
   SoSFFloat decadeFontSize;
-  /// Where the power of ten of a decade-less axis is shown (MULT_FACTOR_GRAD: nowhere). Default
-  /// MULT_FACTOR_END.
+  /// Where the power of ten of a decade-less axis is shown: MULT_FACTOR_START, MULT_FACTOR_END
+  /// (default), MULT_FACTOR_EXTR at both extremities, MULT_FACTOR_GRAD nowhere.
   SoSFEnum multFactorPosition;
   /// Distance of that factor from its extremity, fraction of the along scale; 0 (default):
   /// automatic.

@@ -33,15 +33,18 @@ class PoPolarAxis : public PoAxis {
 public:
   enum MultFactorPosition { MULT_FACTOR_START = 0, MULT_FACTOR_END = 1, MULT_FACTOR_EXTR = 2, MULT_FACTOR_GRAD = 3 };
 
-  /// Distance from the pole to the point of radius 0 of the axis. Default 0.
+  /// Distance, in data units, from the pole to the point of radius 0 of the axis; default 0.
   SoSFFloat offset;
-  /// Radius at the start of the axis; default 0.
+  /// Radius (data value) at the start of the axis, a decimal logarithm on a PoPolarLogAxis (0 to
+  /// 3 spans 1 to 1000); default 0.
   SoSFFloat startRadius;
-  /// Radius at the end of the axis; default 1.
+  /// Radius (data value) at the end of the axis, read as `startRadius`; default 1.
   SoSFFloat endRadius;
-  /// Angle of the axis, radians counter-clockwise from x. Default 0.
+  /// Angle of the axis, radians counter-clockwise from x; default 0.
   SoSFFloat theta;
-  /// Where the power of ten of the texts is shown. Default MULT_FACTOR_END.
+  /// Where the power of ten taken out of the texts is shown: MULT_FACTOR_START, MULT_FACTOR_END
+  /// (default), MULT_FACTOR_EXTR at both extremities, MULT_FACTOR_GRAD as an "E" suffix on every
+  /// graduation text.
   SoSFEnum multFactorPosition;
   /// Distance of the factor from its extremity, fraction of the along scale; 0 (default):
   /// automatic.

@@ -18,7 +18,7 @@ class PoPolarLinAxis : public PoPolarAxis {
 public:
   enum GradFit { GRAD_FIT = 0, GRAD_UNFIT = 1 };
 
-  /// Graduation step; 0 or less (default): automatic.
+  /// Distance between graduations, in radius values; 0 or less (default): automatic.
   SoSFFloat step;
   /// GRAD_FIT: from the start of the graduated range; GRAD_UNFIT (default): multiples of the
   /// step.

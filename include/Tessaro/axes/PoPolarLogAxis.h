@@ -32,9 +32,13 @@ public:
   SoMFUShort decadeList;
   /// Automatic (DECADE_LIST_AUTO, default) or given (DECADE_LIST_NON_AUTO) decade list.
   SoSFEnum decadeListDef;
-  /// How decades are written; default TEN_POWER_POW10.
+  /// How the decade graduations are written: TEN_POWER_POW10 (default) "10" and the exponent,
+  /// TEN_POWER_DECIMAL the value in decimal (1000, 0.01), TEN_POWER_AUTO decimal when the decades
+  /// lie within 10^-4 to 10^4.
   SoSFEnum tenPowerRep;
-  /// How sub-graduations are written; default DECADE_NONE.
+  /// How the sub-graduations are written: DECADE_NONE (default) no texts, DECADE_AS_TEN_POWER
+  /// like the decades, DECADE_DECIMAL the value in decimal (2000, 0.05), DECADE_DIGIT the
+  /// multiplier only (2, 5), DECADE_AUTO one of the last two by the range.
   SoSFEnum decadeRep;
   /// Font of the sub-graduation texts; "" (default): the text attributes' font.
   SoSFString decadeFontName;

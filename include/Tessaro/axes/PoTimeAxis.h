@@ -89,17 +89,22 @@ public:
   SoSFString startDate;
   /// Date at the end of the axis, in the date format mapping's format; default "2-01-70".
   SoSFString endDate;
-  /// Position across the axis: the y of an X axis, the x of a Y axis. Default 0.
+  /// Position across the axis, in data coordinates: the y of an X axis, the x of a Y axis.
+  /// Default 0.
   SoSFFloat coord;
-  /// X (default, horizontal) or Y (vertical).
+  /// Direction of the axis: X (default) horizontal, Y vertical.
   SoSFEnum type;
-  /// Language of day and month names. Default ENGLISH.
+  /// Language of the day and month names: ENGLISH (default), FRANCAIS, DEUTSCH or ESPANOL.
   SoSFEnum language;
-  /// First graduation of spans of a few seconds (see PoLinearAxis). Default GRAD_UNFIT.
+  /// First graduation of spans of a few seconds, as PoLinearAxis's: GRAD_FIT at the start of the
+  /// graduated range, GRAD_UNFIT (default) on multiples of the step.
   SoSFEnum gradFit;
-  /// Graduation representations, one per string. Default: one empty string (automatic).
+  /// Graduation representations, one per string, in the graduation-representation language
+  /// above (levels of unit, step, prefix and date fields); the one used is chosen by the axis's
+  /// span through `timesPeriod`. Default: one empty string, two levels built from the span.
   SoMFString gradRep;
-  /// Durations separating the representations. Default "".
+  /// Durations (`[number] UNIT ...`) separating the representations: representation i serves
+  /// spans up to the i-th shortest one. Default "": the representation that fits the span best.
   SoSFString timesPeriod;
 
   static void initClass();

@@ -35,7 +35,8 @@ class PoBar : public PoChart {
 public:
   enum Orientation { HORIZONTAL = 0, VERTICAL = 1 };
 
-  /// Direction of the bars (default VERTICAL).
+  /// Direction of the bars: VERTICAL (default) bars rise along y from `threshold`, HORIZONTAL
+  /// bars run along x.
   SoSFEnum orientation;
   /// Where every bar starts: a y value for vertical bars, an x value for horizontal ones
   /// (default 0).

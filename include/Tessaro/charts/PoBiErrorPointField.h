@@ -39,7 +39,8 @@ class PoBiErrorPointField : public PoPloxan {
 public:
   enum VariationType { FIXED_VARIATION = 0, REL_VARIATION = 1, PERCENT_FIXED_VARIATION = 2, PERCENT_REL_VARIATION = 3 };
 
-  /// The points (default one point (0, 0)).
+  /// Centres of the error rectangles, in domain coordinates (plane z = 0); default one point
+  /// (0, 0).
   SoMFVec2f point;
   /// Per point, the low bound along x, read as variationType says; default one value 0.
   SoMFFloat lowX;
@@ -49,7 +50,10 @@ public:
   SoMFFloat highX;
   /// Per point, the high bound along y; default one value 0.
   SoMFFloat highY;
-  /// How the bounds are read (default REL_VARIATION).
+  /// How the bounds are read, for a point (x, y) and bounds l, h along x (likewise along y):
+  /// FIXED_VARIATION, from l to h; REL_VARIATION (default), from x - l to x + h;
+  /// PERCENT_FIXED_VARIATION, from l x to h x; PERCENT_REL_VARIATION, from x - l x to x + h x
+  /// (l and h plain factors: 0.1 for ten percent).
   SoSFEnum variationType;
   /// Draw the rectangles; default TRUE.
   SoSFBool isShapeVisible;

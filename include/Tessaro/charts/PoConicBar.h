@@ -10,7 +10,7 @@ class PoConicBar : public PoBar {
   PO_KIT_HEADER(PoConicBar);
 
 public:
-  /// Bottom radius of each cone (default 1).
+  /// Radius of the base of each bar's cone, in the chart's data units (default 1).
   SoSFFloat bottomRadius;
 
   static void initClass();

@@ -82,13 +82,16 @@ public:
 
   /// The points, in drawing order (default one point (0, 0)).
   SoMFVec2f point;
-  /// How the points are joined (default CURVE_POLYLINE).
+  /// How the points are joined, one of CurveRep (see its values): CURVE_POLYLINE (default)
+  /// straight segments, CURVE_SMOOTH a spline, stairs or histogram steps, or CURVE_NONE.
   SoSFEnum curveRep;
   /// Fill between the curve and the line y = fillingThreshold; default FALSE.
   SoSFBool isCurveFilled;
   /// Ordinate of the line the filling goes down (or up) to; default 0.
   SoSFFloat fillingThreshold;
-  /// Which points get a marker; default INACTIVE (none).
+  /// Which points get a marker: INACTIVE (default) none, ALL_POINTS every point, INDEX_PERIOD
+  /// every `markerIndexPeriod`-th, INDEX_LIST those of `markerIndexList`, X_PERIOD the curve's
+  /// points every `markerXPeriod` along x, X_LIST its points at the abscissas of `markerXList`.
   SoSFEnum markerFilterType;
   /// Period, in points, of the marker filter INDEX_PERIOD; default 0 (point 0 alone).
   SoSFInt32 markerIndexPeriod;
@@ -100,7 +103,9 @@ public:
   SoMFFloat markerXList;
   /// "." (default) draws a point, any other string a centred 2D text.
   SoSFString markerString;
-  /// Which points get a raise line; default INACTIVE (none).
+  /// Which points get a raise line: INACTIVE (default) none, ALL_POINTS every point, INDEX_PERIOD
+  /// every `raiseIndexPeriod`-th, INDEX_LIST those of `raiseIndexList`, X_PERIOD the curve's
+  /// points every `raiseXPeriod` along x, X_LIST its points at the abscissas of `raiseXList`.
   SoSFEnum raiseFilterType;
   /// Period, in points, of the raise filter INDEX_PERIOD; default 0 (point 0 alone).
   SoSFInt32 raiseIndexPeriod;

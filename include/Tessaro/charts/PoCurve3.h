@@ -39,8 +39,8 @@ public:
 
   /// The points, in drawing order (default one point (0, 0, 0)).
   SoMFVec3f point;
-  /// How the points are joined (default CURVE_POLYLINE); CURVE_SMOOTH makes a cubic spline with
-  /// 10 vertices per interval.
+  /// How the points are joined: CURVE_POLYLINE (default) straight segments, CURVE_SMOOTH a cubic
+  /// spline with 10 vertices per interval, CURVE_NONE no line.
   SoSFEnum curveRep;
   /// Draw a marker at every data point (default FALSE).
   SoSFBool isMarkerVisible;

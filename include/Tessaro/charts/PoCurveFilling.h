@@ -28,9 +28,11 @@ public:
 
   /// Position of the threshold line: y for VERTICAL, x for HORIZONTAL (default 0).
   SoSFFloat threshold;
-  /// Depth of the slab along z (default 1); 0 gives a flat band.
+  /// Depth of the slab along z, in data units, centred on z = 0 (default 1); 0 gives a flat
+  /// band.
   SoSFFloat width;
-  /// Direction in which the band spans from the curve to the line (default VERTICAL).
+  /// Direction in which the band spans from the curve to the threshold line: VERTICAL (default)
+  /// down or up to y = `threshold`, HORIZONTAL across to x = `threshold`.
   SoSFEnum orientation;
 
   static void initClass();

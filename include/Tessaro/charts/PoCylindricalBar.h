@@ -10,7 +10,7 @@ class PoCylindricalBar : public PoBar {
   PO_KIT_HEADER(PoCylindricalBar);
 
 public:
-  /// Radius of each cylinder (default 1).
+  /// Radius of each bar's cylinder, in the chart's data units (default 1).
   SoSFFloat radius;
 
   static void initClass();

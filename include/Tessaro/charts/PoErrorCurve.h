@@ -60,9 +60,14 @@ public:
   SoMFFloat lowY;
   /// Per point, the high-bound datum; default one value 0.
   SoMFFloat highY;
-  /// How the data give the bounds (default REL_VARIATION).
+  /// How the data give the bounds of a point (x, y) from its low l and high h: FIXED_VARIATION,
+  /// from l to h; REL_VARIATION (default), from y - l to y + h; PERCENT_FIXED_VARIATION, from
+  /// l y to h y; PERCENT_REL_VARIATION, from y - l y to y + h y (plain factors: 0.1 for ten
+  /// percent).
   SoSFEnum variationType;
-  /// How curve and bounds are drawn (default HIGH_LOW_CLOSE).
+  /// How curve and bounds are drawn: HIGH_LOW_CLOSE (default) a bar from low to high per point
+  /// with a close tick left of it; LINE_BAR the curve, with bars and low and high ticks; FILLED
+  /// bands between the curve and its bounds.
   SoSFEnum errorCurveRep;
 
   static void initClass();

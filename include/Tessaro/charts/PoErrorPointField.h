@@ -50,15 +50,19 @@ public:
     BAR_SKELETON = 4     ///< one bar from the point up by errorY
   };
 
-  /// The points (default one point (0, 0)).
+  /// Centres of the error shapes, in domain coordinates (plane z = 0); default one point (0, 0).
   SoMFVec2f point;
   /// Per point, the half-width of the error along x; default one value 0.
   SoMFFloat errorX;
   /// Per point, the half-width of the error along y; default one value 0.
   SoMFFloat errorY;
-  /// Filled shape drawn at each point; default RECTANGLE_SHAPE.
+  /// Filled shape drawn at each point over its error extent: NO_SHAPE, RECTANGLE_SHAPE (default)
+  /// the rectangle, QUADRANGLE_SHAPE the diamond through the four extremes, ELLIPSE_SHAPE the
+  /// ellipse of those semi-axes.
   SoSFEnum shapeType;
-  /// Segments drawn at each point; default CROSS1_SKELETON.
+  /// Segments drawn at each point: NO_SKELETON, CROSS1_SKELETON (default) the diagonal cross to
+  /// the shape's edge, CROSS2_SKELETON the upright cross, CROSS3_SKELETON both, BAR_SKELETON one
+  /// bar from the point up to y + errorY.
   SoSFEnum skeletonType;
 
   static void initClass();

@@ -24,9 +24,12 @@ class PoGeneralizedBar : public PoBar {
   PO_KIT_HEADER(PoGeneralizedBar);
 
 public:
-  /// The nodes that stand for the bars (default one null entry).
+  /// The nodes that stand for the bars, each measured and scaled so that its height spans its
+  /// bar (default one null entry).
   SoMFNode bars;
-  /// Scales across the bar (default (1, 1, 1)).
+  /// Scales of the bar node across the bar, its own x and z (the y and z components for VERTICAL
+  /// bars, x and y for HORIZONTAL ones); a negative component is a factor on the bar's length
+  /// instead (default (1, 1, 1)).
   SoSFVec3f scaleFactor;
 
   static void initClass();

@@ -29,13 +29,17 @@ class PoGeneralizedScatter : public PoChart {
   PO_KIT_CATALOG_ENTRY_HEADER(scatter);
 
 public:
-  /// Marker subgraphs (default one null entry).
+  /// Marker subgraphs, point i taking entry (i modulo the count); a null entry draws nothing at
+  /// its points (default one null entry).
   SoMFNode markers;
-  /// Values set giving each point's marker size; -1 (default) for none.
+  /// Values set giving each point's marker size, in data units: the copy is scaled so that its
+  /// bounding box measures that value along every axis (times `scaleFactor`); -1 (default) for
+  /// none, the marker keeping its own size.
   SoSFInt32 sizeValuesIndex;
   /// Values set giving each point's z; -1 (default) for none (z = 0).
   SoSFInt32 zValuesIndex;
-  /// Per-point scale factors (default one value (1, 1, 1)).
+  /// Scale factors along x, y and z, point i taking entry (i modulo the count) (default one value
+  /// (1, 1, 1)).
   SoMFVec3f scaleFactor;
 
   static void initClass();

@@ -38,7 +38,8 @@ public:
   SoMFFloat valuesLow;
   /// Close value of each bar; default one value 0.
   SoMFFloat valuesClose;
-  /// Where the close tick lies (default LEFT).
+  /// Where the close tick lies: LEFT (default) left of the bar, RIGHT right of it, MIDDLE across
+  /// it (twice as long).
   SoSFEnum horCloseBarPosition;
 
   static void initClass();

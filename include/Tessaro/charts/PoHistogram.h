@@ -85,15 +85,22 @@ public:
   SoSFFloat end;
   /// X (default): slots along x, bars grow in y; Y: slots along y, bars grow in x.
   SoSFEnum type;
-  /// Colours of COLOR_LIST. Default one colour (0, 0, 0).
+  /// Bar colours used with `coloring` COLOR_LIST: one per bar, in slot order, for a single
+  /// histogram (used only when there are as many as values); one per bar position within a group
+  /// for a multiple histogram. Default one colour (0, 0, 0).
   SoMFColor color;
-  /// COLOR_LIST (default) or DATA_MAPPING.
+  /// Where the bar colours come from: COLOR_LIST (default) the list `color`; DATA_MAPPING each
+  /// bar's value through the data mapping.
   SoSFEnum coloring;
-  /// Value texts drawn; default VISIBILITY_ON.
+  /// Whether the value texts are drawn: VISIBILITY_ON (default) or VISIBILITY_OFF.
   SoSFEnum valueVisibility;
-  /// Place of a value text relative to its bar; default POS_DEPEND.
+  /// Place of a value text relative to its bar: POS_TOP_OUT, POS_TOP_IN, POS_BOTTOM_OUT,
+  /// POS_BOTTOM_IN, POS_RIGHT_OUT, POS_RIGHT_IN, POS_LEFT_OUT, POS_LEFT_IN (just outside or inside
+  /// that end, the top being the larger y), POS_CENTER its centre, or POS_DEPEND (default) as the
+  /// histogram decides.
   SoSFEnum valuePosition;
-  /// Writing direction of the value texts; default PATH_DEPEND.
+  /// Writing direction of the value texts: PATH_RIGHT, PATH_LEFT, PATH_UP, PATH_DOWN, or
+  /// PATH_DEPEND (default) as the histogram decides.
   SoSFEnum valuePath;
   /// Height of the value texts, fraction of the domain's x extent; 0 or less (default): 0.04.
   SoSFFloat valueFontSize;
@@ -103,11 +110,15 @@ public:
   SoSFBool valueAddStringVisibility;
   /// Text appended to the value (and sum) texts when valueAddStringVisibility is TRUE; default "".
   SoSFString valueAddString;
-  /// Name texts drawn; default VISIBILITY_ON.
+  /// Whether the name texts are drawn: VISIBILITY_ON (default) or VISIBILITY_OFF.
   SoSFEnum nameVisibility;
-  /// Place of a name text relative to its bar or group; default POS_DEPEND.
+  /// Place of a name text relative to its bar or group: POS_TOP_OUT, POS_TOP_IN, POS_BOTTOM_OUT,
+  /// POS_BOTTOM_IN, POS_RIGHT_OUT, POS_RIGHT_IN, POS_LEFT_OUT, POS_LEFT_IN (just outside or inside
+  /// that end, the top being the larger y), POS_CENTER its centre, or POS_DEPEND (default) as the
+  /// histogram decides.
   SoSFEnum namePosition;
-  /// Writing direction of the name texts; default PATH_DEPEND.
+  /// Writing direction of the name texts: PATH_RIGHT, PATH_LEFT, PATH_UP, PATH_DOWN, or
+  /// PATH_DEPEND (default) as the histogram decides.
   SoSFEnum namePath;
   /// Height of the name texts, fraction of the domain's x extent; 0 or less (default): 0.04.
   SoSFFloat nameFontSize;
@@ -116,7 +127,8 @@ public:
   /// How `barSpaceValue` is read: REL_SPACE (default), a fraction of the slot; FIXED_SPACE, a
   /// length along the axis.
   SoSFEnum barSpaceType;
-  /// Free space in a slot. Default 0.25.
+  /// Free space in a slot between bars, as `barSpaceType` says: a fraction of the slot (REL_SPACE)
+  /// or a length along the axis in its coordinate's units (FIXED_SPACE). Default 0.25.
   SoSFFloat barSpaceValue;
 
   static void initClass();

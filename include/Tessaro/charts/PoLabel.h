@@ -52,9 +52,11 @@ public:
   SoSFEnum axis;
   /// VALUE (default): the formatted coordinate; NAME: a node name.
   SoSFEnum valueType;
-  /// VALUE_POS (default), MIDDLE_POS or THRESHOLD_POS.
+  /// Where each label stands along the axis its value describes: VALUE_POS (default) at the
+  /// point, MIDDLE_POS halfway between the point and `threshold`, THRESHOLD_POS at `threshold`.
   SoSFEnum position;
-  /// Threshold of MIDDLE_POS and THRESHOLD_POS (default 0).
+  /// Coordinate (a data value along the labelled axis, y for `axis` 0) that MIDDLE_POS and
+  /// THRESHOLD_POS place labels by (default 0).
   SoSFFloat threshold;
   /// Per-point text offsets, point i using entry (i modulo the count); the z of an offset is the
   /// z of its text (default one value (0, 0, 0)).

@@ -44,21 +44,28 @@ public:
   enum ConcatType { STRING_BEFORE_VALUE = 0, VALUE_BEFORE_STRING = 1, STRING_ABOVE_VALUE = 2, VALUE_ABOVE_STRING = 3 };
   enum CoordinateType { COORDINATE_IN_DOMAIN = 0, COORDINATE_IN_CURRENT_UNIT = 1 };
 
-  /// Text positions; their number is the number of texts (default one point (0, 0)).
+  /// Text positions, read as `coordinateType` says; their number is the number of texts (default
+  /// one point (0, 0)).
   SoMFVec2f point;
   /// One string per point; default one value "".
   SoMFString string;
   /// One number per point, used only when there are as many as points; default one value 0.
   SoMFFloat value;
-  /// How a string and a number are joined (default STRING_BEFORE_VALUE).
+  /// How a string and a number are joined: STRING_BEFORE_VALUE (default) and VALUE_BEFORE_STRING
+  /// on one line with a space between, STRING_ABOVE_VALUE and VALUE_ABOVE_STRING on two lines.
   SoSFEnum concatType;
-  /// Font size (default 1); a fraction of the larger domain extent for COORDINATE_IN_DOMAIN.
+  /// Font size: in the current units with COORDINATE_IN_CURRENT_UNIT, a fraction of the larger
+  /// domain extent with COORDINATE_IN_DOMAIN (default 1).
   SoSFFloat fontSize;
-  /// Horizontal alignment of each text on its point; default LEFT.
+  /// Horizontal alignment of each text on its point: LEFT (default, the text starts at the
+  /// point), CENTER or RIGHT.
   SoSFEnum justification;
-  /// Vertical alignment of each text on its point; default BASE (the base line of the last line).
+  /// Vertical alignment of each text on its point: TOP, CAP (the top of the capitals), HALF,
+  /// BASE (default, the base line of the last line) or BOTTOM.
   SoSFEnum verticalJustification;
-  /// Meaning of the coordinates (default COORDINATE_IN_CURRENT_UNIT).
+  /// Meaning of the points and of `fontSize`: COORDINATE_IN_CURRENT_UNIT (default) the current
+  /// units as they are; COORDINATE_IN_DOMAIN domain coordinates, texts kept in the proportions of
+  /// a square domain and `fontSize` a fraction of its larger extent.
   SoSFEnum coordinateType;
 
   static void initClass();

@@ -35,7 +35,8 @@ public:
   enum Representation { JUXTAPOSED = 0, ACCUMULATED = 1, PERCENTAGE = 2 };
   enum HistogPath { ROW_COLUMN = 0, COLUMN_ROW = 1 };
 
-  /// JUXTAPOSED (default), ACCUMULATED or PERCENTAGE.
+  /// How the bars of a group are drawn: JUXTAPOSED (default) side by side; ACCUMULATED stacked;
+  /// PERCENTAGE stacked and scaled so that every stack is `barHeight` long.
   SoSFEnum representation;
   /// Length of every full stack in PERCENTAGE. Default 1.
   SoSFFloat barHeight;
@@ -45,17 +46,23 @@ public:
   SoSFUShort numColumns;
   /// The table, row by row: row i, column j is element i x numColumns + j. Default one value 0.
   SoMFFloat value;
-  /// Names of the rows; default one value "".
+  /// Names of the table's rows, written by their groups when the groups are the rows
+  /// (ROW_COLUMN); default one value "".
   SoMFString rowName;
-  /// Names of the columns; default one value "".
+  /// Names of the table's columns, written by their groups when the groups are the columns
+  /// (COLUMN_ROW); default one value "".
   SoMFString columnName;
   /// ROW_COLUMN (default): the groups are the rows; COLUMN_ROW: the columns.
   SoSFEnum histogPath;
-  /// Sum texts drawn; default VISIBILITY_ON.
+  /// Whether the sum texts are drawn: VISIBILITY_ON (default) or VISIBILITY_OFF.
   SoSFEnum sumVisibility;
-  /// Place of a sum text relative to its group; default POS_DEPEND.
+  /// Place of a sum text relative to its group: POS_TOP_OUT, POS_TOP_IN, POS_BOTTOM_OUT,
+  /// POS_BOTTOM_IN, POS_RIGHT_OUT, POS_RIGHT_IN, POS_LEFT_OUT, POS_LEFT_IN (just outside or inside
+  /// that end, the top being the larger y), POS_CENTER its centre, or POS_DEPEND (default) as the
+  /// histogram decides.
   SoSFEnum sumPosition;
-  /// Writing direction of the sum texts; default PATH_DEPEND.
+  /// Writing direction of the sum texts: PATH_RIGHT, PATH_LEFT, PATH_UP, PATH_DOWN, or
+  /// PATH_DEPEND (default) as the histogram decides.
   SoSFEnum sumPath;
   /// Height of the sum texts, fraction of the domain's x extent; 0 or less (default): 0.04.
   SoSFFloat sumFontSize;

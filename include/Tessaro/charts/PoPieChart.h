@@ -103,15 +103,19 @@ public:
 
   /// Radius of the pie, in the chart's model units; default 1.
   SoSFFloat radius;
-  /// Text of each slice; default one value "".
+  /// Name text of each slice, shown by the annotations whose text visibility is on; default one
+  /// value "".
   SoMFString sliceText;
-  /// Value of each slice; default one value 0.
+  /// Value of each slice, its share of the sum giving the slice's angle and percentage; default
+  /// one value 0.
   SoMFFloat sliceValue;
   /// Colours of the slices, reused cyclically (the grouped slice takes the last); default one colour (0, 0, 0).
   SoMFColor sliceColor;
   /// Orientation of the internal annotations: RADIAL_INT_POS or HOR_INT_POS (default).
   SoSFEnum intAnnotPosition;
-  /// Horizontal alignment of the lines of the internal annotations; default CENTER_ALIGN.
+  /// Horizontal alignment of the lines of the internal annotations: LEFT_ALIGN, CENTER_ALIGN,
+  /// RIGHT_ALIGN, INWARDS_ALIGN (towards the pie) or OUTWARDS_ALIGN (away from it); default
+  /// CENTER_ALIGN.
   SoSFEnum intAnnotAlignment;
   /// Internal annotations show the slice text; default FALSE.
   SoSFBool intAnnotTextVisibility;
@@ -135,11 +139,17 @@ public:
   SoSFFloat intAnnotPercentFontSize;
   /// Text appended to the internal value text; default "".
   SoSFString intAnnotAddString;
-  /// Distance of the internal annotations from the centre; 0 or less (default): 0.6667 x radius.
+  /// Distance of the internal annotations from the centre, in the chart's model units like
+  /// `radius`; 0 or less (default): 0.6667 x radius.
   SoSFFloat intAnnotDistance;
-  /// Placement of the external annotations; default HOR_EXT_POS.
+  /// Placement of the external annotations at the leader's end: RADIAL_EXT_POS along the
+  /// radius, HOR_EXT_POS (default) a horizontal last leg, HOR_ALIGNED_EXT_POS on two horizontal
+  /// lines above and below the pie, VERT_ALIGNED_EXT_POS on two vertical lines left and right of
+  /// it, SQUARE_ALIGNED_EXT_POS on a square around it.
   SoSFEnum extAnnotPosition;
-  /// Horizontal alignment of the lines of the external annotations; default INWARDS_ALIGN.
+  /// Horizontal alignment of the lines of the external annotations: LEFT_ALIGN, CENTER_ALIGN,
+  /// RIGHT_ALIGN, INWARDS_ALIGN (towards the pie) or OUTWARDS_ALIGN (away from it); default
+  /// INWARDS_ALIGN.
   SoSFEnum extAnnotAlignment;
   /// External annotations show the slice text; default TRUE.
   SoSFBool extAnnotTextVisibility;
@@ -163,11 +173,14 @@ public:
   SoSFFloat extAnnotPercentFontSize;
   /// Text appended to the external value text; default "".
   SoSFString extAnnotAddString;
-  /// First leg of the external leader; 0 or less (default): 1.05 x radius.
+  /// First leg of the external leader: its distance from the centre, in model units like
+  /// `radius`; 0 or less (default): 1.05 x radius.
   SoSFFloat extAnnotDistance1;
-  /// Second leg of the external leader; 0 or less (default): 0.1 x radius.
+  /// Second leg of the external leader, along the radius, in model units; 0 or less (default):
+  /// 0.1 x radius.
   SoSFFloat extAnnotDistance2;
-  /// Third leg of the external leader; 0 or less (default): 0.2 x radius.
+  /// Third leg of the external leader, its last bend (horizontal with HOR_EXT_POS), in model
+  /// units; 0 or less (default): 0.2 x radius.
   SoSFFloat extAnnotDistance3;
   /// External annotations have a leader arrow; default TRUE.
   SoSFBool arrowVisibility;
@@ -177,15 +190,18 @@ public:
   SoSFFloat arrowWidth;
   /// Small slices are grouped into one; default TRUE.
   SoSFBool sliceGroupActive;
-  /// Threshold below which a slice is small; default 5.
+  /// Value below which a slice is small and grouped: a percentage of the total (PERCENTAGE) or a
+  /// value in the slices' units (ABSOLUTE), as `sliceGroupFlagMin` says; default 5.
   SoSFFloat sliceGroupMinValue;
   /// The threshold is a PERCENTAGE (default) of the total or an ABSOLUTE value.
   SoSFEnum sliceGroupFlagMin;
-  /// Text of the grouped slice; default "Others".
+  /// Name text of the slice that gathers the small slices when `sliceGroupActive` is TRUE;
+  /// default "Others".
   SoSFString sliceGroupString;
   /// Slice numbers to pull out of the pie (negative: the grouped slice); default one value 0.
   SoMFShort sliceToTranslateNumber;
-  /// Distance the slice of the same entry in sliceToTranslateNumber is pulled out by; default one value 0.
+  /// Distance, in the chart's model units, by which the slice of the same entry in
+  /// `sliceToTranslateNumber` is pulled out; default one value 0.
   SoMFFloat sliceToTranslateValue;
   /// Angle between arc points, radians; default 2 degrees.
   SoSFFloat sliceAngleStep;

@@ -12,7 +12,7 @@ class PoPieChart2D : public PoPieChart {
   PO_KIT_HEADER(PoPieChart2D);
 
 public:
-  /// Centre of the pie; default (0, 0).
+  /// Centre of the pie, in the chart's model units (plane z = 0); default (0, 0).
   SoSFVec2f center;
 
   static void initClass();

@@ -12,7 +12,8 @@ class PoPieChart3D : public PoPieChart {
   PO_KIT_HEADER(PoPieChart3D);
 
 public:
-  /// Centre of the bottom faces; default (0, 0, 0).
+  /// Centre of the pie, in the chart's model units; its z is the height of the bottom faces;
+  /// default (0, 0, 0).
   SoSFVec3f center;
   /// Height of the top faces; default 1.
   SoSFFloat zCenter2;

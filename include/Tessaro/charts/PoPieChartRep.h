@@ -64,15 +64,18 @@ class PoPieChartRep : public PoChart {
 public:
   /// Strings set of the mesh naming the slices (default 0).
   SoSFInt32 stringsIndex;
-  /// Inner radius; 0 (default) for a full pie.
+  /// Inner radius of the slices, in the chart's model units (the pie is built about the origin);
+  /// 0 (default) for a full pie, more for a ring; nothing is drawn unless it is below `radiusMax`.
   SoSFFloat radiusMin;
-  /// Outer radius; default 1.
+  /// Outer radius of the slices, in the chart's model units; default 1.
   SoSFFloat radiusMax;
   /// Node numbers of the slices pulled out (pairs beyond the shorter list are ignored); default one value 0.
   SoMFShort sliceToTranslateNumber;
-  /// Distance the slice of the same entry is pulled out by; default one value 0.
+  /// Distance, in the chart's model units, by which the slice of the same entry of
+  /// `sliceToTranslateNumber` is pulled out along its mid angle; default one value 0.
   SoMFFloat sliceToTranslateRadius;
-  /// Height of every slice when the mesh has no values set `yValuesIndex` (default 0.3).
+  /// Height (thickness along z) of every slice, in the chart's model units, when the mesh has no
+  /// values set `yValuesIndex` (default 0.3).
   SoSFFloat height;
   /// Annotations show the slice's name; default FALSE.
   SoSFBool isNameVisible;
@@ -80,13 +83,16 @@ public:
   SoSFBool isValueVisible;
   /// Annotations show the slice's percentage; default TRUE.
   SoSFBool isPercentageVisible;
-  /// Distance of the annotations from the centre; default 0.5.
+  /// Distance of each annotation from the pie's centre along its slice's mid angle, in the chart's
+  /// model units like the radii (beyond `radiusMax` the annotation stands outside the pie);
+  /// default 0.5.
   SoSFFloat annoDistToCenter;
-  /// Height of the annotations above the highest slice top; default 0.2.
+  /// Height of the annotations above the highest slice top, in the chart's model units; default
+  /// 0.2.
   SoSFFloat annoHeightFromSlice;
   /// Annotations and label lines take the slice's material (default TRUE).
   SoSFBool isAnnoSliceColor;
-  /// Font size of the annotations (default 0.1).
+  /// Font size (text height) of the annotations, in the chart's model units (default 0.1).
   SoSFFloat annoFontSize;
 
   static void initClass();

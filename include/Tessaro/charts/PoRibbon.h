@@ -20,7 +20,7 @@ class PoRibbon : public PoCurveLine {
   PO_KIT_HEADER(PoRibbon);
 
 public:
-  /// Width of the band along z (default 1).
+  /// Width of the band along z, in data units, centred on the curve (default 1).
   SoSFFloat width;
 
   static void initClass();

@@ -37,7 +37,9 @@ public:
   SoMFVec2f point;
   /// Value coloured through the data mapping, one per point (default one value 0).
   SoMFFloat value;
-  /// Value mapped onto the marker size, one per point (default one value 0).
+  /// Value mapped onto the marker size, one per point: the sizes run linearly from the smallest
+  /// to the largest onto 5 to 30 pixels (dots) or 10 to 60 (text markers' font size); default
+  /// one value 0.
   SoMFFloat size;
   /// "." (default) draws a dot; any other string is drawn as a text.
   SoSFString markerString;

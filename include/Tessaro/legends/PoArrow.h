@@ -37,15 +37,20 @@ class PoArrow : public PoPloxan {
 public:
   enum PatternType { NO_PATTERN = 0, DIRECT_TRIANGLE = 1, INDIRECT_TRIANGLE = 2, RECTANGLE = 3 };
 
-  /// The polyline; default one point (0.0f, 0.0f).
+  /// Points of the polyline in the plane z = 0, in domain coordinates; the first is the start,
+  /// the last the end; default one point (0, 0).
   SoMFVec2f point;
-  /// Pattern at the first point; default NO_PATTERN.
+  /// Pattern at the first point: NO_PATTERN (default) none; DIRECT_TRIANGLE a triangle with its
+  /// apex on the point and its base on the polyline; INDIRECT_TRIANGLE the same with its base
+  /// beyond the point; RECTANGLE a rectangle centred on the point.
   SoSFEnum startPatternType;
-  /// Pattern at the last point; default NO_PATTERN.
+  /// Pattern at the last point, with the choices of `startPatternType`; default NO_PATTERN.
   SoSFEnum endPatternType;
-  /// Length of a pattern along the polyline, fraction of the domain; default 0.05.
+  /// Length of a pattern along the polyline, as a fraction of the domain's extent (patterns are
+  /// sized in the domain's normalised space, so they stretch with it); default 0.05.
   SoSFFloat patternWidth;
-  /// Width of a pattern across the polyline, fraction of the domain; default 0.03.
+  /// Full extent of a pattern across the polyline (its height, half on each side), as a fraction
+  /// of the domain's extent like `patternWidth`; default 0.03.
   SoSFFloat patternHeight;
 
   static void initClass();

@@ -18,8 +18,12 @@ class PoAutoValueLegend : public PoValueLegend {
 public:
   enum ValDistrib { ALL_VALUES = 0, LINEAR_VALUES = 1, MIN_MAX_VALUES = 2 };
 
-  SoSFVec2f start; ///< one corner; default (0, 0)
-  SoSFVec2f end;   ///< the opposite corner; default (1, 1)
+  /// One corner of the legend rectangle, in the coordinates the legend is drawn in (its own
+  /// units, which every length of the legend uses); default (0, 0).
+  SoSFVec2f start;
+  /// The opposite corner of the legend rectangle; with `end` below `start` the rows run from the
+  /// top down; default (1, 1).
+  SoSFVec2f end;
 
   static void initClass();
 

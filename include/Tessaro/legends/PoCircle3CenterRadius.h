@@ -10,11 +10,11 @@ class PoCircle3CenterRadius : public PoCircle3 {
   PO_KIT_HEADER(PoCircle3CenterRadius);
 
 public:
-  /// Centre of the circle; default (0, 0, 0).
+  /// Centre of the circle, in domain coordinates; default (0, 0, 0).
   SoSFVec3f center;
-  /// Radius of the circle; default 1.
+  /// Radius of the circle, in domain units; default 1.
   SoSFFloat radius;
-  SoSFVec3f normal; ///< axis of the circle, any length; default (0, 0, 1)
+  SoSFVec3f normal; ///< axis of the circle (its plane's normal), any length; default (0, 0, 1)
 
   static void initClass();
   PoCircle3CenterRadius();

@@ -10,11 +10,12 @@ class PoCircle3ThreePoints : public PoCircle3 {
   PO_KIT_HEADER(PoCircle3ThreePoints);
 
 public:
-  /// First point, where the circle starts; default (1, 0, 0).
+  /// First of the three points the circle passes through, where its polygon starts, in domain
+  /// coordinates; default (1, 0, 0).
   SoSFVec3f p;
-  /// Second point on the circle; default (0, 1, 0).
+  /// Second point the circle passes through, in domain coordinates; default (0, 1, 0).
   SoSFVec3f q;
-  /// Third point on the circle; default (-1, 0, 0).
+  /// Third point the circle passes through, in domain coordinates; default (-1, 0, 0).
   SoSFVec3f r;
 
   static void initClass();

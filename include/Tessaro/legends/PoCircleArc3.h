@@ -24,7 +24,9 @@ class PoCircleArc3 : public PoPloxan {
 public:
   enum ArcType { OPENED = 0, END_CLOSE = 1, CENTER_CLOSE = 2 };
 
-  /// How the arc is closed; default OPENED.
+  /// How the arc is drawn: OPENED (default) an open polyline; END_CLOSE a filled face closed by
+  /// the chord from the end back to the start; CENTER_CLOSE a filled sector closed through the
+  /// centre.
   SoSFEnum arcType;
 
   static void initClass();

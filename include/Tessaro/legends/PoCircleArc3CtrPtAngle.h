@@ -10,10 +10,16 @@ class PoCircleArc3CtrPtAngle : public PoCircleArc3 {
   PO_KIT_HEADER(PoCircleArc3CtrPtAngle);
 
 public:
-  SoSFVec3f center;     ///< centre; default (0, 0, 0)
-  SoSFVec3f startPoint; ///< start of the arc; default (1, 0, 0)
-  SoSFFloat angle;      ///< sweep in radians about the normal; default 2 pi
-  SoSFVec3f normal;     ///< axis, any length; default (0, 0, 1)
+  /// Centre of the arc, in domain coordinates; default (0, 0, 0).
+  SoSFVec3f center;
+  /// Start of the arc, in domain coordinates; its distance from the centre is the radius;
+  /// default (1, 0, 0).
+  SoSFVec3f startPoint;
+  /// Sweep from the start, in radians, counter-clockwise about the normal when positive; default
+  /// 2 pi.
+  SoSFFloat angle;
+  /// Axis the arc turns about (its plane's normal), any length; default (0, 0, 1).
+  SoSFVec3f normal;
 
   static void initClass();
   PoCircleArc3CtrPtAngle();

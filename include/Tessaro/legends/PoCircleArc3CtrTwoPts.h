@@ -10,8 +10,10 @@ class PoCircleArc3CtrTwoPts : public PoCircleArc3 {
   PO_KIT_HEADER(PoCircleArc3CtrTwoPts);
 
 public:
-  SoSFVec3f center; ///< centre; default (0, 0, 0)
-  /// Start of the arc; default (1, 0, 0).
+  /// Centre of the arc, in domain coordinates; default (0, 0, 0).
+  SoSFVec3f center;
+  /// Start of the arc, in domain coordinates; its distance from the centre is the radius;
+  /// default (1, 0, 0).
   SoSFVec3f startPoint;
   /// The arc ends in this point's direction from the centre; default (1, 0, 0).
   SoSFVec3f endPoint;

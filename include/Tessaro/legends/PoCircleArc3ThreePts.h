@@ -10,11 +10,13 @@ class PoCircleArc3ThreePts : public PoCircleArc3 {
   PO_KIT_HEADER(PoCircleArc3ThreePts);
 
 public:
-  /// Start of the arc; default (1, 0, 0).
+  /// Start of the arc, in domain coordinates; default (1, 0, 0).
   SoSFVec3f startPoint;
-  /// A point the arc passes; default (-1, 0, 0).
+  /// A point the arc passes between its start and its end, in domain coordinates; default
+  /// (-1, 0, 0).
   SoSFVec3f middlePoint;
-  /// End of the arc; default (1, 0, 0).
+  /// End of the arc, in domain coordinates; an end equal to the start is refused (the kit keeps
+  /// its previous drawing); default (1, 0, 0).
   SoSFVec3f endPoint;
 
   static void initClass();

@@ -9,9 +9,14 @@ class PoCircleArcCtrPtAngle : public PoCircleArc {
   PO_KIT_HEADER(PoCircleArcCtrPtAngle);
 
 public:
-  SoSFVec2f center;     ///< centre; default (0, 0)
-  SoSFVec2f startPoint; ///< start of the arc; default (1, 0)
-  SoSFFloat angle;      ///< sweep in radians, counter-clockwise when positive, limited to one turn; default 2 pi
+  /// Centre of the arc, in domain coordinates (plane z = 0); default (0, 0).
+  SoSFVec2f center;
+  /// Start of the arc, in domain coordinates; its distance from the centre is the radius;
+  /// default (1, 0).
+  SoSFVec2f startPoint;
+  /// Sweep from the start, in radians, counter-clockwise when positive, limited to one turn;
+  /// default 2 pi.
+  SoSFFloat angle;
 
   static void initClass();
   PoCircleArcCtrPtAngle();

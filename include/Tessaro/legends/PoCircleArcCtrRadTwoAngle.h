@@ -9,11 +9,15 @@ class PoCircleArcCtrRadTwoAngle : public PoCircleArc {
   PO_KIT_HEADER(PoCircleArcCtrRadTwoAngle);
 
 public:
-  SoSFVec2f center; ///< centre; default (0, 0)
-  /// Radius of the arc; default 1.
+  /// Centre of the arc, in domain coordinates (plane z = 0); default (0, 0).
+  SoSFVec2f center;
+  /// Radius of the arc, in domain units; default 1.
   SoSFFloat radius;
-  SoSFFloat startAngle; ///< radians from +x; default 0
-  SoSFFloat endAngle;   ///< radians from +x; default 2 pi (a sweep beyond one turn is one turn)
+  /// Angle of the arc's start, in radians counter-clockwise from +x; default 0.
+  SoSFFloat startAngle;
+  /// Angle of the arc's end, in radians counter-clockwise from +x; the arc runs from
+  /// `startAngle` to it (a sweep beyond one turn is one turn); default 2 pi.
+  SoSFFloat endAngle;
 
   static void initClass();
   PoCircleArcCtrRadTwoAngle();

@@ -10,9 +10,14 @@ class PoCircleArcCtrTwoPts : public PoCircleArc {
   PO_KIT_HEADER(PoCircleArcCtrTwoPts);
 
 public:
-  SoSFVec2f center;     ///< centre; default (0, 0)
-  SoSFVec2f startPoint; ///< start of the arc; default (1, 0)
-  SoSFVec2f endPoint;   ///< the arc ends in its direction from the centre; default (1, 0): a full turn
+  /// Centre of the arc, in domain coordinates (plane z = 0); default (0, 0).
+  SoSFVec2f center;
+  /// Start of the arc, in domain coordinates; its distance from the centre is the radius;
+  /// default (1, 0).
+  SoSFVec2f startPoint;
+  /// The arc runs counter-clockwise from the start to this point's direction from the centre
+  /// (in domain coordinates; the same direction as the start makes a full turn); default (1, 0).
+  SoSFVec2f endPoint;
 
   static void initClass();
   PoCircleArcCtrTwoPts();

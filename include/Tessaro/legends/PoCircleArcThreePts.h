@@ -10,10 +10,11 @@ class PoCircleArcThreePts : public PoCircleArc {
   PO_KIT_HEADER(PoCircleArcThreePts);
 
 public:
-  /// Start of the arc; default (1, 0).
+  /// Start of the arc, in domain coordinates (plane z = 0); default (1, 0).
   SoSFVec2f startPoint;
-  SoSFVec2f middlePoint; ///< a point the arc passes; default (-1, 0)
-  /// End of the arc; default (1, 0): equal to the start, a full turn.
+  /// A point the arc passes between its start and its end, in domain coordinates; default (-1, 0).
+  SoSFVec2f middlePoint;
+  /// End of the arc, in domain coordinates; equal to the start, a full turn; default (1, 0).
   SoSFVec2f endPoint;
 
   static void initClass();

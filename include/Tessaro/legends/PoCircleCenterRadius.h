@@ -10,9 +10,10 @@ class PoCircleCenterRadius : public PoCircle {
   PO_KIT_HEADER(PoCircleCenterRadius);
 
 public:
-  /// Centre of the circle; default (0, 0).
+  /// Centre of the circle, in domain coordinates (plane z = 0); default (0, 0).
   SoSFVec2f center;
-  /// Radius of the circle (negative: starts left of the centre); default 1.
+  /// Radius of the circle, in domain units (negative: the polygon starts left of the centre);
+  /// default 1.
   SoSFFloat radius;
 
   static void initClass();

@@ -10,11 +10,12 @@ class PoCircleThreePoints : public PoCircle {
   PO_KIT_HEADER(PoCircleThreePoints);
 
 public:
-  /// First point on the circle; default (1, 0).
+  /// First of the three points the circle passes through, in domain coordinates (plane z = 0);
+  /// default (1, 0).
   SoSFVec2f p;
-  /// Second point on the circle; default (0, 1).
+  /// Second point the circle passes through, in domain coordinates; default (0, 1).
   SoSFVec2f q;
-  /// Third point on the circle; default (-1, 0).
+  /// Third point the circle passes through, in domain coordinates; default (-1, 0).
   SoSFVec2f r;
 
   static void initClass();

@@ -34,9 +34,14 @@ class PoItemLegend : public PoLegend {
   PO_KIT_CATALOG_ENTRY_HEADER(marker);
 
 public:
-  SoSFVec2f start; ///< one corner; default (0, 0)
-  SoSFVec2f end;   ///< the opposite corner; default (1, 1)
-  SoMFString item; ///< the entry texts; default one ""
+  /// One corner of the legend rectangle, in the coordinates the legend is drawn in (its own
+  /// units, which every length of the legend uses); default (0, 0).
+  SoSFVec2f start;
+  /// The opposite corner of the legend rectangle; with `end` below `start` the rows run from the
+  /// top down; default (1, 1).
+  SoSFVec2f end;
+  /// The entries' texts, one entry per string, in grid order; default one "".
+  SoMFString item;
   /// Each entry shows a filled box; default TRUE.
   SoSFBool boxVisibility;
   /// Box colour per item (list used only when complete); default one colour (0, 0, 0).

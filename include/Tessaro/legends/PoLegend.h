@@ -72,38 +72,52 @@ public:
   enum MarginType { REL_MARGIN = 0, FIXED_MARGIN = 1 };
   enum IncrementType { VERTICAL_INCREMENT = 0, HORIZONTAL_INCREMENT = 1 };
 
-  /// Title shown (VISIBILITY_ON) or not; default VISIBILITY_OFF.
+  /// Whether the title is drawn: VISIBILITY_ON draws it, VISIBILITY_OFF (default) does not.
   SoSFEnum titleVisibility;
-  SoSFEnum titlePosition; ///< side holding the title; default POS_BOTTOM
-  /// Writing direction of the title; default PATH_RIGHT.
+  /// Side of the legend that holds the title: POS_BOTTOM (default), POS_TOP, POS_RIGHT or
+  /// POS_LEFT.
+  SoSFEnum titlePosition;
+  /// Writing direction of the title: PATH_RIGHT (default, left to right), PATH_LEFT, PATH_UP or
+  /// PATH_DOWN.
   SoSFEnum titlePath;
   /// Title height in the legend's units, shrunk to fit (never grown); 0 or less (default): no title drawn.
   SoSFFloat titleFontSize;
-  SoSFString titleFontName; ///< empty (default): the text attributes' font
-  /// The title text; default "".
+  /// Font of the title; empty (default): the text attributes' font.
+  SoSFString titleFontName;
+  /// Text of the title, drawn when `titleVisibility` is VISIBILITY_ON; default "".
   SoSFString titleString;
-  /// Entry texts shown; default VISIBILITY_ON.
+  /// Whether the entry texts are drawn: VISIBILITY_ON (default) or VISIBILITY_OFF.
   SoSFEnum valueVisibility;
-  SoSFEnum valuePosition;   ///< text relative to its graphic; default POS_RIGHT
-  SoSFString valueFontName; ///< empty (default): the text attributes' font
+  /// Place of each entry's text relative to its graphic: POS_RIGHT (default), POS_LEFT, POS_TOP
+  /// or POS_BOTTOM.
+  SoSFEnum valuePosition;
+  /// Font of the entry texts; empty (default): the text attributes' font.
+  SoSFString valueFontName;
   /// Append valueAddString to every entry text; default FALSE.
   SoSFBool valueAddStringVisibility;
   /// Text appended to every entry text (a unit, for instance); default "".
   SoSFString valueAddString;
-  /// REL_MARGIN (default): margins are fractions of the legend's size; FIXED_MARGIN: lengths.
+  /// How the four margins are read: REL_MARGIN (default) as fractions of the legend's width (left,
+  /// right) or height (bottom, top); FIXED_MARGIN as lengths in the legend's units.
   SoSFEnum marginType;
-  /// Left margin (see Sizes above); default 0.05.
+  /// Left margin, read as `marginType` says (see Sizes above); default 0.05.
   SoSFFloat marginLeft;
-  /// Right margin; default 0.05.
+  /// Right margin: a fraction of the legend's width (REL_MARGIN) or a length in its units
+  /// (FIXED_MARGIN); default 0.05.
   SoSFFloat marginRight;
-  /// Bottom margin; default 0.05.
+  /// Bottom margin: a fraction of the legend's height (REL_MARGIN) or a length in its units
+  /// (FIXED_MARGIN); default 0.05.
   SoSFFloat marginBottom;
-  /// Top margin; default 0.05.
+  /// Top margin: a fraction of the legend's height (REL_MARGIN) or a length in its units
+  /// (FIXED_MARGIN); default 0.05.
   SoSFFloat marginTop;
-  SoSFEnum incrementType; ///< order in which entries fill the grid; default VERTICAL_INCREMENT
+  /// Order in which entries fill the grid: VERTICAL_INCREMENT (default) down the first column,
+  /// then the next; HORIZONTAL_INCREMENT along the first row, then the next.
+  SoSFEnum incrementType;
   /// Number of columns of the entry grid; default 1 (0 counts as 1).
   SoSFUShort numColumns;
-  SoSFFloat boxRatio; ///< width of an entry box over its height; default 1
+  /// Width of an entry box over its height (a shape ratio, no unit); default 1.
+  SoSFFloat boxRatio;
 
   static void initClass();
 

@@ -18,11 +18,11 @@ class PoParallelogram : public PoPloxan {
   PO_KIT_CATALOG_ENTRY_HEADER(parallelogram);
 
 public:
-  /// First corner; default (0, 0).
+  /// First corner, in domain coordinates (plane z = 0); default (0, 0).
   SoSFVec2f p;
-  /// Corner next to p; default (1, 0).
+  /// Corner next to p, in domain coordinates; default (1, 0).
   SoSFVec2f q;
-  /// Corner next to q, opposite p; default (1, 1).
+  /// Corner next to q, opposite p, in domain coordinates (the fourth is p + r - q); default (1, 1).
   SoSFVec2f r;
 
   static void initClass();

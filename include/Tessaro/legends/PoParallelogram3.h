@@ -18,11 +18,12 @@ class PoParallelogram3 : public PoPloxan {
   PO_KIT_CATALOG_ENTRY_HEADER(parallelogram3);
 
 public:
-  /// First corner; default (0, 0, 0).
+  /// First corner, in domain coordinates; default (0, 0, 0).
   SoSFVec3f p;
-  /// Corner next to p; default (1, 0, 0).
+  /// Corner next to p, in domain coordinates; default (1, 0, 0).
   SoSFVec3f q;
-  /// Corner next to q, opposite p; default (1, 1, 0).
+  /// Corner next to q, opposite p, in domain coordinates (the fourth is p + r - q); default
+  /// (1, 1, 0).
   SoSFVec3f r;
 
   static void initClass();

@@ -18,9 +18,10 @@ class PoRectangle : public PoPloxan {
   PO_KIT_CATALOG_ENTRY_HEADER(rectangle);
 
 public:
-  /// One corner; default (0, 0).
+  /// One corner of the axis-parallel rectangle, in domain coordinates (plane z = 0); default
+  /// (0, 0).
   SoSFVec2f p;
-  /// The opposite corner; default (1, 1).
+  /// The opposite corner, in domain coordinates; default (1, 1).
   SoSFVec2f q;
 
   static void initClass();

@@ -35,7 +35,7 @@ class PoCellIndices : public PoCellShape {
   PO_KIT_CATALOG_ENTRY_HEADER(cellIndexGroup);
 
 public:
-  /// Distance of the node labels from their nodes, as a fraction of the cell's size; 0.2.
+  /// Distance of the node labels from their nodes, as a fraction of the cell's size; default 0.2.
   SoSFFloat offset;
 
   static void initClass();

@@ -86,25 +86,30 @@ public:
   enum AnnotPath { TANGENTIAL_PATH = 0, HORIZONTAL_PATH = 1, VERTICAL_PATH = 2 };
   enum AnnotCrossStatus { CROSS_CONTOUR = 0, CROSS_MINOR_CONTOUR = 1, DONT_CROSS_CONTOUR = 2 };
 
-  /// One isovalue in `majorPeriod` gives a major line; 3 (0 counts as 1).
+  /// One isovalue in `majorPeriod` gives a major line, counted in the isovalues list from
+  /// `firstMajor`; default 3 (0 counts as 1).
   SoSFUShort majorPeriod;
-  /// List position, counted from 1, of the first major line's isovalue; 1.
+  /// List position, counted from 1, of the first major line's isovalue; default 1.
   SoSFUShort firstMajor;
-  /// Major lines carry their values; FALSE.
+  /// TRUE: the major lines carry texts of their values; FALSE (default): no texts.
   SoSFBool annotIsVisible;
-  /// Direction of the texts; TANGENTIAL_PATH.
+  /// Direction of the texts: TANGENTIAL_PATH (default) along the line, HORIZONTAL_PATH along x,
+  /// VERTICAL_PATH along y.
   SoSFEnum annotPath;
-  /// Which lines a text box may lie across; CROSS_CONTOUR (any).
+  /// Which lines a text box may lie across: CROSS_CONTOUR (default) any, CROSS_MINOR_CONTOUR
+  /// minor lines only, DONT_CROSS_CONTOUR none.
   SoSFEnum annotCrossStatus;
-  /// A filled box with a border behind each text; FALSE.
+  /// TRUE: a filled box with a border behind each text; FALSE (default): none.
   SoSFBool annotIsBackground;
-  /// Lines are cut where texts lie (without boxes); FALSE.
+  /// TRUE: the lines are cut where texts lie (when there are no boxes); FALSE (default): the
+  /// lines run through the texts.
   SoSFBool annotIsContourClip;
-  /// Distance along a line between two texts, as a fraction of the reference size; 1.
+  /// Distance along a line between two texts, as a fraction of the reference size; default 1.
   SoSFFloat annotGap;
-  /// Polygon every text must lie in, used when it has three points or more; one point (0, 0).
+  /// Polygon every text must lie in, its points joined in order (a closed polygon repeats its
+  /// first point), used when it has three points or more; default one point (0, 0): no clipping.
   SoMFVec2f annotClippingPolygon;
-  /// Font size as a fraction of the reference size; 0 or less means 0.04.
+  /// Font size of the texts as a fraction of the reference size; 0 or less (default) means 0.04.
   SoSFFloat annotFontSize;
 
   static void initClass();

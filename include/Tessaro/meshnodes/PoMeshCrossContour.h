@@ -29,7 +29,8 @@ class PoMeshCrossContour : public PoMesh3D {
   PO_KIT_CATALOG_ENTRY_HEADER(groupCrossContour);
 
 public:
-  /// The cutting plane: normal (0, 0, 1), distance 0.
+  /// The cutting plane, in mesh coordinates: the points P with normal . P = distance; default
+  /// normal (0, 0, 1), distance 0 (the plane z = 0).
   SoSFPlane plane;
 
   static void initClass();

@@ -62,7 +62,8 @@ class PoMeshCrossSection : public PoMesh3D {
   PO_KIT_CATALOG_ENTRY_HEADER(groupCrossSection);
 
 public:
-  /// The cutting plane: the points P with normal . P = distance; normal (0, 0, 1), distance 0.
+  /// The cutting plane, in mesh coordinates: the points P with normal . P = distance; default
+  /// normal (0, 0, 1), distance 0 (the plane z = 0).
   SoSFPlane plane;
 
   static void initClass();

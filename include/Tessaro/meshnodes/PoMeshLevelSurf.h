@@ -45,9 +45,12 @@ public:
     ORIENTED_TO_MAX = 1
   };
 
-  /// The level of the surface; 0.
+  /// Value, in the units of the values set, at which the surface is drawn: the surface passes
+  /// where the set's values interpolated in the cells equal it; default 0.
   SoSFFloat levelValue;
-  /// ORIENTED_TO_MAX by default; the two values give opposite orientations of every piece.
+  /// Which side the surface's faces look to: ORIENTED_TO_MAX (default) orients the pieces of
+  /// each cell from its nodes above the level, ORIENTED_TO_MIN from those below, which reverses
+  /// every piece (same points).
   SoSFEnum surfOrientation;
   /// Values set whose level surface is drawn; -1 (default): the set of `valuesIndex`.
   SoSFInt32 valuesIndexForLevel;

@@ -34,9 +34,11 @@ public:
   /// Called with its user data, the probe and a cell (null outside the mesh).
   typedef void ProbeCB(void* userData, PoMeshProbePoint* probe, const PbCell* cell);
 
-  /// Probe position, in mesh coordinates; (0, 0, 0) by default.
+  /// Position probed, in the coordinates of the mesh; default (0, 0, 0).
   SoSFVec3f position;
-  /// Tolerance of the point location; 0 by default.
+  /// Tolerance of the cell search, in a cell's local coordinates: a cell holds the position when
+  /// its local coordinates lie within [-tolerance, 1 + tolerance] (0.1 widens a cell by about a
+  /// tenth of its size on each side); default 0, the cell itself.
   SoSFFloat tolerance;
 
   static void initClass();

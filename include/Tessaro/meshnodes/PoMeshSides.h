@@ -49,9 +49,11 @@ public:
     THRESHOLD_VALUE = 2
   };
 
-  /// How the height of the walls' far edge is chosen; THRESHOLD_ZMIN by default.
+  /// How the height of the walls' far edge is chosen: THRESHOLD_ZMIN (default) the minimum of
+  /// the set at `zValuesIndex`, THRESHOLD_ZMAX its maximum, THRESHOLD_VALUE `thresholdValue`.
   SoSFEnum thresholdType;
-  /// The height for THRESHOLD_VALUE, and when there is no set at `zValuesIndex`; 0 by default.
+  /// Height (z, in mesh coordinates) of the far edge for THRESHOLD_VALUE, and for every choice
+  /// when there is no set at `zValuesIndex`; default 0.
   SoSFFloat thresholdValue;
 
   static void initClass();

@@ -45,11 +45,12 @@ class PoMeshSkeleton : public PoMesh3D {
   PO_KIT_CATALOG_ENTRY_HEADER(skeletonZContourGroup);
 
 public:
-  /// Planes x = constant; 3.
+  /// Number of planes x = constant, spread evenly over the mesh's bounding box (plane i at
+  /// x0 + (i + 0.5) (x1 - x0) / n); 0 or less: none; default 3.
   SoSFInt32 numXContour;
-  /// Planes y = constant; 3.
+  /// Number of planes y = constant, spread over the bounding box as `numXContour`'s; default 3.
   SoSFInt32 numYContour;
-  /// Planes z = constant; 3.
+  /// Number of planes z = constant, spread over the bounding box as `numXContour`'s; default 3.
   SoSFInt32 numZContour;
 
   static void initClass();

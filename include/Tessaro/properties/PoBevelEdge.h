@@ -18,18 +18,24 @@ class PoBevelEdge : public PoNode {
 
 public:
   enum RadiusFlag : int {
-    ABSOLUTE_RADIUS = 0,  ///< the radius is a length
-    PERCENTAGE_RADIUS = 1 ///< the radius is a fraction of the geometry being bevelled
+    /// The radius is a length, in the units of the geometry being bevelled.
+    ABSOLUTE_RADIUS = 0,
+    /// The radius is a fraction (0 to 1) of half the longest edge of the outline being bevelled.
+    PERCENTAGE_RADIUS = 1
   };
 
   static void initClass();
   PoBevelEdge();
 
-  /// Bevelling on (default TRUE).
+  /// TRUE (default): the kits below this node that bevel (the mesh pie chart's slices) round the
+  /// corners of their outlines; FALSE: sharp corners.
   SoSFBool on;
-  /// Bevel radius (default 0.05).
+  /// Radius of the rounding, read as `radiusFlag` says; never more than half the outline's
+  /// shortest edge; default 0.05.
   SoSFFloat radius;
-  /// How the radius is meant (default PERCENTAGE_RADIUS).
+  /// How `radius` is read: PERCENTAGE_RADIUS (default) as a fraction (0 to 1) of half the longest
+  /// edge of the outline being bevelled, so 0.05 rounds a unit square's corners with radius 0.025;
+  /// ABSOLUTE_RADIUS as a length in the units of that outline.
   SoSFEnum radiusFlag;
   /// Smallest angle between two edges that is rounded, radians (default 0.5).
   SoSFFloat bevelAngle;

@@ -13,7 +13,7 @@ public:
   static void initClass();
   PoCircularProfile();
 
-  /// Radius of the circle (default 1).
+  /// Radius of the circular cross section, in the units of the chart that sweeps it (default 1).
   SoSFFloat radius;
 
 protected:

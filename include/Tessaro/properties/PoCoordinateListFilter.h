@@ -17,9 +17,10 @@ public:
   static void initClass();
   PoCoordinateListFilter();
 
-  /// Coordinates to keep (default: one value, 0).
+  /// Data coordinates along `axis` at which the curve's points are kept, interpolated on every
+  /// segment crossing them (default: one value, 0).
   SoMFFloat coord;
-  /// The coordinate the list applies to (default X).
+  /// The coordinate the list applies to: X (default) abscissas, Y ordinates.
   SoSFEnum axis;
 
 protected:

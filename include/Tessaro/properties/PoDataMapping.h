@@ -28,23 +28,25 @@ public:
 
   /// Values at or below minThreshold take the minimum threshold's colour; default FALSE.
   SoSFBool minThresholdEnabled;
-  /// The minimum threshold; default 0.
+  /// Value, in the units of the values mapped, at or below which a value takes
+  /// `minThresholdColor` when `minThresholdEnabled` is TRUE; default 0.
   SoSFFloat minThreshold;
   /// Colour of the values at or below the minimum threshold; default (0, 0, 0).
   SoSFColor minThresholdColor;
-  /// Transparency of the values at or below the minimum threshold; default 0.
+  /// Transparency of the values at or below the minimum threshold, 0 (opaque) to 1; default 0.
   SoSFFloat minThresholdTransparency;
   /// Values at or above maxThreshold take the maximum threshold's colour; default FALSE.
   SoSFBool maxThresholdEnabled;
-  /// The maximum threshold; default 1.
+  /// Value, in the units of the values mapped, at or above which a value takes
+  /// `maxThresholdColor` when `maxThresholdEnabled` is TRUE; default 1.
   SoSFFloat maxThreshold;
   /// Colour of the values at or above the maximum threshold; default (0, 0, 0).
   SoSFColor maxThresholdColor;
-  /// Transparency of the values at or above the maximum threshold; default 0.
+  /// Transparency of the values at or above the maximum threshold, 0 (opaque) to 1; default 0.
   SoSFFloat maxThresholdTransparency;
   /// The kits apply the mapping's transparencies; default FALSE.
   SoSFBool transparencyEnabled;
-  /// Transparency at or above which generated parts are left out; default 0.95.
+  /// Transparency (0 opaque to 1) at or above which generated parts are left out; default 0.95.
   SoSFFloat transparencyValueDeletedParts;
 
   /// The colour of a value by the node's current fields (thresholds, then the mapping's rule),

@@ -26,9 +26,10 @@ public:
   SoSFString date1;
   /// A second, different date placed at coord2; default "2-01-70".
   SoSFString date2;
-  /// Coordinate of date1; default 0.
+  /// Axis coordinate (data value) at which date1 lies; with coord2 it fixes the linear
+  /// correspondence between time and coordinate; default 0.
   SoSFFloat coord1;
-  /// Coordinate of date2, different from coord1; default 1.
+  /// Axis coordinate (data value) at which date2 lies, different from coord1; default 1.
   SoSFFloat coord2;
   /// Format letters of PiDate::setDateString, without separators; default "dmy".
   SoSFString format;

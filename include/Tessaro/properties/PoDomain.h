@@ -39,7 +39,9 @@ public:
   SoSFVec3f min;
   /// Upper corner of the box; default (1, 1, 1).
   SoSFVec3f max;
-  /// How the box is scaled into the scene (see PbDomain::TransformType); default SCALE_X_FIXED.
+  /// How the box is scaled into the scene: TRANSFORM_01 every axis mapped onto 0..1;
+  /// SCALE_X_FIXED (default), SCALE_Y_FIXED, SCALE_Z_FIXED every axis scaled to the extent of x,
+  /// y or z; SCALE_MAX_XYZ_FIXED to that of the largest (see PbDomain::TransformType).
   SoSFEnum transformType;
 
   /// Sets the box of the owned domain, adjusted by the box type, and writes the resulting box

@@ -14,9 +14,10 @@ public:
   static void initClass();
   PoEllipticProfile();
 
-  /// Half axis along x (default 2).
+  /// Half axis of the elliptic cross section along its x, in the units of the chart that sweeps
+  /// it (default 2).
   SoSFFloat xRadius;
-  /// Half axis along y (default 1).
+  /// Half axis of the elliptic cross section along its y, in the same units (default 1).
   SoSFFloat yRadius;
 
 protected:

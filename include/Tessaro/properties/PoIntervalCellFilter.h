@@ -18,9 +18,10 @@ public:
   static void initClass();
   PoIntervalCellFilter();
 
-  /// Lower bound of the interval (default 0).
+  /// Lower bound of the interval, in the units of the per-cell values the kits hand to the
+  /// filter (their `valuesIndexForCellFilter` set) (default 0).
   SoSFFloat min;
-  /// Upper bound of the interval (default 1).
+  /// Upper bound of the interval, in the same units (default 1).
   SoSFFloat max;
   /// TRUE (default): accept values inside the interval; FALSE: accept values outside it.
   SoSFBool in;

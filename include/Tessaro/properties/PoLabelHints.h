@@ -23,11 +23,13 @@ public:
   static void initClass();
   PoLabelHints();
 
-  /// Text path of the labels (default PATH_DEPEND).
+  /// Writing direction of the labels: PATH_RIGHT, PATH_LEFT, PATH_UP, PATH_DOWN, or PATH_DEPEND
+  /// (default) as the chart drawing them decides.
   SoSFEnum labelPath;
-  /// Justification of the labels (default DEPEND).
+  /// Horizontal alignment of the labels on their anchor: LEFT, CENTER, RIGHT, or DEPEND (default)
+  /// as the chart drawing them decides.
   SoSFEnum justification;
-  /// Text added to the labels (default "").
+  /// Text appended to the value of every label (a unit, for example); default "".
   SoSFString addString;
   /// Whether a line joins a label to its point (default FALSE).
   SoSFBool isLabelLineVisible;

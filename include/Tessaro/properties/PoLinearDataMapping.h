@@ -14,17 +14,18 @@ public:
   static void initClass();
   PoLinearDataMapping();
 
-  /// Value of the first point; default 0.
+  /// Value, in the units of the values mapped, that takes `color1`; the colours run linearly
+  /// between the two points; default 0.
   SoSFFloat value1;
   /// Colour at value1; default (0, 0, 0).
   SoSFColor color1;
-  /// Transparency at value1; default 0.
+  /// Transparency at value1, 0 (opaque) to 1; default 0.
   SoSFFloat transparency1;
-  /// Value of the second point; default 1.
+  /// Value, in the units of the values mapped, that takes `color2`; default 1.
   SoSFFloat value2;
   /// Colour at value2; default (1, 1, 1).
   SoSFColor color2;
-  /// Transparency at value2; default 0.
+  /// Transparency at value2, 0 (opaque) to 1; default 0.
   SoSFFloat transparency2;
 
   virtual void doAction(SoAction* action);

@@ -28,7 +28,10 @@ public:
   static void initClass();
   PoMesh1DHints();
 
-  /// How the points are joined (default AS_IS).
+  /// How the points of a 1D mesh are joined: AS_IS (default) straight segments, SMOOTH a cubic
+  /// spline, STAIRS_X (horizontal then vertical) and STAIRS_Y steps, STAIRS_2X and STAIRS_2Y two
+  /// steps per interval through its midpoint, HISTO_X a level at the mean of the two ordinates
+  /// over each interval (HISTO_Y the same across y).
   SoSFEnum geomInterpretation;
 
   virtual void doAction(SoAction* action);

@@ -21,9 +21,10 @@ public:
   static void initClass();
   PoPeriodFilter();
 
-  /// Spacing of the kept coordinates (default 1).
+  /// Spacing, in data units along `axis`, of the coordinates at which the curve's points are kept,
+  /// from the curve's smallest coordinate on (default 1).
   SoSFFloat period;
-  /// The coordinate the period applies to (default X).
+  /// The coordinate the period applies to: X (default) abscissas, Y ordinates.
   SoSFEnum axis;
 
 protected:

@@ -14,9 +14,11 @@ public:
   static void initClass();
   PoSquareProfile();
 
-  /// Size along x (default 1).
+  /// Full width of the rectangular cross section along its x, centred on the path, in the units
+  /// of the chart that sweeps it (default 1).
   SoSFFloat width;
-  /// Size along y (default 1).
+  /// Full height of the rectangular cross section along its y, centred on the path, in the same
+  /// units (default 1).
   SoSFFloat height;
 
 protected:

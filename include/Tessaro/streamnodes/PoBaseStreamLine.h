@@ -41,21 +41,26 @@ public:
   /// Most points of a line whose step count is unlimited.
   static constexpr int MAX_POINTS = 100000;
 
-  /// One line is traced from each point, in mesh coordinates; one point (0, 0, 0).
+  /// Start points, in mesh coordinates: one line is traced from each; default one point (0, 0, 0).
   SoMFVec3f startPoints;
-  /// Time at which a line stops; 0 (or less): no limit.
+  /// Time at which a line stops, in the time of the line (distance divided by speed); 0 or less
+  /// (default): no limit.
   SoSFFloat maxLifetime;
-  /// Length at which a line stops; 0 (or less): no limit.
+  /// Length at which a line stops, in mesh coordinates along the line; 0 or less (default): no
+  /// limit.
   SoSFFloat maxLength;
-  /// A line stops at a point whose speed is not greater; 0.
+  /// A line stops before a point whose speed (length of the vector) is not greater than this, in
+  /// the units of the vectors set; default 0.
   SoSFFloat minSpeed;
-  /// Step length as a fraction of the longest edge of the current cell; 0.3.
+  /// Integration step length as a fraction of the longest edge of the cell holding the current
+  /// point; default 0.3.
   SoSFFloat integrationStepLengthFactor;
-  /// Most points of a line; 0 (or less), or more than MAX_POINTS: MAX_POINTS.
+  /// Most points recorded on one line; 0 or less (default), or more than MAX_POINTS: MAX_POINTS.
   SoSFInt32 integrationMaxStepNumber;
-  /// FORWARD follows the vectors, BACKWARD goes against them.
+  /// Direction of tracing: FORWARD (default) follows the vectors, BACKWARD goes against them.
   SoSFEnum integrationDirection;
-  /// Colours of the lines when they are not coloured through the data mapping; empty.
+  /// Colours of the lines when they are not coloured through the data mapping, taken in turn;
+  /// default empty.
   SoMFColor colors;
 
   static void initClass();

@@ -22,7 +22,9 @@ public:
 
   /// The cutting plane, in mesh coordinates: normal (0, 0, 1), distance 0.
   SoSFPlane plane;
-  /// NO_PROJECTION by default.
+  /// Which part of each vector v the glyph draws, n being the plane's unit normal: NO_PROJECTION
+  /// (default) v itself, PROJECTION_ON_PLANE its component in the plane v - (v.n) n,
+  /// PROJECTION_ON_NORMAL its component along the normal (v.n) n.
   SoSFEnum projectionType;
 
   static void initClass();

@@ -20,11 +20,13 @@ class PoStreamLineMotion : public PoStreamParticleMotion {
   PO_KIT_CATALOG_ENTRY_HEADER(groupStreamLineMotion);
 
 public:
-  /// Width of the lines in pixels; 2.
+  /// Width of the lines in pixels; default 2.
   SoSFFloat lineWidth;
-  /// Colour of the lines; 0 0 0.4.
+  /// Colour of the samples that carry no particle in the shown frame, that is of the lines
+  /// themselves (unless `colors` gives each line its own); default (0, 0, 0.4).
   SoSFColor lineColor;
-  /// Colour of the particles without a mapping; 0 0.9 0.9.
+  /// Colour of the samples that carry a particle when they are not coloured through the data
+  /// mapping; default (0, 0.9, 0.9).
   SoSFColor particleColor;
 
   static void initClass();

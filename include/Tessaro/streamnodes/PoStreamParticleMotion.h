@@ -43,19 +43,25 @@ public:
   /// Most frames times samples of one animation.
   static constexpr int MAX_FRAME_SAMPLES = 1 << 20;
 
-  /// P: number of frames, and samples between two particles of a line in one frame; 5.
+  /// P: number of frames of the cycle, and distance in samples between two particles of one line
+  /// in one frame; 0 or less acts as 1; default 5.
   SoSFInt32 pulseFrequency;
-  /// Time of the first sample of every line; 0.
+  /// Time of the first sample of every line, in the time of the traced lines (distance divided
+  /// by speed, counted from the start point); default 0.
   SoSFFloat shiftStart;
-  /// Time between two samples; 1. 0 or less samples nothing.
+  /// Time between two samples, in the time of the traced lines (distance divided by speed);
+  /// 0 or less samples nothing; default 1.
   SoSFFloat timeStep;
-  /// Each line gets its own phase; TRUE.
+  /// TRUE (default): each line gets its own random phase, so that the particles of different
+  /// lines are not in step; FALSE: all lines start in the same phase.
   SoSFBool isStartRandomized;
-  /// The frames are shown in turn; TRUE.
+  /// Animation on or off (the blinker's `on`): TRUE (default) shows the frames in turn, so the
+  /// particles move along the lines; FALSE holds the single frame `viewFrame`.
   SoSFBool isBlinking;
-  /// The frame shown (modulo P); 0.
+  /// The frame shown while `isBlinking` is FALSE (the blinker's whichChild), taken modulo P;
+  /// default 0.
   SoSFInt32 viewFrame;
-  /// Cycles per second of the blinker; 3.
+  /// Speed of the animation, in cycles per second of the blinker (its `speed`); default 3.
   SoSFFloat blinkSpeed;
 
   static void initClass();

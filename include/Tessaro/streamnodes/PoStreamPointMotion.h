@@ -16,7 +16,7 @@ class PoStreamPointMotion : public PoStreamParticleMotion {
   PO_KIT_CATALOG_ENTRY_HEADER(groupStreamPointMotion);
 
 public:
-  /// Size of the points in pixels; 3.
+  /// Size of the particle points in pixels; default 3.
   SoSFFloat pointSize;
 
   static void initClass();

@@ -17,7 +17,7 @@ class PoStreamSphereMotion : public PoStreamParticleMotion {
   PO_KIT_CATALOG_ENTRY_HEADER(groupStreamSphereMotion);
 
 public:
-  /// Radius of the spheres; 1.
+  /// Radius of every particle sphere, in mesh coordinates; default 1.
   SoSFFloat sphereRadius;
 
   static void initClass();

@@ -33,11 +33,13 @@ public:
   /// warning.
   static constexpr int MAX_LINES_PER_RAKE = 1000;
 
-  /// Direction of each rake; one vector (1, 0, 0).
+  /// Direction of each rake in mesh coordinates, rake r taking entry r (any length, normalised);
+  /// default one vector (1, 0, 0).
   SoMFVec3f rakeOrientation;
-  /// Lines traced from each rake; 3.
+  /// Number of stream lines traced from each rake, spread evenly along it; default 3.
   SoSFInt32 numLinesPerRake;
-  /// Length of every rake; 1.
+  /// Length of every rake, in mesh coordinates: each rake is a segment of this length centred on
+  /// its start point along its orientation, and its lines start evenly spaced on it; default 1.
   SoSFFloat rakeLength;
 
   static void initClass();

@@ -19,13 +19,15 @@ class PoStreamTadpoleMotion : public PoStreamParticleMotion {
   PO_KIT_CATALOG_ENTRY_HEADER(groupStreamTadpoleMotion);
 
 public:
-  /// Line width of the tadpoles in pixels; 2.
+  /// Line width of the tadpoles in pixels; default 2.
   SoSFFloat width;
-  /// Colour of both ends; 0 0 0.
+  /// Colour of both ends of every tadpole, towards which its line fades; default (0, 0, 0).
   SoSFColor backColor;
-  /// Colour of the middle without a mapping; 0 0.9 0.9.
+  /// Colour of the middle vertex (the particle) when it is not coloured through the data
+  /// mapping; default (0, 0.9, 0.9).
   SoSFColor particleColor;
-  /// Length as a multiple of the velocity; 1.
+  /// Length of a tadpole as a multiple of the velocity at the particle (mesh units per unit of
+  /// the vectors), three quarters of it behind the particle; default 1.
   SoSFFloat lengthFactor;
 
   static void initClass();

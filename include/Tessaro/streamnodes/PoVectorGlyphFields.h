@@ -24,13 +24,53 @@
   enum StartArrowHeightType { CONSTANT_HEIGHT = 0, RELATIVE_HEIGHT = 1 };                          \
   typedef StartArrowHeightType EndArrowHeightType;
 
-// Keep one vector out of `density` (1); drop vectors by their module (`eliminationStatus` NONE,
-// `minLength` 0, `maxLength` 1e30); body `bodyShape` LINE, its length the vector times
-// `bodyLengthFactor` (RELATIVE_LENGTH, 1) or the factor itself, its radius `bodyRadiusFactor`
-// (0.02) or that times the glyph's length; patterns at the anchor (`startArrowShape` NO_SHAPE)
-// and at the tip (`endArrowShape` CHEVRON) of height factor 0.1, relative to the glyph's length,
-// radius 0.5 of the height; each element coloured CONSTANT_COLOR (its appearance part), by the
-// module through the module data mapping, or by the values set `valuesIndex`.
+/// The fields of the vector glyphs, shared by PoMesh2DVec, PoMesh3DVec and its cross sections.
+/// A glyph's length is the distance from its anchor (the node) to its tip; pattern sizes go to
+/// PiArrow, which shapes them in the domain's normalised space.
+/// - `density`: keeps one vector out of this many, counted over every offered vector in node
+///   order (the first is always kept; 0 or less keeps only the first); default 1.
+/// - `eliminationStatus`: which vectors are dropped by their module (length): NONE (default)
+///   none, TOO_SMALL those below `minLength`, TOO_LONG those above `maxLength`,
+///   TOO_SMALL_OR_LONG both; a module equal to a bound is kept.
+/// - `minLength`: module below which TOO_SMALL and TOO_SMALL_OR_LONG drop a vector, in the
+///   units of the vectors set; default 0.
+/// - `maxLength`: module above which TOO_LONG and TOO_SMALL_OR_LONG drop a vector, in the units
+///   of the vectors set; default 1e30.
+/// - `bodyShape`: shape of the body from anchor to tip: NO_BODY, LINE (default) or CYLINDER.
+/// - `bodyLengthType`: RELATIVE_LENGTH (default): the glyph is the vector times
+///   `bodyLengthFactor`; CONSTANT_LENGTH: the unit vector of the same direction times it, so
+///   every glyph is `bodyLengthFactor` long in mesh coordinates.
+/// - `bodyLengthFactor`: length factor of the glyphs as `bodyLengthType` reads it (mesh units
+///   per unit of the vectors, or mesh units); 0 or less draws nothing; default 1.
+/// - `bodyRadiusType`: CONSTANT_RADIUS (default): the body radius is `bodyRadiusFactor`;
+///   RELATIVE_RADIUS: `bodyRadiusFactor` times the glyph's length.
+/// - `bodyRadiusFactor`: body radius as `bodyRadiusType` reads it, handed to PiArrow: the radius
+///   of a CYLINDER body, or, for a LINE body drawn glyph by glyph, a line width in pixels when
+///   above 1; default 0.02.
+/// - `bodyColoringType`: colouring of the bodies: CONSTANT_COLOR (default) the material of
+///   `bodyApp` or of the state; MODULE_MAPPING_COLOR the vector's module through the module data
+///   mapping; SCALAR_MAPPING_COLOR the value of the set `valuesIndex` at the node through the
+///   data mapping (either falls back to CONSTANT_COLOR without its mapping or set).
+/// - `startArrowShape`: pattern at the anchor: NO_SHAPE (default), POINT, CHEVRON, TRIANGLE,
+///   RECTANGLE (centred on the point), CONE, BOX, SPHERE, or INDIRECT_CHEVRON,
+///   INDIRECT_TRIANGLE, INDIRECT_CONE (pointing back along the glyph, their base beyond it).
+/// - `startArrowHeightType`: CONSTANT_HEIGHT: the start pattern's height is
+///   `startArrowHeightFactor`; RELATIVE_HEIGHT (default): that factor times the glyph's length.
+/// - `startArrowHeightFactor`: height (length along the glyph) of the start pattern as
+///   `startArrowHeightType` reads it; default 0.1.
+/// - `startArrowRadiusFactor`: radius (half width) of the start pattern as a fraction of its
+///   height; default 0.5.
+/// - `startArrowColoringType`: colouring of the start patterns, with the choices of
+///   `bodyColoringType` (CONSTANT_COLOR takes `startArrowApp`); default CONSTANT_COLOR.
+/// - `endArrowShape`: pattern at the tip, with the choices of `startArrowShape`; default CHEVRON.
+/// - `endArrowHeightType`: CONSTANT_HEIGHT or RELATIVE_HEIGHT (default), as
+///   `startArrowHeightType`, for the end pattern.
+/// - `endArrowHeightFactor`: height (length along the glyph) of the end pattern as
+///   `endArrowHeightType` reads it; default 0.1.
+/// - `endArrowRadiusFactor`: radius (half width) of the end pattern as a fraction of its height;
+///   default 0.5.
+/// - `endArrowColoringType`: colouring of the end patterns, with the choices of
+///   `bodyColoringType` (CONSTANT_COLOR takes `endArrowApp`); default CONSTANT_COLOR.
 #define PO_VECTOR_GLYPH_FIELDS                                                                     \
   SoSFInt32 density;                                                                               \
   SoSFEnum eliminationStatus;                                                                      \
