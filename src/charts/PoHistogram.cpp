@@ -186,6 +186,8 @@ PoHistogram::PoHistogram()
 
 PoHistogram::~PoHistogram()
 {
+  if (m_paintedMaterial)
+    m_paintedMaterial->unref();
   releaseAttribute(m_dataMapping, static_cast<PbDataMapping*>(nullptr));
   releaseAttribute(m_textAttr, &m_embeddedTextAttr);
   releaseAttribute(m_format, &m_embeddedFormat);
@@ -361,7 +363,12 @@ PoHistogram::Quad PoHistogram::box(float a0, float a1, float c0, float c1) const
 void PoHistogram::setBarPart(const std::vector<Quad>& bars, float z)
 {
   auto* group = new SoGroup;
+  m_paintedThisBuild = false;
   colorBars(group);
+  // Bars left uncoloured show what they showed before the kit coloured them, not the colours of
+  // the last colouring that did (a mapping's black under the default colour list).
+  if (!m_paintedThisBuild)
+    restoreUncolouredMaterial();
   auto* coords = new SoCoordinate3;
   coords->point.setNum(int(bars.size() * 4));
   SbVec3f* points = coords->point.startEditing();
@@ -450,11 +457,50 @@ std::vector<SbString> PoHistogram::numberTexts(const std::vector<float>& numbers
   return texts;
 }
 
+void PoHistogram::restoreUncolouredMaterial()
+{
+  if (!m_paintedMaterial)
+    return;
+  // A material the application put in since is its own: left as it is.
+  if (getAnyPart("barApp.material", FALSE) == m_paintedMaterial) {
+    if (!m_materialWasPart) {
+      setAnyPart("barApp.material", nullptr);
+    } else {
+      SoMaterial* material = m_paintedMaterial;
+      material->diffuseColor.setValues(0, int(m_uncolouredDiffuse.size()), m_uncolouredDiffuse.data());
+      material->diffuseColor.setNum(int(m_uncolouredDiffuse.size()));
+      material->diffuseColor.setDefault(m_uncolouredDiffuseDefault);
+      material->transparency.setValues(0, int(m_uncolouredTransparency.size()), m_uncolouredTransparency.data());
+      material->transparency.setNum(int(m_uncolouredTransparency.size()));
+      material->transparency.setDefault(m_uncolouredTransparencyDefault);
+    }
+  }
+  m_paintedMaterial->unref();
+  m_paintedMaterial = nullptr;
+}
+
 void PoHistogram::paintBars(SoGroup* group, const std::vector<float>& values, const std::vector<int>& listIndex)
 {
+  SoNode* current = getAnyPart("barApp.material", FALSE);
   auto* material = static_cast<SoMaterial*>(getAnyPart("barApp.material", TRUE));
   if (!material)
     return;
+  m_paintedThisBuild = true;
+  // First colouring into this material: keep what it held for a build that leaves the bars
+  // uncoloured.
+  if (material != m_paintedMaterial) {
+    if (m_paintedMaterial)
+      m_paintedMaterial->unref();
+    m_paintedMaterial = material;
+    m_paintedMaterial->ref();
+    m_materialWasPart = current == material;
+    m_uncolouredDiffuse.assign(material->diffuseColor.getValues(0),
+                               material->diffuseColor.getValues(0) + material->diffuseColor.getNum());
+    m_uncolouredTransparency.assign(material->transparency.getValues(0),
+                                    material->transparency.getValues(0) + material->transparency.getNum());
+    m_uncolouredDiffuseDefault = material->diffuseColor.isDefault();
+    m_uncolouredTransparencyDefault = material->transparency.isDefault();
+  }
   const int count = int(std::max(values.size(), listIndex.size()));
   growWithFirst(material->diffuseColor, count, SbColor(0.8f, 0.8f, 0.8f));
   // Both colourings write the transparency of every bar they colour, not only the mapping with

@@ -2,6 +2,7 @@
 
 #include <Inventor/SoPath.h>
 #include <Inventor/actions/SoCallbackAction.h>
+#include <Inventor/elements/SoCoordinateElement.h>
 #include <Inventor/elements/SoMaterialBindingElement.h>
 #include <Inventor/elements/SoNormalBindingElement.h>
 #include <Inventor/elements/SoNormalElement.h>
@@ -61,9 +62,13 @@ int32_t at(const SoMFInt32* indices, int position)
 }
 
 // Quad (row j, column i) of a mesh of rows of `perRow` vertices, corners in the order the
-// scene-graph library draws them.
+// scene-graph library draws them. The start index moves the coordinates only: the mesh is drawn
+// with its materials, normals and texture coordinates counted from its own first vertex, face or
+// row (the skin of a block draws its six sides from one coordinate list, each side's per-cell
+// colours from 0).
 void quadMeshFaces(const SoQuadMesh* mesh, Binding material, Binding normal, Faces& faces)
 {
+  const int32_t start = mesh->startIndex.getValue();
   const int perRow = mesh->verticesPerRow.getValue();
   const int rows = mesh->verticesPerColumn.getValue();
   int face = 0;
@@ -71,7 +76,7 @@ void quadMeshFaces(const SoQuadMesh* mesh, Binding material, Binding normal, Fac
     for (int i = 0; i + 1 < perRow; ++i, ++face) {
       const int32_t v[4] = {j * perRow + i, (j + 1) * perRow + i, (j + 1) * perRow + i + 1, j * perRow + i + 1};
       for (int32_t n : v)
-        faces.corners.push_back({n, n, n, n});
+        faces.corners.push_back({start + n, n, n, n});
       faces.sizes.push_back(4);
       faces.faceMaterial.push_back(material == Binding::PER_PART ? j : face);
       faces.faceNormal.push_back(normal == Binding::PER_PART ? j : face);
@@ -193,8 +198,14 @@ SoNode* makeFaceSet(SoCallbackAction* action, const SoNode* node)
   const SoType type = node->getTypeId();
   if (type == SoQuadMesh::getClassTypeId()) {
     auto* mesh = static_cast<const SoQuadMesh*>(node);
-    // Normals the mesh makes itself are smoothed its own way.
-    if (mesh->startIndex.getValue() != 0 || !hasNormals)
+    // Normals the mesh makes itself are smoothed its own way; a mesh that runs past its
+    // coordinates is left as it is.
+    const int64_t end = int64_t(mesh->startIndex.getValue()) +
+                        int64_t(mesh->verticesPerRow.getValue()) * mesh->verticesPerColumn.getValue();
+    const int coordinates = property && property->vertex.getNum() > 0
+                              ? property->vertex.getNum()
+                              : SoCoordinateElement::getInstance(state)->getNum();
+    if (mesh->startIndex.getValue() < 0 || end > coordinates || !hasNormals)
       return nullptr;
     quadMeshFaces(mesh, material, normal, faces);
   } else if (type == SoFaceSet::getClassTypeId()) {

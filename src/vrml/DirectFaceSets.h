@@ -16,7 +16,8 @@ namespace tessaro::directfacesets {
 /// quad mesh, triangle strip set and face set below a node for which `isLibraryKit` is true by an
 /// equivalent SoIndexedFaceSet, read with the traversal state where it stands. Shapes whose faces
 /// cannot be told without drawing them (normals made by the shape, vertices taken from the rest
-/// of the coordinates, a start index) are left to the generic path.
+/// of the coordinates, a face set's start index, a quad mesh running past its coordinates) are
+/// left to the generic path. A quad mesh's start index moves its coordinates only.
 void replaceFaceShapes(SoNode* root, const std::function<bool(const SoNode*)>& isLibraryKit);
 
 } // namespace tessaro::directfacesets

@@ -1,6 +1,8 @@
 // Kits with several colourings: what one colouring writes into a material must not outlive a
 // switch to another. A transparent mapping's transparency left behind by the colour list made
 // histogram bars invisible; the same switches are run on the other kits with a colouring field.
+// A histogram whose colour list does not fit its bars is not coloured by the kit: after a mapping
+// coloured it, it must draw as it did before the mapping, not in the mapping's colours.
 
 #include <gtest/gtest.h>
 
@@ -18,8 +20,10 @@
 
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoMaterialBinding.h>
 #include <Inventor/nodes/SoSeparator.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -79,6 +83,31 @@ SoNode* multipleHistogram()
   kit->valueVisibility = PoHistogram::VISIBILITY_OFF;
   kit->nameVisibility = PoHistogram::VISIBILITY_OFF;
   kit->sumVisibility = PoHistogram::VISIBILITY_OFF;
+  return kit;
+}
+
+// The default mapping: one level 0 in black, the background colour of the renders.
+PoDataMapping* defaultLevels()
+{
+  return new PoNonLinearDataMapping2;
+}
+
+// Histograms with the default colour list (one black colour), which does not fit their bars:
+// the kit leaves them uncoloured. Their texts are drawn.
+SoNode* plainSingleHistogram()
+{
+  const float values[] = {1, 2, 3};
+  const char* names[] = {"a", "b", "c"};
+  return new PoSingleHistogram(SbVec2f(0, 0), 1, PoHistogram::X, 3, values, names);
+}
+
+SoNode* plainMultipleHistogram()
+{
+  auto* kit = new PoMultipleHistogram;
+  kit->numRows = 2;
+  kit->numColumns = 2;
+  const float values[] = {2, 5, 8, 4};
+  kit->value.setValues(0, 4, values);
   return kit;
 }
 
@@ -145,6 +174,36 @@ TEST_F(ColouringSwitch, SwitchingBackDrawsAsBefore)
      false,
      multipleHistogram,
      {"coloring COLOR_LIST", "coloring DATA_MAPPING", "coloring COLOR_LIST"}},
+    {"single histogram, list - default levels - list",
+     defaultLevels,
+     false,
+     singleHistogram,
+     {"coloring COLOR_LIST", "coloring DATA_MAPPING", "coloring COLOR_LIST"}},
+    {"multiple histogram, list - default levels - list",
+     defaultLevels,
+     false,
+     multipleHistogram,
+     {"coloring COLOR_LIST", "coloring DATA_MAPPING", "coloring COLOR_LIST"}},
+    {"single histogram without colours, list - default levels - list",
+     defaultLevels,
+     false,
+     plainSingleHistogram,
+     {"coloring COLOR_LIST", "coloring DATA_MAPPING", "coloring COLOR_LIST"}},
+    {"multiple histogram without colours, list - default levels - list",
+     defaultLevels,
+     false,
+     plainMultipleHistogram,
+     {"coloring COLOR_LIST", "coloring DATA_MAPPING", "coloring COLOR_LIST"}},
+    {"single histogram without colours, list - linear - list",
+     transparentLinear,
+     false,
+     plainSingleHistogram,
+     {"coloring COLOR_LIST", "coloring DATA_MAPPING", "coloring COLOR_LIST"}},
+    {"multiple histogram without colours, list - levels - list",
+     transparentLevels,
+     false,
+     plainMultipleHistogram,
+     {"coloring COLOR_LIST", "coloring DATA_MAPPING", "coloring COLOR_LIST"}},
     {"filled mesh, inherited - mapping - inherited",
      transparentLinear,
      true,
@@ -165,7 +224,8 @@ TEST_F(ColouringSwitch, SwitchingBackDrawsAsBefore)
     SCOPED_TRACE(c.name);
     auto* root = new SoSeparator;
     root->ref();
-    root->addChild(c.mapping());
+    if (c.mapping)
+      root->addChild(c.mapping());
     if (c.withMesh)
       root->addChild(gridNode());
     auto* kit = static_cast<SoBaseKit*>(c.kit());
@@ -222,6 +282,97 @@ TEST_F(ColouringSwitch, HistogramBarsCarryTheTransparencyOfTheLastColouring)
     }
     root->unref();
   }
+}
+
+// What the bars of a histogram are drawn with: the kit's bar material, its values, and whether
+// each bar takes its own.
+std::string barLook(PoHistogram* kit)
+{
+  auto* material = static_cast<SoMaterial*>(kit->getPart("barApp.material", FALSE));
+  if (!material)
+    return "no material";
+  std::string out;
+  char text[64];
+  for (int i = 0; i < material->diffuseColor.getNum(); ++i) {
+    const SbColor& c = material->diffuseColor[i];
+    std::snprintf(text, sizeof text, "(%g %g %g)", c[0], c[1], c[2]);
+    out += text;
+  }
+  out += " transparency";
+  for (int i = 0; i < material->transparency.getNum(); ++i) {
+    std::snprintf(text, sizeof text, " %g", material->transparency[i]);
+    out += text;
+  }
+  auto* bar = static_cast<SoGroup*>(kit->getPart("bar", FALSE));
+  bool perFace = false;
+  for (int i = 0; bar && i < bar->getNumChildren(); ++i)
+    perFace = perFace || bar->getChild(i)->isOfType(SoMaterialBinding::getClassTypeId());
+  return out + (perFace ? ", per face" : ", overall");
+}
+
+// A colouring that does not colour the bars (a colour list that does not fit them, a mapping
+// colouring without a mapping) leaves them as the kit had them before any colouring: a switch
+// list - mapping - list gives back the bar material of the first step, and a colouring that does
+// not colour shows the bars of a kit that never coloured them.
+TEST_F(ColouringSwitch, BarMaterialAfterASwitchBackIsTheOneBefore)
+{
+  struct Kit {
+    const char* name;
+    std::function<SoNode*()> make;
+    bool listFits;
+  };
+  const Kit kits[] = {
+    {"single histogram with colours", singleHistogram, true},
+    {"multiple histogram with colours", multipleHistogram, true},
+    {"single histogram without colours", plainSingleHistogram, false},
+    {"multiple histogram without colours", plainMultipleHistogram, false},
+  };
+  struct Mapping {
+    const char* name;
+    std::function<PoDataMapping*()> make;
+  };
+  const Mapping mappings[] = {
+    {"default levels", defaultLevels},
+    {"transparent linear", transparentLinear},
+    {"transparent levels", transparentLevels},
+    {"no mapping", nullptr},
+  };
+  // A material of the application's own in the bar appearance, read from a file: what an
+  // uncoloured kit shows.
+  const std::vector<std::string> ownMaterials = {"", "diffuseColor 1 0.5 0 transparency 0.25"};
+  for (const Kit& k : kits)
+    for (const Mapping& m : mappings)
+      for (const std::string& own : ownMaterials) {
+        SCOPED_TRACE(std::string(k.name) + ", " + m.name + (own.empty() ? "" : ", own material"));
+        auto* root = new SoSeparator;
+        root->ref();
+        if (m.make)
+          root->addChild(m.make());
+        auto* kit = static_cast<PoHistogram*>(k.make());
+        root->addChild(kit);
+        if (!own.empty()) {
+          auto* material = static_cast<SoMaterial*>(kit->getPart("barApp.material", TRUE));
+          ASSERT_TRUE(material->set(own.c_str()));
+        }
+        auto look = [&](const char* setting) {
+          EXPECT_TRUE(kit->SoFieldContainer::set(setting)) << setting;
+          SoGetBoundingBoxAction action{SbViewportRegion()};
+          action.apply(root);
+          return barLook(kit);
+        };
+        const std::string uncoloured = own.empty() ? "no material" : barLook(kit);
+        const std::string before = look("coloring COLOR_LIST");
+        const std::string mapped = look("coloring DATA_MAPPING");
+        const std::string after = look("coloring COLOR_LIST");
+        EXPECT_EQ(after, before) << "coloured by the mapping as " << mapped;
+        if (!k.listFits)
+          EXPECT_EQ(before, uncoloured);
+        if (!m.make)
+          EXPECT_EQ(mapped, uncoloured) << "mapping colouring without a mapping";
+        else
+          EXPECT_NE(mapped, before);
+        root->unref();
+      }
 }
 
 } // namespace

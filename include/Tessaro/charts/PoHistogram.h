@@ -5,6 +5,7 @@
 #include <Tessaro/attributes/PbNumericDisplayFormat.h>
 #include <Tessaro/axes/PoPloxan.h>
 
+#include <Inventor/SbColor.h>
 #include <Inventor/SbString.h>
 #include <Inventor/SbVec2f.h>
 #include <Inventor/fields/SoMFColor.h>
@@ -20,6 +21,7 @@
 class PbDataMapping;
 class PiText;
 class SoGroup;
+class SoMaterial;
 
 /// Base of the histograms drawn from their own values (PoSingleHistogram, PoMultipleHistogram).
 ///
@@ -43,7 +45,9 @@ class SoGroup;
 ///   nameTextSep { nameTextApp, nameText }      one text per bar or group
 /// @endverbatim
 /// The appearance kits are the application's; the kit writes "barApp.material" when it colours
-/// the bars and the font sub-parts of the text appearances. Drawn unlit (BASE_COLOR).
+/// the bars and the font sub-parts of the text appearances. A build that leaves the bars
+/// uncoloured (a colour list that does not fit them, DATA_MAPPING without a mapping) gives the
+/// bar material back as it was before the kit first coloured it. Drawn unlit (BASE_COLOR).
 /// PoHistogram itself draws nothing.
 class PoHistogram : public PoPloxan {
   typedef PoPloxan inherited;
@@ -216,7 +220,8 @@ protected:
   /// Colours the bars in face order into "barApp.material": with COLOR_LIST bar i takes colour
   /// listIndex[i] of `color`, with DATA_MAPPING the mapping's colour of values[i] (a value the
   /// mapping gives no colour keeps the material's colour there); then sets the material part
-  /// again and adds a per-face binding to `group`. The callers decide whether to colour at all.
+  /// again and adds a per-face binding to `group`. The callers decide whether to colour at all;
+  /// a build of the bars that does not call it gives the material back as it was before.
   void paintBars(SoGroup* group, const std::vector<float>& values, const std::vector<int>& listIndex);
 
   HistogAttr m_histogAttr;
@@ -227,6 +232,18 @@ private:
   PbMiscTextAttr* m_textAttr;
   PbNumericDisplayFormat m_embeddedFormat;
   PbNumericDisplayFormat* m_format;
+
+  void restoreUncolouredMaterial();
+
+  // The bar material the colouring writes into (referenced), and what it held before the first
+  // colouring: no part at all, or the application's own values.
+  SoMaterial* m_paintedMaterial = nullptr;
+  bool m_materialWasPart = false;
+  std::vector<SbColor> m_uncolouredDiffuse;
+  std::vector<float> m_uncolouredTransparency;
+  bool m_uncolouredDiffuseDefault = true;
+  bool m_uncolouredTransparencyDefault = true;
+  bool m_paintedThisBuild = false;
 };
 
 #endif
