@@ -278,6 +278,10 @@ void PoAutoCubeAxis::catchActionCB(void* data, SoAction* action)
   auto* box = static_cast<PoAutoCubeAxis*>(data);
   if (!box || !action || m_isRebuildBlocked)
     return;
+  // Started from within another action's traversal of the box: the axes that action is inside
+  // stay, and so do the matrices it copied.
+  if (box->isNestedTraversal(action))
+    return;
   // The domain is read from the state, which must carry it.
   SoState* state = action->getState();
   if (!state || !state->isElementEnabled(PoDomainElement::getClassStackIndex()))

@@ -29,7 +29,13 @@
 #include <Tessaro/views/PoBaseView.h>
 #include <Tessaro/vrml/PoToVRML2Action.h>
 
+#include <Inventor/actions/SoCallbackAction.h>
 #include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoGetMatrixAction.h>
+#include <Inventor/actions/SoGetPrimitiveCountAction.h>
+#include <Inventor/actions/SoHandleEventAction.h>
+#include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/caches/SoCache.h>
@@ -564,13 +570,93 @@ bool PoBase::isCacheCheckable(SoState* state) const
   return true;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Traversal
+
+class PoBase::Inside {
+public:
+  Inside(PoBase* kit, const SoAction* action) : m_kit(kit) { m_kit->m_actionsInside.push_back(action); }
+  ~Inside() { m_kit->m_actionsInside.pop_back(); }
+  Inside(const Inside&) = delete;
+  Inside& operator=(const Inside&) = delete;
+
+private:
+  PoBase* m_kit;
+};
+
+void PoBase::doAction(SoAction* action)
+{
+  const Inside inside(this, action);
+  inherited::doAction(action);
+}
+
+void PoBase::callback(SoCallbackAction* action)
+{
+  const Inside inside(this, action);
+  inherited::callback(action);
+}
+
+void PoBase::GLRender(SoGLRenderAction* action)
+{
+  const Inside inside(this, action);
+  inherited::GLRender(action);
+}
+
+void PoBase::getBoundingBox(SoGetBoundingBoxAction* action)
+{
+  const Inside inside(this, action);
+  inherited::getBoundingBox(action);
+}
+
+void PoBase::getMatrix(SoGetMatrixAction* action)
+{
+  const Inside inside(this, action);
+  inherited::getMatrix(action);
+}
+
+void PoBase::handleEvent(SoHandleEventAction* action)
+{
+  const Inside inside(this, action);
+  inherited::handleEvent(action);
+}
+
+void PoBase::rayPick(SoRayPickAction* action)
+{
+  const Inside inside(this, action);
+  inherited::rayPick(action);
+}
+
+void PoBase::search(SoSearchAction* action)
+{
+  const Inside inside(this, action);
+  inherited::search(action);
+}
+
+void PoBase::getPrimitiveCount(SoGetPrimitiveCountAction* action)
+{
+  const Inside inside(this, action);
+  inherited::getPrimitiveCount(action);
+}
+
+bool PoBase::isNestedTraversal(const SoAction* action) const
+{
+  for (const SoAction* inside : m_actionsInside)
+    if (inside != action)
+      return true;
+  return false;
+}
+
 void PoBase::catchActionCB(void* data, SoAction* action)
 {
   PoBase* kit = static_cast<PoBase*>(data);
   if (!kit || !action)
     return;
   SoState* state = action->getState();
-  if (m_isRebuildBlocked) {
+  // An action started from within another one's traversal of the kit (a search applied to the
+  // other's current path, an application's action run from a callback below the kit) must not
+  // free the parts the other is inside: it takes them as they are, and the kit stays due for
+  // the rebuild that a later traversal makes.
+  if (m_isRebuildBlocked || kit->isNestedTraversal(action)) {
     kit->keepVisibleWhileBlocked(state);
     return;
   }
@@ -627,9 +713,9 @@ void PoBase::catchActionCB(void* data, SoAction* action)
   kit->m_isStateValid = FALSE;
 }
 
-// A cache made around the kit while rebuilds are blocked would let later traversals skip the
-// kit, so that it never rebuilds once the block is lifted: such caches are made invalid while the
-// kit waits for a rebuild.
+// A cache made around the kit while rebuilds are blocked, or by an action nested in another's
+// traversal, would let later traversals skip the kit, so that it never rebuilds: such caches are
+// made invalid while the kit waits for a rebuild.
 void PoBase::keepVisibleWhileBlocked(SoState* state)
 {
   if (!state || !state->isElementEnabled(SoCacheElement::getClassStackIndex()) ||
@@ -688,6 +774,7 @@ void PoBase::addWriteReference(SoOutput* out, SbBool isFromField)
 
 void PoBase::write(SoWriteAction* action)
 {
+  const Inside inside(this, action);
   m_writeAction = action;
   {
     tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, action->getOutput());

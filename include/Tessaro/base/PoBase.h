@@ -50,6 +50,11 @@ class SoQuadMesh;
 /// rebuild. A rebuild made at once outside a traversal cannot see the traversal state, so the
 /// next traversal rebuilds the kit again with it.
 ///
+/// A kit never replaces its parts while an action is inside them. An action that reaches the
+/// kit while another one is inside it (a search applied to the current path of the first, an
+/// application's action run from a callback below the kit) uses the parts as they are; the kit
+/// stays due for its rebuild, which the next traversal makes.
+///
 /// After every rebuild, a generated part that holds a non-finite value (coordinate, normal,
 /// texture coordinate, size, transform) or reaches beyond 1e18 from the origin once the domain
 /// transform is applied is left out, with one warning per rebuild naming the kit and the parts:
@@ -182,6 +187,17 @@ public:
   virtual void addWriteReference(SoOutput* out, SbBool isFromField = FALSE);
   virtual SbBool affectsState() const;
 
+  // Traversal: the base kit's, with the action recorded as inside the kit while it runs.
+  virtual void doAction(SoAction* action);
+  virtual void callback(SoCallbackAction* action);
+  virtual void GLRender(SoGLRenderAction* action);
+  virtual void getBoundingBox(SoGetBoundingBoxAction* action);
+  virtual void getMatrix(SoGetMatrixAction* action);
+  virtual void handleEvent(SoHandleEventAction* action);
+  virtual void rayPick(SoRayPickAction* action);
+  virtual void search(SoSearchAction* action);
+  virtual void getPrimitiveCount(SoGetPrimitiveCountAction* action);
+
 protected:
   explicit PoBase(void (*catchCB)(void*, SoAction*) = nullptr);
   virtual ~PoBase();
@@ -278,6 +294,9 @@ protected:
   void setDomainUsedForRebuild(int onOff) { m_isDomainUsedForRebuild = onOff; }
   /// Replaces `*slot` by a new cache opened one level above the current state depth.
   void rebuildCache(SoCache** slot);
+  /// Whether another action than `action` is inside the kit: `action` then started from within
+  /// the other's traversal and must leave the parts as they are.
+  bool isNestedTraversal(const SoAction* action) const;
 
   // Field watching.
   /// Watches `fields`, fields of this kit: a change of any of them rebuilds or marks the kit by
@@ -331,6 +350,9 @@ protected:
   static int m_isRebuildBlocked;
 
 private:
+  /// Records an action as inside the kit for its scope.
+  class Inside;
+
   void createCallbackParts();
   /// rebuild(), then dropUnviewableParts(), with the kit named in what the builders report.
   void rebuildChecked();
@@ -363,6 +385,9 @@ private:
   /// The element stacks the rebuild cache recorded: an action that does not enable all of them
   /// (a search action has no complexity) cannot have the cache checked against its state.
   std::vector<int> m_cacheStackIndices;
+  /// The actions inside the kit now, outermost first (one action may enter twice: a base kit
+  /// method may call another).
+  std::vector<const SoAction*> m_actionsInside;
 
   static int m_isInitialized;
 };
