@@ -68,9 +68,8 @@ std::unordered_map<SoNode*, SoNode*>& liveSubstitutes()
   return live;
 }
 
-// Calls `change(nodes, index)` for every entry of the container's multiple node fields, the
-// notifications and the default marks of the fields held; it returns whether it changed the
-// entry.
+// Calls `change(nodes, index)` for every entry of the container's multiple node fields, with the
+// fields' notifications off and their default marks kept.
 template <class Change>
 void changeEntries(SoFieldContainer* container, Change change)
 {
