@@ -1,6 +1,7 @@
 #include <Tessaro/base/PoBase.h>
 
 #include "internal/BinaryWrite.h"
+#include "internal/FileValues.h"
 
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/attributes/PbMiscTextAttr.h>
@@ -768,6 +769,7 @@ SoNode* PoBase::copy(int copyConnections)
 void PoBase::addWriteReference(SoOutput* out, SbBool isFromField)
 {
   keepWriteDefaults();
+  tessaro::filevalues::substituteListEntries(this);
   tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
   inherited::addWriteReference(out, isFromField);
 }
@@ -775,14 +777,27 @@ void PoBase::addWriteReference(SoOutput* out, SbBool isFromField)
 void PoBase::write(SoWriteAction* action)
 {
   const Inside inside(this, action);
+  SoOutput* out = action->getOutput();
+  if (out->getStage() == SoOutput::COUNT_REFS)
+    keepWriteDefaults();
   m_writeAction = action;
   {
-    tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, action->getOutput());
+    tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
+    tessaro::filevalues::LeaveOutUnstorable unstorable(this, out);
     inherited::write(action);
   }
   m_writeAction = nullptr;
-  if (action->getOutput()->getStage() == SoOutput::WRITE)
+  if (out->getStage() == SoOutput::WRITE) {
+    tessaro::filevalues::restoreListEntries(this);
     restoreWriteDefaults();
+  }
+}
+
+SbBool PoBase::readInstance(SoInput* in, unsigned short flags)
+{
+  const SbBool read = inherited::readInstance(in, flags);
+  tessaro::filevalues::readStandInsAsNulls(this);
+  return read;
 }
 
 void PoBase::keepWriteDefaults()

@@ -36,7 +36,8 @@ private:
 
 /// Marks every null node field of the container (parts included), and every multiple node field
 /// holding nothing but nulls, as holding its default, so that a write leaves it out: Coin writes
-/// a null node as NULL and then refuses the file, in either form.
+/// a null node as NULL and then refuses the file, in either form. (The chart kits write their
+/// lists of nodes with stand-ins for the nulls instead, before this runs: see FileValues.h.)
 inline void leaveOutNullNodes(SoFieldContainer* container)
 {
   const SoFieldData* fields = container->getFieldData();
@@ -47,7 +48,8 @@ inline void leaveOutNullNodes(SoFieldContainer* container)
         field->setDefault(TRUE);
     } else if (field->isOfType(SoMFNode::getClassTypeId())) {
       const SoMFNode* nodes = static_cast<SoMFNode*>(field);
-      bool allNull = true;
+      // An empty list is written as one ("[ ]"), which reads back.
+      bool allNull = nodes->getNum() > 0;
       for (int j = 0; allNull && j < nodes->getNum(); ++j)
         allNull = (*nodes)[j] == nullptr;
       if (allNull)

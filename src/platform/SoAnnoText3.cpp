@@ -1,6 +1,10 @@
 #include <Tessaro/platform/SoAnnoText3.h>
 
+#include "internal/BinaryWrite.h"
+#include "internal/FileValues.h"
+
 #include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/elements/SoTextOutlineEnabledElement.h>
 #include <Inventor/misc/SoState.h>
 
@@ -32,4 +36,13 @@ void SoAnnoText3::GLRender(SoGLRenderAction* action)
   SoTextOutlineEnabledElement::set(state, this, FALSE);
   inherited::GLRender(action);
   state->pop();
+}
+
+void SoAnnoText3::write(SoWriteAction* action)
+{
+  tessaro::filevalues::LeaveOutUnstorable unstorable(this, action->getOutput());
+  // Coin writes every field of a class that is not built in to a binary file; as built in, the
+  // node leaves the fields out there too.
+  tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, unstorable.leavesOut() ? action->getOutput() : nullptr);
+  inherited::write(action);
 }

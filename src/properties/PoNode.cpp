@@ -37,6 +37,9 @@
 #include <Tessaro/properties/PoTriangleMesh2D.h>
 #include <Tessaro/base/PoBase.h>
 
+#include "internal/BinaryWrite.h"
+#include "internal/FileValues.h"
+
 #include <Inventor/actions/SoCallbackAction.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
@@ -158,6 +161,10 @@ void PoNode::write(SoWriteAction* action)
 {
   doAction(action);
   if (PoBase::getNodeWriteFormat() == PoBase::FIELDS_WRITE_FORMAT) {
+    tessaro::filevalues::LeaveOutUnstorable unstorable(this, action->getOutput());
+    // Coin writes every field of a class that is not built in to a binary file; as built in, the
+    // node leaves the fields out there too.
+    tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, unstorable.leavesOut() ? action->getOutput() : nullptr);
     inherited::write(action);
     return;
   }

@@ -1,6 +1,7 @@
 #include <Tessaro/views/PoBaseView.h>
 
 #include "internal/BinaryWrite.h"
+#include "internal/FileValues.h"
 #include "internal/NodeLabel.h"
 #include "internal/PathAccess.h"
 
@@ -186,6 +187,7 @@ void PoBaseView::addWriteReference(SoOutput* out, SbBool isFromField)
 void PoBaseView::write(SoWriteAction* action)
 {
   tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, action->getOutput());
+  tessaro::filevalues::LeaveOutUnstorable unstorable(this, action->getOutput());
   inherited::write(action);
 }
 

@@ -2,11 +2,13 @@
 
 #include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodekits/SoCameraKit.h>
+#include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/nodes/SoAnnotation.h>
 #include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoFaceSet.h>
 #include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoLightModel.h>
 #include <Inventor/nodes/SoLineSet.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoPickStyle.h>
@@ -14,6 +16,7 @@
 #include <Inventor/sensors/SoFieldSensor.h>
 
 #include <cmath>
+#include <utility>
 
 PO_KIT_SOURCE(PoSceneView);
 
@@ -103,12 +106,47 @@ void PoSceneView::attachSensors()
     m_borderSensor->attach(&isBorderVisible);
 }
 
+namespace {
+
+// Whether an appearance part holds what the constructor gives it: an unlit light model alone
+// (`unlit`), or nothing. Null stands for an appearance kit without parts.
+bool holdsConstructorAppearance(const SoNode* part, bool unlit)
+{
+  if (!part)
+    return !unlit;
+  if (part->getTypeId() != SoAppearanceKit::getClassTypeId())
+    return false;
+  auto* kit = const_cast<SoAppearanceKit*>(static_cast<const SoAppearanceKit*>(part));
+  const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+  bool hasUnlitModel = false;
+  for (int i = 1; i < catalog->getNumEntries(); ++i) {
+    const SoNode* node = kit->getPart(catalog->getName(i), FALSE);
+    if (!node)
+      continue;
+    hasUnlitModel = unlit && catalog->getName(i) == SbName("lightModel") &&
+                    node->getTypeId() == SoLightModel::getClassTypeId() &&
+                    static_cast<const SoLightModel*>(node)->model.getValue() == SoLightModel::BASE_COLOR;
+    if (!hasUnlitModel)
+      return false;
+  }
+  return hasUnlitModel == unlit;
+}
+
+} // namespace
+
 void PoSceneView::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
-  for (SoSFNode* part :
-       {&topSep, &sceneSep, &backgroundSep, &backgroundApp, &background, &borderSep, &borderApp, &border})
+  for (SoSFNode* part : {&topSep, &sceneSep, &backgroundSep, &background, &borderSep, &border})
     part->setDefault(TRUE);
+  // The colours of the background and the border are written when the application gave them
+  // any; what the constructor sets is made again by the reader's constructor.
+  for (auto [part, unlit] : {std::pair{&backgroundApp, true}, std::pair{&borderApp, false}}) {
+    if (holdsConstructorAppearance(part->getValue(), unlit))
+      part->setDefault(TRUE);
+    else if (part->getValue())
+      part->setDefault(FALSE);
+  }
 }
 
 void PoSceneView::addWriteReference(SoOutput* out, SbBool isFromField)

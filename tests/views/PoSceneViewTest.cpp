@@ -400,4 +400,114 @@ TEST_F(PoSceneViewTest, EveryBackgroundIsDrawnBehindItsScene)
   root->unref();
 }
 
+// The background's and the border's colours go into a file when the application gave any, in
+// either form, and come back; a view left as constructed writes neither (see above), and a
+// border appearance made empty writes none either. The in-memory view keeps its marks.
+TEST_F(PoSceneViewTest, FilesKeepTheBackgroundAndBorderColours)
+{
+  struct ColourCase {
+    const char* name;
+    bool background; // a material in backgroundApp
+    bool border;     // a material in borderApp
+    bool lit;        // backgroundApp's light model set back to PHONG
+  };
+  const ColourCase cases[] = {{"background", true, false, false},
+                              {"border", false, true, false},
+                              {"both", true, true, false},
+                              {"lit background, no colour", false, false, true},
+                              {"empty border appearance", false, false, false}};
+  for (const ColourCase& c : cases) {
+    for (const bool binary : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (binary ? ", binary" : ", text"));
+      SoSeparator* root = new SoSeparator;
+      root->ref();
+      PoSceneView* sceneView = new PoSceneView;
+      root->addChild(sceneView);
+      sceneView->isBackgroundVisible = TRUE;
+      sceneView->isBorderVisible = TRUE;
+      if (c.background)
+        static_cast<SoMaterial*>(sceneView->getPart("backgroundApp.material", TRUE))
+          ->diffuseColor.setValue(0.12f, 0.14f, 0.2f);
+      if (c.border)
+        static_cast<SoMaterial*>(sceneView->getPart("borderApp.material", TRUE))->diffuseColor.setValue(1, 1, 1);
+      else
+        sceneView->getPart("borderApp", TRUE);
+      if (c.lit)
+        static_cast<SoLightModel*>(sceneView->getPart("backgroundApp.lightModel", FALSE))->model = SoLightModel::PHONG;
+
+      const std::string text = writtenText(root);
+      EXPECT_EQ(mentions(text, "backgroundApp"), c.background || c.lit) << text;
+      EXPECT_EQ(mentions(text, "borderApp"), c.border) << text;
+      std::string warnings;
+      const std::string file = writtenText(root, binary, warnings);
+      EXPECT_EQ(warnings, "");
+      SoSeparator* read = readSceneText(file);
+      ASSERT_NE(read, nullptr);
+      read->ref();
+      ASSERT_EQ(read->getNumChildren(), 1);
+      auto* back = static_cast<PoSceneView*>(read->getChild(0));
+      ASSERT_TRUE(back->isOfType(PoSceneView::getClassTypeId()));
+      EXPECT_EQ(writtenText(read), text);
+      auto* lightModel = static_cast<SoLightModel*>(back->getPart("backgroundApp.lightModel", FALSE));
+      ASSERT_NE(lightModel, nullptr);
+      EXPECT_EQ(lightModel->model.getValue(), c.lit ? SoLightModel::PHONG : SoLightModel::BASE_COLOR);
+      auto* background = static_cast<SoMaterial*>(back->getPart("backgroundApp.material", FALSE));
+      ASSERT_EQ(background != nullptr, c.background);
+      if (background) {
+        EXPECT_EQ(background->diffuseColor[0], SbColor(0.12f, 0.14f, 0.2f));
+      }
+      auto* border = static_cast<SoMaterial*>(back->getPart("borderApp.material", FALSE));
+      ASSERT_EQ(border != nullptr, c.border);
+      if (border) {
+        EXPECT_EQ(border->diffuseColor[0], SbColor(1, 1, 1));
+      }
+      EXPECT_NE(back->getPart("background", FALSE), nullptr);
+      EXPECT_NE(back->getPart("border", FALSE), nullptr);
+      // A second write of the original gives the same text.
+      EXPECT_EQ(writtenText(root), text);
+      read->unref();
+      root->unref();
+    }
+  }
+}
+
+// The four-view example, saved and read back in either form, draws the same picture: dark
+// backgrounds, white borders and white labels.
+TEST_F(PoSceneViewTest, FourViewsExampleReadsBackWithItsColours)
+{
+  SoInput::addDirectoryFirst("../../examples/views");
+  SoInput in;
+  const bool opened = in.openFile("four_views.iv");
+  SoSeparator* scene = opened ? SoDB::readAll(&in) : nullptr;
+  SoInput::removeDirectory("../../examples/views");
+  ASSERT_NE(scene, nullptr);
+  scene->ref();
+  const auto picture = tessaroRenderRGBA(scene, 320, 240);
+  const std::string text = writtenText(scene);
+  EXPECT_TRUE(mentions(text, "backgroundApp"));
+  EXPECT_TRUE(mentions(text, "borderApp"));
+  for (const bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    std::string warnings;
+    const std::string file = writtenText(scene, binary, warnings);
+    EXPECT_EQ(warnings, "");
+    SoSeparator* read = readSceneText(file);
+    ASSERT_NE(read, nullptr);
+    read->ref();
+    for (const char* written : {"backgroundApp", "borderApp", "diffuseColor 0.12 0.14 0.2"})
+      EXPECT_TRUE(mentions(writtenText(read), written)) << written;
+    if (!picture.empty()) {
+      const auto readPicture = tessaroRenderRGBA(read, 320, 240);
+      ASSERT_EQ(readPicture.size(), picture.size());
+      int differing = 0;
+      for (size_t i = 0; i < picture.size(); i += 4)
+        differing +=
+          picture[i] != readPicture[i] || picture[i + 1] != readPicture[i + 1] || picture[i + 2] != readPicture[i + 2];
+      EXPECT_EQ(differing, 0);
+    }
+    read->unref();
+  }
+  scene->unref();
+}
+
 } // namespace

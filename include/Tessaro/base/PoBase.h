@@ -203,6 +203,8 @@ protected:
   virtual ~PoBase();
   /// Detaches the field sensors while the fields of every class level still exist.
   virtual void destroy();
+  /// Turns the stand-ins that files hold for null entries of node lists back into nulls.
+  virtual SbBool readInstance(SoInput* in, unsigned short flags);
 
   virtual void copyContents(const SoFieldContainer* from, SbBool copyConnections);
   virtual SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE);

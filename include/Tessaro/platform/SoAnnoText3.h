@@ -23,6 +23,9 @@ public:
   SoAnnoText3();
 
   virtual void GLRender(SoGLRenderAction* action);
+  /// A file leaves out the fields whose values Coin cannot read back (a non-finite spacing or
+  /// width, a justification outside its names), which then read back as their defaults.
+  virtual void write(SoWriteAction* action);
 
 protected:
   virtual ~SoAnnoText3();

@@ -1,0 +1,58 @@
+#ifndef TESSARO_INTERNAL_FILEVALUES_H
+#define TESSARO_INTERNAL_FILEVALUES_H
+// Field values that Coin writes to a file but cannot read back. Coin writes a non-finite float
+// as "nan" or "inf" (the text form refuses the file, the binary form reads 0 with an error), an
+// enumeration value outside its enumeration as an empty name and a null node as NULL, and
+// refuses all three in either form, losing the whole file. The library's nodes write what Coin
+// reads instead.
+
+#include <vector>
+
+class SoField;
+class SoFieldContainer;
+class SoNode;
+class SoOutput;
+
+namespace tessaro::filevalues {
+
+/// True when Coin reads the field's value back from a file of the given form: every float
+/// finite, an enumeration's value among its names (a bit mask's bits among its names), and an
+/// enumeration without names in the text form only (Coin writes it to a binary file as a number
+/// and reads a name there).
+bool isStorable(const SoField* field, bool binary);
+
+/// While it lives, the written fields of the container that no file of the output's form can
+/// hold are marked as holding their defaults, so that the file leaves them out and a read gives
+/// their defaults; their marks are put back at its end. Made around each stage of a write.
+class LeaveOutUnstorable {
+public:
+  LeaveOutUnstorable(SoFieldContainer* container, const SoOutput* out);
+  ~LeaveOutUnstorable();
+  LeaveOutUnstorable(const LeaveOutUnstorable&) = delete;
+  LeaveOutUnstorable& operator=(const LeaveOutUnstorable&) = delete;
+
+  /// Whether it marked any field.
+  bool leavesOut() const { return !m_marked.empty(); }
+
+private:
+  std::vector<SoField*> m_marked;
+};
+
+/// In the counting stage of a write (so that what it puts in is counted), without notifying:
+/// every null entry of the container's multiple node fields gets a stand-in, an Info node
+/// holding "NULL", which draws nothing, which Coin reads, and which a read turns back into a
+/// null; every entry that repeats an earlier entry of its list gets a copy of the node. Coin
+/// writes a node met twice as "USE name" and, in a list, a comma straight after the name, which
+/// its reader takes as part of the name; a stand-in or a copy is written in full.
+void substituteListEntries(SoFieldContainer* container);
+
+/// Puts the entries back after the write, without notifying.
+void restoreListEntries(SoFieldContainer* container);
+
+/// After a read: every entry of a multiple node field that is a stand-in (an Info node holding
+/// "NULL", from this write or another) becomes null again.
+void readStandInsAsNulls(SoFieldContainer* container);
+
+} // namespace tessaro::filevalues
+
+#endif
