@@ -6,8 +6,10 @@
 #include <Inventor/actions/SoCallbackAction.h>
 #include <Inventor/actions/SoToVRML2Action.h>
 #include <Inventor/misc/SoChildList.h>
+#include <Inventor/nodes/SoBlinker.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoSwitch.h>
 
 #include <unordered_map>
 #include <unordered_set>
@@ -16,8 +18,9 @@
 namespace {
 
 // The converter looks back over the current path at every shape, walking every earlier sibling
-// at every level: long child lists cost the square of their length. Runs of more than this many
-// consecutive separators are nested into balanced separators of at most this many children.
+// at every level, and lists the children of the group it fills at every separator: long child
+// lists cost the square of their length. Runs of more than this many consecutive nodes that keep
+// their state to themselves are nested into balanced separators of at most this many children.
 constexpr int kNestingFanOut = 16;
 
 // One place where a plain group of the first-stage graph stands: its parent (null for the
@@ -32,34 +35,58 @@ struct GroupSite {
 struct FirstStage {
   // The plain SoGroup nodes in traversal order.
   std::vector<GroupSite> sites;
-  // The groups that may hold long runs of separators, each once.
+  // The groups that may hold long runs to nest, each once.
   std::vector<SoGroup*> longGroups;
   std::unordered_set<SoGroup*> seenLongGroups;
 };
 
-// Whether the converter traverses every child of the group in order, one after the other, so
-// that nesting some of them changes nothing but their paths.
-bool traversesChildrenInOrder(const SoGroup* group)
+// Whether nesting runs of the group's children that keep their state to themselves changes
+// nothing but their paths: the converter takes a group's and a separator's children one after
+// the other, and converts every child of a switch (the switch of the result keeps the choice by
+// its index, which holds again once the children are put back in place).
+bool nestsChildren(const SoGroup* group)
 {
   const SoType type = group->getTypeId();
-  return type == SoGroup::getClassTypeId() || type == SoSeparator::getClassTypeId();
+  return type == SoGroup::getClassTypeId() || type == SoSeparator::getClassTypeId() ||
+         type == SoSwitch::getClassTypeId() || type == SoBlinker::getClassTypeId();
 }
 
-bool keepsStateToItself(const SoNode* node)
-{
-  return node->isOfType(SoSeparator::getClassTypeId());
-}
-
-bool hasLongRun(const SoGroup* group)
-{
-  int run = 0;
-  for (int i = 0; i < group->getNumChildren(); ++i) {
-    run = keepsStateToItself(group->getChild(i)) ? run + 1 : 0;
-    if (run > kNestingFanOut)
+// Whether nodes change nothing of the traversal state for what follows them: separators, and
+// plain groups holding only such nodes (the frames of an animation, each a group around its own
+// separators). Each group is looked at once.
+class StateKeeping {
+public:
+  bool keepsStateToItself(const SoNode* node)
+  {
+    if (node->isOfType(SoSeparator::getClassTypeId()))
       return true;
+    if (node->getTypeId() != SoGroup::getClassTypeId())
+      return false;
+    const auto known = m_known.find(node);
+    if (known != m_known.end())
+      return known->second;
+    const auto* group = static_cast<const SoGroup*>(node);
+    bool keeps = true;
+    for (int i = 0; keeps && i < group->getNumChildren(); ++i)
+      keeps = keepsStateToItself(group->getChild(i));
+    m_known.emplace(node, keeps);
+    return keeps;
   }
-  return false;
-}
+
+  bool hasLongRun(const SoGroup* group)
+  {
+    int run = 0;
+    for (int i = 0; i < group->getNumChildren(); ++i) {
+      run = keepsStateToItself(group->getChild(i)) ? run + 1 : 0;
+      if (run > kNestingFanOut)
+        return true;
+    }
+    return false;
+  }
+
+private:
+  std::unordered_map<const SoNode*, bool> m_known;
+};
 
 // Walks the groups below `node` (VRML grouping nodes are taken as they are, like the first
 // stage does).
@@ -70,8 +97,7 @@ void collectGroups(SoNode* node, SoGroup* parent, int index, FirstStage& stage)
   SoGroup* group = static_cast<SoGroup*>(node);
   if (group->getTypeId() == SoGroup::getClassTypeId())
     stage.sites.push_back({group, parent, index});
-  if (traversesChildrenInOrder(group) && group->getNumChildren() > kNestingFanOut &&
-      stage.seenLongGroups.insert(group).second)
+  if (nestsChildren(group) && group->getNumChildren() > kNestingFanOut && stage.seenLongGroups.insert(group).second)
     stage.longGroups.push_back(group);
   for (int i = 0; i < group->getNumChildren(); ++i)
     collectGroups(group->getChild(i), group, i, stage);
@@ -111,9 +137,9 @@ void setChildren(SoGroup* group, const std::vector<SoNode*>& children)
     group->addChild(child);
 }
 
-// Nests the group's long runs of separators; `original` gets its children as they were, each
-// referenced.
-void nestLongRuns(SoGroup* group, const SbName& wrapperName, std::vector<SoNode*>& original)
+// Nests the group's long runs of nodes that keep their state to themselves; `original` gets its children as they were,
+// each referenced.
+void nestLongRuns(SoGroup* group, const SbName& wrapperName, StateKeeping& state, std::vector<SoNode*>& original)
 {
   original.clear();
   for (int i = 0; i < group->getNumChildren(); ++i) {
@@ -124,7 +150,7 @@ void nestLongRuns(SoGroup* group, const SbName& wrapperName, std::vector<SoNode*
   size_t i = 0;
   while (i < original.size()) {
     size_t end = i;
-    while (end < original.size() && keepsStateToItself(original[end]))
+    while (end < original.size() && state.keepsStateToItself(original[end]))
       ++end;
     if (end == i) {
       nested.push_back(original[i++]);
@@ -186,8 +212,9 @@ private:
   void unwrapChildren(SoGroup* group) const
   {
     std::vector<SoNode*> children;
-    for (int i = 0; i < group->getNumChildren(); ++i)
-      appendUnwrapped(group->getChild(i), children);
+    const SoChildList* list = group->getChildren();
+    for (int i = 0; list && i < list->getLength(); ++i)
+      appendUnwrapped((*list)[i], children);
     for (SoNode* child : children)
       child->ref();
     setChildren(group, children);
@@ -253,12 +280,13 @@ SoVRMLGroup* SoConvertGutsVRML2::convertInventorToVRML2(SoNode* stage1Root)
   // The markers are separators too: runs of placeholders are nested like any other.
   const SbName wrapperName("PlConvertGutsNesting");
   std::vector<SoGroup*> nestingParents;
+  StateKeeping state;
   for (SoGroup* group : stage.longGroups)
-    if (hasLongRun(group))
+    if (state.hasLongRun(group))
       nestingParents.push_back(group);
   std::vector<std::vector<SoNode*>> originalChildren(nestingParents.size());
   for (size_t i = 0; i < nestingParents.size(); ++i)
-    nestLongRuns(nestingParents[i], wrapperName, originalChildren[i]);
+    nestLongRuns(nestingParents[i], wrapperName, state, originalChildren[i]);
 
   SoVRMLGroup* result = nullptr;
   {

@@ -20,12 +20,14 @@
 #include <Inventor/fields/SoMFNode.h>
 #include <Inventor/fields/SoSFNode.h>
 #include <Inventor/misc/SoChildList.h>
+#include <Inventor/nodes/SoBlinker.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSphere.h>
+#include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTranslation.h>
 
 #include <functional>
@@ -112,9 +114,10 @@ std::string expandedText(SoNode* node)
 }
 
 // The same for the scene-graph library's own conversion of `graph`.
-std::string coinConversionText(SoNode* graph)
+std::string coinConversionText(SoNode* graph, SbBool conditional = FALSE)
 {
   SoToVRML2Action converter;
+  converter.conditionalConversion(conditional);
   converter.apply(graph);
   SoVRMLGroup* result = converter.getVRML2SceneGraph();
   return result ? expandedText(result) : std::string();
@@ -138,7 +141,7 @@ SoMaterial* material(float red)
 }
 
 // Scenes whose child lists hold runs of separators of many lengths, some broken by nodes that
-// change the state, under separators and plain groups.
+// change the state, under separators, plain groups and switches.
 struct SceneCase {
   const char* name;
   std::function<void(SoSeparator*)> build;
@@ -173,6 +176,51 @@ const SceneCase kScenes[] = {
        root->addChild(group);
      }
    }},
+  {"plain groups around separators, one changing the material",
+   [](SoSeparator* root) {
+     for (int i = 0; i < 70; ++i) {
+       auto* group = new SoGroup;
+       if (i == 33)
+         group->addChild(material(0.9f));
+       group->addChild(shapeSeparator(float(i), new SoCube));
+       if (i % 4 == 0) {
+         auto* deeper = new SoGroup;
+         deeper->addChild(shapeSeparator(float(i), new SoSphere));
+         group->addChild(deeper);
+       }
+       root->addChild(group);
+     }
+   }},
+  {"switches choose by index",
+   [](SoSeparator* root) {
+     for (int which : {37, SO_SWITCH_NONE, SO_SWITCH_ALL, 0, 59}) {
+       auto* choice = new SoSwitch;
+       for (int i = 0; i < 60; ++i)
+         choice->addChild(shapeSeparator(float(i), i % 7 ? static_cast<SoNode*>(new SoCube) : new SoSphere));
+       choice->whichChild = which;
+       root->addChild(choice);
+     }
+     // A switch that takes the choice of the one around it.
+     auto* outer = new SoSwitch;
+     auto* inner = new SoSwitch;
+     for (int i = 0; i < 40; ++i)
+       inner->addChild(shapeSeparator(float(i), i == 21 ? static_cast<SoNode*>(new SoSphere) : new SoCube));
+     inner->whichChild = SO_SWITCH_INHERIT;
+     outer->addChild(inner);
+     outer->whichChild = 21;
+     root->addChild(outer);
+     // Animation frames: plain groups around separators of their own.
+     auto* frames = new SoBlinker;
+     frames->on = FALSE;
+     for (int i = 0; i < 50; ++i) {
+       auto* frame = new SoGroup;
+       frame->addChild(shapeSeparator(float(i), new SoCube));
+       if (i % 5 == 0)
+         frame->addChild(shapeSeparator(float(i), new SoSphere));
+       frames->addChild(frame);
+     }
+     root->addChild(frames);
+   }},
 };
 
 class LongChildListsTest : public ::testing::Test {
@@ -183,48 +231,86 @@ protected:
 TEST_F(LongChildListsTest, TheExportIsTheFlatListsConversion)
 {
   for (const SceneCase& scene : kScenes) {
-    SCOPED_TRACE(scene.name);
-    auto* root = new SoSeparator;
-    root->ref();
-    scene.build(root);
-    InspectedAction action;
-    action.apply(root);
-    SoVRMLGroup* result = action.getVRML2SceneGraph();
-    ASSERT_NE(result, nullptr);
-    ASSERT_EQ(result->getNumChildren(), 1);
-    const std::string exported = expandedText(result->getChild(0));
-    // Without empty groups and scene views the second stage is the library's converter on the
-    // first-stage graph, which it leaves as it was given.
-    EXPECT_EQ(exported, coinConversionText(action.firstStage()));
-    EXPECT_EQ(exported.find("PlConvertGuts"), std::string::npos);
-    EXPECT_GT(countOfType(result, SoVRMLShape::getClassTypeId()), 0);
-    root->unref();
+    for (SbBool conditional : {FALSE, TRUE}) {
+      SCOPED_TRACE(scene.name);
+      SCOPED_TRACE(conditional ? "conditional conversion" : "");
+      auto* root = new SoSeparator;
+      root->ref();
+      scene.build(root);
+
+      // The second stage on the scene itself gives the library's converter's result, and
+      // leaves the scene as it was (a blinker's first write connects its engines anew).
+      writtenText(root);
+      const std::string before = writtenText(root);
+      const std::string flat = coinConversionText(root, conditional);
+      SoConvertGutsVRML2 secondStage;
+      secondStage.setConditionalConversion(conditional);
+      SoVRMLGroup* direct = secondStage.convertInventorToVRML2(root);
+      ASSERT_NE(direct, nullptr);
+      direct->ref();
+      EXPECT_EQ(expandedText(direct), flat);
+      EXPECT_EQ(writtenText(root), before);
+      direct->unref();
+
+      // The action's export is the library's converter on the first-stage graph (there are no
+      // empty groups or scene views), which the second stage leaves as it was.
+      InspectedAction action;
+      action.conditionalConversion(conditional);
+      action.apply(root);
+      SoVRMLGroup* result = action.getVRML2SceneGraph();
+      ASSERT_NE(result, nullptr);
+      ASSERT_EQ(result->getNumChildren(), 1);
+      const std::string exported = expandedText(result->getChild(0));
+      EXPECT_EQ(exported, coinConversionText(action.firstStage(), conditional));
+      EXPECT_EQ(exported.find("PlConvertGuts"), std::string::npos);
+      EXPECT_GT(countOfType(result, SoVRMLShape::getClassTypeId()), 0);
+      root->unref();
+    }
   }
+}
+
+// A copy of the graph's groups with every empty plain group made an empty separator, which is
+// what the second stage converts it as; other nodes are shared.
+SoNode* withEmptyGroupsAsSeparators(SoNode* node)
+{
+  if (!node->isOfType(SoGroup::getClassTypeId()))
+    return node;
+  auto* group = static_cast<SoGroup*>(node);
+  if (group->getTypeId() == SoGroup::getClassTypeId() && group->getNumChildren() == 0)
+    return new SoSeparator;
+  auto* copy = static_cast<SoGroup*>(group->getTypeId().createInstance());
+  copy->copyFieldValues(group);
+  for (int i = 0; i < group->getNumChildren(); ++i)
+    copy->addChild(withEmptyGroupsAsSeparators(group->getChild(i)));
+  return copy;
 }
 
 TEST_F(LongChildListsTest, EmptyGroupsInLongRunsAreFoundWhereTheyStand)
 {
   // Runs of separators and empty groups, the groups becoming separators themselves for the
-  // conversion; a material breaks one run.
+  // conversion (a material breaks one run); a plain group of empty groups; animation frames,
+  // each a plain group around an empty group or a shape, as a stream motion draws them.
   auto* root = new SoSeparator;
   root->ref();
-  std::vector<SoGroup*> empties;
   for (int i = 0; i < 120; ++i) {
     if (i == 50)
       root->addChild(material(1.0f));
-    if (i % 3 == 0) {
-      empties.push_back(new SoGroup);
-      root->addChild(empties.back());
-    } else {
-      root->addChild(shapeSeparator(float(i), new SoCube));
-    }
+    root->addChild(i % 3 == 0 ? static_cast<SoNode*>(new SoGroup) : shapeSeparator(float(i), new SoCube));
   }
   auto* inner = new SoGroup;
-  for (int i = 0; i < 20; ++i) {
-    empties.push_back(new SoGroup);
-    inner->addChild(empties.back());
-  }
+  for (int i = 0; i < 20; ++i)
+    inner->addChild(new SoGroup);
   root->addChild(inner);
+  auto* frames = new SoBlinker;
+  frames->on = FALSE;
+  for (int i = 0; i < 300; ++i) {
+    auto* frame = new SoGroup;
+    frame->addChild(i % 50 == 0 ? static_cast<SoNode*>(shapeSeparator(float(i), new SoSphere)) : new SoGroup);
+    frames->addChild(frame);
+  }
+  root->addChild(frames);
+  // A blinker's first write connects its engines anew.
+  writtenText(root);
   const std::string before = writtenText(root);
   std::vector<SoNode*> children;
   for (int i = 0; i < root->getNumChildren(); ++i)
@@ -255,26 +341,15 @@ TEST_F(LongChildListsTest, EmptyGroupsInLongRunsAreFoundWhereTheyStand)
   for (const auto& entry : converter.seen)
     if (entry.first->getNumChildren() == 0)
       found.push_back(entry.second);
-  ASSERT_EQ(found.size(), empties.size());
+  EXPECT_EQ(found.size(), size_t(40 + 20 + 294));
   EXPECT_EQ(found, emptyVrmlGroups);
   EXPECT_EQ(std::set<SoNode*>(found.begin(), found.end()).size(), found.size());
   for (SoNode* node : found)
     ASSERT_NE(node, nullptr);
 
-  // The same as the flat list converted with the empty groups made empty separators.
-  auto* flat = new SoSeparator;
+  // The same as the graph converted whole with the empty groups made empty separators.
+  SoNode* flat = withEmptyGroupsAsSeparators(root);
   flat->ref();
-  for (SoNode* child : children) {
-    if (child == inner) {
-      auto* innerCopy = new SoGroup;
-      for (int i = 0; i < inner->getNumChildren(); ++i)
-        innerCopy->addChild(new SoSeparator);
-      flat->addChild(innerCopy);
-    } else {
-      const bool empty = child->getTypeId() == SoGroup::getClassTypeId();
-      flat->addChild(empty ? new SoSeparator : child);
-    }
-  }
   EXPECT_EQ(expandedText(result), coinConversionText(flat));
   EXPECT_EQ(expandedText(result).find("PlConvertGuts"), std::string::npos);
   flat->unref();
