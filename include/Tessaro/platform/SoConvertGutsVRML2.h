@@ -3,7 +3,7 @@
 
 #include <Inventor/SbBasic.h>
 
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 class SoCallbackAction;
@@ -18,8 +18,12 @@ class SoVRMLGroup;
 /// subclass can follow an empty SoGroup (a placeholder put there by the first stage) into the
 /// result, each one is converted as an empty named separator, which survives as an empty
 /// VRML group; `convertSoGroup` then tells, for every plain SoGroup of the first-stage graph
-/// in traversal order, the VRML node that stands for it (null when it was merged away). The
-/// first-stage graph is left as it was given.
+/// in traversal order, the VRML node that stands for it (null when it was merged away).
+///
+/// The converter's cost grows with the square of a long child list; long runs of separators
+/// are handed to it nested into balanced separators, which change no state, and their
+/// children are put back in place in the result, so the result is that of the list as it was.
+/// The first-stage graph is left as it was given.
 class SoConvertGutsVRML2 {
 public:
   SoConvertGutsVRML2();
@@ -51,7 +55,7 @@ private:
   SbBool m_conditionalConversion = FALSE;
   SbBool m_expandTextureNodes = FALSE;
 
-  std::map<SoGroup*, SoNode*> m_converted;
+  std::unordered_map<SoGroup*, SoNode*> m_converted;
   SoCallbackAction* m_action;
 };
 

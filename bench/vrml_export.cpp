@@ -1,0 +1,125 @@
+// The VRML 2 export (PoToVRML2Action) of scenes with long child lists: a rectangle beside N empty
+// groups, and N sibling kits, each a separator holding a translation and a rectangle. The mean
+// time of an export of the built scene over three (the Coin rows: of one), with the shapes of its result beside it; the
+// export is linear in the scene, so 8,000 costs at most ten times 1,000. The Coin rows time the
+// scene-graph library's own converter on the same sibling kits, for comparison.
+#include <Tessaro/base/PoTessaro.h>
+#include <Tessaro/legends/PoRectangle.h>
+#include <Tessaro/vrml/PoToVRML2Action.h>
+
+#include <Inventor/VRMLnodes/SoVRMLGroup.h>
+#include <Inventor/VRMLnodes/SoVRMLShape.h>
+#include <Inventor/SbViewportRegion.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/actions/SoToVRML2Action.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoTranslation.h>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void init()
+{
+  static bool done = false;
+  if (!done) {
+    PoTessaro::init();
+    done = true;
+  }
+}
+
+SoSeparator* emptyGroups(int n)
+{
+  auto* root = new SoSeparator;
+  root->ref();
+  root->addChild(new PoRectangle);
+  for (int i = 0; i < n; ++i)
+    root->addChild(new SoGroup);
+  return root;
+}
+
+SoSeparator* siblingKits(int n)
+{
+  auto* root = new SoSeparator;
+  root->ref();
+  for (int i = 0; i < n; ++i) {
+    auto* kit = new SoSeparator;
+    auto* translation = new SoTranslation;
+    translation->translation.setValue(float(i % 100), float(i / 100), 0.0f);
+    kit->addChild(translation);
+    kit->addChild(new PoRectangle);
+    root->addChild(kit);
+  }
+  return root;
+}
+
+int countShapes(SoNode* root)
+{
+  if (!root)
+    return 0;
+  SoSearchAction search;
+  search.setType(SoVRMLShape::getClassTypeId());
+  search.setInterest(SoSearchAction::ALL);
+  search.setSearchingAll(TRUE);
+  search.apply(root);
+  return search.getPaths().getLength();
+}
+
+template <class Action>
+void exportScene(benchmark::State& state, SoSeparator* (*scene)(int))
+{
+  init();
+  SoSeparator* root = scene(int(state.range(0)));
+  // The kits build before the timing: the rows time the export alone.
+  SoGetBoundingBoxAction build{SbViewportRegion()};
+  build.apply(root);
+  int shapes = 0;
+  for (auto _ : state) {
+    Action action;
+    action.apply(root);
+    shapes = countShapes(action.getVRML2SceneGraph());
+  }
+  state.counters["shapes"] = shapes;
+  root->unref();
+}
+
+void BM_ExportEmptyGroups(benchmark::State& state)
+{
+  exportScene<PoToVRML2Action>(state, emptyGroups);
+}
+
+void BM_ExportSiblingKits(benchmark::State& state)
+{
+  exportScene<PoToVRML2Action>(state, siblingKits);
+}
+
+void BM_CoinConverterSiblingKits(benchmark::State& state)
+{
+  exportScene<SoToVRML2Action>(state, siblingKits);
+}
+
+} // namespace
+
+BENCHMARK(BM_ExportEmptyGroups)
+  ->Arg(1000)
+  ->Arg(2000)
+  ->Arg(4000)
+  ->Arg(8000)
+  ->Unit(benchmark::kMillisecond)
+  ->Iterations(3);
+BENCHMARK(BM_ExportSiblingKits)
+  ->Arg(1000)
+  ->Arg(2000)
+  ->Arg(4000)
+  ->Arg(8000)
+  ->Unit(benchmark::kMillisecond)
+  ->Iterations(3);
+BENCHMARK(BM_CoinConverterSiblingKits)
+  ->Arg(1000)
+  ->Arg(2000)
+  ->Arg(4000)
+  ->Arg(8000)
+  ->Unit(benchmark::kMillisecond)
+  ->Iterations(1);

@@ -1,0 +1,400 @@
+// The VRML 2 export of long child lists: the second stage hands the scene-graph library's
+// converter long runs of separators nested, and puts the result back as the flat list would
+// have given it, with the placeholders of empty groups and scene views still found.
+#include <gtest/gtest.h>
+
+#include "SceneText.h"
+#include "TessaroTest.h"
+
+#include <Tessaro/legends/PoRectangle.h>
+#include <Tessaro/platform/SoConvertGutsVRML2.h>
+#include <Tessaro/views/PoSceneView.h>
+#include <Tessaro/vrml/PoConvertGuts.h>
+#include <Tessaro/vrml/PoToVRML2Action.h>
+
+#include <Inventor/VRMLnodes/SoVRMLGroup.h>
+#include <Inventor/VRMLnodes/SoVRMLProximitySensor.h>
+#include <Inventor/VRMLnodes/SoVRMLShape.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/actions/SoToVRML2Action.h>
+#include <Inventor/fields/SoMFNode.h>
+#include <Inventor/fields/SoSFNode.h>
+#include <Inventor/misc/SoChildList.h>
+#include <Inventor/nodes/SoBlinker.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoSphere.h>
+#include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoTranslation.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Gives access to the first-stage graph and records.
+class InspectedAction : public PoToVRML2Action {
+public:
+  PoConvertGuts* guts() { return static_cast<PoConvertGuts*>(getConvertGuts()); }
+  SoNode* firstStage() const { return getVRMLSceneGraph(); }
+};
+
+// Records the VRML node the second stage gives for every plain group.
+class RecordingConverter : public SoConvertGutsVRML2 {
+public:
+  std::vector<std::pair<SoGroup*, SoNode*>> seen;
+
+protected:
+  SoNode* convertSoGroup(SoGroup* group, SoCallbackAction* action) override
+  {
+    SoNode* converted = SoConvertGutsVRML2::convertSoGroup(group, action);
+    seen.emplace_back(group, converted);
+    return converted;
+  }
+};
+
+int countOfType(SoNode* root, SoType type)
+{
+  SoSearchAction search;
+  search.setType(type);
+  search.setInterest(SoSearchAction::ALL);
+  search.setSearchingAll(TRUE);
+  search.apply(root);
+  return search.getPaths().getLength();
+}
+
+// Every node with its name and fields, the nodes in node fields written out in full wherever
+// they stand: the scene-graph library's converter shares some equal nodes (an empty normal
+// list) or not depending on where earlier nodes were allocated, which a written text shows.
+void describe(SoNode* node, std::string& out)
+{
+  if (!node) {
+    out += "NULL";
+    return;
+  }
+  out += node->getTypeId().getName().getString();
+  out += " '";
+  out += node->getName().getString();
+  out += "' {";
+  const SoFieldData* fields = node->getFieldData();
+  for (int i = 0; fields && i < fields->getNumFields(); ++i) {
+    SoField* field = fields->getField(node, i);
+    out += ' ';
+    out += fields->getFieldName(i).getString();
+    out += ' ';
+    if (field->isOfType(SoSFNode::getClassTypeId())) {
+      describe(static_cast<SoSFNode*>(field)->getValue(), out);
+    } else if (field->isOfType(SoMFNode::getClassTypeId())) {
+      const auto* nodes = static_cast<SoMFNode*>(field);
+      out += "[\n";
+      for (int k = 0; k < nodes->getNum(); ++k) {
+        describe((*nodes)[k], out);
+        out += '\n';
+      }
+      out += ']';
+    } else {
+      SbString value;
+      field->get(value);
+      out += value.getString();
+    }
+  }
+  out += " }";
+}
+
+std::string expandedText(SoNode* node)
+{
+  std::string out;
+  describe(node, out);
+  return out;
+}
+
+// The same for the scene-graph library's own conversion of `graph`.
+std::string coinConversionText(SoNode* graph, SbBool conditional = FALSE)
+{
+  SoToVRML2Action converter;
+  converter.conditionalConversion(conditional);
+  converter.apply(graph);
+  SoVRMLGroup* result = converter.getVRML2SceneGraph();
+  return result ? expandedText(result) : std::string();
+}
+
+SoSeparator* shapeSeparator(float x, SoNode* shape)
+{
+  auto* separator = new SoSeparator;
+  auto* translation = new SoTranslation;
+  translation->translation.setValue(x, 0.0f, 0.0f);
+  separator->addChild(translation);
+  separator->addChild(shape);
+  return separator;
+}
+
+SoMaterial* material(float red)
+{
+  auto* node = new SoMaterial;
+  node->diffuseColor.setValue(red, 0.5f, 0.5f);
+  return node;
+}
+
+// Scenes whose child lists hold runs of separators of many lengths, some broken by nodes that
+// change the state, under separators, plain groups and switches.
+struct SceneCase {
+  const char* name;
+  std::function<void(SoSeparator*)> build;
+};
+
+const SceneCase kScenes[] = {
+  {"sibling kits",
+   [](SoSeparator* root) {
+     for (int i = 0; i < 300; ++i)
+       root->addChild(shapeSeparator(float(i), new PoRectangle));
+   }},
+  {"runs of every length broken by materials",
+   [](SoSeparator* root) {
+     float x = 0.0f;
+     for (int length : {1, 2, 7, 8, 9, 15, 16, 17, 33, 65, 130, 300}) {
+       root->addChild(material(float(length) / 300.0f));
+       for (int i = 0; i < length; ++i)
+         root->addChild(shapeSeparator(x++, i % 2 ? static_cast<SoNode*>(new SoCube) : new SoSphere));
+     }
+   }},
+  {"runs in plain groups and in separators below them",
+   [](SoSeparator* root) {
+     for (int g = 0; g < 4; ++g) {
+       auto* group = new SoGroup;
+       group->addChild(material(float(g) / 4.0f));
+       for (int s = 0; s < 20; ++s) {
+         auto* inner = new SoSeparator;
+         for (int i = 0; i < 20; ++i)
+           inner->addChild(shapeSeparator(float(i), new SoCube));
+         group->addChild(inner);
+       }
+       root->addChild(group);
+     }
+   }},
+  {"plain groups around separators, one changing the material",
+   [](SoSeparator* root) {
+     for (int i = 0; i < 70; ++i) {
+       auto* group = new SoGroup;
+       if (i == 33)
+         group->addChild(material(0.9f));
+       group->addChild(shapeSeparator(float(i), new SoCube));
+       if (i % 4 == 0) {
+         auto* deeper = new SoGroup;
+         deeper->addChild(shapeSeparator(float(i), new SoSphere));
+         group->addChild(deeper);
+       }
+       root->addChild(group);
+     }
+   }},
+  {"switches choose by index",
+   [](SoSeparator* root) {
+     for (int which : {37, SO_SWITCH_NONE, SO_SWITCH_ALL, 0, 59}) {
+       auto* choice = new SoSwitch;
+       for (int i = 0; i < 60; ++i)
+         choice->addChild(shapeSeparator(float(i), i % 7 ? static_cast<SoNode*>(new SoCube) : new SoSphere));
+       choice->whichChild = which;
+       root->addChild(choice);
+     }
+     // A switch that takes the choice of the one around it.
+     auto* outer = new SoSwitch;
+     auto* inner = new SoSwitch;
+     for (int i = 0; i < 40; ++i)
+       inner->addChild(shapeSeparator(float(i), i == 21 ? static_cast<SoNode*>(new SoSphere) : new SoCube));
+     inner->whichChild = SO_SWITCH_INHERIT;
+     outer->addChild(inner);
+     outer->whichChild = 21;
+     root->addChild(outer);
+     // Animation frames: plain groups around separators of their own.
+     auto* frames = new SoBlinker;
+     frames->on = FALSE;
+     for (int i = 0; i < 50; ++i) {
+       auto* frame = new SoGroup;
+       frame->addChild(shapeSeparator(float(i), new SoCube));
+       if (i % 5 == 0)
+         frame->addChild(shapeSeparator(float(i), new SoSphere));
+       frames->addChild(frame);
+     }
+     root->addChild(frames);
+   }},
+};
+
+class LongChildListsTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { tessaroTestInit(); }
+};
+
+TEST_F(LongChildListsTest, TheExportIsTheFlatListsConversion)
+{
+  for (const SceneCase& scene : kScenes) {
+    for (SbBool conditional : {FALSE, TRUE}) {
+      SCOPED_TRACE(scene.name);
+      SCOPED_TRACE(conditional ? "conditional conversion" : "");
+      auto* root = new SoSeparator;
+      root->ref();
+      scene.build(root);
+
+      // The second stage on the scene itself gives the library's converter's result, and
+      // leaves the scene as it was (a blinker's first write connects its engines anew).
+      writtenText(root);
+      const std::string before = writtenText(root);
+      const std::string flat = coinConversionText(root, conditional);
+      SoConvertGutsVRML2 secondStage;
+      secondStage.setConditionalConversion(conditional);
+      SoVRMLGroup* direct = secondStage.convertInventorToVRML2(root);
+      ASSERT_NE(direct, nullptr);
+      direct->ref();
+      EXPECT_EQ(expandedText(direct), flat);
+      EXPECT_EQ(writtenText(root), before);
+      direct->unref();
+
+      // The action's export is the library's converter on the first-stage graph (there are no
+      // empty groups or scene views), which the second stage leaves as it was.
+      InspectedAction action;
+      action.conditionalConversion(conditional);
+      action.apply(root);
+      SoVRMLGroup* result = action.getVRML2SceneGraph();
+      ASSERT_NE(result, nullptr);
+      ASSERT_EQ(result->getNumChildren(), 1);
+      const std::string exported = expandedText(result->getChild(0));
+      EXPECT_EQ(exported, coinConversionText(action.firstStage(), conditional));
+      EXPECT_EQ(exported.find("PlConvertGuts"), std::string::npos);
+      EXPECT_GT(countOfType(result, SoVRMLShape::getClassTypeId()), 0);
+      root->unref();
+    }
+  }
+}
+
+// A copy of the graph's groups with every empty plain group made an empty separator, which is
+// what the second stage converts it as; other nodes are shared.
+SoNode* withEmptyGroupsAsSeparators(SoNode* node)
+{
+  if (!node->isOfType(SoGroup::getClassTypeId()))
+    return node;
+  auto* group = static_cast<SoGroup*>(node);
+  if (group->getTypeId() == SoGroup::getClassTypeId() && group->getNumChildren() == 0)
+    return new SoSeparator;
+  auto* copy = static_cast<SoGroup*>(group->getTypeId().createInstance());
+  copy->copyFieldValues(group);
+  for (int i = 0; i < group->getNumChildren(); ++i)
+    copy->addChild(withEmptyGroupsAsSeparators(group->getChild(i)));
+  return copy;
+}
+
+TEST_F(LongChildListsTest, EmptyGroupsInLongRunsAreFoundWhereTheyStand)
+{
+  // Runs of separators and empty groups, the groups becoming separators themselves for the
+  // conversion (a material breaks one run); a plain group of empty groups; animation frames,
+  // each a plain group around an empty group or a shape, as a stream motion draws them.
+  auto* root = new SoSeparator;
+  root->ref();
+  for (int i = 0; i < 120; ++i) {
+    if (i == 50)
+      root->addChild(material(1.0f));
+    root->addChild(i % 3 == 0 ? static_cast<SoNode*>(new SoGroup) : shapeSeparator(float(i), new SoCube));
+  }
+  auto* inner = new SoGroup;
+  for (int i = 0; i < 20; ++i)
+    inner->addChild(new SoGroup);
+  root->addChild(inner);
+  auto* frames = new SoBlinker;
+  frames->on = FALSE;
+  for (int i = 0; i < 300; ++i) {
+    auto* frame = new SoGroup;
+    frame->addChild(i % 50 == 0 ? static_cast<SoNode*>(shapeSeparator(float(i), new SoSphere)) : new SoGroup);
+    frames->addChild(frame);
+  }
+  root->addChild(frames);
+  // A blinker's first write connects its engines anew.
+  writtenText(root);
+  const std::string before = writtenText(root);
+  std::vector<SoNode*> children;
+  for (int i = 0; i < root->getNumChildren(); ++i)
+    children.push_back(root->getChild(i));
+
+  RecordingConverter converter;
+  SoVRMLGroup* result = converter.convertInventorToVRML2(root);
+  ASSERT_NE(result, nullptr);
+  result->ref();
+
+  // The graph given is left as it was.
+  EXPECT_EQ(writtenText(root), before);
+  ASSERT_EQ(root->getNumChildren(), int(children.size()));
+  for (int i = 0; i < root->getNumChildren(); ++i)
+    EXPECT_EQ(root->getChild(i), children[i]) << i;
+
+  // Each empty group stands for the empty VRML group at its place, in traversal order.
+  std::vector<SoNode*> emptyVrmlGroups;
+  std::function<void(SoNode*)> walk = [&](SoNode* node) {
+    const SoChildList* kids = node->getChildren();
+    if (node->isOfType(SoVRMLGroup::getClassTypeId()) && kids && kids->getLength() == 0)
+      emptyVrmlGroups.push_back(node);
+    for (int i = 0; kids && i < kids->getLength(); ++i)
+      walk((*kids)[i]);
+  };
+  walk(result);
+  std::vector<SoNode*> found;
+  for (const auto& entry : converter.seen)
+    if (entry.first->getNumChildren() == 0)
+      found.push_back(entry.second);
+  EXPECT_EQ(found.size(), size_t(40 + 20 + 294));
+  EXPECT_EQ(found, emptyVrmlGroups);
+  EXPECT_EQ(std::set<SoNode*>(found.begin(), found.end()).size(), found.size());
+  for (SoNode* node : found)
+    ASSERT_NE(node, nullptr);
+
+  // The same as the graph converted whole with the empty groups made empty separators.
+  SoNode* flat = withEmptyGroupsAsSeparators(root);
+  flat->ref();
+  EXPECT_EQ(expandedText(result), coinConversionText(flat));
+  EXPECT_EQ(expandedText(result).find("PlConvertGuts"), std::string::npos);
+  flat->unref();
+  result->unref();
+  root->unref();
+}
+
+TEST_F(LongChildListsTest, ManySiblingSceneViewsArePlaced)
+{
+  constexpr int kViews = 40;
+  auto* root = new SoSeparator;
+  root->ref();
+  for (int i = 0; i < kViews; ++i) {
+    auto* view = new PoSceneView;
+    view->viewportOrigin.setValue(float(i) / kViews, 0.0f);
+    view->viewportSize.setValue(1.0f / kViews, 1.0f);
+    view->setPart("cameraKit.camera", new SoPerspectiveCamera);
+    auto* scene = new SoGroup;
+    scene->addChild(new SoCube);
+    view->setPart("scene", scene);
+    root->addChild(view);
+  }
+  InspectedAction action;
+  action.apply(root);
+  ASSERT_EQ(action.guts()->getSceneViewInfoNum(), kViews);
+  std::set<SoNode*> groups;
+  for (int i = 0; i < kViews; ++i) {
+    SoNode* node = action.guts()->getSceneViewInfo(i)->node;
+    ASSERT_NE(node, nullptr) << i;
+    ASSERT_TRUE(node->isOfType(SoGroup::getClassTypeId())) << i;
+    EXPECT_EQ(static_cast<SoGroup*>(node)->getNumChildren(), 2) << i;
+    groups.insert(node);
+  }
+  EXPECT_EQ(int(groups.size()), kViews);
+  SoVRMLGroup* result = action.getVRML2SceneGraph();
+  EXPECT_EQ(countOfType(result, SoVRMLProximitySensor::getClassTypeId()), kViews);
+  EXPECT_EQ(countOfType(result, SoVRMLShape::getClassTypeId()), kViews);
+  // The views stand side by side in one group, in their order, as the flat list gives them.
+  SoGroup* top = static_cast<SoGroup*>(result->getChild(0));
+  ASSERT_EQ(top->getNumChildren(), 1);
+  SoGroup* parent = static_cast<SoGroup*>(top->getChild(0));
+  ASSERT_EQ(parent->getNumChildren(), kViews);
+  for (int i = 0; i < kViews; ++i)
+    EXPECT_EQ(parent->getChild(i), action.guts()->getSceneViewInfo(i)->node) << i;
+  root->unref();
+}
+
+} // namespace
