@@ -42,8 +42,8 @@
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,8 +55,7 @@ using meshnodes_test::KitScene;
 int coloursOf(const SoSFNode& color)
 {
   SoNode* node = color.getValue();
-  return node && node->isOfType(SoVRMLColor::getClassTypeId()) ? static_cast<SoVRMLColor*>(node)->color.getNum()
-                                                               : -1;
+  return node && node->isOfType(SoVRMLColor::getClassTypeId()) ? static_cast<SoVRMLColor*>(node)->color.getNum() : -1;
 }
 
 // What is wrong with the colour indices of an indexed face or line set: the indices the colours
@@ -65,8 +64,7 @@ int coloursOf(const SoSFNode& color)
 std::string indexedFault(const SoMFInt32& coordIndex, const SoMFInt32& givenColorIndex, bool perVertex, int colours)
 {
   const SoMFInt32 none;
-  const SoMFInt32& colorIndex =
-    givenColorIndex.getNum() == 1 && givenColorIndex[0] == -1 ? none : givenColorIndex;
+  const SoMFInt32& colorIndex = givenColorIndex.getNum() == 1 && givenColorIndex[0] == -1 ? none : givenColorIndex;
   const int numCoordIndex = coordIndex.getNum();
   int pieces = 0;
   for (int k = 0; k < numCoordIndex; ++k)
@@ -219,15 +217,16 @@ DrawnColours drawnColours(SoNode* root)
 }
 
 struct Outcome {
-  int rows = 0;          ///< kit, mesh, colouring and set combinations converted
-  int coloured = 0;      ///< of which draw colours of their own
-  int libraryOnly = 0;   ///< of which hold a quad mesh coloured per face
-  int coinMisindexed = 0;
+  int rows = 0;                           ///< kit, mesh, colouring and set combinations converted
+  int coloured = 0;                       ///< of which draw colours of their own
+  std::map<std::string, int> libraryOnly; ///< by kit, those holding a quad mesh coloured per face
+  int coinPastColours = 0;                ///< of which Coin's converter gave indices past the colours
 };
 
 // Converts the scene both ways: the colour indices of each lie inside its colour lists, and each
 // draws the colours the kit draws.
-void convertAndCheck(const std::string& name, SoSeparator* root, SoNode* kit, Outcome& outcome)
+void convertAndCheck(const std::string& kitName, const std::string& name, SoSeparator* root, SoNode* kit,
+                     Outcome& outcome)
 {
   SCOPED_TRACE(name);
   meshnodes_test::traverse(root);
@@ -235,7 +234,8 @@ void convertAndCheck(const std::string& name, SoSeparator* root, SoNode* kit, Ou
   // The quad meshes coloured per face give the generic path the same node indices as Coin's
   // converter: no reference for their colours here (DirectFaceSetsTest checks the direct ones).
   const bool libraryOnly = holdsQuadMeshPerFace(kit);
-  outcome.libraryOnly += libraryOnly;
+  if (libraryOnly)
+    ++outcome.libraryOnly[kitName];
   const DrawnColours own = drawnColours(root);
 
   PoToVRML2Action library;
@@ -254,7 +254,7 @@ void convertAndCheck(const std::string& name, SoSeparator* root, SoNode* kit, Ou
   const Checked generic = checkColourIndices(coin.getVRML2SceneGraph());
   outcome.coloured += generic.coloured > 0;
   if (libraryOnly) {
-    outcome.coinMisindexed += !generic.fault.empty();
+    outcome.coinPastColours += !generic.fault.empty();
     return;
   }
   EXPECT_EQ(generic.fault, "") << "Coin's conversion";
@@ -285,7 +285,7 @@ void check2D(const char* kitName, Outcome& outcome, const std::function<void(Kit
         scene.kit->coloringType = colouring;
         if (setUp)
           setUp(scene.kit);
-        convertAndCheck(rowName(kitName, mesh.name, colouring, set.second), scene.root, scene.kit, outcome);
+        convertAndCheck(kitName, rowName(kitName, mesh.name, colouring, set.second), scene.root, scene.kit, outcome);
       }
 }
 
@@ -303,7 +303,7 @@ void check3D(const char* kitName, Outcome& outcome, const std::function<void(Kit
         scene.kit->coloringType = colouring;
         if (setUp)
           setUp(scene.kit);
-        convertAndCheck(rowName(kitName, mesh.name, colouring, set.second), scene.root, scene.kit, outcome);
+        convertAndCheck(kitName, rowName(kitName, mesh.name, colouring, set.second), scene.root, scene.kit, outcome);
       }
 }
 
@@ -344,12 +344,14 @@ TEST_F(ConvertedColourIndicesTest, EveryColouringOfTheMeshKitsIndexesItsColours)
   check3D<PoCellFacets>("PoCellFacets", outcome);
   check3D<PoCellEdges>("PoCellEdges", outcome);
 
-  // The table reaches the coloured graphs, the per-face quad meshes among them.
+  // The table reaches the coloured graphs. The quad meshes coloured per face are the README's
+  // list: cell averages on the four 2D grids, and the skins of the three 3D grids coloured by a
+  // set bound per cell (in the three colourings that read it).
   EXPECT_GT(outcome.coloured, outcome.rows / 5);
-  EXPECT_GT(outcome.libraryOnly, 0);
-  std::printf("%d conversions, %d with colours of their own, %d quad meshes coloured per face, of which Coin's "
-              "converter misindexed %d\n",
-              outcome.rows, outcome.coloured, outcome.libraryOnly, outcome.coinMisindexed);
+  EXPECT_EQ(outcome.libraryOnly, (std::map<std::string, int>{{"PoMeshFilled", 4}, {"PoMeshSkin", 9}}));
+  std::printf("%d conversions, %d with colours of their own; Coin's converter named colours past the list in %d of "
+              "the quad meshes coloured per face\n",
+              outcome.rows, outcome.coloured, outcome.coinPastColours);
 }
 
 } // namespace
