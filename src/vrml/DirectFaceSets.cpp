@@ -54,11 +54,18 @@ struct Faces {
   std::vector<int32_t> faceMaterial, faceNormal;
 };
 
+// Whether an index list gives indices: a list holding only its default -1 gives none, and the
+// scene-graph library then goes by the coordinate indices.
+bool givesIndices(const SoMFInt32& indices)
+{
+  return indices.getNum() > 1 || (indices.getNum() == 1 && indices[0] >= 0);
+}
+
 // Index of the attribute of a face or part: its position, or the shape's index list when it has
 // one for that binding (an indexed shape with an indexed binding).
 int32_t at(const SoMFInt32* indices, int position)
 {
-  return indices && position < indices->getNum() ? (*indices)[position] : position;
+  return indices && givesIndices(*indices) && position < indices->getNum() ? (*indices)[position] : position;
 }
 
 // Quad (row j, column i) of a mesh of rows of `perRow` vertices, corners in the order the
@@ -100,9 +107,9 @@ void faceSetFaces(const SoFaceSet* set, Faces& faces)
 void stripFaces(const SoIndexedTriangleStripSet* set, bool materialIndexed, bool normalIndexed, Faces& faces)
 {
   const SoMFInt32& coords = set->coordIndex;
-  const SoMFInt32* materials = materialIndexed && set->materialIndex.getNum() > 0 ? &set->materialIndex : nullptr;
-  const SoMFInt32* normals = normalIndexed && set->normalIndex.getNum() > 0 ? &set->normalIndex : nullptr;
-  const SoMFInt32* textures = set->textureCoordIndex.getNum() > 0 ? &set->textureCoordIndex : nullptr;
+  const SoMFInt32* materials = materialIndexed && givesIndices(set->materialIndex) ? &set->materialIndex : nullptr;
+  const SoMFInt32* normals = normalIndexed && givesIndices(set->normalIndex) ? &set->normalIndex : nullptr;
+  const SoMFInt32* textures = givesIndices(set->textureCoordIndex) ? &set->textureCoordIndex : nullptr;
   // Per-vertex attributes follow the coordinate index list (its -1 included) when indexed, and
   // count the strip vertices otherwise; by triangle, the triangle's rank (the caller maps the
   // bindings by strip and the indexed ones).

@@ -7,11 +7,13 @@
 #include "SceneText.h"
 #include "TessaroTest.h"
 
+#include <Tessaro/meshnodes/PoMeshFilled.h>
 #include <Tessaro/vrml/PoToVRML2Action.h>
 
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoOutput.h>
 #include <Inventor/SoPrimitiveVertex.h>
+#include <Inventor/VRMLnodes/SoVRMLColor.h>
 #include <Inventor/VRMLnodes/SoVRMLGroup.h>
 #include <Inventor/SoPath.h>
 #include <Inventor/VRMLnodes/SoVRMLIndexedFaceSet.h>
@@ -23,6 +25,7 @@
 #include <Inventor/actions/SoToVRML2Action.h>
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/elements/SoLazyElement.h>
+#include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShape.h>
 
@@ -39,10 +42,12 @@
 namespace {
 
 // What a converted graph draws: the area of its faces, and at each vertex place the colours and
-// normals it is drawn with (rounded, so that the two paths' float rounding agrees).
+// normals it is drawn with (rounded, so that the two paths' float rounding agrees). A vertex whose
+// colour index lies past the graph's colours is counted, not looked up.
 struct Drawn {
   double area = 0.0;
   int triangles = 0;
+  int pastColors = 0;
   std::map<std::string, std::set<std::string>> colorsAt, normalsAt;
 };
 
@@ -62,8 +67,13 @@ void addTriangle(void* data, SoCallbackAction* action, const SoPrimitiveVertex* 
   ++drawn->triangles;
   for (const SoPrimitiveVertex* v : {a, b, c}) {
     const std::string at = key(v->getPoint(), 1e-4f);
-    const SbColor color = SoLazyElement::getDiffuse(action->getState(), v->getMaterialIndex());
-    drawn->colorsAt[at].insert(key(color, 1e-3f));
+    const int index = v->getMaterialIndex();
+    if (index < 0 || index >= SoLazyElement::getInstance(action->getState())->getNumDiffuse()) {
+      ++drawn->pastColors;
+      drawn->colorsAt[at].insert("past the colours");
+    } else {
+      drawn->colorsAt[at].insert(key(SoLazyElement::getDiffuse(action->getState(), index), 1e-3f));
+    }
     SbVec3f normal = v->getNormal();
     if (normal.length() > 0.0f)
       normal.normalize();
@@ -146,6 +156,8 @@ TEST_F(DirectFaceSetsTest, TheFacesAreThoseOfTheGenericPath)
     {"filled grid, plain", grid("PoMeshFilled { }"), true, true, true},
     {"filled grid, colour mapping", grid("PoMeshFilled { valuesIndex 0 coloringType COLOR_MAPPING }"), true, true,
      true},
+    // Coin gives a quad mesh coloured per face the indices of nodes, past its colours here: the
+    // direct colours are checked on their own below.
     {"filled grid, cell averages", grid("PoMeshFilled { valuesIndex 0 coloringType COLOR_AVERAGE }"), false, true,
      true},
     {"filled grid, texture", grid("PoMeshFilled { valuesIndex 0 coloringType COLOR_TEXTURE_CONTOURING }"), true, true,
@@ -181,7 +193,9 @@ TEST_F(DirectFaceSetsTest, TheFacesAreThoseOfTheGenericPath)
     }
     EXPECT_NEAR(a.area, b.area, 1e-4 * (1.0 + b.area));
     EXPECT_EQ(a.colorsAt.size(), b.colorsAt.size());
+    EXPECT_EQ(a.pastColors, 0) << "the direct path's colour indices point past its colours";
     if (row.colors) {
+      EXPECT_EQ(b.pastColors, 0) << "the generic path's colour indices point past its colours";
       EXPECT_EQ(a.colorsAt, b.colorsAt);
     }
     if (row.normals) {
@@ -189,6 +203,41 @@ TEST_F(DirectFaceSetsTest, TheFacesAreThoseOfTheGenericPath)
     }
     root->unref();
   }
+}
+
+// A quad mesh coloured per face: each face of the direct path takes its own cell's colour, in
+// the order the mesh draws its faces (row after row).
+TEST_F(DirectFaceSetsTest, CellAveragesTakeTheirCellsColours)
+{
+  SoSeparator* root = readSceneText("#Inventor V2.1 ascii\nSeparator { " +
+                                    grid("PoMeshFilled { valuesIndex 0 coloringType COLOR_AVERAGE }") + " }");
+  ASSERT_NE(root, nullptr);
+  root->ref();
+  PoToVRML2Action direct;
+  direct.apply(root);
+  const std::vector<SoVRMLIndexedFaceSet*> faceSets = faceSetsBelow(direct.getVRML2SceneGraph());
+  ASSERT_EQ(faceSets.size(), 1u);
+  const SoVRMLIndexedFaceSet* faces = faceSets[0];
+  ASSERT_NE(faces->color.getValue(), nullptr);
+  const SoMFColor& colors = static_cast<SoVRMLColor*>(faces->color.getValue())->color;
+  EXPECT_FALSE(faces->colorPerVertex.getValue());
+  ASSERT_EQ(facesIn(direct.getVRML2SceneGraph()), 6);
+  // The kit's own colours, one per cell in the order the quad mesh draws its faces.
+  SoSearchAction search;
+  search.setType(PoMeshFilled::getClassTypeId());
+  search.apply(root);
+  ASSERT_NE(search.getPath(), nullptr);
+  auto* material = static_cast<SoMaterial*>(
+    static_cast<PoMeshFilled*>(search.getPath()->getTail())->getPart("appearance.material", FALSE));
+  ASSERT_NE(material, nullptr);
+  ASSERT_EQ(material->diffuseColor.getNum(), 6);
+  for (int f = 0; f < 6; ++f) {
+    const int index = faces->colorIndex.getNum() > f ? faces->colorIndex[f] : f;
+    ASSERT_GE(index, 0);
+    ASSERT_LT(index, colors.getNum());
+    EXPECT_EQ(colors[index], material->diffuseColor[f]) << "face " << f;
+  }
+  root->unref();
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start)
