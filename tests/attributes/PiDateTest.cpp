@@ -1,7 +1,8 @@
+#include "CpuTime.h"
+
 #include <gtest/gtest.h>
 #include <Tessaro/attributes/PiDate.h>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -211,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(EveryUnit, DateStep, ::testing::ValuesIn(kStepCases));
 
 TEST(PiDate, HugeStepsFinishAtOnceWithinTheYearRange)
 {
-  const auto start = std::chrono::steady_clock::now();
+  const CpuStopwatch watch;
   for (PiDate::StepType unit : {PiDate::STEP_SECOND, PiDate::STEP_MINUTE, PiDate::STEP_HOUR, PiDate::STEP_DAY,
                                 PiDate::STEP_MONTH, PiDate::STEP_YEAR}) {
     for (float step : {3e38f, -3e38f}) {
@@ -224,7 +225,7 @@ TEST(PiDate, HugeStepsFinishAtOnceWithinTheYearRange)
       EXPECT_EQ(step > 0, d.getYear() > 1000000) << unit;
     }
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(watch.seconds(), 1.0 * kCpuLimitScale);
 }
 
 // Whole days stepped as seconds, minutes or hours land where the day step does.

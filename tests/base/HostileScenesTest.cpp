@@ -1,6 +1,7 @@
 // Scene files are outside input: whatever one holds, reading it, framing it, drawing it, picking
 // in it and converting it to VRML2 finish quickly with a finite picture of what is valid and at
 // most the one expected warning per rebuild, never a crash or undefined behaviour.
+#include "CpuTime.h"
 #include "MessageCapture.h"
 #include "RenderHelper.h"
 #include "SceneText.h"
@@ -22,7 +23,6 @@
 #include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/nodes/SoSeparator.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -132,11 +132,6 @@ bool isFiniteBox(const SbBox3f& box)
   return true;
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 class HostileScenesTest : public MessageCapture {
 protected:
   static void SetUpTestSuite() { tessaroTestInit(); }
@@ -145,7 +140,7 @@ protected:
 // Each scene also holds a small honest cube: it stays in the picture whatever the rest holds.
 TEST_F(HostileScenesTest, EveryUseEndsQuicklyWithAFinitePictureAndOneWarning)
 {
-  const double kLimit = 20.0; // seconds for each use, under the sanitizers too
+  const double kLimit = 20.0 * kCpuLimitScale; // processor seconds for each use
   for (const HostileScene& row : hostileScenes()) {
     SCOPED_TRACE(row.name);
     messages.clear();
@@ -154,10 +149,10 @@ TEST_F(HostileScenesTest, EveryUseEndsQuicklyWithAFinitePictureAndOneWarning)
     ASSERT_NE(root, nullptr);
     root->ref();
 
-    auto start = std::chrono::steady_clock::now();
+    CpuStopwatch watch;
     SoGetBoundingBoxAction bbox{SbViewportRegion(64, 64)};
     bbox.apply(root);
-    EXPECT_LT(secondsSince(start), kLimit);
+    EXPECT_LT(watch.seconds(), kLimit);
     EXPECT_FALSE(bbox.getBoundingBox().isEmpty());
     EXPECT_TRUE(isFiniteBox(bbox.getBoundingBox()));
     // One warning for the one rebuild.
@@ -167,25 +162,25 @@ TEST_F(HostileScenesTest, EveryUseEndsQuicklyWithAFinitePictureAndOneWarning)
       EXPECT_TRUE(messages.empty()) << messages[0].text.substr(0, 300);
     }
 
-    start = std::chrono::steady_clock::now();
+    watch.restart();
     const std::vector<unsigned char> rgba = tessaroRenderRGBA(root, 64, 64);
-    EXPECT_LT(secondsSince(start), kLimit);
+    EXPECT_LT(watch.seconds(), kLimit);
     if (!rgba.empty()) {
       EXPECT_GT(tessaroCountNonBackground(rgba), 0);
     }
 
-    start = std::chrono::steady_clock::now();
+    watch.restart();
     SoRayPickAction pick{SbViewportRegion(64, 64)};
     pick.setRay(SbVec3f(0.01f, 0.01f, 10.0f), SbVec3f(0.0f, 0.0f, -1.0f));
     pick.setPickAll(TRUE);
     pick.apply(root);
-    EXPECT_LT(secondsSince(start), kLimit);
+    EXPECT_LT(watch.seconds(), kLimit);
 
-    start = std::chrono::steady_clock::now();
+    watch.restart();
     PoToVRML2Action vrml;
     vrml.apply(root);
     EXPECT_NE(vrml.getVRML2SceneGraph(), nullptr);
-    EXPECT_LT(secondsSince(start), kLimit);
+    EXPECT_LT(watch.seconds(), kLimit);
     if (row.message) {
       EXPECT_GE(count(row.message), 1);
     }

@@ -2,6 +2,7 @@
 // indexed face sets of the same faces, not through the scene-graph library's generic path of one
 // callback per triangle: the geometry is the one the generic path gives, and a large mesh or a
 // crowded axis converts in time proportional to what it holds.
+#include "CpuTime.h"
 #include "MessageCapture.h"
 #include "RenderHelper.h"
 #include "SceneText.h"
@@ -29,7 +30,6 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShape.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -240,11 +240,6 @@ TEST_F(DirectFaceSetsTest, CellAveragesTakeTheirCellsColours)
   root->unref();
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Large face sets keep their faces (a quad stays one face, not two triangles) and small texts
 // their count: a 1500 x 1500 grid or an axis graduated at a tiny step is read, framed, drawn,
 // picked and converted in bounded time.
@@ -260,32 +255,32 @@ TEST_F(DirectFaceSetsTest, LargeKitsAreConvertedInBoundedTime)
     {"linear axis at a tiny step", "PoLinearAxis { step 1e-39 }", 10},
     {"polar axis at a tiny step", "PoPolarLinAxis { step 1e-39 }", 10},
   };
-  const double kLimit = 20.0; // seconds for each use
+  const double kLimit = 20.0 * kCpuLimitScale; // processor seconds for each use
   for (const Large& row : rows) {
     SCOPED_TRACE(row.name);
     messages.clear();
     SoSeparator* root = readSceneText("#Inventor V2.1 ascii\nSeparator { " + row.scene + " }");
     ASSERT_NE(root, nullptr);
     root->ref();
-    auto start = std::chrono::steady_clock::now();
+    CpuStopwatch watch;
     SoGetBoundingBoxAction bbox{SbViewportRegion(64, 64)};
     bbox.apply(root);
-    EXPECT_LT(secondsSince(start), kLimit);
-    start = std::chrono::steady_clock::now();
+    EXPECT_LT(watch.seconds(), kLimit);
+    watch.restart();
     tessaroRenderRGBA(root, 64, 64);
-    EXPECT_LT(secondsSince(start), kLimit);
-    start = std::chrono::steady_clock::now();
+    EXPECT_LT(watch.seconds(), kLimit);
+    watch.restart();
     SoRayPickAction pick{SbViewportRegion(64, 64)};
     pick.setRay(SbVec3f(0.5f, 0.5f, 10.0f), SbVec3f(0.0f, 0.0f, -1.0f));
     pick.apply(root);
-    EXPECT_LT(secondsSince(start), kLimit);
+    EXPECT_LT(watch.seconds(), kLimit);
 
-    start = std::chrono::steady_clock::now();
+    watch.restart();
     PoToVRML2Action vrml;
     vrml.apply(root);
     SoVRMLGroup* converted = vrml.getVRML2SceneGraph();
     ASSERT_NE(converted, nullptr);
-    EXPECT_LT(secondsSince(start), kLimit);
+    EXPECT_LT(watch.seconds(), kLimit);
     EXPECT_LE(faceSetsIn(converted), row.maxFaceSets);
     // No warning from the converter either (it warns at every transform separator).
     EXPECT_TRUE(messages.size() <= 1u);

@@ -54,9 +54,9 @@ void removeLineKits(SoNode* root)
   for (int i = search.getPaths().getLength() - 1; i >= 0; --i) {
     const SoPath* path = search.getPaths()[i];
     auto* kit = static_cast<SoBaseKit*>(path->getTail());
-    const bool lines = kit->getTypeId().getName() == "PoMeshLimit" ||
-                       (kit->getNodekitCatalog()->getPartNumber("appearance") >= 0 &&
-                        kit->getPart("appearance.drawStyle", FALSE) != nullptr);
+    const bool lines =
+      kit->getTypeId().getName() == "PoMeshLimit" || (kit->getNodekitCatalog()->getPartNumber("appearance") >= 0 &&
+                                                      kit->getPart("appearance.drawStyle", FALSE) != nullptr);
     if (lines && path->getNodeFromTail(1)->isOfType(SoGroup::getClassTypeId()))
       static_cast<SoGroup*>(path->getNodeFromTail(1))->removeChild(path->getIndexFromTail(0));
   }
@@ -152,7 +152,7 @@ struct PictureCase {
   const char* name;
   std::string file; ///< an example file, or empty for `text`
   std::string text;
-  bool facesOnly; ///< the kits that draw lines are taken out first
+  bool facesOnly;   ///< the kits that draw lines are taken out first
   bool againstCoin; ///< compared with the scene-graph library's own conversion, not the render
 };
 
@@ -209,8 +209,7 @@ TEST_F(VRMLPictures, TheFileDrawsWhatTheSceneDraws)
       coinFile->unref();
     }
     // Edges may fall one pixel over.
-    EXPECT_LE(differing(exported, reference), covered / 100)
-      << "of " << covered << " pixels drawn";
+    EXPECT_LE(differing(exported, reference), covered / 100) << "of " << covered << " pixels drawn";
     camera->unref();
     scene->unref();
   }
