@@ -10,11 +10,18 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace {
 
 // Lists are reserved up to this many entries at first and grow as values arrive.
 const int c_initialReserve = 1 << 16;
+
+bool isLetter(char c)
+{
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 } // namespace
 
@@ -55,6 +62,59 @@ SbBool PiMeshFileReader::readCoordinate(float& value, const char* item)
     return fail("cannot read %s", item);
   if (!std::isfinite(value))
     return fail("%s is not a finite number", item);
+  return TRUE;
+}
+
+SbBool PiMeshFileReader::readSetValue(float& value, SbBool binary)
+{
+  // The input object's float read turns NaN and the infinities into 0 in binary, and cannot
+  // read them at all in text.
+  if (binary)
+    return m_in->readBinaryArray(&value, 1);
+  char c = 0;
+  if (!m_in->read(c)) // skips white space and comments
+    return FALSE;
+  if (!isLetter(c)) {
+    char next = 0;
+    const bool sign = c == '-' || c == '+';
+    if (!sign || !m_in->get(next) || !isLetter(next)) {
+      // A number, or not a value at all: the float read decides. A failed get() leaves
+      // `next` 0, which is not given back.
+      if (next)
+        m_in->putBack(next);
+      m_in->putBack(c);
+      return m_in->read(value);
+    }
+    m_in->putBack(next);
+  }
+  return readNonFiniteWord(c, value);
+}
+
+SbBool PiMeshFileReader::readNonFiniteWord(char first, float& value)
+{
+  // The word runs to the first character that cannot belong to a name, so "nan5" or "info" are
+  // not taken for shorter words.
+  const bool negative = first == '-';
+  char word[8] = {};
+  size_t length = 0;
+  char c = 0;
+  if (first != '-' && first != '+')
+    word[length++] = first;
+  while (m_in->get(c)) {
+    if (!isLetter(c) && !(c >= '0' && c <= '9') && c != '_') {
+      m_in->putBack(c);
+      break;
+    }
+    if (length + 1 >= sizeof(word))
+      return FALSE;
+    word[length++] = c;
+  }
+  if (std::strcmp(word, "nan") == 0)
+    value = negative ? -std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::quiet_NaN();
+  else if (std::strcmp(word, "inf") == 0)
+    value = negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+  else
+    return FALSE;
   return TRUE;
 }
 
@@ -112,9 +172,10 @@ SbBool PiMeshFileReader::readFloats(int count, std::vector<float>& values, const
 {
   values.clear();
   values.reserve(size_t(std::min(count, c_initialReserve)));
+  const SbBool binary = m_in->isBinary();
   for (int i = 0; i < count; ++i) {
     float value = 0.0f;
-    if (!m_in->read(value))
+    if (!(finiteOnly ? m_in->read(value) : readSetValue(value, binary)))
       return fail("cannot read value %d of %d of the %s", i, count, item);
     if (finiteOnly && !std::isfinite(value))
       return fail("value %d of the %s is not a finite number", i, item);
@@ -198,9 +259,10 @@ SbBool PiMeshFileReader::readVectors(int count, std::vector<SbVec3f>& vectors, c
 {
   vectors.clear();
   vectors.reserve(size_t(std::min(count, c_initialReserve)));
+  const SbBool binary = m_in->isBinary();
   for (int i = 0; i < count; ++i) {
     float x = 0.0f, y = 0.0f, z = 0.0f;
-    if (!m_in->read(x) || !m_in->read(y) || !m_in->read(z))
+    if (!readSetValue(x, binary) || !readSetValue(y, binary) || !readSetValue(z, binary))
       return fail("cannot read vector %d of %d of the %s", i, count, item);
     vectors.push_back(SbVec3f(x, y, z));
   }

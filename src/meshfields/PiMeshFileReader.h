@@ -52,7 +52,8 @@ public:
   /// `bound`, the field's PoSFMesh::getMaxGeneratedNodes() (the message names how to raise it).
   SbBool generatedNodes(int numNodes, int bound, const char* item);
 
-  /// `count` floats; with `finiteOnly`, NaN and infinities are refused.
+  /// `count` floats. With `finiteOnly` (coordinates), NaN and infinities are refused; otherwise
+  /// (values sets) they are read as readSetValue reads them.
   SbBool readFloats(int count, std::vector<float>& values, const char* item, bool finiteOnly);
   SbBool readInts(int count, std::vector<int>& values, const char* item);
   /// `count` node indices, each in [0, numNodes). With `numCells` (the count of a cell types
@@ -61,6 +62,7 @@ public:
   /// `numCells` cell sizes, each one of the `allowed` sizes (or at least 1 when `allowed` is
   /// null), and their sum, at most c_maxCount, in `total`.
   SbBool readCellSizes(int numCells, const int* allowed, int numAllowed, std::vector<int>& sizes, int& total);
+  /// `count` vectors of a vectors set, each component read as readSetValue reads it.
   SbBool readVectors(int count, std::vector<SbVec3f>& vectors, const char* item);
   SbBool readStrings(int count, std::vector<SbString>& strings, const char* item);
   SbBool readString(SbString& value, const char* item);
@@ -78,6 +80,13 @@ public:
   static constexpr const char* c_cellIndicesComment = "cell's indices";
 
 private:
+  /// A value of a values or vectors set, NaN and the infinities included: in binary its four
+  /// bytes as they stand; in text a number, or one of the words nan and inf, either with an
+  /// optional sign (the writer writes nan, inf and -inf).
+  SbBool readSetValue(float& value, SbBool binary);
+  /// The rest of a word that starts with `first` (a letter or a sign followed by a letter).
+  SbBool readNonFiniteWord(char first, float& value);
+
   SoInput* m_in;
   const char* m_fieldName;
   const char* m_note = nullptr;

@@ -7,6 +7,8 @@
 #include <Inventor/SbVec3f.h>
 #include <Inventor/SoOutput.h>
 
+#include <cmath>
+
 namespace {
 
 // Full lines of the text lists.
@@ -37,6 +39,16 @@ void writeList(SoOutput* out, int count, int perLine, WriteOne writeOne)
     out->write('\n');
 }
 
+// A value of a list. Text writes the words the reader takes for NaN and the infinities, whatever
+// the C library would print for them ("-nan", "1.#INF"); binary keeps the bits as they are.
+void writeListFloat(SoOutput* out, SbBool binary, float value)
+{
+  if (!binary && !std::isfinite(value))
+    out->write(std::isnan(value) ? "nan" : value > 0.0f ? "inf" : "-inf");
+  else
+    out->write(value);
+}
+
 } // namespace
 
 void PiMeshFileWriter::listOfInts(SoOutput* out, int count, const int* values)
@@ -49,17 +61,19 @@ void PiMeshFileWriter::listOfInts(SoOutput* out, int count, const int* values)
 
 void PiMeshFileWriter::listOfFloats(SoOutput* out, int count, const float* values)
 {
+  const SbBool binary = out->isBinary();
   writeList(out, count, c_floatsPerLine, [&](int i) {
-    out->write(values[i]);
+    writeListFloat(out, binary, values[i]);
     space(out);
   });
 }
 
 void PiMeshFileWriter::listOfVectors(SoOutput* out, int count, const SbVec3f* vectors)
 {
+  const SbBool binary = out->isBinary();
   writeList(out, count, c_vectorsPerLine, [&](int i) {
     for (int k = 0; k < 3; ++k) {
-      out->write(vectors[i][k]);
+      writeListFloat(out, binary, vectors[i][k]);
       space(out);
     }
   });

@@ -16,7 +16,8 @@ class PiMeshFileWriter {
 public:
   /// The lists of the file form, written as PoSFMesh.h describes its free functions (which call
   /// these): in text a full line of 30 ints, 15 floats, 5 vectors or 8 strings ends with a line
-  /// break and the next starts with the indentation; nothing for a count of 0 or less.
+  /// break and the next starts with the indentation; nothing for a count of 0 or less. Text
+  /// writes NaN and the infinities of float and vector lists as nan, inf and -inf.
   static void listOfInts(SoOutput* out, int count, const int* values);
   static void listOfFloats(SoOutput* out, int count, const float* values);
   static void listOfVectors(SoOutput* out, int count, const SbVec3f* vectors);

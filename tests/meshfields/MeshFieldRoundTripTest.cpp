@@ -9,6 +9,9 @@
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodes/SoSeparator.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -71,6 +74,53 @@ void fillSample(typename Kind::Field& field, SetLayout layout)
   }
 }
 
+float floatOfBits(uint32_t bits)
+{
+  float value = 0.0f;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+uint32_t bitsOf(float value)
+{
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// Stand-ins for missing measurements among finite values. The NaNs with a sign or a payload
+// keep their bits in binary; text keeps only that they are NaN.
+const float c_nonFinite[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(), floatOfBits(0xffc00000u),
+                             floatOfBits(0x7fc0abcdu)};
+
+std::vector<float> valuesWithGaps(int count, float offset)
+{
+  std::vector<float> values = sampleValues(count, offset);
+  for (size_t i = 1; i < values.size(); i += 2)
+    values[i] = c_nonFinite[(i / 2) % 5];
+  if (count == 1)
+    values[0] = c_nonFinite[2];
+  return values;
+}
+
+std::vector<SbVec3f> vectorsWithGaps(int count)
+{
+  std::vector<SbVec3f> vectors = sampleVectors(count, 2.0f);
+  for (size_t i = 0; i < vectors.size(); ++i)
+    vectors[i][i % 3] = c_nonFinite[i % 5];
+  return vectors;
+}
+
+// Bit for bit, except that text keeps of a NaN only that it is one.
+void expectSameFloat(float actual, float expected, bool binary)
+{
+  if (!binary && std::isnan(expected))
+    EXPECT_TRUE(std::isnan(actual)) << actual;
+  else
+    EXPECT_EQ(bitsOf(actual), bitsOf(expected)) << actual << " read for " << expected;
+}
+
 size_t headerLength(const std::string& bytes)
 {
   const size_t lineEnd = bytes.find('\n');
@@ -105,6 +155,40 @@ TYPED_TEST(MeshFieldRoundTrip, TextAndBinaryKeepGeometryAndSets)
       ASSERT_TRUE(readValueBytes(target, bytes)) << errors.all();
       expectSameMesh(target.getValue(), source.getValue());
     }
+  }
+}
+
+TYPED_TEST(MeshFieldRoundTrip, NonFiniteSetValuesReadBackInBothForms)
+{
+  using Field = typename TestFixture::Field;
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    Field source;
+    TypeParam::setSample(source);
+    const int numNodes = source.getValue().getNumNodes();
+    const int numCells = source.getValue().getNumCells();
+    const std::vector<float> perNode = valuesWithGaps(numNodes, 0.0f);
+    const std::vector<float> perCell = valuesWithGaps(numCells, 1.0f);
+    const std::vector<SbVec3f> vectors = vectorsWithGaps(numNodes);
+    source.addValuesSet(0, perNode.data(), "per node");
+    source.addValuesSet(4, perCell.data(), PoMeshProperty::PER_CELL, "per cell");
+    source.addVecsSet(0, vectors.data(), "v");
+    const std::string bytes = writeValueBytes(source, binary);
+    Field target;
+    ReadErrorCapture errors;
+    ASSERT_TRUE(readValueBytes(target, bytes)) << errors.all();
+    EXPECT_TRUE(errors.messages.empty()) << errors.all();
+    const PbMesh& mesh = target.getValue();
+    ASSERT_EQ(mesh.getNumValuesSet(), 2);
+    ASSERT_EQ(mesh.getNumVecsSet(), 1);
+    ASSERT_EQ(mesh.getValuesBinding(4), PbMesh::PER_CELL);
+    for (int i = 0; i < numNodes; ++i)
+      expectSameFloat(mesh.getValuesSet(0)[i], perNode[size_t(i)], binary);
+    for (int i = 0; i < numCells; ++i)
+      expectSameFloat(mesh.getValuesSet(4)[i], perCell[size_t(i)], binary);
+    for (int i = 0; i < numNodes; ++i)
+      for (int k = 0; k < 3; ++k)
+        expectSameFloat(mesh.getVecsSet(0)[i][k], vectors[size_t(i)][k], binary);
   }
 }
 

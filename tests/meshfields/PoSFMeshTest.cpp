@@ -13,7 +13,9 @@
 #include <Inventor/sensors/SoNodeSensor.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -475,6 +477,103 @@ TEST_F(DataSetBlock, BinaryPlainBlockIsNeverTakenForTheOlderForm)
   EXPECT_EQ(field.getValue().getValuesSet(0)[1], 6.0f);
 }
 
+TEST_F(DataSetBlock, NonFiniteValuesAreWrittenAsWordsInTextAndAsTheirBitsInBinary)
+{
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  OpenField<PoSFRegularMesh1D> field;
+  field.setGeometry(5, 0.0f, 4.0f);
+  const float values[] = {1.0f, nan, inf, -inf, -nan};
+  field.addValuesSet(0, values, "t");
+  const SbVec3f vectors[] = {SbVec3f(nan, -inf, 2.0f), SbVec3f(0.5f, inf, -nan), SbVec3f(0, 0, 0), SbVec3f(0, 0, 0),
+                             SbVec3f(0, 0, 0)};
+  field.addVecsSet(0, vectors, "v");
+
+  const std::vector<std::string> lines = valueLines(writeValueBytes(field, false));
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[lines.size() - 4], "1 nan inf -inf nan ");
+  EXPECT_EQ(lines[lines.size() - 1], "nan -inf 2 0.5 inf nan 0 0 0 0 0 0 0 0 0 ");
+
+  // Binary is the plain layout, each value its four bytes.
+  EXPECT_EQ(writeValueBytes(field, true),
+            binaryBytes({binInt(5),      binFloat(0),   binFloat(4),    binInt(0),     binInt(1),      binInt(1),
+                         binString("t"), binFloat(1),   binFloat(nan),  binFloat(inf), binFloat(-inf), binFloat(-nan),
+                         binString("v"), binFloat(nan), binFloat(-inf), binFloat(2),   binFloat(0.5f), binFloat(inf),
+                         binFloat(-nan), binFloat(0),   binFloat(0),    binFloat(0),   binFloat(0),    binFloat(0),
+                         binFloat(0),    binFloat(0),   binFloat(0),    binFloat(0)}));
+}
+
+// A text values set (of three nodes) or vectors set (of one node) as a person or another
+// program may write it; the words are read where a value may stand, numbers as before.
+struct ValueWordsRow {
+  const char* name;
+  bool vectors;
+  std::string words;
+  float expected[3];
+};
+
+class ValueWords : public ::testing::TestWithParam<ValueWordsRow> {};
+
+TEST_P(ValueWords, ReadWhereAValueStands)
+{
+  tessaroTestInit();
+  const ValueWordsRow& row = GetParam();
+  const std::string text = row.vectors ? "1 0 1 0 # number of string data-set\n0 # n\n1 # n\n\"v\" " + row.words
+                                       : "3 0 1 0 # number of string data-set\n1 # n\n0 # n\n\"a\" " + row.words;
+  OpenField<PoSFRegularMesh1D> field;
+  ReadErrorCapture errors;
+  ASSERT_TRUE(readValueBytes(field, text)) << errors.all();
+  EXPECT_TRUE(errors.messages.empty()) << errors.all();
+  const PbMesh& mesh = field.getValue();
+  ASSERT_EQ(mesh.getNumValuesSet(), row.vectors ? 0 : 1);
+  ASSERT_EQ(mesh.getNumVecsSet(), row.vectors ? 1 : 0);
+  for (int i = 0; i < 3; ++i) {
+    const float actual = row.vectors ? mesh.getVecsSet(0)[0][i] : mesh.getValuesSet(0)[i];
+    if (std::isnan(row.expected[i]))
+      EXPECT_TRUE(std::isnan(actual)) << "value " << i << ": " << actual;
+    else
+      EXPECT_EQ(actual, row.expected[i]) << "value " << i;
+  }
+}
+
+const float c_nan = std::numeric_limits<float>::quiet_NaN();
+const float c_inf = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+  DataSetBlock, ValueWords,
+  ::testing::Values(ValueWordsRow{"words_the_writer_writes", false, "nan inf -inf", {c_nan, c_inf, -c_inf}},
+                    ValueWordsRow{"signed_words", false, "+inf -nan +nan", {c_inf, c_nan, c_nan}},
+                    ValueWordsRow{
+                      "words_among_numbers_and_comments", false, "-1.5 # gap\n  nan\n-.5 ", {-1.5f, c_nan, -0.5f}},
+                    ValueWordsRow{"signed_numbers_as_before", false, "-2 +3e1 -0.25", {-2.0f, 30.0f, -0.25f}},
+                    ValueWordsRow{"vector_components", true, "-inf 7 nan", {-c_inf, 7.0f, c_nan}},
+                    ValueWordsRow{"vector_words_at_the_end_of_the_input", true, "nan 1 inf", {c_nan, 1.0f, c_inf}}),
+  [](const ::testing::TestParamInfo<ValueWordsRow>& info) { return std::string(info.param.name); });
+
+TEST_F(DataSetBlock, OlderBlockReadsValueWords)
+{
+  const std::string text = "3    # size\n"
+                           "# x coordinates of mesh nodes\n"
+                           "0 1 2\n"
+                           "1   # number of scalar data-set\n"
+                           "1   # number of vector data-set\n"
+                           "# set of scalars, index 0, binding per node\n"
+                           "1 nan -inf\n"
+                           "# set of vectors, index 0\n"
+                           "1 0 0 inf 1 0 0 0 1\n";
+  OpenField<PoSFIrregularMesh1D> field;
+  ReadErrorCapture errors;
+  ASSERT_TRUE(readValueBytes(field, text)) << errors.all();
+  const PbMesh& mesh = field.getValue();
+  ASSERT_EQ(mesh.getNumValuesSet(), 1);
+  ASSERT_EQ(mesh.getNumVecsSet(), 1);
+  EXPECT_EQ(mesh.getValuesSet(0)[0], 1.0f);
+  EXPECT_TRUE(std::isnan(mesh.getValuesSet(0)[1]));
+  EXPECT_EQ(mesh.getValuesSet(0)[2], -c_inf);
+  EXPECT_EQ(mesh.getVecsSet(0)[1], SbVec3f(c_inf, 1, 0));
+  EXPECT_EQ(mesh.getVecsSet(0)[2], SbVec3f(0, 0, 1));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Malformed values
 
@@ -560,6 +659,34 @@ INSTANTIATE_TEST_SUITE_P(MeshFileForm, MalformedValue,
                                     "values_set_cut_short", &expectRefused<RegularMesh1DKind>,
                                     [] { return std::string("3 0 1 ") + c_block + "1 # n\n0 # n\n\"a\" 1 2"; },
                                     "cannot read value 2 of 3 of the scalar set 0"},
+                                  // Only the words nan and inf stand for a value; any other word is refused as
+                                  // a number would be.
+                                  MalformedRow{
+                                    "word_in_place_of_a_value", &expectRefused<RegularMesh1DKind>,
+                                    [] { return std::string("3 0 1 ") + c_block + "1 # n\n0 # n\n\"a\" 1 nonsense 2"; },
+                                    "cannot read value 1 of 3 of the scalar set 0"},
+                                  MalformedRow{
+                                    "longer_word_than_inf", &expectRefused<RegularMesh1DKind>,
+                                    [] { return std::string("3 0 1 ") + c_block + "1 # n\n0 # n\n\"a\" 1 infinity 2"; },
+                                    "cannot read value 1 of 3 of the scalar set 0"},
+                                  MalformedRow{
+                                    "word_running_into_digits", &expectRefused<RegularMesh1DKind>,
+                                    [] { return std::string("3 0 1 ") + c_block + "1 # n\n0 # n\n\"a\" 1 nan5 2"; },
+                                    "cannot read value 1 of 3 of the scalar set 0"},
+                                  MalformedRow{
+                                    "sign_apart_from_its_word", &expectRefused<RegularMesh1DKind>,
+                                    [] { return std::string("3 0 1 ") + c_block + "1 # n\n0 # n\n\"a\" 1 - inf 2"; },
+                                    "cannot read value 1 of 3 of the scalar set 0"},
+                                  MalformedRow{"word_in_place_of_a_vector_component", &expectRefused<RegularMesh1DKind>,
+                                               [] {
+                                                 return std::string("1 0 1 ") + c_block +
+                                                        "0 # n\n1 # n\n\"v\" 1 -nonsense 2";
+                                               },
+                                               "cannot read vector 0 of 1 of the vector set 0"},
+                                  // Coordinates stay numbers.
+                                  MalformedRow{"coordinate_word", &expectRefused<IrregularMesh1DKind>,
+                                               [] { return textOf("3 0 inf 2"); },
+                                               "cannot read value 1 of 3 of the x coordinates"},
                                   MalformedRow{"strings_set_cut_short", &expectRefused<RegularMesh1DKind>,
                                                [] {
                                                  return std::string(
