@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestNodes.h"
 #include "SceneText.h"
 #include "TessaroTest.h"
 
@@ -71,21 +72,6 @@ ReadBack readBack(const std::string& file)
   if (result.root)
     result.root->ref();
   return result;
-}
-
-// The node classes that a file can name.
-std::vector<SoType> libraryNodeClasses()
-{
-  SoTypeList nodes;
-  SoType::getAllDerivedFrom(SoNode::getClassTypeId(), nodes);
-  std::vector<SoType> classes;
-  for (int i = 0; i < nodes.getLength(); ++i) {
-    const std::string name = nodes[i].getName().getString();
-    const bool isLibraryName = name.size() > 2 && name.compare(0, 2, "Po") == 0 && std::isupper(name[2]);
-    if (nodes[i].canCreateInstance() && (isLibraryName || name == "SoAnnoText3"))
-      classes.push_back(nodes[i]);
-  }
-  return classes;
 }
 
 enum class Awkward { NotANumber, Infinity, OutsideEnumeration, NullsBesideNodes };

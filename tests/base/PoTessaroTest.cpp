@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestNodes.h"
 #include "SceneText.h"
 #include "TessaroTest.h"
 
@@ -184,22 +185,6 @@ TEST_F(PoTessaroStartup, SceneFilesNameLibraryClasses)
     EXPECT_EQ(root->getChild(0)->getTypeId(), SoType::fromName(c.expectedType));
     root->unref();
   }
-}
-
-// The node classes that the start-up registers and a file can name (Coin's own include
-// PointSet and PolygonOffset).
-std::vector<SoType> libraryNodeClasses()
-{
-  SoTypeList nodes;
-  SoType::getAllDerivedFrom(SoNode::getClassTypeId(), nodes);
-  std::vector<SoType> classes;
-  for (int i = 0; i < nodes.getLength(); ++i) {
-    const std::string name = nodes[i].getName().getString();
-    const bool isLibraryName = name.size() > 2 && name.compare(0, 2, "Po") == 0 && std::isupper(name[2]);
-    if (nodes[i].canCreateInstance() && (isLibraryName || name == "SoAnnoText3"))
-      classes.push_back(nodes[i]);
-  }
-  return classes;
 }
 
 // An enumeration field without value names: Coin writes its value to a binary file as a number

@@ -2,6 +2,7 @@
 // written for a fault), replayed through the target's actions (bounding box, off-screen render,
 // pick, VRML 2 conversion): each must read and finish. Every example scene, and every scene seeding
 // the fuzzer (seeds/), goes through them too.
+#include "SceneFiles.h"
 #include "MessageCapture.h"
 
 #include "../../fuzz/SceneActions.h"
@@ -13,35 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <dirent.h>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
-
-// The files under `dir` (recursively) ending in `suffix`, sorted.
-void listFiles(const std::string& dir, const std::string& suffix, std::vector<std::string>& out)
-{
-  DIR* d = opendir(dir.c_str());
-  if (!d)
-    return;
-  while (const dirent* entry = readdir(d)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..")
-      continue;
-    const std::string path = dir + "/" + name;
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0)
-      continue;
-    if (S_ISDIR(info.st_mode))
-      listFiles(path, suffix, out);
-    else if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-      out.push_back(path);
-  }
-  closedir(d);
-  std::sort(out.begin(), out.end());
-}
 
 class SceneRegression : public MessageCapture {
 protected:

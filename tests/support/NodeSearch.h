@@ -33,6 +33,18 @@ T* firstOfType(SoNode* node)
   return all.empty() ? nullptr : all.front();
 }
 
+// How many nodes of `type` stand below `root`, inside kits too (a node reached along several
+// paths counts once a path).
+inline int countOfType(SoNode* root, SoType type)
+{
+  SoSearchAction search;
+  search.setType(type);
+  search.setInterest(SoSearchAction::ALL);
+  search.setSearchingAll(TRUE);
+  search.apply(root);
+  return search.getPaths().getLength();
+}
+
 // The first line of every text node (the annotation text derives from SoAsciiText).
 inline std::vector<std::string> textsBelow(SoNode* node)
 {

@@ -1,7 +1,13 @@
 #include "TestNodes.h"
 #include "TessaroTest.h"
 
+#include <Inventor/SoType.h>
 #include <Inventor/actions/SoAction.h>
+#include <Inventor/lists/SoTypeList.h>
+#include <Inventor/nodes/SoNode.h>
+
+#include <cctype>
+#include <string>
 
 PO_NODE_SOURCE(PoTestProperty);
 
@@ -29,4 +35,18 @@ void tessaroTestNodesInit()
 {
   tessaroTestInit();
   PoTestProperty::initClass();
+}
+
+std::vector<SoType> libraryNodeClasses()
+{
+  SoTypeList nodes;
+  SoType::getAllDerivedFrom(SoNode::getClassTypeId(), nodes);
+  std::vector<SoType> classes;
+  for (int i = 0; i < nodes.getLength(); ++i) {
+    const std::string name = nodes[i].getName().getString();
+    const bool isLibraryName = name.size() > 2 && name.compare(0, 2, "Po") == 0 && std::isupper(name[2]);
+    if (nodes[i].canCreateInstance() && (isLibraryName || name == "SoAnnoText3"))
+      classes.push_back(nodes[i]);
+  }
+  return classes;
 }

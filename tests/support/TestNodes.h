@@ -6,8 +6,13 @@
 #include <Tessaro/properties/PoNode.h>
 
 #include <functional>
+#include <vector>
 
 class SoState;
+
+// The creatable node classes the library registers, which a file can name (the library's "Po"
+// classes and SoAnnoText3; Coin's own PointSet and PolygonOffset are left out).
+std::vector<SoType> libraryNodeClasses();
 
 // A property node for tests: every action runs `setter` with the state and the node, the way a
 // library property node sets its element. Changing `value` gives the node a new identity.

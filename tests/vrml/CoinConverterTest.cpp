@@ -2,6 +2,8 @@
 // a search to the path it is on; that search does not enter File nodes off the path, so a kit below
 // a File-read mesh sees no mesh there. The kit must leave its parts as they are while the
 // converter is inside them.
+#include "SceneFiles.h"
+#include "NodeSearch.h"
 #include "MessageCapture.h"
 #include "SceneText.h"
 #include "TessaroTest.h"
@@ -17,47 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
-
-// The files under `dir` (recursively) ending in `suffix`, sorted.
-void listFiles(const std::string& dir, const std::string& suffix, std::vector<std::string>& out)
-{
-  DIR* d = opendir(dir.c_str());
-  if (!d)
-    return;
-  while (const dirent* entry = readdir(d)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..")
-      continue;
-    const std::string path = dir + "/" + name;
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0)
-      continue;
-    if (S_ISDIR(info.st_mode))
-      listFiles(path, suffix, out);
-    else if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-      out.push_back(path);
-  }
-  closedir(d);
-  std::sort(out.begin(), out.end());
-}
-
-int countOfType(SoNode* root, SoType type)
-{
-  SoSearchAction search;
-  search.setType(type);
-  search.setInterest(SoSearchAction::ALL);
-  search.setSearchingAll(TRUE);
-  search.apply(root);
-  return search.getPaths().getLength();
-}
 
 // Whether the scene file reads a File node.
 bool readsFileNode(const std::string& path)

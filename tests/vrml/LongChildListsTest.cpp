@@ -3,6 +3,7 @@
 // have given it, with the placeholders of empty groups and scene views still found.
 #include <gtest/gtest.h>
 
+#include "NodeSearch.h"
 #include "SceneText.h"
 #include "TessaroTest.h"
 
@@ -57,16 +58,6 @@ protected:
     return converted;
   }
 };
-
-int countOfType(SoNode* root, SoType type)
-{
-  SoSearchAction search;
-  search.setType(type);
-  search.setInterest(SoSearchAction::ALL);
-  search.setSearchingAll(TRUE);
-  search.apply(root);
-  return search.getPaths().getLength();
-}
 
 // Every node with its name and fields, the nodes in node fields written out in full wherever
 // they stand: the scene-graph library's converter shares some equal nodes (an empty normal

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "NodeSearch.h"
 #include "RenderHelper.h"
 #include "SceneText.h"
 #include "TessaroTest.h"
@@ -35,16 +36,6 @@ class InspectedAction : public PoToVRML2Action {
 public:
   PoConvertGuts* guts() { return static_cast<PoConvertGuts*>(getConvertGuts()); }
 };
-
-int countOfType(SoNode* root, SoType type)
-{
-  SoSearchAction search;
-  search.setType(type);
-  search.setInterest(SoSearchAction::ALL);
-  search.setSearchingAll(TRUE);
-  search.apply(root);
-  return search.getPaths().getLength();
-}
 
 PoSceneView* newSceneView(SbVec2f origin, SbVec2f size, SoCamera* camera, SoNode* content)
 {
