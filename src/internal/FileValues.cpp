@@ -14,6 +14,7 @@
 #include <Inventor/nodes/SoInfo.h>
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -126,12 +127,14 @@ LeaveOutUnstorable::~LeaveOutUnstorable()
 
 void substituteListEntries(SoFieldContainer* container)
 {
-  changeEntries(container, [](SoMFNode& nodes, int j) {
+  // The entries met so far in the field being walked (each walk starts at entry 0), so that a
+  // long list is not walked again for every entry.
+  std::unordered_set<const SoNode*> met;
+  changeEntries(container, [&met](SoMFNode& nodes, int j) {
+    if (j == 0)
+      met.clear();
     SoNode* node = nodes[j];
-    bool repeated = false;
-    for (int k = 0; k < j && node && !repeated; ++k)
-      repeated = nodes[k] == node;
-    if (node && !repeated)
+    if (node && met.insert(node).second)
       return;
     SoNode* substitute = nullptr;
     if (node) {
