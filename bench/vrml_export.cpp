@@ -1,8 +1,9 @@
 // The VRML 2 export (PoToVRML2Action) of scenes with long child lists: a rectangle beside N empty
-// groups, and N sibling kits, each a separator holding a translation and a rectangle. The mean
-// time of an export of the built scene over three (the Coin rows: of one), with the shapes of its result beside it; the
-// export is linear in the scene, so 8,000 costs at most ten times 1,000. The Coin rows time the
-// scene-graph library's own converter on the same sibling kits, for comparison.
+// groups, and N sibling kits, each a separator holding a translation and a rectangle. Each row
+// gives the mean time of an export of the built scene over three (the Coin rows: over one), and
+// the shapes of its result. The export is linear in the scene, so 8,000 costs at most ten times
+// 1,000. The Coin rows time the scene-graph library's own converter on the same sibling kits, for
+// comparison.
 #include <Tessaro/base/PoTessaro.h>
 #include <Tessaro/legends/PoRectangle.h>
 #include <Tessaro/vrml/PoToVRML2Action.h>
@@ -11,8 +12,8 @@
 #include <Inventor/VRMLnodes/SoVRMLShape.h>
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
-#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoToVRML2Action.h>
+#include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTranslation.h>
@@ -55,16 +56,17 @@ SoSeparator* siblingKits(int n)
   return root;
 }
 
-int countShapes(SoNode* root)
+// Counted by a walk of the children rather than a search: a search keeps a path to every hit,
+// and the scene-graph library takes each path off every list it passes through one by one.
+int countShapes(SoNode* node)
 {
-  if (!root)
+  if (!node)
     return 0;
-  SoSearchAction search;
-  search.setType(SoVRMLShape::getClassTypeId());
-  search.setInterest(SoSearchAction::ALL);
-  search.setSearchingAll(TRUE);
-  search.apply(root);
-  return search.getPaths().getLength();
+  int shapes = node->isOfType(SoVRMLShape::getClassTypeId()) ? 1 : 0;
+  if (const SoChildList* children = node->getChildren())
+    for (int i = 0; i < children->getLength(); ++i)
+      shapes += countShapes((*children)[i]);
+  return shapes;
 }
 
 template <class Action>
@@ -72,16 +74,20 @@ void exportScene(benchmark::State& state, SoSeparator* (*scene)(int))
 {
   init();
   SoSeparator* root = scene(int(state.range(0)));
-  // The kits build before the timing: the rows time the export alone.
+  // The kits build before the timing, and the result is freed outside it: the rows time the
+  // export alone.
   SoGetBoundingBoxAction build{SbViewportRegion()};
   build.apply(root);
-  int shapes = 0;
   for (auto _ : state) {
-    Action action;
-    action.apply(root);
-    shapes = countShapes(action.getVRML2SceneGraph());
+    auto* action = new Action;
+    action->apply(root);
+    state.PauseTiming();
+    delete action;
+    state.ResumeTiming();
   }
-  state.counters["shapes"] = shapes;
+  Action counted;
+  counted.apply(root);
+  state.counters["shapes"] = countShapes(counted.getVRML2SceneGraph());
   root->unref();
 }
 

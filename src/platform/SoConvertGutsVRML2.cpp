@@ -103,31 +103,57 @@ void collectGroups(SoNode* node, SoGroup* parent, int index, FirstStage& stage)
     collectGroups(group->getChild(i), group, i, stage);
 }
 
-// The nodes [first, last) as at most kNestingFanOut nodes: runs of more than one are wrapped
-// into separators named `wrapperName`, nested again while they are too long.
-void nestRun(const std::vector<SoNode*>& nodes, size_t first, size_t last, const SbName& wrapperName,
+// The names of the separators a conversion adds, each its own and numbered afresh at every
+// conversion: the scene-graph library keeps every name for good, and one list of the nodes of each
+// name, so a name shared by many nodes costs the square of their number to take them off it.
+class AddedNames {
+public:
+  explicit AddedNames(const char* prefix) : m_prefix(prefix) {}
+
+  SbName next()
+  {
+    const SbName name(SbString(m_prefix) + SbString(int(m_numbers.size())));
+    m_numbers.emplace(name.getString(), m_numbers.size());
+    return name;
+  }
+
+  static constexpr size_t none = size_t(-1);
+
+  // The number of a name given out (names are interned, so the string's address tells), or none.
+  size_t numberOf(const char* name) const
+  {
+    const auto it = m_numbers.find(name);
+    return it == m_numbers.end() ? none : it->second;
+  }
+
+  bool gave(const char* name) const { return numberOf(name) != none; }
+
+private:
+  const char* m_prefix;
+  std::unordered_map<const char*, size_t> m_numbers;
+};
+
+// The nodes [first, last) as at most kNestingFanOut nodes: blocks of about kNestingFanOut
+// consecutive nodes are wrapped into separators, level after level, so every wrapper but the
+// top ones holds between half of kNestingFanOut and kNestingFanOut nodes.
+void nestRun(const std::vector<SoNode*>& nodes, size_t first, size_t last, AddedNames& wrapperNames,
              std::vector<SoNode*>& out)
 {
-  const size_t count = last - first;
-  if (count <= size_t(kNestingFanOut)) {
-    out.insert(out.end(), nodes.begin() + first, nodes.begin() + last);
-    return;
-  }
-  for (size_t k = 0; k < size_t(kNestingFanOut); ++k) {
-    const size_t from = first + count * k / kNestingFanOut;
-    const size_t to = first + count * (k + 1) / kNestingFanOut;
-    if (to - from == 1) {
-      out.push_back(nodes[from]);
-      continue;
+  std::vector<SoNode*> level(nodes.begin() + first, nodes.begin() + last);
+  while (level.size() > size_t(kNestingFanOut)) {
+    const size_t blocks = (level.size() + kNestingFanOut - 1) / kNestingFanOut;
+    std::vector<SoNode*> wrappers;
+    wrappers.reserve(blocks);
+    for (size_t k = 0; k < blocks; ++k) {
+      auto* wrapper = new SoSeparator;
+      wrapper->setName(wrapperNames.next());
+      for (size_t i = level.size() * k / blocks; i < level.size() * (k + 1) / blocks; ++i)
+        wrapper->addChild(level[i]);
+      wrappers.push_back(wrapper);
     }
-    std::vector<SoNode*> inner;
-    nestRun(nodes, from, to, wrapperName, inner);
-    auto* wrapper = new SoSeparator;
-    wrapper->setName(wrapperName);
-    for (SoNode* child : inner)
-      wrapper->addChild(child);
-    out.push_back(wrapper);
+    level.swap(wrappers);
   }
+  out.insert(out.end(), level.begin(), level.end());
 }
 
 void setChildren(SoGroup* group, const std::vector<SoNode*>& children)
@@ -139,7 +165,7 @@ void setChildren(SoGroup* group, const std::vector<SoNode*>& children)
 
 // Nests the group's long runs of nodes that keep their state to themselves; `original` gets its children as they were,
 // each referenced.
-void nestLongRuns(SoGroup* group, const SbName& wrapperName, StateKeeping& state, std::vector<SoNode*>& original)
+void nestLongRuns(SoGroup* group, AddedNames& wrapperNames, StateKeeping& state, std::vector<SoNode*>& original)
 {
   original.clear();
   for (int i = 0; i < group->getNumChildren(); ++i) {
@@ -156,7 +182,7 @@ void nestLongRuns(SoGroup* group, const SbName& wrapperName, StateKeeping& state
       nested.push_back(original[i++]);
       continue;
     }
-    nestRun(original, i, end, wrapperName, nested);
+    nestRun(original, i, end, wrapperNames, nested);
     i = end;
   }
   setChildren(group, nested);
@@ -166,37 +192,36 @@ void nestLongRuns(SoGroup* group, const SbName& wrapperName, StateKeeping& state
 // children of every wrapper back in the wrapper's place, in order.
 class ResultWalk {
 public:
-  ResultWalk(const std::unordered_map<const char*, size_t>& markerNames, const SbName& wrapperName,
-             std::vector<SoNode*>& markerNodes)
-    : m_markerNames(markerNames), m_wrapperName(wrapperName.getString()), m_markerNodes(markerNodes)
+  ResultWalk(const AddedNames& markerNames, const AddedNames& wrapperNames, std::vector<SoNode*>& markerNodes)
+    : m_markerNames(markerNames), m_wrapperNames(wrapperNames), m_markerNodes(markerNodes)
   {
   }
 
-  void walk(SoNode* node)
+  // Whether the node is a wrapper.
+  bool walk(SoNode* node)
   {
-    if (!m_visited.insert(node).second)
-      return;
     const char* name = node->getName().getString();
-    if (*name) {
-      const auto marker = m_markerNames.find(name);
-      if (marker != m_markerNames.end() && !m_markerNodes[marker->second])
-        m_markerNodes[marker->second] = node;
+    const bool wrapper = *name && m_wrapperNames.gave(name);
+    if (!m_visited.insert(node).second)
+      return wrapper;
+    if (*name && !wrapper) {
+      const size_t marker = m_markerNames.numberOf(name);
+      if (marker != AddedNames::none && !m_markerNodes[marker])
+        m_markerNodes[marker] = node;
     }
     const SoChildList* children = node->getChildren();
     if (!children)
-      return;
+      return wrapper;
     bool holdsWrapper = false;
-    for (int i = 0; i < children->getLength(); ++i) {
-      SoNode* child = (*children)[i];
-      walk(child);
-      holdsWrapper = holdsWrapper || isWrapper(child);
-    }
-    if (holdsWrapper && !isWrapper(node) && node->isOfType(SoGroup::getClassTypeId()))
+    for (int i = 0; i < children->getLength(); ++i)
+      holdsWrapper = walk((*children)[i]) || holdsWrapper;
+    if (holdsWrapper && !wrapper && node->isOfType(SoGroup::getClassTypeId()))
       unwrapChildren(static_cast<SoGroup*>(node));
+    return wrapper;
   }
 
 private:
-  bool isWrapper(const SoNode* node) const { return node->getName().getString() == m_wrapperName; }
+  bool isWrapper(const SoNode* node) const { return m_wrapperNames.gave(node->getName().getString()); }
 
   void appendUnwrapped(SoNode* node, std::vector<SoNode*>& out) const
   {
@@ -222,8 +247,8 @@ private:
       child->unref();
   }
 
-  const std::unordered_map<const char*, size_t>& m_markerNames;
-  const char* m_wrapperName;
+  const AddedNames& m_markerNames;
+  const AddedNames& m_wrapperNames;
   std::vector<SoNode*>& m_markerNodes;
   std::unordered_set<SoNode*> m_visited;
 };
@@ -255,7 +280,7 @@ SoVRMLGroup* SoConvertGutsVRML2::convertInventorToVRML2(SoNode* stage1Root)
   // conversions add no names.
   std::unordered_map<SoGroup*, size_t> markerOf;
   std::vector<SoSeparator*> markers;
-  std::unordered_map<const char*, size_t> markerNames;
+  AddedNames markerNames("PlConvertGutsGroup_");
   SoNode* converted = stage1Root;
   for (const GroupSite& site : stage.sites) {
     if (site.group->getNumChildren() != 0)
@@ -264,9 +289,7 @@ SoVRMLGroup* SoConvertGutsVRML2::convertInventorToVRML2(SoNode* stage1Root)
     if (entry.second) {
       auto* marker = new SoSeparator;
       marker->ref();
-      const SbName name(SbString("PlConvertGutsGroup_") + SbString(int(markers.size())));
-      marker->setName(name);
-      markerNames.emplace(name.getString(), markers.size());
+      marker->setName(markerNames.next());
       markers.push_back(marker);
     }
     SoSeparator* marker = markers[entry.first->second];
@@ -278,7 +301,7 @@ SoVRMLGroup* SoConvertGutsVRML2::convertInventorToVRML2(SoNode* stage1Root)
   converted->ref();
 
   // The markers are separators too: runs of placeholders are nested like any other.
-  const SbName wrapperName("PlConvertGutsNesting");
+  AddedNames wrapperNames("PlConvertGutsNesting_");
   std::vector<SoGroup*> nestingParents;
   StateKeeping state;
   for (SoGroup* group : stage.longGroups)
@@ -286,7 +309,7 @@ SoVRMLGroup* SoConvertGutsVRML2::convertInventorToVRML2(SoNode* stage1Root)
       nestingParents.push_back(group);
   std::vector<std::vector<SoNode*>> originalChildren(nestingParents.size());
   for (size_t i = 0; i < nestingParents.size(); ++i)
-    nestLongRuns(nestingParents[i], wrapperName, state, originalChildren[i]);
+    nestLongRuns(nestingParents[i], wrapperNames, state, originalChildren[i]);
 
   SoVRMLGroup* result = nullptr;
   {
@@ -305,7 +328,7 @@ SoVRMLGroup* SoConvertGutsVRML2::convertInventorToVRML2(SoNode* stage1Root)
 
   std::vector<SoNode*> markerNodes(markers.size(), nullptr);
   if (result)
-    ResultWalk(markerNames, wrapperName, markerNodes).walk(result);
+    ResultWalk(markerNames, wrapperNames, markerNodes).walk(result);
   for (SoNode* vrmlNode : markerNodes)
     if (vrmlNode)
       vrmlNode->setName(SbName::empty());
