@@ -197,9 +197,12 @@ public:
   {
   }
 
-  // Whether the node is a wrapper.
+  // Whether the node is a wrapper. Markers and wrappers become groups, and stand among the
+  // children of groups: the walk stays out of shapes and their parts.
   bool walk(SoNode* node)
   {
+    if (!node->isOfType(SoGroup::getClassTypeId()))
+      return false;
     const char* name = node->getName().getString();
     const bool wrapper = *name && m_wrapperNames.gave(name);
     if (!m_visited.insert(node).second)
