@@ -106,26 +106,16 @@ void BM_CoinConverterSiblingKits(benchmark::State& state)
   exportScene<SoToVRML2Action>(state, siblingKits);
 }
 
+// N = 1,000 to 8,000, each export timed three times (the Coin rows, far slower, once).
+void exportSizes(benchmark::internal::Benchmark* rows)
+{
+  for (int n : {1000, 2000, 4000, 8000})
+    rows->Arg(n);
+  rows->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
-BENCHMARK(BM_ExportEmptyGroups)
-  ->Arg(1000)
-  ->Arg(2000)
-  ->Arg(4000)
-  ->Arg(8000)
-  ->Unit(benchmark::kMillisecond)
-  ->Iterations(3);
-BENCHMARK(BM_ExportSiblingKits)
-  ->Arg(1000)
-  ->Arg(2000)
-  ->Arg(4000)
-  ->Arg(8000)
-  ->Unit(benchmark::kMillisecond)
-  ->Iterations(3);
-BENCHMARK(BM_CoinConverterSiblingKits)
-  ->Arg(1000)
-  ->Arg(2000)
-  ->Arg(4000)
-  ->Arg(8000)
-  ->Unit(benchmark::kMillisecond)
-  ->Iterations(1);
+BENCHMARK(BM_ExportEmptyGroups)->Apply(exportSizes)->Iterations(3);
+BENCHMARK(BM_ExportSiblingKits)->Apply(exportSizes)->Iterations(3);
+BENCHMARK(BM_CoinConverterSiblingKits)->Apply(exportSizes)->Iterations(1);

@@ -34,6 +34,18 @@
 
 namespace {
 
+// The scene written in the given file form and read back, referenced; null when it does not
+// read. The write must give no warning.
+SoSeparator* writtenAndReadBack(SoNode* root, bool binary)
+{
+  std::string warnings;
+  SoSeparator* read = readSceneText(writtenText(root, binary, warnings));
+  EXPECT_EQ(warnings, "");
+  if (read)
+    read->ref();
+  return read;
+}
+
 class PoSceneViewTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { tessaroTestInit(); }
@@ -217,12 +229,8 @@ TEST_F(PoSceneViewTest, EveryViewReadsBackFromBothFileForms)
       }
       const std::string text = writtenText(root);
 
-      std::string warnings;
-      const std::string file = writtenText(root, binary, warnings);
-      EXPECT_EQ(warnings, "");
-      SoSeparator* read = readSceneText(file);
+      SoSeparator* read = writtenAndReadBack(root, binary);
       ASSERT_NE(read, nullptr);
-      read->ref();
       ASSERT_EQ(read->getNumChildren(), 1);
       auto* back = static_cast<PoBaseView*>(read->getChild(0));
       ASSERT_EQ(back->getTypeId(), original->getTypeId());
@@ -288,12 +296,8 @@ TEST_F(PoSceneViewTest, TwoSceneViewsWithTheirScenesReadBackFromBothFileForms)
 
   for (const bool binary : {false, true}) {
     SCOPED_TRACE(binary ? "binary" : "text");
-    std::string warnings;
-    const std::string file = writtenText(root, binary, warnings);
-    EXPECT_EQ(warnings, "");
-    SoSeparator* read = readSceneText(file);
+    SoSeparator* read = writtenAndReadBack(root, binary);
     ASSERT_NE(read, nullptr);
-    read->ref();
     ASSERT_EQ(read->getNumChildren(), 3);
     EXPECT_EQ(writtenText(read), text);
     for (int i = 1; i < 3; ++i) {
@@ -438,12 +442,8 @@ TEST_F(PoSceneViewTest, FilesKeepTheBackgroundAndBorderColours)
       const std::string text = writtenText(root);
       EXPECT_EQ(mentions(text, "backgroundApp"), c.background || c.lit) << text;
       EXPECT_EQ(mentions(text, "borderApp"), c.border) << text;
-      std::string warnings;
-      const std::string file = writtenText(root, binary, warnings);
-      EXPECT_EQ(warnings, "");
-      SoSeparator* read = readSceneText(file);
+      SoSeparator* read = writtenAndReadBack(root, binary);
       ASSERT_NE(read, nullptr);
-      read->ref();
       ASSERT_EQ(read->getNumChildren(), 1);
       auto* back = static_cast<PoSceneView*>(read->getChild(0));
       ASSERT_TRUE(back->isOfType(PoSceneView::getClassTypeId()));
@@ -488,12 +488,8 @@ TEST_F(PoSceneViewTest, FourViewsExampleReadsBackWithItsColours)
   EXPECT_TRUE(mentions(text, "borderApp"));
   for (const bool binary : {false, true}) {
     SCOPED_TRACE(binary ? "binary" : "text");
-    std::string warnings;
-    const std::string file = writtenText(scene, binary, warnings);
-    EXPECT_EQ(warnings, "");
-    SoSeparator* read = readSceneText(file);
+    SoSeparator* read = writtenAndReadBack(scene, binary);
     ASSERT_NE(read, nullptr);
-    read->ref();
     for (const char* written : {"backgroundApp", "borderApp", "diffuseColor 0.12 0.14 0.2"})
       EXPECT_TRUE(mentions(writtenText(read), written)) << written;
     if (!picture.empty()) {
