@@ -218,7 +218,7 @@ public:
     bool holdsWrapper = false;
     for (int i = 0; i < children->getLength(); ++i)
       holdsWrapper = walk((*children)[i]) || holdsWrapper;
-    if (holdsWrapper && !wrapper && node->isOfType(SoGroup::getClassTypeId()))
+    if (holdsWrapper && !wrapper)
       unwrapChildren(static_cast<SoGroup*>(node));
     return wrapper;
   }
