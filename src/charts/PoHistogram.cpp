@@ -14,6 +14,8 @@
 #include <Tessaro/helpers/PiText.h>
 
 #include <Inventor/SbMatrix.h>
+#include <Inventor/SoOutput.h>
+#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoFaceSet.h>
@@ -33,6 +35,9 @@ PO_KIT_SOURCE(PoHistogram);
 namespace {
 
 const float kDefaultFontFraction = 0.04f;
+
+// The diffuse colour of a new material.
+const SbColor kMaterialDiffuse(0.8f, 0.8f, 0.8f);
 
 // Horizontal / vertical alignment by position row and path column.
 struct Alignment {
@@ -68,6 +73,55 @@ const Alignment kAlignments[5][4] = {
    {PiText::CENTER, PiText::HALF}},
 };
 
+// One field of the bar material as the colouring sees it: the application's values (what the
+// field held before the kit first coloured the bars, and every value the application set since),
+// and the values the colouring last left in it. A value that differs from what the colouring
+// left was set by the application.
+template <class Field, class Value>
+struct PaintedField {
+  std::vector<Value> own;
+  SbBool ownDefault = TRUE;
+  std::vector<Value> painted;
+
+  static std::vector<Value> valuesOf(const Field& field)
+  {
+    return std::vector<Value>(field.getValues(0), field.getValues(0) + field.getNum());
+  }
+
+  static void setField(Field& field, const std::vector<Value>& values, SbBool isDefault)
+  {
+    field.setValues(0, int(values.size()), values.data());
+    field.setNum(int(values.size()));
+    field.setDefault(isDefault);
+  }
+
+  // Before the first colouring: everything the field holds is the application's.
+  void keep(const Field& field)
+  {
+    own = valuesOf(field);
+    ownDefault = field.isDefault();
+    painted = own;
+  }
+
+  // Values the application set since the last colouring become its own; an index beyond its
+  // own values takes the first of them (`fallback` when there is none) in between.
+  void takeEdits(const Field& field, const Value& fallback)
+  {
+    for (int i = 0; i < field.getNum(); ++i) {
+      if (size_t(i) < painted.size() && field[i] == painted[i])
+        continue;
+      if (own.size() <= size_t(i)) {
+        const Value fill = own.empty() ? fallback : own[0];
+        own.resize(size_t(i) + 1, fill);
+      }
+      own[size_t(i)] = field[i];
+      ownDefault = FALSE;
+    }
+  }
+
+  void notePainted(const Field& field) { painted = valuesOf(field); }
+};
+
 int alignmentRow(PoHistogram::Position position)
 {
   switch (position) {
@@ -100,6 +154,67 @@ void growWithFirst(Field& field, int count, const Value& fallback)
 }
 
 } // namespace
+
+struct PoHistogram::PaintedMaterial {
+  PaintedMaterial(SoMaterial* m, bool part) : material(m), wasPart(part)
+  {
+    material->ref();
+    diffuse.keep(material->diffuseColor);
+    transparency.keep(material->transparency);
+  }
+  PaintedMaterial(const PaintedMaterial& other, SoMaterial* m)
+    : material(m), wasPart(other.wasPart), diffuse(other.diffuse), transparency(other.transparency)
+  {
+    material->ref();
+  }
+  ~PaintedMaterial() { material->unref(); }
+  PaintedMaterial(const PaintedMaterial&) = delete;
+  PaintedMaterial& operator=(const PaintedMaterial&) = delete;
+
+  void takeEdits()
+  {
+    diffuse.takeEdits(material->diffuseColor, kMaterialDiffuse);
+    transparency.takeEdits(material->transparency, 0.0f);
+  }
+  void notePainted()
+  {
+    diffuse.notePainted(material->diffuseColor);
+    transparency.notePainted(material->transparency);
+  }
+  // The material holds the application's values only.
+  void giveBack()
+  {
+    takeEdits();
+    diffuse.setField(material->diffuseColor, diffuse.own, diffuse.ownDefault);
+    transparency.setField(material->transparency, transparency.own, transparency.ownDefault);
+  }
+  // Whether the material, given back, holds nothing of the application's: the kit made it, and
+  // the application set none of its fields.
+  bool isKitsOwn() const
+  {
+    if (wasPart)
+      return false;
+    const SoFieldData* fields = static_cast<const SoFieldContainer*>(material)->getFieldData();
+    for (int i = 0; fields && i < fields->getNumFields(); ++i)
+      if (!fields->getField(material, i)->isDefault())
+        return false;
+    return true;
+  }
+
+  SoMaterial* material; // referenced
+  bool wasPart;         // a part before the first colouring, else made by it
+  PaintedField<SoMFColor, SbColor> diffuse;
+  PaintedField<SoMFFloat, float> transparency;
+
+  // For the time of a write: the colouring's values, given back afterwards.
+  bool heldForWrite = false;
+  std::vector<SbColor> heldDiffuse;
+  std::vector<float> heldTransparency;
+  SbBool heldDiffuseDefault = FALSE;
+  SbBool heldTransparencyDefault = FALSE;
+  // The appearance kit's material field, marked default for the write.
+  SoField* leftOut = nullptr;
+};
 
 void PoHistogram::initClass()
 {
@@ -186,8 +301,6 @@ PoHistogram::PoHistogram()
 
 PoHistogram::~PoHistogram()
 {
-  if (m_paintedMaterial)
-    m_paintedMaterial->unref();
   releaseAttribute(m_dataMapping, static_cast<PbDataMapping*>(nullptr));
   releaseAttribute(m_textAttr, &m_embeddedTextAttr);
   releaseAttribute(m_format, &m_embeddedFormat);
@@ -239,11 +352,86 @@ void PoHistogram::basicObjectChange(PbBase* obj)
   attributeChanged(obj, m_format, &m_embeddedFormat);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Copy and write: the kit's colours in the bar material are not the application's
+
+void PoHistogram::copyContents(const SoFieldContainer* from, SbBool copyConnections)
+{
+  inherited::copyContents(from, copyConnections);
+  m_painted.reset();
+  auto* source = const_cast<PoHistogram*>(static_cast<const PoHistogram*>(from));
+  if (!source->m_painted || source->getAnyPart("barApp.material", FALSE) != source->m_painted->material)
+    return;
+  SoNode* material = getAnyPart("barApp.material", FALSE);
+  if (material && material->isOfType(SoMaterial::getClassTypeId()))
+    m_painted = std::make_unique<PaintedMaterial>(*source->m_painted, static_cast<SoMaterial*>(material));
+}
+
 void PoHistogram::setDefaultOnNonWritingFields()
 {
   inherited::setDefaultOnNonWritingFields();
   setPartsDefault(
     {&barSep, &barApp, &bar, &valueTextSep, &valueTextApp, &valueText, &nameTextSep, &nameTextApp, &nameText});
+  // A file written with the parts stands for the picture, colours included.
+  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
+    holdPaintedForWrite();
+}
+
+void PoHistogram::write(SoWriteAction* action)
+{
+  inherited::write(action);
+  if (action->getOutput()->getStage() == SoOutput::WRITE)
+    putBackPaintedAfterWrite();
+}
+
+// The fields are set without notifying: nothing is to be drawn or rebuilt anew, and the write
+// puts the values back as they were.
+void PoHistogram::holdPaintedForWrite()
+{
+  if (!m_painted || m_painted->heldForWrite || getAnyPart("barApp.material", FALSE) != m_painted->material)
+    return;
+  PaintedMaterial& painted = *m_painted;
+  SoMaterial* material = painted.material;
+  painted.takeEdits();
+  painted.heldForWrite = true;
+  painted.heldDiffuse = painted.diffuse.valuesOf(material->diffuseColor);
+  painted.heldDiffuseDefault = material->diffuseColor.isDefault();
+  painted.heldTransparency = painted.transparency.valuesOf(material->transparency);
+  painted.heldTransparencyDefault = material->transparency.isDefault();
+  const SbBool diffuseNotifies = material->diffuseColor.enableNotify(FALSE);
+  const SbBool transparencyNotifies = material->transparency.enableNotify(FALSE);
+  painted.diffuse.setField(material->diffuseColor, painted.diffuse.own, painted.diffuse.ownDefault);
+  painted.transparency.setField(material->transparency, painted.transparency.own, painted.transparency.ownDefault);
+  material->diffuseColor.enableNotify(diffuseNotifies);
+  material->transparency.enableNotify(transparencyNotifies);
+  // A material the kit made and the application never set is left out, as it was before.
+  SoNode* appearance = getAnyPart("barApp", FALSE);
+  SoField* part = appearance ? appearance->getField("material") : nullptr;
+  if (part && painted.isKitsOwn() && !part->isDefault()) {
+    part->setDefault(TRUE);
+    painted.leftOut = part;
+  }
+}
+
+void PoHistogram::putBackPaintedAfterWrite()
+{
+  if (!m_painted || !m_painted->heldForWrite)
+    return;
+  PaintedMaterial& painted = *m_painted;
+  SoMaterial* material = painted.material;
+  const SbBool diffuseNotifies = material->diffuseColor.enableNotify(FALSE);
+  const SbBool transparencyNotifies = material->transparency.enableNotify(FALSE);
+  painted.diffuse.setField(material->diffuseColor, painted.heldDiffuse, painted.heldDiffuseDefault);
+  painted.transparency.setField(material->transparency, painted.heldTransparency, painted.heldTransparencyDefault);
+  material->diffuseColor.enableNotify(diffuseNotifies);
+  material->transparency.enableNotify(transparencyNotifies);
+  // Only the mark this kit made, on the appearance kit it made it on.
+  SoNode* appearance = getAnyPart("barApp", FALSE);
+  SoField* part = appearance ? appearance->getField("material") : nullptr;
+  if (part && part == painted.leftOut)
+    part->setDefault(FALSE);
+  painted.leftOut = nullptr;
+  painted.heldForWrite = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -459,24 +647,16 @@ std::vector<SbString> PoHistogram::numberTexts(const std::vector<float>& numbers
 
 void PoHistogram::restoreUncolouredMaterial()
 {
-  if (!m_paintedMaterial)
+  if (!m_painted)
     return;
+  putBackPaintedAfterWrite();
   // A material the application put in since is its own: left as it is.
-  if (getAnyPart("barApp.material", FALSE) == m_paintedMaterial) {
-    if (!m_materialWasPart) {
+  if (getAnyPart("barApp.material", FALSE) == m_painted->material) {
+    m_painted->giveBack();
+    if (m_painted->isKitsOwn())
       setAnyPart("barApp.material", nullptr);
-    } else {
-      SoMaterial* material = m_paintedMaterial;
-      material->diffuseColor.setValues(0, int(m_uncolouredDiffuse.size()), m_uncolouredDiffuse.data());
-      material->diffuseColor.setNum(int(m_uncolouredDiffuse.size()));
-      material->diffuseColor.setDefault(m_uncolouredDiffuseDefault);
-      material->transparency.setValues(0, int(m_uncolouredTransparency.size()), m_uncolouredTransparency.data());
-      material->transparency.setNum(int(m_uncolouredTransparency.size()));
-      material->transparency.setDefault(m_uncolouredTransparencyDefault);
-    }
   }
-  m_paintedMaterial->unref();
-  m_paintedMaterial = nullptr;
+  m_painted.reset();
 }
 
 void PoHistogram::paintBars(SoGroup* group, const std::vector<float>& values, const std::vector<int>& listIndex)
@@ -486,23 +666,15 @@ void PoHistogram::paintBars(SoGroup* group, const std::vector<float>& values, co
   if (!material)
     return;
   m_paintedThisBuild = true;
+  putBackPaintedAfterWrite();
   // First colouring into this material: keep what it held for a build that leaves the bars
-  // uncoloured.
-  if (material != m_paintedMaterial) {
-    if (m_paintedMaterial)
-      m_paintedMaterial->unref();
-    m_paintedMaterial = material;
-    m_paintedMaterial->ref();
-    m_materialWasPart = current == material;
-    m_uncolouredDiffuse.assign(material->diffuseColor.getValues(0),
-                               material->diffuseColor.getValues(0) + material->diffuseColor.getNum());
-    m_uncolouredTransparency.assign(material->transparency.getValues(0),
-                                    material->transparency.getValues(0) + material->transparency.getNum());
-    m_uncolouredDiffuseDefault = material->diffuseColor.isDefault();
-    m_uncolouredTransparencyDefault = material->transparency.isDefault();
-  }
+  // uncoloured. Later ones keep what the application set in it since.
+  if (!m_painted || m_painted->material != material)
+    m_painted = std::make_unique<PaintedMaterial>(material, current == material);
+  else
+    m_painted->takeEdits();
   const int count = int(std::max(values.size(), listIndex.size()));
-  growWithFirst(material->diffuseColor, count, SbColor(0.8f, 0.8f, 0.8f));
+  growWithFirst(material->diffuseColor, count, kMaterialDiffuse);
   // Both colourings write the transparency of every bar they colour, not only the mapping with
   // transparency: what one colouring wrote must not outlive a switch to the other (bars left
   // invisible by a colour list after a transparent mapping).
@@ -525,6 +697,7 @@ void PoHistogram::paintBars(SoGroup* group, const std::vector<float>& values, co
       material->transparency.set1Value(int(i), transparent ? transparency : 0.0f);
     }
   }
+  m_painted->notePainted();
   setAnyPart("barApp.material", material);
   auto* binding = new SoMaterialBinding;
   binding->value.setValue(SoMaterialBinding::PER_FACE);

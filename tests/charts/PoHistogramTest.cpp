@@ -3,6 +3,8 @@
 #include "ChartTestSupport.h"
 #include "MessageCapture.h"
 #include "NodeSearch.h"
+#include "RenderHelper.h"
+#include "SceneText.h"
 #include "TessaroTest.h"
 
 #include <Tessaro/attributes/PbDomain.h>
@@ -464,6 +466,177 @@ TEST_F(HistogramTest, ListColoursMarkTheSlotInEveryGroup)
   auto* plain = add(table(2, 2, {1, 2, 3, 4}));
   build();
   EXPECT_EQ(firstOfType<SoMaterialBinding>(part(plain, "bar")), nullptr) << "one colour for two slots";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The bar material: the kit's colours against the application's values
+
+// Everything the bars are drawn with: each field of the bar material (a star marks one holding
+// its default), and whether each bar takes its own values.
+std::string barMaterialLook(PoHistogram* kit)
+{
+  std::string out;
+  auto* material = static_cast<SoMaterial*>(kit->getPart("barApp.material", FALSE));
+  if (!material)
+    out = "no material\n";
+  const SoFieldData* fields = material ? static_cast<SoFieldContainer*>(material)->getFieldData() : nullptr;
+  for (int i = 0; fields && i < fields->getNumFields(); ++i) {
+    SoField* field = fields->getField(material, i);
+    SbString value;
+    field->get(value);
+    out +=
+      std::string(fields->getFieldName(i).getString()) + (field->isDefault() ? "* " : " ") + value.getString() + "\n";
+  }
+  const bool perFace = firstOfType<SoMaterialBinding>(kit->getPart("bar", FALSE)) != nullptr;
+  return out + (perFace ? "per face" : "overall");
+}
+
+// Three bars with names (one group of three bars for the multiple histogram), coloured by the
+// list only when `colours` are given; texts drawn.
+PoHistogram* threeBars(bool multiple, const std::vector<SbColor>& colours)
+{
+  PoHistogram* kit;
+  if (multiple) {
+    auto* table = new PoMultipleHistogram;
+    table->numColumns = 3;
+    table->value.setValues(0, 3, std::vector<float>{1, 3, 2}.data());
+    table->rowName.setValue("abc");
+    kit = table;
+  } else {
+    const float values[] = {1, 3, 2};
+    const char* names[] = {"a", "b", "c"};
+    kit = new PoSingleHistogram(SbVec2f(0, 0), 3, PoHistogram::X, 3, values, names);
+  }
+  if (!colours.empty())
+    kit->color.setValues(0, int(colours.size()), colours.data());
+  return kit;
+}
+
+// A kit coloured by its list that gets the default list back (one colour for three bars, so
+// the bars are left uncoloured) after a copy, a write and read, or an edit of the bar material
+// by the application, draws what a kit that never coloured its bars draws with the same fields
+// and the same material of the application's: the kit's colours are not taken for the
+// application's, and the application's values are not overwritten by what the kit gives back.
+TEST_F(HistogramTest, BarsLeftUncolouredShowTheApplicationsMaterialAfterACopyAFileOrAnEdit)
+{
+  enum Way { COPY, ASCII_FILE, BINARY_FILE, EDIT, EDIT_RECOLOURED };
+  struct Case {
+    const char* name;
+    Way way;
+  };
+  const Case cases[] = {{"copy", COPY},
+                        {"text file", ASCII_FILE},
+                        {"binary file", BINARY_FILE},
+                        {"edit", EDIT},
+                        {"edit, then coloured again", EDIT_RECOLOURED}};
+  // What the application put into the bar material before the kit coloured the bars.
+  const char* ownMaterials[] = {"", "diffuseColor [1 0.5 0, 0 0.5 1] transparency 0.25"};
+  // The application's edit after the colouring: a value the kit wrote and a field it does not write.
+  auto edit = [](PoHistogram* kit) {
+    auto* material = static_cast<SoMaterial*>(kit->getPart("barApp.material", TRUE));
+    material->diffuseColor.set1Value(1, SbColor(0, 1, 1));
+    material->emissiveColor.setValue(SbColor(0.25f, 0, 0));
+  };
+  auto giveOwnMaterial = [](PoHistogram* kit, const char* own) {
+    return !*own || static_cast<SoMaterial*>(kit->getPart("barApp.material", TRUE))->set(own);
+  };
+  const std::vector<SbColor> colours = {SbColor(1, 0, 0), SbColor(0, 1, 0), SbColor(0, 0, 1)};
+  const int size = 48;
+  bool rendered = true;
+  for (const bool multiple : {false, true})
+    for (const char* own : ownMaterials)
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(multiple ? "multiple" : "single") + ", " + c.name + (*own ? ", own material" : ""));
+        auto* painted = threeBars(multiple, colours);
+        auto* paintedRoot = new SoSeparator;
+        paintedRoot->ref();
+        paintedRoot->addChild(painted);
+        ASSERT_TRUE(giveOwnMaterial(painted, own));
+        SoGetBoundingBoxAction action{SbViewportRegion()};
+        action.apply(paintedRoot);
+        const std::string paintedLook = barMaterialLook(painted);
+        ASSERT_NE(paintedLook.find("per face"), std::string::npos);
+
+        SoSeparator* otherRoot = nullptr;
+        PoHistogram* other = nullptr;
+        if (c.way == COPY) {
+          other = static_cast<PoHistogram*>(painted->copy());
+          otherRoot = new SoSeparator;
+          otherRoot->ref();
+          otherRoot->addChild(other);
+        } else if (c.way == EDIT || c.way == EDIT_RECOLOURED) {
+          other = painted;
+          otherRoot = paintedRoot;
+          otherRoot->ref();
+          edit(other);
+          if (c.way == EDIT_RECOLOURED)
+            other->barSpaceValue = 0.5f;
+        } else {
+          const std::string text = writtenText(paintedRoot, c.way == BINARY_FILE);
+          EXPECT_EQ(barMaterialLook(painted), paintedLook) << "the write leaves the kit as it was";
+          otherRoot = readSceneText(text);
+          ASSERT_NE(otherRoot, nullptr) << text;
+          otherRoot->ref();
+          other = firstOfType<PoHistogram>(otherRoot);
+          ASSERT_NE(other, nullptr);
+        }
+        action.apply(otherRoot);
+        if (c.way != EDIT && c.way != EDIT_RECOLOURED) {
+          EXPECT_EQ(barMaterialLook(other), paintedLook) << "coloured again as before";
+        }
+        other->color.setValue(SbColor(0, 0, 0));
+        action.apply(otherRoot);
+
+        auto* fresh = threeBars(multiple, {});
+        auto* freshRoot = new SoSeparator;
+        freshRoot->ref();
+        freshRoot->addChild(fresh);
+        ASSERT_TRUE(giveOwnMaterial(fresh, own));
+        if (c.way == EDIT || c.way == EDIT_RECOLOURED)
+          edit(fresh);
+        if (c.way == EDIT_RECOLOURED)
+          fresh->barSpaceValue = 0.5f;
+        action.apply(freshRoot);
+        EXPECT_EQ(barMaterialLook(other), barMaterialLook(fresh));
+
+        // The pictures of one kind only: each render takes a while.
+        if (rendered && !multiple) {
+          const std::vector<unsigned char> picture = tessaroRenderRGBA(otherRoot, size, size);
+          const std::vector<unsigned char> expected = tessaroRenderRGBA(freshRoot, size, size);
+          rendered = !expected.empty();
+          int differing = 0;
+          for (size_t i = 0; rendered && i < picture.size(); i += 4)
+            differing += std::memcmp(&picture[i], &expected[i], 3) != 0;
+          EXPECT_EQ(differing, 0) << "pixels unlike the fresh kit's";
+        }
+        freshRoot->unref();
+        otherRoot->unref();
+        paintedRoot->unref();
+      }
+}
+
+// Files written before the kit left its colours out of them hold the colours in the bar
+// material: they read as the application's material, as they always did.
+TEST_F(HistogramTest, AnOlderFileWithTheColoursInTheBarMaterialReadsAsItDid)
+{
+  const std::string scene = "#Inventor V2.1 ascii\n"
+                            "PoSingleHistogram { end 3 color [1 0 0, 0 1 0, 0 0 1] value [1, 3, 2]"
+                            " barApp AppearanceKit { material Material {"
+                            " diffuseColor [1 0 0, 0 1 0, 0 0 1] transparency [0, 0, 0] } } }";
+  SoSeparator* read = readSceneText(scene);
+  ASSERT_NE(read, nullptr);
+  read->ref();
+  auto* kit = firstOfType<PoSingleHistogram>(read);
+  ASSERT_NE(kit, nullptr);
+  SoGetBoundingBoxAction action{SbViewportRegion()};
+  action.apply(read);
+  const std::string coloured = barMaterialLook(kit);
+  kit->color.setValue(SbColor(0, 0, 0));
+  action.apply(read);
+  const std::string uncoloured = barMaterialLook(kit);
+  EXPECT_EQ(uncoloured.substr(0, uncoloured.rfind('\n')), coloured.substr(0, coloured.rfind('\n')));
+  EXPECT_EQ(uncoloured.substr(uncoloured.rfind('\n') + 1), "overall");
+  read->unref();
 }
 
 TEST_F(HistogramTest, ScenesReadTheEnumerationsByName)

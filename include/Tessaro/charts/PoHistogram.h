@@ -16,12 +16,13 @@
 #include <Inventor/fields/SoSFVec2f.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class PbDataMapping;
 class PiText;
 class SoGroup;
-class SoMaterial;
+class SoWriteAction;
 
 /// Base of the histograms drawn from their own values (PoSingleHistogram, PoMultipleHistogram).
 ///
@@ -47,7 +48,10 @@ class SoMaterial;
 /// The appearance kits are the application's; the kit writes "barApp.material" when it colours
 /// the bars and the font sub-parts of the text appearances. A build that leaves the bars
 /// uncoloured (a colour list that does not fit them, DATA_MAPPING without a mapping) gives the
-/// bar material back as it was before the kit first coloured it. Drawn unlit (BASE_COLOR).
+/// bar material back as it was before the kit first coloured it, except for the values the
+/// application set in it since, which stay. A copy keeps that memory, and a scene file holds
+/// the material without the kit's colours (the application's values only), so that a kit read
+/// back colours its bars again and can give them back too. Drawn unlit (BASE_COLOR).
 /// PoHistogram itself draws nothing.
 class PoHistogram : public PoPloxan {
   typedef PoPloxan inherited;
@@ -148,6 +152,8 @@ public:
   const PbNumericDisplayFormat* getFormat() const;
 
   void basicObjectChange(PbBase* obj) override;
+  /// Puts the kit's colours back into the bar material once the write is done.
+  void write(SoWriteAction* action) override;
 
   /// Position, path, absolute font size and font name of one kind of text.
   struct TextAttr {
@@ -173,6 +179,10 @@ protected:
   PoHistogram();
   virtual ~PoHistogram();
 
+  /// Carries the memory of what the colouring wrote into the copied bar material.
+  void copyContents(const SoFieldContainer* from, SbBool copyConnections) override;
+  /// With the fields write format, the bar material holds the application's values, not the
+  /// kit's colours, for the time of the write (see write).
   void setDefaultOnNonWritingFields() override;
 
   /// Fills the attribute snapshot from the fields, the domain and the text attributes.
@@ -234,15 +244,13 @@ private:
   PbNumericDisplayFormat* m_format;
 
   void restoreUncolouredMaterial();
+  void holdPaintedForWrite();
+  void putBackPaintedAfterWrite();
 
-  // The bar material the colouring writes into (referenced), and what it held before the first
-  // colouring: no part at all, or the application's own values.
-  SoMaterial* m_paintedMaterial = nullptr;
-  bool m_materialWasPart = false;
-  std::vector<SbColor> m_uncolouredDiffuse;
-  std::vector<float> m_uncolouredTransparency;
-  bool m_uncolouredDiffuseDefault = true;
-  bool m_uncolouredTransparencyDefault = true;
+  // The bar material the colouring writes into, what it held before the first colouring and
+  // what the colouring left in it (PoHistogram.cpp); null when the kit has not coloured one.
+  struct PaintedMaterial;
+  std::unique_ptr<PaintedMaterial> m_painted;
   bool m_paintedThisBuild = false;
 };
 
