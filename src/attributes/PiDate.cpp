@@ -1,5 +1,7 @@
 #include <Tessaro/attributes/PiDate.h>
 
+#include "internal/DateTexts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -103,6 +105,9 @@ class DateScanner {
 public:
   explicit DateScanner(const char* text) : m_text(text), m_len(std::strlen(text)), m_pos(0) {}
 
+  bool atEnd() const { return m_pos >= m_len; }
+  int position() const { return int(m_pos); }
+
   void skipSeparators()
   {
     while (m_pos < m_len && !isAsciiLetterOrDigit(m_text[m_pos]))
@@ -180,7 +185,107 @@ private:
   size_t m_pos;
 };
 
+// The fields a date text gives, 0 where it gives none.
+struct DateFields {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int dayWeek = 0;
+  int hour = 0;
+  int minute = 0;
+  float second = 0.f;
+};
+
+// Reads the fields of `date` by the letters of `format` (null counts as ""), stopping at the
+// first field that fails.
+tessaro::datetexts::Reading scanDate(const char* date, const char* format, DateFields& out)
+{
+  if (!date)
+    date = "";
+  if (!format)
+    format = "";
+
+  static const char* const* const dayTables[4] = {kDaysEnglish, kDaysFrench, kDaysGerman, kDaysSpanish};
+  static const char* const* const monthTables[4] = {kMonthsEnglish, kMonthsFrench, kMonthsGerman, kMonthsSpanish};
+  tessaro::datetexts::Reading reading;
+  DateScanner scan(date);
+  for (const char* f = format; *f; ++f) {
+    scan.skipSeparators();
+    int failed = 0;
+    int value = 0;
+    switch (*f) {
+    case 'Y':
+      failed = scan.readFixedDigits(4, value);
+      if (!failed)
+        out.year = value;
+      break;
+    case 'y':
+      failed = scan.readFixedDigits(2, value);
+      if (!failed)
+        out.year = 1900 + value;
+      break;
+    case 'm':
+      failed = scan.readShortNumber(1, 12, value);
+      if (!failed)
+        out.month = value;
+      break;
+    case 'M':
+      failed = scan.readName(4, monthTables, 12, value);
+      if (!failed)
+        out.month = value;
+      break;
+    case 'd':
+      failed = scan.readShortNumber(1, 31, value);
+      if (!failed)
+        out.day = value;
+      break;
+    case 'D':
+      failed = scan.readName(3, dayTables, 7, value);
+      if (!failed)
+        out.dayWeek = value;
+      break;
+    case 'h':
+    case 'H':
+      failed = scan.readShortNumber(0, 23, value);
+      if (!failed)
+        out.hour = value;
+      break;
+    case '\'':
+      failed = scan.readShortNumber(0, 59, value);
+      if (!failed)
+        out.minute = value;
+      break;
+    case '"':
+      failed = scan.readSeconds(out.second);
+      if (failed)
+        out.second = 0.f;
+      break;
+    default: break;
+    }
+    if (failed) {
+      reading.failedAt = failed;
+      reading.failedField = *f;
+      return reading;
+    }
+  }
+  // Separators after the last field are harmless; a letter or digit means the text says more
+  // than the format reads.
+  scan.skipSeparators();
+  reading.leftAt = scan.atEnd() ? 0 : scan.position() + 1;
+  return reading;
+}
+
 } // namespace
+
+namespace tessaro::datetexts {
+
+Reading read(const char* text, const char* format)
+{
+  DateFields ignored;
+  return scanDate(text, format, ignored);
+}
+
+} // namespace tessaro::datetexts
 
 PiDate::PiDate() : m_year(1970), m_month(1), m_day(1), m_dayWeek(4), m_hour(0), m_minute(0), m_second(0.f) {}
 
@@ -233,72 +338,17 @@ int PiDate::getDayWeek() const
 
 int PiDate::setDateString(const char* date, const char* format)
 {
-  m_year = m_month = m_day = m_dayWeek = m_hour = m_minute = 0;
-  m_second = 0.f;
-  if (!date)
-    date = "";
-  if (!format)
-    format = "";
-
-  static const char* const* const dayTables[4] = {kDaysEnglish, kDaysFrench, kDaysGerman, kDaysSpanish};
-  static const char* const* const monthTables[4] = {kMonthsEnglish, kMonthsFrench, kMonthsGerman, kMonthsSpanish};
-  DateScanner scan(date);
-  for (const char* f = format; *f; ++f) {
-    scan.skipSeparators();
-    int failed = 0;
-    int value = 0;
-    switch (*f) {
-    case 'Y':
-      failed = scan.readFixedDigits(4, value);
-      if (!failed)
-        m_year = value;
-      break;
-    case 'y':
-      failed = scan.readFixedDigits(2, value);
-      if (!failed)
-        m_year = 1900 + value;
-      break;
-    case 'm':
-      failed = scan.readShortNumber(1, 12, value);
-      if (!failed)
-        m_month = value;
-      break;
-    case 'M':
-      failed = scan.readName(4, monthTables, 12, value);
-      if (!failed)
-        m_month = value;
-      break;
-    case 'd':
-      failed = scan.readShortNumber(1, 31, value);
-      if (!failed)
-        m_day = value;
-      break;
-    case 'D':
-      failed = scan.readName(3, dayTables, 7, value);
-      if (!failed)
-        m_dayWeek = value;
-      break;
-    case 'h':
-    case 'H':
-      failed = scan.readShortNumber(0, 23, value);
-      if (!failed)
-        m_hour = value;
-      break;
-    case '\'':
-      failed = scan.readShortNumber(0, 59, value);
-      if (!failed)
-        m_minute = value;
-      break;
-    case '"':
-      failed = scan.readSeconds(m_second);
-      if (failed)
-        m_second = 0.f;
-      break;
-    default: break;
-    }
-    if (failed)
-      return failed;
-  }
+  DateFields fields;
+  const int failed = scanDate(date, format, fields).failedAt;
+  m_year = fields.year;
+  m_month = fields.month;
+  m_day = fields.day;
+  m_dayWeek = fields.dayWeek;
+  m_hour = fields.hour;
+  m_minute = fields.minute;
+  m_second = fields.second;
+  if (failed)
+    return failed;
 
   if (m_year == 0)
     m_year = 1993;

@@ -1,6 +1,7 @@
 #include <Tessaro/axes/PoTimeAxis.h>
 
 #include "AxisFiniteFields.h"
+#include "internal/DateTexts.h"
 #include "internal/EnumFields.h"
 #include "internal/Numeric.h"
 #include "DateAxisText.h"
@@ -23,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
 PO_KIT_SOURCE(PoTimeAxis);
 
@@ -67,6 +70,24 @@ struct Span {
 long long roundHalfUp(double v)
 {
   return (long long)std::floor(v + 0.5);
+}
+
+// A date the format refuses leaves the axis undrawn, and one it reads only in part ("1-01-2024"
+// under "dmy" is 1920) lands far from its data: either is said once per rebuild.
+void warnOfDateTexts(const char* axis, const SoSFString& startDate, const SoSFString& endDate, const char* format)
+{
+  std::string text;
+  bool refused = false;
+  for (const auto& [name, field] : {std::pair{"startDate", &startDate}, std::pair{"endDate", &endDate}}) {
+    const char* date = field->getValue().getString();
+    refused = refused || tessaro::datetexts::read(date, format).failedAt;
+    const std::string problem = tessaro::datetexts::problem(name, date, format);
+    if (!problem.empty())
+      text += (text.empty() ? "" : "; ") + problem;
+  }
+  if (!text.empty())
+    PoDebugError::postWarning("PoTimeAxis::rebuild", "%s: %s%s", axis, text.c_str(),
+                              refused ? "; the axis is not rebuilt" : "");
 }
 
 } // namespace
@@ -160,6 +181,7 @@ PoBase::RebuildEnd PoTimeAxis::buildParts()
   enumfields::checkedOr(gradFit, GRAD_UNFIT, "PoTimeAxis::rebuild");
   const PbDateFormatMapping* mapping = m_timeAttr.mapping;
   const char* format = mapping->getFormat().getString();
+  warnOfDateTexts(labelP(), startDate, endDate, format);
   PiDate start, end;
   if (start.setDateString(startDate.getValue().getString(), format) != 0 ||
       end.setDateString(endDate.getValue().getString(), format) != 0)

@@ -2,6 +2,7 @@
 // bounded work on hostile steps and spans.
 #include <Tessaro/attributes/PbDateFormatMapping.h>
 #include <Tessaro/axes/PoTimeAxis.h>
+#include <Tessaro/properties/PoDateFormatMapping.h>
 #include <Tessaro/properties/PoDomain.h>
 
 #include "AxisTestSupport.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -226,6 +228,150 @@ TEST_F(TimeAxisTest, VerticalAxisPlacement)
   t->matrix.getValue().multVecMatrix(SbVec3f(0, 1, 0), p);
   EXPECT_NEAR(p[0], 3 - 5, 1e-5);
   EXPECT_NEAR(p[1], 0, 1e-5);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Date texts the format does not read whole: the axis and the date format mapping node say so
+// once per reading, and read them as before.
+
+enum class Reading { WHOLE, REFUSED, TEXT_LEFT };
+
+struct DateTextCase {
+  const char* format;
+  const char* text;
+  const char* other; // a text the format reads whole
+  Reading reading;
+  int position;       // where reading stopped, or the first character left; 0 for WHOLE
+  const char* detail; // the rule of the field that failed, or the text left
+};
+
+const DateTextCase kDateTexts[] = {
+  // A four-digit year under "dmy": read as 1920, the "24" left.
+  {"dmy", "1-01-2024", "1-01-99", Reading::TEXT_LEFT, 8, "24"},
+  {"dmy", "19-08-2004", "1-01-99", Reading::TEXT_LEFT, 9, "04"},
+  {"dmY", "1-01-2024", "1-01-2030", Reading::WHOLE, 0, nullptr},
+  {"dmy", "19-08-04", "1-01-99", Reading::WHOLE, 0, nullptr},
+  {"dmy", "  1-01-70 .", "1-01-99", Reading::WHOLE, 0, nullptr}, // separators around the fields
+  // A time the format has no field for; no word of Y when the format has no y.
+  {"dmY", "1-01-2024 10:30", "1-01-2030", Reading::TEXT_LEFT, 11, "10:30"},
+  // Month names: upper case over four characters; a failing name is reported at its last one.
+  {"dMy", "19-Jun-03", "1-JANU-99", Reading::REFUSED, 7, "upper-case month names, as JUNE or SEPT"},
+  {"dMY", "19-June-2003", "1-JANU-2030", Reading::REFUSED, 7, "Jun and June do not match"},
+  {"dMY", "1-Sep-2003", "1-JANU-2030", Reading::REFUSED, 6, "M compares the next four characters"},
+  {"dMY", "19-JUNE-2003", "1-JANU-2030", Reading::WHOLE, 0, nullptr},
+  {"dMY", "1-SEPT-2003", "1-JANU-2030", Reading::WHOLE, 0, nullptr},
+  {"YM", "2003 MAY", "2030 JANU", Reading::WHOLE, 0, nullptr},
+  // Numbers out of range, a year too short, a day name too long, nothing at all.
+  {"dmy", "32-01-70", "1-01-99", Reading::REFUSED, 2, "d reads a day number, 1 to 31"},
+  {"dmY", "1-01-70", "1-01-2030", Reading::REFUSED, 8, "Y reads a year of four digits"},
+  {"DmY", "MONDAY 03 1997", "MON 01 2030", Reading::REFUSED, 4, "m reads a month number"},
+  {"dmy", "", "1-01-99", Reading::REFUSED, 1, "d reads a day number"},
+};
+
+std::ostream& operator<<(std::ostream& os, const DateTextCase& c)
+{
+  return os << '"' << c.text << "\" in \"" << c.format << '"';
+}
+
+// The one message about `field` holding the case's text, or "" when there is none (and a
+// failure when there are more).
+std::string messageOn(const std::vector<CapturedMessage>& messages, const std::string& field, const DateTextCase& c)
+{
+  const std::string named = field + " \"" + c.text + "\"";
+  std::string found;
+  int count = 0;
+  for (const CapturedMessage& m : messages)
+    if (m.text.find(named) != std::string::npos) {
+      found = m.text;
+      ++count;
+      EXPECT_EQ(m.severity, PoDebugError::SEVERITY_WARNING) << m.text;
+    }
+  EXPECT_LE(count, 1) << c;
+  return found;
+}
+
+void expectReported(const std::string& message, const std::string& field, const DateTextCase& c)
+{
+  SCOPED_TRACE(::testing::PrintToString(c) + " in " + field);
+  if (c.reading == Reading::WHOLE) {
+    EXPECT_EQ(message, "");
+    return;
+  }
+  EXPECT_NE(message.find("format \"" + std::string(c.format) + "\""), std::string::npos) << message;
+  const std::string at = std::to_string(c.position);
+  if (c.reading == Reading::REFUSED) {
+    EXPECT_NE(message.find("reading stopped at character " + at + " ("), std::string::npos) << message;
+    EXPECT_NE(message.find(c.detail), std::string::npos) << message;
+  } else {
+    EXPECT_NE(message.find("\"" + std::string(c.detail) + "\" from character " + at + " is not read"),
+              std::string::npos)
+      << message;
+    const bool twoDigitYear = std::strchr(c.format, 'y') != nullptr;
+    EXPECT_EQ(message.find("a four-digit year needs Y") != std::string::npos, twoDigitYear) << message;
+  }
+}
+
+class DateTexts : public axistest::AxisScene, public ::testing::WithParamInterface<DateTextCase> {};
+
+TEST_P(DateTexts, TheAxisSaysOncePerBuildWhatItDidNotRead)
+{
+  const DateTextCase& c = GetParam();
+  PbDateFormatMapping mapping;
+  ASSERT_EQ(mapping.setFormat(c.format), 0);
+  auto* axis = new PoTimeAxis;
+  axis->setDateFormatMapping(&mapping);
+  axis->startDate = c.text;
+  axis->endDate = c.other;
+  root->addChild(axis);
+  rebuildAll(root);
+  rebuildAll(root); // no rebuild, no word
+  expectReported(messageOn(messages, "startDate", c), "startDate", c);
+  const size_t before = messages.size();
+  axis->endDate = c.text; // a rebuild says it again
+  rebuildAll(root);
+  EXPECT_EQ(messages.size() - before, c.reading == Reading::WHOLE ? 0u : 1u);
+  root->removeAllChildren();
+}
+
+TEST_P(DateTexts, TheMappingNodeSaysOncePerReadingWhatItDidNotRead)
+{
+  const DateTextCase& c = GetParam();
+  auto* node = new PoDateFormatMapping;
+  root->addChild(node);
+  node->format = c.format;
+  node->date1 = c.text;
+  node->date2 = c.other;
+  rebuildAll(root);
+  rebuildAll(root);
+  float coord = 0;
+  EXPECT_EQ(node->getCoordinate(c.other, coord), 1);
+  expectReported(messageOn(messages, "date1", c), "date1", c);
+}
+
+INSTANTIATE_TEST_SUITE_P(FormatsAndTexts, DateTexts, ::testing::ValuesIn(kDateTexts));
+
+// Four-digit years under "dmy" all read as 1920: an axis from 2004 to 2007 has one date at both
+// ends and nothing to draw. Dates that do not read at all leave the axis without parts. Each
+// axis names both its texts in one warning.
+TEST_F(TimeAxisTest, DatesReadInPartOrNotAtAllAreNamed)
+{
+  PoTimeAxis* inPart = addAxis("19-08-2004", "19-08-2007");
+  PoTimeAxis* notRead = addAxis("19-Jun-03", "19-Jul-03");
+  traverse();
+  for (PoTimeAxis* axis : {inPart, notRead}) {
+    EXPECT_FALSE(axis->isBuilt());
+    EXPECT_EQ(axis->getPart("body", FALSE), nullptr);
+  }
+  ASSERT_EQ(messages.size(), 2u);
+  const std::string& first = messages[0].text;
+  EXPECT_NE(first.find("startDate \"19-08-2004\" reads as 1920-08-19"), std::string::npos) << first;
+  EXPECT_NE(first.find("endDate \"19-08-2007\" reads as 1920-08-19"), std::string::npos) << first;
+  EXPECT_EQ(first.find("not rebuilt"), std::string::npos) << first;
+  const std::string& second = messages[1].text;
+  EXPECT_NE(second.find("startDate \"19-Jun-03\""), std::string::npos) << second;
+  EXPECT_NE(second.find("endDate \"19-Jul-03\""), std::string::npos) << second;
+  EXPECT_NE(second.find("reading stopped at character 4 (m reads a month number"), std::string::npos) << second;
+  EXPECT_NE(second.find("the axis is not rebuilt"), std::string::npos) << second;
 }
 
 TEST_F(TimeAxisTest, DatesThatDoNotParseKeepTheParts)

@@ -27,11 +27,22 @@ public:
   /// Thursday 1 January 1970, 00:00:00.
   PiDate();
 
-  /// Parses `date` by the letters of `format`: Y four-digit year, y two-digit year (1900 +),
-  /// m month number, M month name (four characters compared), d day, D day name (three
-  /// characters), h or H hour, ' minute, " second (with an optional decimal fraction). Other
-  /// format characters consume nothing; text characters that are neither digits nor letters are
-  /// skipped before each field. Missing parts default to 1993, January, day 1.
+  /// Parses `date` by the letters of `format`: Y year of exactly four digits, y year of exactly
+  /// two digits (1900 + them), m month number, M month name, d day, D day name, h or H hour,
+  /// ' minute, " second (with an optional decimal fraction). Other format characters consume
+  /// nothing; text characters that are neither digits nor letters are skipped before each field.
+  /// Missing parts default to 1993, January, day 1.
+  ///
+  /// M takes the next four characters of the text, whatever they are, and compares them
+  /// case-sensitively with the upper-case month names of the four languages: "JUNE" and "SEPT"
+  /// match, "Jun", "June" and "SEP-" do not, and a three-letter name ("MAY", "MAI") matches only
+  /// at the very end of the text. D does the same over three characters with the day names
+  /// ("MON"; the English Wednesday is "WEN").
+  ///
+  /// Reading ends with the format's last field: what the text holds after it is not read and is
+  /// no error. So "1-01-2024" under "dmy" is 1 January 1920 (y reads "20"; four-digit years need
+  /// Y). PoDateFormatMapping and PoTimeAxis warn of such texts; this call posts nothing.
+  ///
   /// Returns 0, or the position (from 1) of the last character consumed when a field fails
   /// (one past the end when the text ended before the field). A null text or format counts as "".
   int setDateString(const char* date, const char* format);

@@ -12,8 +12,14 @@ class SoFieldSensor;
 /// Property node of a date format mapping (PbDateFormatMapping), set into
 /// PoDateFormatMappingElement for the time axes below.
 /// Copied into the owned mapping when the node is traversed or asked for a coordinate. A format
-/// or dates that the mapping refuses leave its previous state, without a message; a change of
-/// `format` alone does not re-read the dates.
+/// or dates that the mapping refuses leave its previous state; a change of `format` alone does
+/// not re-read the dates. Each time the dates are read, one warning names those that do not
+/// read in the format (the field, the text, the format and where reading stopped) or that go on
+/// after the format's last field ("1-01-2024" under "dmy" reads as 1 January 1920).
+///
+/// The format letters are those of PiDate::setDateString. `y` reads a year of two digits and
+/// `Y` one of four. `M` compares four characters with the upper-case month names ("JUNE",
+/// "SEPT"; "Jun" and "June" do not match), `D` three with the day names ("MON").
 class PoDateFormatMapping : public PoNode {
   typedef PoNode inherited;
   PO_NODE_HEADER(PoDateFormatMapping);
@@ -35,7 +41,9 @@ public:
   SoSFString format;
 
   virtual void doAction(SoAction* action);
-  /// As PbDateFormatMapping::getCoordinate on the owned mapping, after the update.
+  /// As PbDateFormatMapping::getCoordinate on the owned mapping, after the update. A text that
+  /// goes on after the format's last field still gives its coordinate, with one warning until
+  /// the fields change.
   int getCoordinate(const char* date, float& coord);
 
 protected:
@@ -43,11 +51,13 @@ protected:
 
 private:
   void update();
+  void warnOfDates(const char* first, const char* second) const;
 
   PbDateFormatMapping* m_mapping = nullptr;
   int m_formatChanged = FALSE;
   int m_datesChanged = FALSE;
   SoFieldSensor* m_sensors[5] = {};
+  bool m_textLeftSaid = false; // getCoordinate's warning, once per reading of the fields
 };
 
 #endif
