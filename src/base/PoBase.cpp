@@ -796,7 +796,7 @@ void PoBase::write(SoWriteAction* action)
 SbBool PoBase::readInstance(SoInput* in, unsigned short flags)
 {
   const SbBool read = inherited::readInstance(in, flags);
-  tessaro::filevalues::readStandInsAsNulls(this);
+  tessaro::filevalues::readStandIns(this, in);
   return read;
 }
 

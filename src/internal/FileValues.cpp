@@ -2,7 +2,10 @@
 #include "internal/FiniteFields.h"
 
 #include <Inventor/SbName.h>
+#include <Inventor/SbString.h>
+#include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
+#include <Inventor/errors/SoReadError.h>
 #include <Inventor/fields/SoFieldContainer.h>
 #include <Inventor/fields/SoFieldData.h>
 #include <Inventor/fields/SoMFBitMask.h>
@@ -13,13 +16,11 @@
 #include <Inventor/fields/SoSFPlane.h>
 #include <Inventor/nodes/SoInfo.h>
 
+#include <cstdlib>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
-
-const char* const c_nullText = "NULL";
 
 // Whether the enumeration's names cover the value: one of them, or for a bit mask, bits of them.
 template <class Field>
@@ -54,11 +55,45 @@ bool enumStorable(const SoField* field, bool binary)
   return true;
 }
 
-bool isStandIn(const SoNode* node)
+// The texts of the Info nodes that a write puts in node lists in place of entries that Coin cannot
+// write or read back. Each starts with a mark that no text of an application's own starts with
+// by accident; "NULL" alone is the null stand-in of files written before the mark.
+const char* const c_mark = "@Tessaro ";
+const char* const c_nullWord = "null";
+const char* const c_repeatWord = "repeats ";
+const char* const c_textWord = "text ";
+const char* const c_olderNullText = "NULL";
+
+// The text of an Info node, null for any other node.
+const SbString* infoText(const SoNode* node)
 {
   if (!node || node->getTypeId() != SoInfo::getClassTypeId())
+    return nullptr;
+  return &static_cast<const SoInfo*>(node)->string.getValue();
+}
+
+// Whether the text starts with the mark followed by `word`; `rest` is what follows them.
+bool hasMarkedWord(const SbString& text, const char* word, SbString& rest)
+{
+  const SbString prefix = SbString(c_mark) + word;
+  if (text.getLength() < prefix.getLength() || text.getSubString(0, prefix.getLength() - 1) != prefix)
     return false;
-  return static_cast<const SoInfo*>(node)->string.getValue() == c_nullText;
+  rest = text.getLength() > prefix.getLength() ? text.getSubString(prefix.getLength()) : SbString();
+  return true;
+}
+
+// Whether a read would take an Info node of the application's holding this text for a stand-in.
+bool looksLikeStandIn(const SbString& text)
+{
+  SbString rest;
+  return text == c_olderNullText || hasMarkedWord(text, "", rest);
+}
+
+SoInfo* newStandIn(const SbString& text)
+{
+  auto* info = new SoInfo;
+  info->string.setValue(text);
+  return info;
 }
 
 // The nodes that the running writes put in lists in place of others, each held with a
@@ -127,27 +162,38 @@ LeaveOutUnstorable::~LeaveOutUnstorable()
 
 void substituteListEntries(SoFieldContainer* container)
 {
-  // The entries met so far in the field being walked (each walk starts at entry 0), so that a
-  // long list is not walked again for every entry.
-  std::unordered_set<const SoNode*> met;
-  changeEntries(container, [&met](SoMFNode& nodes, int j) {
+  // The first index of each node met so far in the field being walked (each walk starts at
+  // entry 0), so that a long list is not walked again for every entry.
+  std::unordered_map<const SoNode*, int> firstIndex;
+  std::unordered_map<SoNode*, SoNode*>& live = liveSubstitutes();
+  changeEntries(container, [&firstIndex, &live](SoMFNode& nodes, int j) {
     if (j == 0)
-      met.clear();
+      firstIndex.clear();
     SoNode* node = nodes[j];
-    if (node && met.insert(node).second)
+    // A list that another write of the same scene walks already holds its stand-ins.
+    if (node && live.count(node))
       return;
     SoNode* substitute = nullptr;
-    if (node) {
-      substitute = node->copy();
+    if (!node) {
+      substitute = newStandIn(SbString(c_mark) + c_nullWord);
     } else {
-      auto* info = new SoInfo;
-      info->string.setValue(c_nullText);
-      substitute = info;
+      const auto [first, isNew] = firstIndex.emplace(node, j);
+      const SbString* text = infoText(node);
+      if (!isNew) {
+        SbString reference = SbString(c_mark) + c_repeatWord;
+        reference.addIntString(first->second);
+        substitute = newStandIn(reference);
+      } else if (text && looksLikeStandIn(*text)) {
+        substitute = newStandIn(SbString(c_mark) + c_textWord + *text);
+        substitute->setName(node->getName());
+      } else {
+        return;
+      }
     }
     substitute->ref();
     if (node)
       node->ref();
-    liveSubstitutes().emplace(substitute, node);
+    live.emplace(substitute, node);
     nodes.set1Value(j, substitute);
   });
 }
@@ -171,11 +217,36 @@ void restoreListEntries(SoFieldContainer* container)
   });
 }
 
-void readStandInsAsNulls(SoFieldContainer* container)
+void readStandIns(SoFieldContainer* container, SoInput* in)
 {
-  changeEntries(container, [](SoMFNode& nodes, int j) {
-    if (isStandIn(nodes[j]))
+  changeEntries(container, [container, in](SoMFNode& nodes, int j) {
+    const SbString* text = infoText(nodes[j]);
+    if (!text)
+      return;
+    SbString rest;
+    if (*text == c_olderNullText || *text == SbString(c_mark) + c_nullWord) {
       nodes.set1Value(j, nullptr);
+    } else if (hasMarkedWord(*text, c_textWord, rest)) {
+      // The Info node of the application's own, read afresh: its text is put back.
+      auto* info = static_cast<SoInfo*>(nodes[j]);
+      const SbBool notified = info->string.enableNotify(FALSE);
+      info->string.setValue(rest);
+      info->string.enableNotify(notified);
+    } else if (hasMarkedWord(*text, c_repeatWord, rest)) {
+      // The entries before this one are already what they stand for.
+      char* end = nullptr;
+      const long first = std::strtol(rest.getString(), &end, 10);
+      const bool valid = rest.getLength() > 0 && end && *end == '\0' && first >= 0 && first < j && nodes[int(first)];
+      if (!valid && in) {
+        SbName fieldName;
+        container->getFieldName(&nodes, fieldName);
+        SoReadError::post(in,
+                          "entry %d of %s stands for entry \"%s\", which is not an earlier node of the list; it is "
+                          "read as null",
+                          j, fieldName.getString(), rest.getString());
+      }
+      nodes.set1Value(j, valid ? nodes[int(first)] : nullptr);
+    }
   });
 }
 
