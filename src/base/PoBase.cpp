@@ -769,7 +769,7 @@ SoNode* PoBase::copy(int copyConnections)
 void PoBase::addWriteReference(SoOutput* out, SbBool isFromField)
 {
   keepWriteDefaults();
-  tessaro::filevalues::substituteListEntries(this);
+  tessaro::filevalues::substituteListEntries(this, out);
   tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
   inherited::addWriteReference(out, isFromField);
 }
@@ -781,6 +781,8 @@ void PoBase::write(SoWriteAction* action)
   if (out->getStage() == SoOutput::COUNT_REFS)
     keepWriteDefaults();
   m_writeAction = action;
+  if (out->getStage() == SoOutput::WRITE)
+    tessaro::filevalues::keepNeededWrappers(this, out);
   {
     tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
     tessaro::filevalues::LeaveOutUnstorable unstorable(this, out);

@@ -14,6 +14,7 @@
 #include <Inventor/fields/SoSFBitMask.h>
 #include <Inventor/fields/SoSFEnum.h>
 #include <Inventor/fields/SoSFPlane.h>
+#include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoInfo.h>
 
 #include <cstdlib>
@@ -62,6 +63,7 @@ const char* const c_mark = "@Tessaro ";
 const char* const c_nullWord = "null";
 const char* const c_repeatWord = "repeats ";
 const char* const c_textWord = "text ";
+const char* const c_entryWord = "entry";
 const char* const c_olderNullText = "NULL";
 
 // The text of an Info node, null for any other node.
@@ -94,6 +96,39 @@ SoInfo* newStandIn(const SbString& text)
   auto* info = new SoInfo;
   info->string.setValue(text);
   return info;
+}
+
+// A group holding the marked Info node and the entry: inside a group Coin writes "USE name"
+// without a comma after it.
+SoGroup* newWrapper(SoNode* entry)
+{
+  auto* group = new SoGroup;
+  group->addChild(newStandIn(SbString(c_mark) + c_entryWord));
+  group->addChild(entry);
+  return group;
+}
+
+// The entry a wrapper read from a file holds, null for any other node.
+SoNode* wrappedEntry(SoNode* node)
+{
+  if (!node || node->getTypeId() != SoGroup::getClassTypeId())
+    return nullptr;
+  auto* group = static_cast<SoGroup*>(node);
+  const SbString* text = group->getNumChildren() == 2 ? infoText(group->getChild(0)) : nullptr;
+  return text && *text == SbString(c_mark) + c_entryWord ? group->getChild(1) : nullptr;
+}
+
+// Puts the entry back in place of its substitute and drops the references the write held.
+void restoreEntry(SoMFNode& nodes, int j, std::unordered_map<SoNode*, SoNode*>::iterator found,
+                  std::unordered_map<SoNode*, SoNode*>& live)
+{
+  SoNode* substitute = found->first;
+  SoNode* original = found->second;
+  live.erase(found);
+  nodes.set1Value(j, original);
+  if (original)
+    original->unref();
+  substitute->unref();
 }
 
 // The nodes that the running writes put in lists in place of others, each held with a
@@ -160,15 +195,21 @@ LeaveOutUnstorable::~LeaveOutUnstorable()
     field->setDefault(FALSE);
 }
 
-void substituteListEntries(SoFieldContainer* container)
+void substituteListEntries(SoFieldContainer* container, const SoOutput* out)
 {
+  const bool text = !out || !out->isBinary();
   // The first index of each node met so far in the field being walked (each walk starts at
-  // entry 0), so that a long list is not walked again for every entry.
-  std::unordered_map<const SoNode*, int> firstIndex;
+  // entry 0), so that a long list is not walked again for every entry, and how often each node
+  // stands in the field.
+  std::unordered_map<const SoNode*, int> firstIndex, entries;
   std::unordered_map<SoNode*, SoNode*>& live = liveSubstitutes();
-  changeEntries(container, [&firstIndex, &live](SoMFNode& nodes, int j) {
-    if (j == 0)
+  changeEntries(container, [&firstIndex, &entries, &live, text](SoMFNode& nodes, int j) {
+    if (j == 0) {
       firstIndex.clear();
+      entries.clear();
+      for (int k = 0; k < nodes.getNum(); ++k)
+        ++entries[nodes[k]];
+    }
     SoNode* node = nodes[j];
     // A list that another write of the same scene walks already holds its stand-ins.
     if (node && live.count(node))
@@ -178,14 +219,19 @@ void substituteListEntries(SoFieldContainer* container)
       substitute = newStandIn(SbString(c_mark) + c_nullWord);
     } else {
       const auto [first, isNew] = firstIndex.emplace(node, j);
-      const SbString* text = infoText(node);
+      const SbString* info = infoText(node);
       if (!isNew) {
         SbString reference = SbString(c_mark) + c_repeatWord;
         reference.addIntString(first->second);
         substitute = newStandIn(reference);
-      } else if (text && looksLikeStandIn(*text)) {
-        substitute = newStandIn(SbString(c_mark) + c_textWord + *text);
+      } else if (info && looksLikeStandIn(*info)) {
+        substitute = newStandIn(SbString(c_mark) + c_textWord + *info);
         substitute->setName(node->getName());
+      } else if (text && node->getRefCount() > entries[node]) {
+        // Held elsewhere too (each entry holds one reference): the scene may write it before the
+        // list, and the list would then hold its USE; whether it does is known when the list is
+        // written (keepNeededWrappers).
+        substitute = newWrapper(node);
       } else {
         return;
       }
@@ -198,6 +244,18 @@ void substituteListEntries(SoFieldContainer* container)
   });
 }
 
+void keepNeededWrappers(SoFieldContainer* container, SoOutput* out)
+{
+  std::unordered_map<SoNode*, SoNode*>& live = liveSubstitutes();
+  if (live.empty())
+    return;
+  changeEntries(container, [&live, out](SoMFNode& nodes, int j) {
+    auto found = live.find(nodes[j]);
+    if (found != live.end() && found->second && wrappedEntry(found->first) && out->findReference(found->second) == -1)
+      restoreEntry(nodes, j, found, live);
+  });
+}
+
 void restoreListEntries(SoFieldContainer* container)
 {
   std::unordered_map<SoNode*, SoNode*>& live = liveSubstitutes();
@@ -205,21 +263,18 @@ void restoreListEntries(SoFieldContainer* container)
     return;
   changeEntries(container, [&live](SoMFNode& nodes, int j) {
     auto found = live.find(nodes[j]);
-    if (found == live.end())
-      return;
-    SoNode* substitute = found->first;
-    SoNode* original = found->second;
-    live.erase(found);
-    nodes.set1Value(j, original);
-    if (original)
-      original->unref();
-    substitute->unref();
+    if (found != live.end())
+      restoreEntry(nodes, j, found, live);
   });
 }
 
 void readStandIns(SoFieldContainer* container, SoInput* in)
 {
   changeEntries(container, [container, in](SoMFNode& nodes, int j) {
+    if (SoNode* entry = wrappedEntry(nodes[j])) {
+      nodes.set1Value(j, entry);
+      return;
+    }
     const SbString* text = infoText(nodes[j]);
     if (!text)
       return;

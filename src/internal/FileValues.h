@@ -44,18 +44,25 @@ private:
 /// a stand-in, an Info node whose text starts with "@Tessaro ", which draws nothing and which Coin
 /// reads: a null entry "@Tessaro null" (Coin writes NULL and refuses it), an entry that repeats an
 /// earlier one "@Tessaro repeats <index of the first>" (Coin writes a node met twice as "USE name"
-/// with the list's comma straight after the name, which its reader takes as part of the name),
-/// and an Info node of the application's whose text a read would take for a stand-in (it starts
-/// with the mark or is "NULL") "@Tessaro text <its text>".
-void substituteListEntries(SoFieldContainer* container);
+/// with the list's comma straight after the name, which its text reader takes as part of the
+/// name), and an Info node of the application's whose text a read would take for a stand-in (it
+/// starts with the mark or is "NULL") "@Tessaro text <its text>". In a text file, an entry that
+/// the scene holds elsewhere too goes into a group after an Info node "@Tessaro entry", where its
+/// USE has no comma after it.
+void substituteListEntries(SoFieldContainer* container, const SoOutput* out);
+
+/// In the writing stage, before the container writes its fields: the groups of the entries that
+/// the file does not hold yet are taken out again, so that such an entry is written in the list
+/// itself.
+void keepNeededWrappers(SoFieldContainer* container, SoOutput* out);
 
 /// Puts the entries back after the write, without notifying.
 void restoreListEntries(SoFieldContainer* container);
 
 /// After a read, without notifying: every stand-in of a multiple node field becomes what it
-/// stands for again, a repeat the very node of the entry it names. An Info node holding "NULL"
-/// alone, the null stand-in of files written before the mark, is read as null too. A repeat that
-/// names no earlier node of its list is read as null with a read error on `in` (when given).
+/// stands for again, a repeat the very node of the entry it names and a group the entry it holds. An Info node holding
+/// "NULL" alone, the null stand-in of files written before the mark, is read as null too. A repeat that names no
+/// earlier node of its list is read as null with a read error on `in` (when given).
 void readStandIns(SoFieldContainer* container, SoInput* in);
 
 } // namespace tessaro::filevalues

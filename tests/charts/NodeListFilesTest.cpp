@@ -158,9 +158,11 @@ TEST_F(NodeListFiles, NullsAndRepeatedNodesReadBackInPlace)
         EXPECT_EQ(pattern(*backNodes), list);
         // A node listed more than once comes back as one node, shared by its entries.
         for (int i = 0; i < backNodes->getNum() && backNodes->getNum() == nodes->getNum(); ++i)
-          for (int j = 0; j < i; ++j)
-            if ((*nodes)[i])
+          for (int j = 0; j < i; ++j) {
+            if ((*nodes)[i]) {
               EXPECT_EQ((*backNodes)[i] == (*backNodes)[j], (*nodes)[i] == (*nodes)[j]) << "entries " << j << ", " << i;
+            }
+          }
         read->unref();
         root->unref();
       }
@@ -237,6 +239,62 @@ TEST_F(NodeListFiles, RepeatedEntriesStaySharedAndSmall)
     }
   }
   marker->unref();
+}
+
+// A listed node that the scene holds elsewhere too, before the list or after it, in another list
+// or in the same one, reads back as the one node it is, in both forms.
+TEST_F(NodeListFiles, NodesSharedWithTheRestOfTheSceneReadBackShared)
+{
+  for (const bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    SoSeparator* root = new SoSeparator;
+    root->ref();
+    SoCube* cube = new SoCube;
+    SoSphere* sphere = new SoSphere;
+    SoSeparator* before = new SoSeparator;
+    before->addChild(cube);
+    root->addChild(before);
+    auto* first = new PoGeneralizedScatter;
+    first->markers.setNum(0);
+    for (SoNode* node : {static_cast<SoNode*>(cube), static_cast<SoNode*>(sphere), static_cast<SoNode*>(cube)})
+      first->markers.set1Value(first->markers.getNum(), node);
+    root->addChild(first);
+    auto* second = new PoGeneralizedBar;
+    second->bars.setNum(0);
+    second->bars.set1Value(0, sphere);
+    second->bars.set1Value(1, cube);
+    root->addChild(second);
+    SoSeparator* after = new SoSeparator;
+    after->addChild(sphere);
+    root->addChild(after);
+
+    std::string warnings;
+    const std::string file = writtenText(root, binary, warnings);
+    EXPECT_EQ(warnings, "");
+    EXPECT_EQ(first->markers[0], cube);
+    EXPECT_EQ(second->bars[0], sphere);
+    std::string errors;
+    SoSeparator* read = readWithErrors(file, errors);
+    ASSERT_NE(read, nullptr) << errors << (binary ? "" : file);
+    EXPECT_EQ(errors, "");
+    // The file's one top separator is what the read gives.
+    SoSeparator* back = read;
+    ASSERT_EQ(back->getNumChildren(), 4);
+    SoNode* backCube = static_cast<SoSeparator*>(back->getChild(0))->getChild(0);
+    SoNode* backSphere = static_cast<SoSeparator*>(back->getChild(3))->getChild(0);
+    const SoMFNode& markers = static_cast<PoGeneralizedScatter*>(back->getChild(1))->markers;
+    const SoMFNode& bars = static_cast<PoGeneralizedBar*>(back->getChild(2))->bars;
+    EXPECT_EQ(pattern(markers), "CSC");
+    EXPECT_EQ(pattern(bars), "SC");
+    EXPECT_EQ(markers[0], backCube);
+    EXPECT_EQ(markers[2], backCube);
+    EXPECT_EQ(bars[1], backCube);
+    EXPECT_EQ(markers[1], backSphere);
+    EXPECT_EQ(bars[0], backSphere);
+    EXPECT_EQ(writtenText(root, binary), file);
+    read->unref();
+    root->unref();
+  }
 }
 
 // An Info node of the application's own in a list reads back as itself whatever its text, even
