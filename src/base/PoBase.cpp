@@ -769,7 +769,7 @@ SoNode* PoBase::copy(int copyConnections)
 void PoBase::addWriteReference(SoOutput* out, SbBool isFromField)
 {
   keepWriteDefaults();
-  tessaro::filevalues::substituteListEntries(this);
+  tessaro::filevalues::substituteListEntries(this, out);
   tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
   inherited::addWriteReference(out, isFromField);
 }
@@ -781,6 +781,8 @@ void PoBase::write(SoWriteAction* action)
   if (out->getStage() == SoOutput::COUNT_REFS)
     keepWriteDefaults();
   m_writeAction = action;
+  if (out->getStage() == SoOutput::WRITE)
+    tessaro::filevalues::keepNeededWrappers(this, out);
   {
     tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
     tessaro::filevalues::LeaveOutUnstorable unstorable(this, out);
@@ -796,7 +798,7 @@ void PoBase::write(SoWriteAction* action)
 SbBool PoBase::readInstance(SoInput* in, unsigned short flags)
 {
   const SbBool read = inherited::readInstance(in, flags);
-  tessaro::filevalues::readStandInsAsNulls(this);
+  tessaro::filevalues::readStandIns(this, in);
   return read;
 }
 

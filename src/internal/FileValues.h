@@ -10,6 +10,7 @@
 
 class SoField;
 class SoFieldContainer;
+class SoInput;
 class SoNode;
 class SoOutput;
 
@@ -38,20 +39,31 @@ private:
   std::vector<SoField*> m_marked;
 };
 
-/// In the counting stage of a write (so that what it puts in is counted), without notifying:
-/// every null entry of the container's multiple node fields gets a stand-in, an Info node
-/// holding "NULL", which draws nothing, which Coin reads, and which a read turns back into a
-/// null; every entry that repeats an earlier entry of its list gets a copy of the node. Coin
-/// writes a node met twice as "USE name" and, in a list, a comma straight after the name, which
-/// its reader takes as part of the name; a stand-in or a copy is written in full.
-void substituteListEntries(SoFieldContainer* container);
+/// In the counting stage of a write (so that what it puts in is counted), without notifying: an
+/// entry of the container's multiple node fields that Coin cannot write so that it reads back gets
+/// a stand-in, an Info node whose text starts with "@Tessaro ", which draws nothing and which Coin
+/// reads: a null entry "@Tessaro null" (Coin writes NULL and refuses it), an entry that repeats an
+/// earlier one "@Tessaro repeats <index of the first>" (Coin writes a node met twice as "USE name"
+/// with the list's comma straight after the name, which its text reader takes as part of the
+/// name), and an Info node of the application's whose text a read would take for a stand-in (it
+/// starts with the mark or is "NULL") "@Tessaro text <its text>". In a text file, an entry that
+/// the scene holds elsewhere too goes into a group after an Info node "@Tessaro entry", where its
+/// USE has no comma after it.
+void substituteListEntries(SoFieldContainer* container, const SoOutput* out);
+
+/// In the writing stage, before the container writes its fields: the groups of the entries that
+/// the file does not hold yet are taken out again, so that such an entry is written in the list
+/// itself.
+void keepNeededWrappers(SoFieldContainer* container, SoOutput* out);
 
 /// Puts the entries back after the write, without notifying.
 void restoreListEntries(SoFieldContainer* container);
 
-/// After a read: every entry of a multiple node field that is a stand-in (an Info node holding
-/// "NULL", from this write or another) becomes null again.
-void readStandInsAsNulls(SoFieldContainer* container);
+/// After a read, without notifying: every stand-in of a multiple node field becomes what it
+/// stands for again, a repeat the very node of the entry it names and a group the entry it holds. An Info node holding
+/// "NULL" alone, the null stand-in of files written before the mark, is read as null too. A repeat that names no
+/// earlier node of its list is read as null with a read error on `in` (when given).
+void readStandIns(SoFieldContainer* container, SoInput* in);
 
 } // namespace tessaro::filevalues
 

@@ -7,20 +7,126 @@
 #include <Inventor/errors/SoReadError.h>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
 // Lists are reserved up to this many entries at first and grow as values arrive.
 const int c_initialReserve = 1 << 16;
 
-bool isLetter(char c)
+// The characters of a number or of a word standing for one; a token runs to the first other
+// character, so "nan5" or "1.5x" are refused whole rather than read in part.
+bool isTokenCharacter(char c)
 {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
+         c == '.' || c == '_';
+}
+
+// Longest token kept; a longer one is refused with its start.
+const size_t c_maxTokenLength = 256;
+const long c_exponentBound = 1L << 20;
+
+bool equalsIgnoringCase(const char* text, size_t length, const char* word)
+{
+  if (std::strlen(word) != length)
+    return false;
+  for (size_t i = 0; i < length; ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != word[i])
+      return false;
+  return true;
+}
+
+// Whether a decimal number (without its sign) that does not fit a float is past the float range
+// rather than below it: the power of ten of its first significant digit, plus its exponent, is
+// positive.
+bool beyondRange(const char* number, const char* end)
+{
+  long power = 0;
+  bool point = false, significant = false;
+  const char* p = number;
+  for (; p < end && *p != 'e' && *p != 'E'; ++p) {
+    if (*p == '.')
+      point = true;
+    else if (significant && !point)
+      ++power;
+    else if (!significant && *p != '0')
+      significant = true;
+    else if (!significant && point)
+      --power;
+  }
+  // The mantissa moves the power by at most the token's length: a bound far beyond it keeps the
+  // sum from overflowing and its sign right.
+  if (p < end)
+    power += std::clamp(std::strtol(p + 1, nullptr, 10), -c_exponentBound, c_exponentBound);
+  return power > 0;
+}
+
+// A decimal number (digits with at most one point, at least one digit, then an optional
+// exponent) or one of the words nan, inf and infinity in any case, each after an optional sign.
+// A number past the float range is the infinity of its sign; one below it is the zero of its
+// sign.
+bool parseFloatToken(const std::string& token, float& value)
+{
+  const char* text = token.c_str();
+  const char* end = text + token.size();
+  const bool negative = *text == '-';
+  if (*text == '-' || *text == '+')
+    ++text;
+  const size_t length = size_t(end - text);
+  const float sign = negative ? -1.0f : 1.0f;
+  if (equalsIgnoringCase(text, length, "nan")) {
+    value = std::copysign(std::numeric_limits<float>::quiet_NaN(), sign);
+    return true;
+  }
+  if (equalsIgnoringCase(text, length, "inf") || equalsIgnoringCase(text, length, "infinity")) {
+    value = sign * std::numeric_limits<float>::infinity();
+    return true;
+  }
+  // The grammar is checked here: from_chars would also take words, and no '+' in the exponent.
+  const char* p = text;
+  int digits = 0;
+  bool point = false;
+  for (; p < end && ((*p >= '0' && *p <= '9') || (*p == '.' && !point)); ++p) {
+    if (*p == '.')
+      point = true;
+    else
+      ++digits;
+  }
+  if (digits == 0)
+    return false;
+  std::string plain(text, p);
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    const char* exponent = p + 1;
+    const bool negativeExponent = exponent < end && *exponent == '-';
+    if (exponent < end && (*exponent == '+' || *exponent == '-'))
+      ++exponent;
+    const char* exponentEnd = exponent;
+    while (exponentEnd < end && *exponentEnd >= '0' && *exponentEnd <= '9')
+      ++exponentEnd;
+    if (exponentEnd == exponent)
+      return false;
+    plain += negativeExponent ? "e-" : "e";
+    plain.append(exponent, exponentEnd);
+    p = exponentEnd;
+  }
+  if (p != end)
+    return false;
+  float magnitude = 0.0f;
+  const std::from_chars_result parsed = std::from_chars(plain.data(), plain.data() + plain.size(), magnitude);
+  if (parsed.ec == std::errc::result_out_of_range)
+    magnitude = beyondRange(text, end) ? std::numeric_limits<float>::infinity() : 0.0f;
+  else if (parsed.ec != std::errc() || parsed.ptr != plain.data() + plain.size())
+    return false;
+  value = sign * magnitude;
+  return true;
 }
 
 } // namespace
@@ -58,64 +164,50 @@ SbBool PiMeshFileReader::readInt(int& value, const char* item)
 
 SbBool PiMeshFileReader::readCoordinate(float& value, const char* item)
 {
-  if (!m_in->read(value))
-    return fail("cannot read %s", item);
-  if (!std::isfinite(value))
-    return fail("%s is not a finite number", item);
+  SbString refused;
+  if (!readFloat(value, refused))
+    return fail("cannot read %s%s", item, refusal(refused).getString());
   return TRUE;
 }
 
-SbBool PiMeshFileReader::readSetValue(float& value, SbBool binary)
+SbBool PiMeshFileReader::readFloat(float& value, SbString& refused)
 {
-  // The input object's float read turns NaN and the infinities into 0 in binary, and cannot
-  // read them at all in text.
-  if (binary)
+  refused.makeEmpty();
+  // The input object's float read turns NaN and the infinities into 0 in binary, cannot read
+  // them at all in text, and reads a number past the float range as 0.
+  if (m_in->isBinary())
     return m_in->readBinaryArray(&value, 1);
   char c = 0;
   if (!m_in->read(c)) // skips white space and comments
     return FALSE;
-  if (!isLetter(c)) {
-    char next = 0;
-    const bool sign = c == '-' || c == '+';
-    if (!sign || !m_in->get(next) || !isLetter(next)) {
-      // A number, or not a value at all: the float read decides. A failed get() leaves
-      // `next` 0, which is not given back.
-      if (next)
-        m_in->putBack(next);
-      m_in->putBack(c);
-      return m_in->read(value);
-    }
-    m_in->putBack(next);
-  }
-  return readNonFiniteWord(c, value);
-}
-
-SbBool PiMeshFileReader::readNonFiniteWord(char first, float& value)
-{
-  // The word runs to the first character that cannot belong to a name, so "nan5" or "info" are
-  // not taken for shorter words.
-  const bool negative = first == '-';
-  char word[8] = {};
-  size_t length = 0;
-  char c = 0;
-  if (first != '-' && first != '+')
-    word[length++] = first;
-  while (m_in->get(c)) {
-    if (!isLetter(c) && !(c >= '0' && c <= '9') && c != '_') {
-      m_in->putBack(c);
+  std::string token;
+  while (isTokenCharacter(c) && token.size() < c_maxTokenLength) {
+    token += c;
+    if (!m_in->get(c)) {
+      c = 0;
       break;
     }
-    if (length + 1 >= sizeof(word))
-      return FALSE;
-    word[length++] = c;
   }
-  if (std::strcmp(word, "nan") == 0)
-    value = negative ? -std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::quiet_NaN();
-  else if (std::strcmp(word, "inf") == 0)
-    value = negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
-  else
-    return FALSE;
-  return TRUE;
+  if (c && !isTokenCharacter(c))
+    m_in->putBack(c);
+  if (token.empty() && c)
+    token = c;
+  if (token.size() >= c_maxTokenLength)
+    token += "...";
+  if (parseFloatToken(token, value))
+    return TRUE;
+  refused = token.c_str();
+  return FALSE;
+}
+
+SbString PiMeshFileReader::refusal(const SbString& token)
+{
+  SbString text;
+  if (token.getLength() > 0)
+    text.sprintf(": \"%s\" is neither a number nor one of the words nan, inf and infinity (in any case, with an "
+                 "optional sign)",
+                 token.getString());
+  return text;
 }
 
 SbBool PiMeshFileReader::readCount(int& count, const char* item)
@@ -168,17 +260,15 @@ SbBool PiMeshFileReader::generatedNodes(int numNodes, int bound, const char* ite
   return TRUE;
 }
 
-SbBool PiMeshFileReader::readFloats(int count, std::vector<float>& values, const char* item, bool finiteOnly)
+SbBool PiMeshFileReader::readFloats(int count, std::vector<float>& values, const char* item)
 {
   values.clear();
   values.reserve(size_t(std::min(count, c_initialReserve)));
-  const SbBool binary = m_in->isBinary();
+  SbString refused;
   for (int i = 0; i < count; ++i) {
     float value = 0.0f;
-    if (!(finiteOnly ? m_in->read(value) : readSetValue(value, binary)))
-      return fail("cannot read value %d of %d of the %s", i, count, item);
-    if (finiteOnly && !std::isfinite(value))
-      return fail("value %d of the %s is not a finite number", i, item);
+    if (!readFloat(value, refused))
+      return fail("cannot read value %d of %d of the %s%s", i, count, item, refusal(refused).getString());
     values.push_back(value);
   }
   return TRUE;
@@ -259,11 +349,11 @@ SbBool PiMeshFileReader::readVectors(int count, std::vector<SbVec3f>& vectors, c
 {
   vectors.clear();
   vectors.reserve(size_t(std::min(count, c_initialReserve)));
-  const SbBool binary = m_in->isBinary();
+  SbString refused;
   for (int i = 0; i < count; ++i) {
     float x = 0.0f, y = 0.0f, z = 0.0f;
-    if (!readSetValue(x, binary) || !readSetValue(y, binary) || !readSetValue(z, binary))
-      return fail("cannot read vector %d of %d of the %s", i, count, item);
+    if (!readFloat(x, refused) || !readFloat(y, refused) || !readFloat(z, refused))
+      return fail("cannot read vector %d of %d of the %s%s", i, count, item, refusal(refused).getString());
     vectors.push_back(SbVec3f(x, y, z));
   }
   return TRUE;
@@ -318,21 +408,19 @@ SbBool PiMeshFileReader::commentAhead(const char* text)
 SbBool readNodes2D(PiMeshFileReader& reader, PiMeshFileNodes& nodes)
 {
   int flag = 0;
-  if (!reader.readCount(nodes.numNodes, "num nodes") ||
-      !reader.readFloats(nodes.numNodes, nodes.x, "x coordinates", true) ||
-      !reader.readFloats(nodes.numNodes, nodes.y, "y coordinates", true) || !reader.readInt(flag, "dimension flag"))
+  if (!reader.readCount(nodes.numNodes, "num nodes") || !reader.readFloats(nodes.numNodes, nodes.x, "x coordinates") ||
+      !reader.readFloats(nodes.numNodes, nodes.y, "y coordinates") || !reader.readInt(flag, "dimension flag"))
     return FALSE;
   nodes.hasZ = flag != 0;
-  return !nodes.hasZ || reader.readFloats(nodes.numNodes, nodes.z, "z coordinates", true);
+  return !nodes.hasZ || reader.readFloats(nodes.numNodes, nodes.z, "z coordinates");
 }
 
 SbBool readNodes3D(PiMeshFileReader& reader, PiMeshFileNodes& nodes)
 {
   nodes.hasZ = true;
-  return reader.readCount(nodes.numNodes, "num nodes") &&
-         reader.readFloats(nodes.numNodes, nodes.x, "x coordinates", true) &&
-         reader.readFloats(nodes.numNodes, nodes.y, "y coordinates", true) &&
-         reader.readFloats(nodes.numNodes, nodes.z, "z coordinates", true);
+  return reader.readCount(nodes.numNodes, "num nodes") && reader.readFloats(nodes.numNodes, nodes.x, "x coordinates") &&
+         reader.readFloats(nodes.numNodes, nodes.y, "y coordinates") &&
+         reader.readFloats(nodes.numNodes, nodes.z, "z coordinates");
 }
 
 SbBool readFixedCells(PiMeshFileReader& reader, int numNodes, int nodesPerCell, PiMeshFileCells& cells)
@@ -368,11 +456,11 @@ SbBool readAxesGrid2D(SoInput* in, const char* fieldName, char first, char secon
   if (!reader.readCount(numFirst, numFirstName.getString()) ||
       !reader.readCount(numSecond, numSecondName.getString()) ||
       !reader.product(numNodes, productName.getString(), numFirst, numSecond) ||
-      !reader.readFloats(perNode ? numNodes : numFirst, firstAxis, firstName.getString(), true) ||
-      !reader.readFloats(perNode ? numNodes : numSecond, secondAxis, secondName.getString(), true) ||
+      !reader.readFloats(perNode ? numNodes : numFirst, firstAxis, firstName.getString()) ||
+      !reader.readFloats(perNode ? numNodes : numSecond, secondAxis, secondName.getString()) ||
       !reader.readInt(flag, "dimension flag") ||
       (!perNode && !flag && !reader.generatedNodes(numNodes, maxGeneratedNodes, productName.getString())) ||
-      (flag && !reader.readFloats(numNodes, z, "z coordinates", true)))
+      (flag && !reader.readFloats(numNodes, z, "z coordinates")))
     return FALSE;
   mesh.setGeometry(numFirst, numSecond, firstAxis.data(), secondAxis.data(), flag ? z.data() : nullptr);
   return TRUE;
@@ -386,9 +474,9 @@ SbBool readAxesGrid3D(SoInput* in, const char* fieldName, bool perNode, int maxG
   if (!reader.readCount(numX, "num_x") || !reader.readCount(numY, "num_y") || !reader.readCount(numZ, "num_z") ||
       !reader.product(numNodes, "num_x * num_y * num_z", numX, numY, numZ) ||
       (!perNode && !reader.generatedNodes(numNodes, maxGeneratedNodes, "num_x * num_y * num_z")) ||
-      !reader.readFloats(perNode ? numNodes : numX, x, "x coordinates", true) ||
-      !reader.readFloats(perNode ? numNodes : numY, y, "y coordinates", true) ||
-      !reader.readFloats(perNode ? numNodes : numZ, z, "z coordinates", true))
+      !reader.readFloats(perNode ? numNodes : numX, x, "x coordinates") ||
+      !reader.readFloats(perNode ? numNodes : numY, y, "y coordinates") ||
+      !reader.readFloats(perNode ? numNodes : numZ, z, "z coordinates"))
     return FALSE;
   mesh.setGeometry(numX, numY, numZ, x.data(), y.data(), z.data());
   return TRUE;

@@ -5,9 +5,9 @@
 //
 // A scene file is outside input: every count is checked before anything is sized by it, lists
 // grow as their values arrive (so a count larger than the file cannot reserve memory the file
-// does not hold), node indices are checked against the node count and coordinates must be
-// finite. Each failed check posts one SoReadError naming the field and the item, and returns
-// FALSE; the caller then drops what it read.
+// does not hold) and node indices are checked against the node count. Coordinates and set values
+// may be NaN or infinite, as the meshes hold them. Each failed check posts one SoReadError naming
+// the field and the item, and returns FALSE; the caller then drops what it read.
 
 #include <Inventor/SbString.h>
 #include <Inventor/SbVec3f.h>
@@ -41,7 +41,7 @@ public:
   void setNote(const char* note) { m_note = note; }
 
   SbBool readInt(int& value, const char* item);
-  /// A finite float.
+  /// A float, read as readFloat reads it.
   SbBool readCoordinate(float& value, const char* item);
   /// An int from 0 to c_maxCount.
   SbBool readCount(int& count, const char* item);
@@ -52,9 +52,8 @@ public:
   /// `bound`, the field's PoSFMesh::getMaxGeneratedNodes() (the message names how to raise it).
   SbBool generatedNodes(int numNodes, int bound, const char* item);
 
-  /// `count` floats. With `finiteOnly` (coordinates), NaN and infinities are refused; otherwise
-  /// (values sets) they are read as readSetValue reads them.
-  SbBool readFloats(int count, std::vector<float>& values, const char* item, bool finiteOnly);
+  /// `count` floats (coordinates or the values of a set), each read as readFloat reads it.
+  SbBool readFloats(int count, std::vector<float>& values, const char* item);
   SbBool readInts(int count, std::vector<int>& values, const char* item);
   /// `count` node indices, each in [0, numNodes). With `numCells` (the count of a cell types
   /// list read before), the comment that opens the indices must not come after the first one.
@@ -62,7 +61,7 @@ public:
   /// `numCells` cell sizes, each one of the `allowed` sizes (or at least 1 when `allowed` is
   /// null), and their sum, at most c_maxCount, in `total`.
   SbBool readCellSizes(int numCells, const int* allowed, int numAllowed, std::vector<int>& sizes, int& total);
-  /// `count` vectors of a vectors set, each component read as readSetValue reads it.
+  /// `count` vectors of a vectors set, each component read as readFloat reads it.
   SbBool readVectors(int count, std::vector<SbVec3f>& vectors, const char* item);
   SbBool readStrings(int count, std::vector<SbString>& strings, const char* item);
   SbBool readString(SbString& value, const char* item);
@@ -80,12 +79,14 @@ public:
   static constexpr const char* c_cellIndicesComment = "cell's indices";
 
 private:
-  /// A value of a values or vectors set, NaN and the infinities included: in binary its four
-  /// bytes as they stand; in text a number, or one of the words nan and inf, either with an
-  /// optional sign (the writer writes nan, inf and -inf).
-  SbBool readSetValue(float& value, SbBool binary);
-  /// The rest of a word that starts with `first` (a letter or a sign followed by a letter).
-  SbBool readNonFiniteWord(char first, float& value);
+  /// A float, NaN and the infinities included: in binary its four bytes as they stand; in text a
+  /// decimal number, or one of the words nan, inf and infinity in any case, each with an optional
+  /// sign (the writer writes nan, inf and -inf). A number past the float range is the infinity of
+  /// its sign. On failure `refused` holds the token that was not a float (empty at the end of the
+  /// input).
+  SbBool readFloat(float& value, SbString& refused);
+  /// What a failure message adds for a refused token: the token quoted and the words accepted.
+  static SbString refusal(const SbString& token);
 
   SoInput* m_in;
   const char* m_fieldName;

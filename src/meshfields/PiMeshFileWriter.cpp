@@ -39,7 +39,7 @@ void writeList(SoOutput* out, int count, int perLine, WriteOne writeOne)
     out->write('\n');
 }
 
-// A value of a list. Text writes the words the reader takes for NaN and the infinities, whatever
+// A float of the form. Text writes the words the reader takes for NaN and the infinities, whatever
 // the C library would print for them ("-nan", "1.#INF"); binary keeps the bits as they are.
 void writeListFloat(SoOutput* out, SbBool binary, float value)
 {
@@ -127,8 +127,9 @@ void PiMeshFileWriter::countLine(SoOutput* out, std::initializer_list<int> value
 void PiMeshFileWriter::floatLine(SoOutput* out, std::initializer_list<float> values, bool spaced, const char* comment)
 {
   indent(out);
+  const SbBool binary = out->isBinary();
   for (float value : values) {
-    out->write(value);
+    writeListFloat(out, binary, value);
     if (spaced)
       space(out);
   }

@@ -18,7 +18,7 @@ SbBool PoSFIrregularMesh1D::readGeometry(SoInput* in, PbIrregularMesh1D& mesh)
   PiMeshFileReader reader(in, "PoSFIrregularMesh1D");
   int numNodes = 0;
   std::vector<float> x;
-  if (!reader.readCount(numNodes, "size") || !reader.readFloats(numNodes, x, "x coordinates", true))
+  if (!reader.readCount(numNodes, "size") || !reader.readFloats(numNodes, x, "x coordinates"))
     return FALSE;
   mesh.setGeometry(numNodes, x.data());
   return TRUE;

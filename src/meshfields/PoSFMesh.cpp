@@ -177,7 +177,7 @@ SbBool parseDataSetBlock(PiMeshFileReader& reader, int numNodes, int numCells, D
     // A set that takes nothing from the file would let a huge count loop without end.
     if (older && !hasComment && count == 0)
       return reader.fail("the block announces %d scalar sets; %s is missing", numValues, item.getString());
-    if (!reader.readFloats(count, record.values, item.getString(), false))
+    if (!reader.readFloats(count, record.values, item.getString()))
       return FALSE;
     block.values[index] = std::move(record);
   }

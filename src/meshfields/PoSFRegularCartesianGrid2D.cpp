@@ -25,7 +25,7 @@ SbBool PoSFRegularCartesianGrid2D::readGeometry(SoInput* in, PbRegularCartesianG
       !reader.readCoordinate(ymin, "y_min") || !reader.readCoordinate(xmax, "x_max") ||
       !reader.readCoordinate(ymax, "y_max") || !reader.readInt(flag, "dimension flag") ||
       (!flag && !reader.generatedNodes(numNodes, PoSFMesh::getMaxGeneratedNodes(), "num_x * num_y")) ||
-      (flag && !reader.readFloats(numNodes, z, "z coordinates", true)))
+      (flag && !reader.readFloats(numNodes, z, "z coordinates")))
     return FALSE;
   if (flag)
     mesh.setGeometry(numX, numY, xmin, ymin, xmax, ymax, z.data());

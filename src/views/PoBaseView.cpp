@@ -16,6 +16,8 @@
 #include <Tessaro/platform/SoWinRenderArea.h>
 #include <Tessaro/platform/SoWinViewer.h>
 
+#include <Inventor/SoInput.h>
+#include <Inventor/SoOutput.h>
 #include <Inventor/SoPath.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
@@ -35,6 +37,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <unordered_map>
 
 PO_KIT_SOURCE(PoBaseView);
 
@@ -169,6 +172,35 @@ void PoBaseView::copyContents(const SoFieldContainer* from, SbBool copyConnectio
   installCatchActionCallback();
 }
 
+namespace {
+
+// The name of the stand-ins for emptied parts: an application names no node so by accident.
+const char* const c_nullPartName = "Tessaro_null_part";
+
+bool isNullPartStandIn(const SoNode* node)
+{
+  return node && node->getName() == c_nullPartName;
+}
+
+// The part fields that the running writes hold stand-ins in, each with the default mark it had.
+std::unordered_map<SoSFNode*, SbBool>& liveNullParts()
+{
+  static std::unordered_map<SoSFNode*, SbBool> live;
+  return live;
+}
+
+// Sets a part field's value as a write or a read does: without notifying, keeping its default mark.
+void setQuietly(SoSFNode* field, SoNode* node)
+{
+  const SbBool wasDefault = field->isDefault();
+  const SbBool notified = field->enableNotify(FALSE);
+  field->setValue(node);
+  field->enableNotify(notified);
+  field->setDefault(wasDefault);
+}
+
+} // namespace
+
 void PoBaseView::setDefaultOnNonWritingFields()
 {
   // Null is every part's default: an emptied part is left out rather than written as NULL,
@@ -176,19 +208,69 @@ void PoBaseView::setDefaultOnNonWritingFields()
   tessaro::binarywrite::leaveOutNullNodes(this);
   callbackList.setDefault(TRUE);
   catchActionCallback.setDefault(TRUE);
+  // The stand-ins of emptied parts are written, wherever the part stands.
+  for (const auto& entry : liveNullParts())
+    if (entry.first->getContainer() == this)
+      entry.first->setDefault(FALSE);
 }
 
 void PoBaseView::addWriteReference(SoOutput* out, SbBool isFromField)
 {
+  // A part emptied by the application that the reader's constructor would fill again: the
+  // parts of a new view of the same class tell which.
+  const SoNodekitCatalog* catalog = getNodekitCatalog();
+  auto* fresh = static_cast<SoBaseKit*>(getTypeId().createInstance());
+  fresh->ref();
+  for (int i = 1; catalog && i < catalog->getNumEntries(); ++i) {
+    if (!catalog->isLeaf(i))
+      continue;
+    auto* part = static_cast<SoSFNode*>(getField(catalog->getName(i)));
+    const auto* freshPart = static_cast<const SoSFNode*>(fresh->getField(catalog->getName(i)));
+    if (!part || part->getValue() || !freshPart || !freshPart->getValue())
+      continue;
+    auto* standIn = static_cast<SoNode*>(catalog->getDefaultType(i).createInstance());
+    if (!standIn)
+      continue;
+    standIn->setName(c_nullPartName);
+    liveNullParts().emplace(part, part->isDefault());
+    setQuietly(part, standIn);
+  }
+  fresh->unref();
   tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
   inherited::addWriteReference(out, isFromField);
 }
 
 void PoBaseView::write(SoWriteAction* action)
 {
-  tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, action->getOutput());
-  tessaro::filevalues::LeaveOutUnstorable unstorable(this, action->getOutput());
-  inherited::write(action);
+  {
+    tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, action->getOutput());
+    tessaro::filevalues::LeaveOutUnstorable unstorable(this, action->getOutput());
+    inherited::write(action);
+  }
+  if (action->getOutput()->getStage() != SoOutput::WRITE)
+    return;
+  std::unordered_map<SoSFNode*, SbBool>& live = liveNullParts();
+  for (auto entry = live.begin(); entry != live.end();) {
+    if (entry->first->getContainer() != this) {
+      ++entry;
+      continue;
+    }
+    setQuietly(entry->first, nullptr);
+    entry->first->setDefault(entry->second);
+    entry = live.erase(entry);
+  }
+}
+
+SbBool PoBaseView::readInstance(SoInput* in, unsigned short flags)
+{
+  const SbBool read = inherited::readInstance(in, flags);
+  const SoNodekitCatalog* catalog = getNodekitCatalog();
+  for (int i = 1; catalog && i < catalog->getNumEntries(); ++i) {
+    const auto* part = static_cast<const SoSFNode*>(getField(catalog->getName(i)));
+    if (part && catalog->isLeaf(i) && isNullPartStandIn(part->getValue()))
+      setAnyPart(catalog->getName(i), nullptr);
+  }
+  return read;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -34,7 +34,12 @@
 #include <Tessaro/properties/PoTetrahedronMesh3D.h>
 #include <Tessaro/properties/PoTriangleMesh2D.h>
 
+#include <limits>
 #include <vector>
+
+// Non-finite coordinates as an application may hand them to a mesh.
+const float c_coordNaN = std::numeric_limits<float>::quiet_NaN();
+const float c_coordInf = std::numeric_limits<float>::infinity();
 
 // A unit cube (nodes 0-3 at z = 0, 4-7 at z = 1, counter-clockwise from the origin), two apexes
 // (8 above, 9 below) and a node 10 beside it.
@@ -61,6 +66,20 @@ struct CartesianGrid3DKind {
         }
     field.setGeometry(2, 2, 2, x.data(), y.data(), z.data());
   }
+  // The sample with a NaN, an infinity and a minus infinity in its x, y and z lists.
+  static void setNonFiniteSample(Field& field)
+  {
+    std::vector<float> x(8), y(8), z(8);
+    for (int n = 0; n < 8; ++n) {
+      x[size_t(n)] = float(n / 4);
+      y[size_t(n)] = float((n / 2) % 2);
+      z[size_t(n)] = float(n % 2);
+    }
+    x[1] = c_coordNaN;
+    y[2] = c_coordInf;
+    z[3] = -c_coordInf;
+    field.setGeometry(2, 2, 2, x.data(), y.data(), z.data());
+  }
 };
 
 struct ParalCartesianGrid3DKind {
@@ -71,12 +90,21 @@ struct ParalCartesianGrid3DKind {
     const float x[] = {0, 1, 3}, y[] = {0, 2}, z[] = {-1, 1};
     field.setGeometry(3, 2, 2, x, y, z);
   }
+  static void setNonFiniteSample(Field& field)
+  {
+    const float x[] = {0, c_coordNaN, 3}, y[] = {c_coordInf, 2}, z[] = {-1, -c_coordInf};
+    field.setGeometry(3, 2, 2, x, y, z);
+  }
 };
 
 struct RegularCartesianGrid3DKind {
   using Field = PoSFRegularCartesianGrid3D;
   using Node = PoRegularCartesianGrid3D;
   static void setSample(Field& field) { field.setGeometry(3, 2, 2, 0, -1, 0, 2, 1, 0.5f); }
+  static void setNonFiniteSample(Field& field)
+  {
+    field.setGeometry(3, 2, 2, c_coordNaN, -1, -c_coordInf, 2, c_coordInf, 0.5f);
+  }
 };
 
 struct IndexedMesh3DKind {
@@ -86,6 +114,16 @@ struct IndexedMesh3DKind {
   {
     const CubeNodes n;
     // A hexahedron, a pyramid on its top, a tetrahedron under it and a wedge beside it.
+    const int index[] = {0, 1, 2, 3, 4, 5, 6, 7, 4, 5, 6, 7, 8, 0, 1, 2, 9, 1, 10, 2, 5, 10, 6};
+    const int type[] = {8, 5, 4, 6};
+    field.setGeometry(n.count(), n.x.data(), n.y.data(), n.z.data(), 4, index, type);
+  }
+  static void setNonFiniteSample(Field& field)
+  {
+    CubeNodes n;
+    n.x[1] = c_coordNaN;
+    n.y[6] = c_coordInf;
+    n.z[10] = -c_coordInf;
     const int index[] = {0, 1, 2, 3, 4, 5, 6, 7, 4, 5, 6, 7, 8, 0, 1, 2, 9, 1, 10, 2, 5, 10, 6};
     const int type[] = {8, 5, 4, 6};
     field.setGeometry(n.count(), n.x.data(), n.y.data(), n.z.data(), 4, index, type);
@@ -109,6 +147,15 @@ struct HexahedronMesh3DKind {
     const int index[] = {0, 2, 3, 1, 6, 8, 9, 7, 2, 4, 5, 3, 8, 10, 11, 9};
     field.setGeometry(12, x.data(), y.data(), z.data(), 2, index);
   }
+  static void setNonFiniteSample(Field& field)
+  {
+    CubeNodes n;
+    n.x[0] = c_coordNaN;
+    n.y[5] = c_coordInf;
+    n.z[7] = -c_coordInf;
+    const int index[] = {0, 1, 2, 3, 4, 5, 6, 7};
+    field.setGeometry(n.count(), n.x.data(), n.y.data(), n.z.data(), 1, index);
+  }
 };
 
 struct TetrahedronMesh3DKind {
@@ -117,6 +164,15 @@ struct TetrahedronMesh3DKind {
   static void setSample(Field& field)
   {
     const CubeNodes n;
+    const int index[] = {0, 1, 3, 4, 1, 2, 3, 6};
+    field.setGeometry(n.count(), n.x.data(), n.y.data(), n.z.data(), 2, index);
+  }
+  static void setNonFiniteSample(Field& field)
+  {
+    CubeNodes n;
+    n.x[3] = c_coordNaN;
+    n.y[2] = c_coordInf;
+    n.z[4] = -c_coordInf;
     const int index[] = {0, 1, 3, 4, 1, 2, 3, 6};
     field.setGeometry(n.count(), n.x.data(), n.y.data(), n.z.data(), 2, index);
   }
@@ -133,6 +189,13 @@ struct CartesianGrid2DKind {
     const float z[] = {0, 1, 2, 3, 4, 5};
     field.setGeometry(3, 2, x, y, z);
   }
+  static void setNonFiniteSample(Field& field)
+  {
+    const float x[] = {0, c_coordNaN, 1, 1.5f, 2, 2.5f};
+    const float y[] = {0, 1, c_coordInf, 1.25f, 0.5f, 1.5f};
+    const float z[] = {0, 1, 2, -c_coordInf, 4, 5};
+    field.setGeometry(3, 2, x, y, z);
+  }
 };
 
 struct ParalCartesianGrid2DKind {
@@ -142,6 +205,12 @@ struct ParalCartesianGrid2DKind {
   {
     const float x[] = {0, 0.5f, 2}, y[] = {-1, 1};
     field.setGeometry(3, 2, x, y, nullptr);
+  }
+  static void setNonFiniteSample(Field& field)
+  {
+    const float x[] = {0, c_coordNaN, 2}, y[] = {-1, c_coordInf};
+    const float z[] = {0, 1, -c_coordInf, 3, 4, 5};
+    field.setGeometry(3, 2, x, y, z);
   }
 };
 
@@ -153,6 +222,11 @@ struct RegularCartesianGrid2DKind {
     const float z[] = {0, 1, 2, 1, 2, 3, 2, 3, 4};
     field.setGeometry(3, 3, -1, -1, 1, 1, z);
   }
+  static void setNonFiniteSample(Field& field)
+  {
+    const float z[] = {0, 1, 2, 1, c_coordNaN, 3, 2, 3, -c_coordInf};
+    field.setGeometry(3, 3, c_coordNaN, -1, 1, c_coordInf, z);
+  }
 };
 
 struct PolarGrid2DKind {
@@ -162,6 +236,12 @@ struct PolarGrid2DKind {
   {
     const float r[] = {1, 2}, t[] = {0, 0.5f, 1};
     field.setGeometry(2, 3, r, t, nullptr);
+  }
+  static void setNonFiniteSample(Field& field)
+  {
+    const float r[] = {c_coordInf, 2}, t[] = {0, c_coordNaN, 1};
+    const float z[] = {0, 1, 2, -c_coordInf, 4, 5};
+    field.setGeometry(2, 3, r, t, z);
   }
 };
 
@@ -178,6 +258,15 @@ struct IndexedMesh2DKind {
     const int type[] = {4, 3, 5};
     field.setGeometry(9, x, y, z, 3, index, type);
   }
+  static void setNonFiniteSample(Field& field)
+  {
+    const float x[] = {0, 1, 1, 0, c_coordNaN, 2, 3, 3, 2};
+    const float y[] = {0, 0, 1, 1, 1.5f, 0, c_coordInf, 1, 1.5f};
+    const float z[] = {0, 0, 0.5f, 0.5f, 1, 0, 0, 0.25f, -c_coordInf};
+    const int index[] = {0, 1, 2, 3, 3, 2, 4, 1, 5, 6, 7, 8};
+    const int type[] = {4, 3, 5};
+    field.setGeometry(9, x, y, z, 3, index, type);
+  }
 };
 
 struct TriangleMesh2DKind {
@@ -186,6 +275,12 @@ struct TriangleMesh2DKind {
   static void setSample(Field& field)
   {
     const float x[] = {0, 1, 1, 0}, y[] = {0, 0, 1, 1};
+    const int index[] = {0, 1, 2, 0, 2, 3};
+    field.setGeometry(4, x, y, 2, index);
+  }
+  static void setNonFiniteSample(Field& field)
+  {
+    const float x[] = {0, c_coordNaN, 1, 0}, y[] = {0, 0, c_coordInf, -c_coordInf};
     const int index[] = {0, 1, 2, 0, 2, 3};
     field.setGeometry(4, x, y, 2, index);
   }
@@ -200,6 +295,13 @@ struct QuadrangleMesh2DKind {
     const int index[] = {0, 1, 4, 3, 1, 2, 5, 4};
     field.setGeometry(6, x, y, z, 2, index);
   }
+  static void setNonFiniteSample(Field& field)
+  {
+    const float x[] = {0, 1, 2, c_coordNaN, 1, 2}, y[] = {0, 0, c_coordInf, 1, 1, 1},
+                z[] = {0, 0.5f, 1, 0, -c_coordInf, 1};
+    const int index[] = {0, 1, 4, 3, 1, 2, 5, 4};
+    field.setGeometry(6, x, y, z, 2, index);
+  }
 };
 
 struct IrregularMesh1DKind {
@@ -210,12 +312,18 @@ struct IrregularMesh1DKind {
     const float x[] = {-1.0f, 0.5f, 2.0f, 3.25f, 7.0f};
     field.setGeometry(5, x);
   }
+  static void setNonFiniteSample(Field& field)
+  {
+    const float x[] = {-1.0f, c_coordNaN, 2.0f, c_coordInf, -c_coordInf};
+    field.setGeometry(5, x);
+  }
 };
 
 struct RegularMesh1DKind {
   using Field = PoSFRegularMesh1D;
   using Node = PoRegularMesh1D;
   static void setSample(Field& field) { field.setGeometry(6, -1.5f, 4.0f); }
+  static void setNonFiniteSample(Field& field) { field.setGeometry(6, c_coordNaN, -c_coordInf); }
 };
 
 #define TESSARO_MESH_FIELD_KINDS                                                                                       \

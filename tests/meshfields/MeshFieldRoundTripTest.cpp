@@ -3,6 +3,11 @@
 
 #include "MeshFieldKinds.h"
 #include "MeshFieldTestSupport.h"
+#include "MessageCapture.h"
+#include "RenderHelper.h"
+#include "SceneText.h"
+
+#include <Tessaro/meshnodes/PoMeshFilled.h>
 
 #include <Inventor/SoDB.h>
 #include <Inventor/actions/SoSearchAction.h>
@@ -192,6 +197,34 @@ TYPED_TEST(MeshFieldRoundTrip, NonFiniteSetValuesReadBackInBothForms)
   }
 }
 
+// Coordinates that an application gave as NaN or infinite read back as they were, in both forms,
+// without a read error: the kits leave the cells at such nodes out.
+TYPED_TEST(MeshFieldRoundTrip, NonFiniteCoordinatesReadBackInBothForms)
+{
+  using Field = typename TestFixture::Field;
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    Field source;
+    TypeParam::setNonFiniteSample(source);
+    source.addValuesSet(0, sampleValues(source.getValue().getNumNodes(), 0.0f).data(), "kept");
+    const std::string bytes = writeValueBytes(source, binary);
+    Field target;
+    ReadErrorCapture errors;
+    ASSERT_TRUE(readValueBytes(target, bytes)) << errors.all() << (binary ? "" : bytes);
+    EXPECT_TRUE(errors.messages.empty()) << errors.all();
+    expectSameMesh(target.getValue(), source.getValue());
+    int nonFinite = 0;
+    for (int n = 0; n < target.getValue().getNumNodes(); ++n)
+      for (int k = 0; k < 3; ++k)
+        nonFinite += !std::isfinite(target.getValue().getNodeCoord(n)[k]);
+    EXPECT_GT(nonFinite, 0);
+    // Point location over such a mesh ends, at a node that is finite or not.
+    SbVec3f pcoord;
+    for (int n = 0; n < target.getValue().getNumNodes(); ++n)
+      target.getValue().findContainingCell(target.getValue().getNodeCoord(n), 0.001f, pcoord);
+  }
+}
+
 TYPED_TEST(MeshFieldRoundTrip, EmptyMeshWritesCountsOnlyAndReadsBackEmpty)
 {
   using Field = typename TestFixture::Field;
@@ -289,4 +322,47 @@ TYPED_TEST(MeshFieldRoundTrip, SceneFileThroughPropertyNode)
     readRoot->unref();
     root->unref();
   }
+}
+
+// A grid whose x coordinates an application set to {0, NaN, 2}: its file, in either form, reads
+// back with the same coordinates and draws the same picture with the same warning (the cells at
+// the NaN line left out), where the file was lost before.
+class NonFiniteGridFile : public MessageCapture {};
+
+TEST_F(NonFiniteGridFile, DrawsTheSameAfterAWriteAndARead)
+{
+  tessaroTestInit();
+  SoSeparator* root = new SoSeparator;
+  root->ref();
+  auto* grid = new PoParalCartesianGrid2D;
+  const float x[] = {0, std::numeric_limits<float>::quiet_NaN(), 2, 3}, y[] = {0, 1, 2};
+  grid->mesh.setGeometry(4, 3, x, y, nullptr);
+  root->addChild(grid);
+  root->addChild(new PoMeshFilled);
+  const std::vector<unsigned char> picture = tessaroRenderRGBA(root, 96, 96);
+  const int warnings = count("non-finite");
+  if (!picture.empty()) {
+    EXPECT_EQ(warnings, 1);
+    EXPECT_GT(tessaroCountNonBackground(picture), 0) << "the cells away from the NaN line are drawn";
+  }
+  for (const bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    messages.clear();
+    ReadErrorCapture errors;
+    SoSeparator* read = readSceneText(writtenText(root, binary));
+    ASSERT_NE(read, nullptr) << errors.all();
+    read->ref();
+    EXPECT_TRUE(errors.messages.empty()) << errors.all();
+    SoSearchAction search;
+    search.setType(PoParalCartesianGrid2D::getClassTypeId());
+    search.apply(read);
+    ASSERT_NE(search.getPath(), nullptr);
+    expectSameMesh(static_cast<PoParalCartesianGrid2D*>(search.getPath()->getTail())->mesh.getValue(),
+                   grid->mesh.getValue());
+    const std::vector<unsigned char> readPicture = tessaroRenderRGBA(read, 96, 96);
+    EXPECT_EQ(readPicture, picture);
+    EXPECT_EQ(count("non-finite"), warnings);
+    read->unref();
+  }
+  root->unref();
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -172,8 +173,13 @@ inline void expectSameMesh(const PbMesh& actual, const PbMesh& expected)
   ASSERT_EQ(actual.getNumCells(), expected.getNumCells());
   const int numNodes = expected.getNumNodes();
   const int numCells = expected.getNumCells();
+  // A NaN coordinate reads back as a NaN, which equals nothing.
   for (int n = 0; n < numNodes; ++n)
-    ASSERT_EQ(actual.getNodeCoord(n), expected.getNodeCoord(n)) << "node " << n;
+    for (int k = 0; k < 3; ++k) {
+      const float a = actual.getNodeCoord(n)[k], e = expected.getNodeCoord(n)[k];
+      ASSERT_TRUE(a == e || (std::isnan(a) && std::isnan(e)))
+        << "node " << n << " axis " << k << ": " << a << " read for " << e;
+    }
   for (int c = 0; c < numCells; ++c) {
     PbArrayOfInt a, e;
     const PbCell* expectedCell = expected.getCell(c);

@@ -503,11 +503,14 @@ TEST_F(DataSetBlock, NonFiniteValuesAreWrittenAsWordsInTextAndAsTheirBitsInBinar
                          binFloat(0),    binFloat(0),   binFloat(0),    binFloat(0)}));
 }
 
-// A text values set (of three nodes) or vectors set (of one node) as a person or another
-// program may write it; the words are read where a value may stand, numbers as before.
+// A text values set (of three nodes), vectors set (of one node) or list of three coordinates as
+// a person or another program may write it; the words are read where a value may stand, numbers
+// as before, and a number past the float range as the infinity of its sign (never as 0).
+enum class WordsIn { VALUES, VECTORS, COORDINATES };
+
 struct ValueWordsRow {
   const char* name;
-  bool vectors;
+  WordsIn where;
   std::string words;
   float expected[3];
 };
@@ -518,21 +521,34 @@ TEST_P(ValueWords, ReadWhereAValueStands)
 {
   tessaroTestInit();
   const ValueWordsRow& row = GetParam();
-  const std::string text = row.vectors ? "1 0 1 0 # number of string data-set\n0 # n\n1 # n\n\"v\" " + row.words
-                                       : "3 0 1 0 # number of string data-set\n1 # n\n0 # n\n\"a\" " + row.words;
-  OpenField<PoSFRegularMesh1D> field;
   ReadErrorCapture errors;
-  ASSERT_TRUE(readValueBytes(field, text)) << errors.all();
+  float actual[3] = {};
+  if (row.where == WordsIn::COORDINATES) {
+    OpenField<PoSFIrregularMesh1D> field;
+    ASSERT_TRUE(readValueBytes(field, "3 " + row.words + " 0 # number of string data-set\n0 # n\n0 # n\n"))
+      << errors.all();
+    ASSERT_EQ(field.getValue().getNumNodes(), 3);
+    for (int i = 0; i < 3; ++i)
+      actual[i] = field.getValue().getNodeCoord(i)[0];
+  } else {
+    const bool vectors = row.where == WordsIn::VECTORS;
+    const std::string text = vectors ? "1 0 1 0 # number of string data-set\n0 # n\n1 # n\n\"v\" " + row.words
+                                     : "3 0 1 0 # number of string data-set\n1 # n\n0 # n\n\"a\" " + row.words;
+    OpenField<PoSFRegularMesh1D> field;
+    ASSERT_TRUE(readValueBytes(field, text)) << errors.all();
+    const PbMesh& mesh = field.getValue();
+    ASSERT_EQ(mesh.getNumValuesSet(), vectors ? 0 : 1);
+    ASSERT_EQ(mesh.getNumVecsSet(), vectors ? 1 : 0);
+    for (int i = 0; i < 3; ++i)
+      actual[i] = vectors ? mesh.getVecsSet(0)[0][i] : mesh.getValuesSet(0)[i];
+  }
   EXPECT_TRUE(errors.messages.empty()) << errors.all();
-  const PbMesh& mesh = field.getValue();
-  ASSERT_EQ(mesh.getNumValuesSet(), row.vectors ? 0 : 1);
-  ASSERT_EQ(mesh.getNumVecsSet(), row.vectors ? 1 : 0);
   for (int i = 0; i < 3; ++i) {
-    const float actual = row.vectors ? mesh.getVecsSet(0)[0][i] : mesh.getValuesSet(0)[i];
     if (std::isnan(row.expected[i]))
-      EXPECT_TRUE(std::isnan(actual)) << "value " << i << ": " << actual;
+      EXPECT_TRUE(std::isnan(actual[i])) << "value " << i << ": " << actual[i];
     else
-      EXPECT_EQ(actual, row.expected[i]) << "value " << i;
+      EXPECT_EQ(actual[i], row.expected[i]) << "value " << i;
+    EXPECT_EQ(std::signbit(actual[i]), std::signbit(row.expected[i])) << "value " << i << ": " << actual[i];
   }
 }
 
@@ -541,13 +557,31 @@ const float c_inf = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
   DataSetBlock, ValueWords,
-  ::testing::Values(ValueWordsRow{"words_the_writer_writes", false, "nan inf -inf", {c_nan, c_inf, -c_inf}},
-                    ValueWordsRow{"signed_words", false, "+inf -nan +nan", {c_inf, c_nan, c_nan}},
-                    ValueWordsRow{
-                      "words_among_numbers_and_comments", false, "-1.5 # gap\n  nan\n-.5 ", {-1.5f, c_nan, -0.5f}},
-                    ValueWordsRow{"signed_numbers_as_before", false, "-2 +3e1 -0.25", {-2.0f, 30.0f, -0.25f}},
-                    ValueWordsRow{"vector_components", true, "-inf 7 nan", {-c_inf, 7.0f, c_nan}},
-                    ValueWordsRow{"vector_words_at_the_end_of_the_input", true, "nan 1 inf", {c_nan, 1.0f, c_inf}}),
+  ::testing::Values(
+    ValueWordsRow{"words_the_writer_writes", WordsIn::VALUES, "nan inf -inf", {c_nan, c_inf, -c_inf}},
+    ValueWordsRow{"signed_words", WordsIn::VALUES, "+inf -nan +nan", {c_inf, -c_nan, c_nan}},
+    ValueWordsRow{
+      "words_among_numbers_and_comments", WordsIn::VALUES, "-1.5 # gap\n  nan\n-.5 ", {-1.5f, c_nan, -0.5f}},
+    ValueWordsRow{"signed_numbers_as_before", WordsIn::VALUES, "-2 +3e1 -0.25", {-2.0f, 30.0f, -0.25f}},
+    ValueWordsRow{"other_tools_spellings", WordsIn::VALUES, "NaN NAN Inf", {c_nan, c_nan, c_inf}},
+    ValueWordsRow{"infinity_in_any_case", WordsIn::VALUES, "infinity -Infinity +INFINITY", {c_inf, -c_inf, c_inf}},
+    ValueWordsRow{"numbers_past_the_float_range", WordsIn::VALUES, "1e39 -1e39 1e99999", {c_inf, -c_inf, c_inf}},
+    ValueWordsRow{"exponents_past_every_bound",
+                  WordsIn::VALUES,
+                  "1e+99999999999999999999999 -1e-99999999999999999999999 0e999999999",
+                  {c_inf, -0.0f, 0.0f}},
+    ValueWordsRow{"long_numbers_past_the_float_range",
+                  WordsIn::VALUES,
+                  "-123456789012345678901234567890123456789012 3.5E+38 -0.000000001e99999",
+                  {-c_inf, c_inf, -c_inf}},
+    ValueWordsRow{"numbers_below_the_float_range", WordsIn::VALUES, "1e-50 -1e-99999 0.0000e-7", {0.0f, -0.0f, 0.0f}},
+    ValueWordsRow{
+      "largest_float_and_exponent_forms", WordsIn::VALUES, "3.4028235e38 1E2 5.", {3.4028235e38f, 100.0f, 5.0f}},
+    ValueWordsRow{"vector_components", WordsIn::VECTORS, "-inf 7 nan", {-c_inf, 7.0f, c_nan}},
+    ValueWordsRow{"vector_words_at_the_end_of_the_input", WordsIn::VECTORS, "nan 1 inf", {c_nan, 1.0f, c_inf}},
+    ValueWordsRow{"vector_other_spellings", WordsIn::VECTORS, "-Infinity 1e40 NaN", {-c_inf, c_inf, c_nan}},
+    ValueWordsRow{"coordinate_words", WordsIn::COORDINATES, "0 nan 2", {0.0f, c_nan, 2.0f}},
+    ValueWordsRow{"coordinate_other_spellings", WordsIn::COORDINATES, "-INF Infinity 1e39", {-c_inf, c_inf, c_inf}}),
   [](const ::testing::TestParamInfo<ValueWordsRow>& info) { return std::string(info.param.name); });
 
 TEST_F(DataSetBlock, OlderBlockReadsValueWords)
@@ -659,34 +693,54 @@ INSTANTIATE_TEST_SUITE_P(MeshFileForm, MalformedValue,
                                     "values_set_cut_short", &expectRefused<RegularMesh1DKind>,
                                     [] { return std::string("3 0 1 ") + c_block + "1 # n\n0 # n\n\"a\" 1 2"; },
                                     "cannot read value 2 of 3 of the scalar set 0"},
-                                  // Only the words nan and inf stand for a value; any other word is refused as
-                                  // a number would be.
+                                  // Only the words nan, inf and infinity stand for a value; any other word is
+                                  // refused, quoted in the message with the words that are read.
                                   MalformedRow{
                                     "word_in_place_of_a_value", &expectRefused<RegularMesh1DKind>,
                                     [] { return std::string("3 0 1 ") + c_block + "1 # n\n0 # n\n\"a\" 1 nonsense 2"; },
-                                    "cannot read value 1 of 3 of the scalar set 0"},
+                                    "cannot read value 1 of 3 of the scalar set 0: \"nonsense\" is neither a number "
+                                    "nor one of the words nan, inf and infinity (in any case, with an optional sign)"},
                                   MalformedRow{
-                                    "longer_word_than_inf", &expectRefused<RegularMesh1DKind>,
-                                    [] { return std::string("3 0 1 ") + c_block + "1 # n\n0 # n\n\"a\" 1 infinity 2"; },
-                                    "cannot read value 1 of 3 of the scalar set 0"},
+                                    "longer_word_than_infinity", &expectRefused<RegularMesh1DKind>,
+                                    [] { return std::string("3 0 1 ") + c_block + "1 # n\n0 # n\n\"a\" 1 infinite 2"; },
+                                    "cannot read value 1 of 3 of the scalar set 0: \"infinite\" is neither"},
                                   MalformedRow{
                                     "word_running_into_digits", &expectRefused<RegularMesh1DKind>,
                                     [] { return std::string("3 0 1 ") + c_block + "1 # n\n0 # n\n\"a\" 1 nan5 2"; },
-                                    "cannot read value 1 of 3 of the scalar set 0"},
+                                    "cannot read value 1 of 3 of the scalar set 0: \"nan5\""},
+                                  MalformedRow{
+                                    "number_running_into_a_word", &expectRefused<RegularMesh1DKind>,
+                                    [] { return std::string("3 0 1 ") + c_block + "1 # n\n0 # n\n\"a\" 1 2NaN 2"; },
+                                    "cannot read value 1 of 3 of the scalar set 0: \"2NaN\""},
+                                  MalformedRow{
+                                    "exponent_without_digits", &expectRefused<RegularMesh1DKind>,
+                                    [] { return std::string("3 0 1 ") + c_block + "1 # n\n0 # n\n\"a\" 1 1e+ 2"; },
+                                    "cannot read value 1 of 3 of the scalar set 0: \"1e+\""},
+                                  MalformedRow{
+                                    "hexadecimal_number", &expectRefused<RegularMesh1DKind>,
+                                    [] { return std::string("3 0 1 ") + c_block + "1 # n\n0 # n\n\"a\" 1 0x10 2"; },
+                                    "cannot read value 1 of 3 of the scalar set 0: \"0x10\""},
                                   MalformedRow{
                                     "sign_apart_from_its_word", &expectRefused<RegularMesh1DKind>,
                                     [] { return std::string("3 0 1 ") + c_block + "1 # n\n0 # n\n\"a\" 1 - inf 2"; },
-                                    "cannot read value 1 of 3 of the scalar set 0"},
+                                    "cannot read value 1 of 3 of the scalar set 0: \"-\""},
+                                  MalformedRow{
+                                    "string_in_place_of_a_value", &expectRefused<RegularMesh1DKind>,
+                                    [] { return std::string("3 0 1 ") + c_block + "1 # n\n0 # n\n\"a\" 1 \"2\" 3"; },
+                                    "cannot read value 1 of 3 of the scalar set 0: \"\"\""},
                                   MalformedRow{"word_in_place_of_a_vector_component", &expectRefused<RegularMesh1DKind>,
                                                [] {
                                                  return std::string("1 0 1 ") + c_block +
                                                         "0 # n\n1 # n\n\"v\" 1 -nonsense 2";
                                                },
-                                               "cannot read vector 0 of 1 of the vector set 0"},
-                                  // Coordinates stay numbers.
+                                               "cannot read vector 0 of 1 of the vector set 0: \"-nonsense\""},
+                                  // Coordinates read the same words and refuse the same others.
                                   MalformedRow{"coordinate_word", &expectRefused<IrregularMesh1DKind>,
-                                               [] { return textOf("3 0 inf 2"); },
-                                               "cannot read value 1 of 3 of the x coordinates"},
+                                               [] { return textOf("3 0 info 2"); },
+                                               "cannot read value 1 of 3 of the x coordinates: \"info\""},
+                                  MalformedRow{"extent_word", &expectRefused<RegularMesh1DKind>,
+                                               [] { return textOf("3 0 Infinit"); },
+                                               "cannot read xmax: \"Infinit\" is neither"},
                                   MalformedRow{"strings_set_cut_short", &expectRefused<RegularMesh1DKind>,
                                                [] {
                                                  return std::string(
@@ -705,10 +759,12 @@ INSTANTIATE_TEST_SUITE_P(MeshFileForm, MalformedValue,
                                     "the block announces 1000000 scalar sets; scalar set 0 is missing"},
                                   // A current block written by hand without its comments is read in the older
                                   // layout; the error says so.
-                                  MalformedRow{"current_block_without_comments", &expectRefused<IrregularMesh1DKind>,
-                                               [] { return textOf("1 5 0 1 0 \"value\" 2"); },
-                                               "cannot read vector 0 of 1 of the vector set 0 (the data-set block was "
-                                               "read in the older layout"},
+                                  MalformedRow{
+                                    "current_block_without_comments", &expectRefused<IrregularMesh1DKind>,
+                                    [] { return textOf("1 5 0 1 0 \"value\" 2"); },
+                                    "cannot read vector 0 of 1 of the vector set 0: \"\"\" is neither a number "
+                                    "nor one of the words nan, inf and infinity (in any case, with an "
+                                    "optional sign) (the data-set block was read in the older layout"},
                                   MalformedRow{"binary_huge_set_count_of_empty_sets", &expectRefused<RegularMesh1DKind>,
                                                [] {
                                                  return binaryBytes({binInt(0), binFloat(0), binFloat(1), binInt(0),
@@ -774,19 +830,21 @@ INSTANTIATE_TEST_SUITE_P(MeshFileForm, MalformedValue,
                                                &expectRefused<RegularCartesianGrid3DKind>,
                                                [] { return textOf("65283 196608 0 0 0 0 1 1 1"); },
                                                "num_x * num_y * num_z is 12835160064"},
-                                  MalformedRow{"grid3d_counts_at_the_limit_each", &expectRefused<CartesianGrid3DKind>,
-                                               [] { return textOf("268435456 268435456 268435456"); },
-                                               "num_x * num_y * num_z is 19342813113834066795298816"},
-                                  MalformedRow{"grid3d_without_nodes_but_huge_tables",
-                                               &expectRefused<CartesianGrid3DKind>,
-                                               [] { return textOf("16320 16320 0"); },
-                                               "is 0, but its other counts make 266342400"},
+                                  MalformedRow{
+                                    "grid3d_counts_at_the_limit_each", &expectRefused<CartesianGrid3DKind>,
+                                    [] { return textOf("268435456 268435456 268435456"); },
+                                    "num_x * num_y * num_z is 19342813113834066795298816"},
+                                  MalformedRow{
+                                    "grid3d_without_nodes_but_huge_tables", &expectRefused<CartesianGrid3DKind>,
+                                    [] { return textOf("16320 16320 0"); },
+                                    "is 0, but its other counts make 266342400"},
                                   MalformedRow{
                                     "grid2d_without_nodes_but_huge_tables", &expectRefused<CartesianGrid2DKind>,
                                     [] { return textOf("0 200000000"); }, "is 0, but its other counts make 200000000"},
-                                  MalformedRow{"curvilinear_grid3d_list_cut_short", &expectRefused<CartesianGrid3DKind>,
-                                               [] { return textOf("2 1 1 0 1 0 0"); },
-                                               "cannot read value 0 of 2 of the z coordinates"},
+                                  MalformedRow{
+                                    "curvilinear_grid3d_list_cut_short", &expectRefused<CartesianGrid3DKind>,
+                                    [] { return textOf("2 1 1 0 1 0 0"); },
+                                    "cannot read value 0 of 2 of the z coordinates"},
                                   MalformedRow{"rectilinear_grid3d_huge_axis", &expectRefused<ParalCartesianGrid3DKind>,
                                                [] { return textOf("1000000 1000 1 0"); },
                                                "num_x * num_y * num_z is 1000000000"},

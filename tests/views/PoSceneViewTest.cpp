@@ -31,6 +31,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -468,6 +469,73 @@ TEST_F(PoSceneViewTest, FilesKeepTheBackgroundAndBorderColours)
       read->unref();
       root->unref();
     }
+  }
+}
+
+// A part that the constructor fills and the application emptied stays empty through a file, in
+// either form, and the view draws the same; the view written keeps its empty parts.
+TEST_F(PoSceneViewTest, EmptiedPartsStayEmptyThroughAFile)
+{
+  struct EmptiedCase {
+    const char* type;
+    std::vector<const char*> emptied;
+  };
+  const EmptiedCase cases[] = {{"PoSceneView", {"backgroundApp"}},
+                               {"PoSceneView", {"borderApp"}},
+                               {"PoSceneView", {"backgroundApp", "borderApp"}},
+                               {"PoSceneView", {"catchActionCallback"}},
+                               {"PoView", {"catchActionCallback"}}};
+  for (const EmptiedCase& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " without " + c.emptied[0] + (c.emptied.size() > 1 ? " and more" : ""));
+    SoSeparator* root = new SoSeparator;
+    root->ref();
+    auto* original = static_cast<PoBaseView*>(SoType::fromName(c.type).createInstance());
+    root->addChild(original);
+    if (original->isOfType(PoSceneView::getClassTypeId())) {
+      auto* sceneView = static_cast<PoSceneView*>(original);
+      sceneView->isBackgroundVisible = TRUE;
+      sceneView->isBorderVisible = TRUE;
+      // The border had a colour of its own before it was emptied.
+      static_cast<SoMaterial*>(sceneView->getPart("borderApp.material", TRUE))->diffuseColor.setValue(1, 0, 0);
+      static_cast<SoMaterial*>(sceneView->getPart("backgroundApp.material", TRUE))
+        ->diffuseColor.setValue(0.2f, 0.4f, 0.6f);
+      SoGroup* scene = new SoGroup;
+      scene->addChild(new SoCube);
+      sceneView->setPart("scene", scene);
+    } else {
+      root->addChild(new SoCube);
+    }
+    original->viewportOrigin.setValue(0.25f, 0.25f);
+    original->viewportSize.setValue(0.5f, 0.5f);
+    for (const char* name : c.emptied)
+      ASSERT_TRUE(original->setPart(name, nullptr));
+    const auto picture = tessaroRenderRGBA(root, 100, 100);
+    const std::string text = writtenText(root);
+
+    for (const bool binary : {false, true}) {
+      SCOPED_TRACE(binary ? "binary" : "text");
+      SoSeparator* read = writtenAndReadBack(root, binary);
+      for (const char* name : c.emptied)
+        EXPECT_EQ(original->getPart(name, FALSE), nullptr) << name;
+      EXPECT_EQ(writtenText(root), text);
+      ASSERT_NE(read, nullptr);
+      auto* back = static_cast<PoBaseView*>(read->getChild(0));
+      ASSERT_EQ(back->getTypeId(), original->getTypeId());
+      for (const char* name : c.emptied)
+        EXPECT_EQ(back->getPart(name, FALSE), nullptr) << name;
+      EXPECT_EQ(writtenText(read), text);
+      if (!picture.empty()) {
+        const auto readPicture = tessaroRenderRGBA(read, 100, 100);
+        ASSERT_EQ(readPicture.size(), picture.size());
+        int differing = 0;
+        for (size_t i = 0; i < picture.size(); i += 4)
+          differing += picture[i] != readPicture[i] || picture[i + 1] != readPicture[i + 1] ||
+                       picture[i + 2] != readPicture[i + 2];
+        EXPECT_EQ(differing, 0);
+      }
+      read->unref();
+    }
+    root->unref();
   }
 }
 

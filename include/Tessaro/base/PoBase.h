@@ -203,7 +203,8 @@ protected:
   virtual ~PoBase();
   /// Detaches the field sensors while the fields of every class level still exist.
   virtual void destroy();
-  /// Turns the stand-ins that files hold for null entries of node lists back into nulls.
+  /// Turns the stand-ins that files hold for null and repeated entries of node lists back into
+  /// nulls and into the one node that the repeats share.
   virtual SbBool readInstance(SoInput* in, unsigned short flags);
 
   virtual void copyContents(const SoFieldContainer* from, SbBool copyConnections);

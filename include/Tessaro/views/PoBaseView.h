@@ -89,8 +89,12 @@ protected:
   virtual void setDefaultOnNonWritingFields();
   /// A binary file holds what a text file holds (see addWriteReference).
   virtual void write(SoWriteAction* action);
-  /// The counting stage of a write, which marks what the file leaves out.
+  /// The counting stage of a write, which marks what the file leaves out. A part that the
+  /// constructor fills and the application emptied is written as a stand-in, a node of the part's
+  /// type named "Tessaro_null_part", so that a read leaves it empty rather than filled again.
   virtual void addWriteReference(SoOutput* out, SbBool isFromField = FALSE);
+  /// Empties again the parts that a file holds stand-ins for.
+  virtual SbBool readInstance(SoInput* in, unsigned short flags);
   /// A copy gets a callback part of its own that calls back the copy.
   virtual void copyContents(const SoFieldContainer* from, SbBool copyConnections);
 

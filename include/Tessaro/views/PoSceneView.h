@@ -33,7 +33,7 @@ class SoSensor;
 /// The background and the border follow their switches at once, through field sensors that are
 /// attached while the kit's connections are set up. A file holds the four fields, `cameraKit`
 /// and `scene`, and `backgroundApp` and `borderApp` when they hold more than the constructor
-/// gives them.
+/// gives them; a `backgroundApp` the application emptied reads back empty (see PoBaseView).
 class PoSceneView : public PoBaseView {
   typedef PoBaseView inherited;
   PO_KIT_HEADER(PoSceneView);
