@@ -22,6 +22,7 @@
 #include <Inventor/fields/SoSFNode.h>
 #include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodes/SoBlinker.h>
+#include <Inventor/nodes/SoCone.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoMaterial.h>
@@ -29,10 +30,12 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSphere.h>
 #include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoTransform.h>
 #include <Inventor/nodes/SoTranslation.h>
 
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -256,6 +259,146 @@ TEST_F(LongChildListsTest, TheExportIsTheFlatListsConversion)
       EXPECT_EQ(exported.find("PlConvertGuts"), std::string::npos);
       EXPECT_GT(countOfType(result, SoVRMLShape::getClassTypeId()), 0);
       root->unref();
+    }
+  }
+}
+
+// The children of a switch: runs of separators long enough to be nested among nodes that change
+// the state (a material or a transform, so that the state a chosen one leaves shows), and a short
+// list, which the first stage alone copies.
+struct ChoiceLayout {
+  const char* name;
+  std::function<void(SoGroup*)> fill;
+  std::vector<int> stateNodes; ///< the indices of the children that change the state
+};
+
+SoTransform* transform(float angle)
+{
+  auto* node = new SoTransform;
+  node->translation.setValue(0.0f, 3.0f, 0.0f);
+  node->rotation.setValue(SbVec3f(0.0f, 0.0f, 1.0f), angle);
+  return node;
+}
+
+void addSeparators(SoGroup* group, int count)
+{
+  for (int i = 0; i < count; ++i)
+    group->addChild(shapeSeparator(float(i), new SoCube));
+}
+
+const ChoiceLayout kChoiceLayouts[] = {
+  {"a material after a long run",
+   [](SoGroup* g) {
+     addSeparators(g, 40);
+     g->addChild(material(1.0f));
+   },
+   {40}},
+  {"a material first, a transform and a material between runs",
+   [](SoGroup* g) {
+     g->addChild(material(0.2f));
+     addSeparators(g, 17);
+     g->addChild(transform(0.3f));
+     addSeparators(g, 17);
+     g->addChild(material(0.8f));
+     addSeparators(g, 17);
+   },
+   {0, 18, 36}},
+  {"separators only", [](SoGroup* g) { addSeparators(g, 17); }, {}},
+  {"animation frames, one setting a material",
+   [](SoGroup* g) {
+     for (int i = 0; i < 17; ++i) {
+       auto* frame = new SoGroup;
+       if (i == 12)
+         frame->addChild(material(0.7f));
+       frame->addChild(shapeSeparator(float(i), new SoCube));
+       g->addChild(frame);
+     }
+   },
+   {12}},
+  {"a short list",
+   [](SoGroup* g) {
+     addSeparators(g, 3);
+     g->addChild(material(1.0f));
+   },
+   {3}},
+};
+
+// A switch or a blinker of the layout, a shape, a transform and another shape after it: what the
+// chosen child leaves shows on both shapes. An inherited choice comes from a switch around it
+// choosing `which`.
+SoSeparator* choiceScene(const ChoiceLayout& layout, bool blinker, int which, bool inherited)
+{
+  auto* root = new SoSeparator;
+  root->ref();
+  SoSwitch* choice = nullptr;
+  if (blinker) {
+    auto* frames = new SoBlinker;
+    frames->on = FALSE;
+    choice = frames;
+  } else {
+    choice = new SoSwitch;
+  }
+  layout.fill(choice);
+  choice->whichChild = inherited ? SO_SWITCH_INHERIT : which;
+  if (inherited) {
+    auto* outer = new SoSwitch;
+    outer->addChild(choice);
+    outer->whichChild = which;
+    root->addChild(outer);
+  } else {
+    root->addChild(choice);
+  }
+  root->addChild(new SoSphere);
+  root->addChild(transform(-0.2f));
+  root->addChild(new SoCone);
+  return root;
+}
+
+// The converter takes the chosen child of a switch without keeping the state it leaves; the
+// export, which nests long runs, takes the same child. The results are compared as written (the
+// shapes here are ones the converter never shares nodes between). One action serves every case,
+// as making one costs more than these conversions.
+TEST_F(LongChildListsTest, ASwitchChoosesTheChildItChoseInTheFlatList)
+{
+  PoToVRML2Action action;
+  for (const ChoiceLayout& layout : kChoiceLayouts) {
+    auto* probe = new SoGroup;
+    probe->ref();
+    layout.fill(probe);
+    const int count = probe->getNumChildren();
+    probe->unref();
+    // None, all, the first, some where the nested list has fewer children, the middle, the last,
+    // past the end, and every state node; the choices an enclosing switch hands down: the state
+    // nodes, a child where runs are nested, and past the end.
+    std::set<int> whiches = {SO_SWITCH_NONE, SO_SWITCH_ALL, 0, 2, 3, count / 2, count - 1, count};
+    std::set<int> inheritedWhiches = {2, count};
+    whiches.insert(layout.stateNodes.begin(), layout.stateNodes.end());
+    inheritedWhiches.insert(layout.stateNodes.begin(), layout.stateNodes.end());
+    for (bool blinker : {false, true}) {
+      for (bool inherited : {false, true}) {
+        if (blinker && inherited)
+          continue;
+        for (int which : inherited ? inheritedWhiches : whiches) {
+          std::ostringstream trace;
+          trace << layout.name << (blinker ? ", blinker" : ", switch") << (inherited ? " inheriting " : " choosing ")
+                << which;
+          SCOPED_TRACE(trace.str());
+          SoSeparator* root = choiceScene(layout, blinker, which, inherited);
+          std::string coin;
+          {
+            SoToVRML2Action converter;
+            converter.apply(root);
+            ASSERT_NE(converter.getVRML2SceneGraph(), nullptr);
+            coin = writtenText(converter.getVRML2SceneGraph());
+          }
+          action.apply(root);
+          SoVRMLGroup* result = action.getVRML2SceneGraph();
+          ASSERT_NE(result, nullptr);
+          ASSERT_EQ(result->getNumChildren(), 1);
+          EXPECT_EQ(writtenText(result->getChild(0)), coin);
+          root->unref();
+        }
+      }
     }
   }
 }

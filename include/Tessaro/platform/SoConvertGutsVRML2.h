@@ -23,6 +23,7 @@ class SoVRMLGroup;
 /// The converter's cost grows with the square of a long child list; long runs of separators
 /// are handed to it nested into balanced separators, which change no state, and their
 /// children are put back in place in the result, so the result is that of the list as it was.
+/// A switch's children are nested only where that leaves the state its chosen child passes on.
 /// The first-stage graph is left as it was given.
 class SoConvertGutsVRML2 {
 public:
