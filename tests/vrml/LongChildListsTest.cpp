@@ -3,6 +3,7 @@
 // have given it, with the placeholders of empty groups and scene views still found.
 #include <gtest/gtest.h>
 
+#include "CpuTime.h"
 #include "NodeSearch.h"
 #include "SceneText.h"
 #include "TessaroTest.h"
@@ -16,6 +17,8 @@
 #include <Inventor/VRMLnodes/SoVRMLGroup.h>
 #include <Inventor/VRMLnodes/SoVRMLProximitySensor.h>
 #include <Inventor/VRMLnodes/SoVRMLShape.h>
+#include <Inventor/VRMLnodes/SoVRMLTransform.h>
+#include <Inventor/VRMLnodes/SoVRMLViewpoint.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoToVRML2Action.h>
 #include <Inventor/fields/SoMFNode.h>
@@ -33,6 +36,7 @@
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/nodes/SoTranslation.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -401,6 +405,114 @@ TEST_F(LongChildListsTest, ASwitchChoosesTheChildItChoseInTheFlatList)
       }
     }
   }
+}
+
+// The scene of a view placed first, with the action set to make it a viewpoint: the content
+// below the placing transform.
+SoNode* firstViewsContent(PoToVRML2Action& action, SoNode* root)
+{
+  action.setFirstSceneViewSensitive(TRUE);
+  action.apply(root);
+  SoVRMLGroup* result = action.getVRML2SceneGraph();
+  const std::vector<SoVRMLTransform*> placing = allOfType<SoVRMLTransform>(result);
+  if (placing.empty() || placing.front()->getNumChildren() != 1)
+    return nullptr;
+  return placing.front()->getChild(0);
+}
+
+SoSeparator* inSceneView(SoNode* scene)
+{
+  auto* view = new PoSceneView;
+  view->setPart("cameraKit.camera", new SoPerspectiveCamera);
+  view->setPart("scene", scene);
+  auto* root = new SoSeparator;
+  root->ref();
+  root->addChild(view);
+  return root;
+}
+
+// A view's scene is converted as the same scene is outside any view: the library's kits handed
+// over as their faces, long runs nested, a switch's choice kept, empty groups kept in place.
+TEST_F(LongChildListsTest, AViewsSceneIsConvertedAsTheSceneOutsideAView)
+{
+  auto* scene = new SoSeparator;
+  scene->ref();
+  for (int i = 0; i < 40; ++i)
+    scene->addChild(shapeSeparator(float(i), new PoRectangle));
+  scene->addChild(new SoGroup);
+  auto* choice = new SoSwitch;
+  addSeparators(choice, 40);
+  choice->addChild(material(1.0f));
+  choice->whichChild = 40;
+  scene->addChild(choice);
+  scene->addChild(new SoSphere);
+
+  PoToVRML2Action alone;
+  alone.apply(scene);
+  ASSERT_EQ(alone.getVRML2SceneGraph()->getNumChildren(), 1);
+  const std::string expected = expandedText(alone.getVRML2SceneGraph()->getChild(0));
+
+  SoSeparator* root = inSceneView(scene);
+  PoToVRML2Action action;
+  SoNode* content = firstViewsContent(action, root);
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(expandedText(content), expected);
+  root->unref();
+  scene->unref();
+}
+
+// A scene view inside a view's scene is converted like any other kit, as the scene-graph
+// library's converter takes it: only the views of the graph itself are placed.
+TEST_F(LongChildListsTest, AViewInsideAViewsSceneIsConvertedLikeAnyKit)
+{
+  auto* inner = new SoSeparator;
+  inner->addChild(new SoCube);
+  SoSeparator* nested = inSceneView(inner);
+  auto* scene = new SoSeparator;
+  scene->ref();
+  scene->addChild(nested->getChild(0));
+  nested->unref();
+  scene->addChild(new SoSphere);
+
+  SoSeparator* root = inSceneView(scene);
+  PoToVRML2Action action;
+  SoNode* content = firstViewsContent(action, root);
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(expandedText(content), coinConversionText(scene));
+  EXPECT_EQ(countOfType(action.getVRML2SceneGraph(), SoVRMLViewpoint::getClassTypeId()), 1);
+  EXPECT_EQ(countOfType(action.getVRML2SceneGraph(), SoVRMLProximitySensor::getClassTypeId()), 0);
+  root->unref();
+  scene->unref();
+}
+
+// Many sibling separators inside a view's scene cost in proportion to their number: four times
+// as many take about four times as long, not sixteen times. An export of the longer one first
+// takes the fresh memory's cost; then the shortest of two exports of each counts, and the limit
+// leaves room for a loaded machine.
+TEST_F(LongChildListsTest, AViewsLongSceneCostsInProportionToItsLength)
+{
+  auto sceneOf = [](int count) {
+    auto* scene = new SoSeparator;
+    addSeparators(scene, count);
+    return inSceneView(scene);
+  };
+  auto exportSeconds = [](SoNode* root) {
+    CpuStopwatch watch;
+    PoToVRML2Action action;
+    action.apply(root);
+    return watch.seconds();
+  };
+  SoSeparator* shortScene = sceneOf(1000);
+  SoSeparator* longScene = sceneOf(4000);
+  exportSeconds(longScene);
+  double shorter = 1e9, longer = 1e9;
+  for (int round = 0; round < 2; ++round) {
+    shorter = std::min(shorter, exportSeconds(shortScene));
+    longer = std::min(longer, exportSeconds(longScene));
+  }
+  EXPECT_LT(longer, 10.0 * shorter) << shorter << " s for 1,000, " << longer << " s for 4,000";
+  shortScene->unref();
+  longScene->unref();
 }
 
 // A copy of the graph's groups with every empty plain group made an empty separator, which is
