@@ -156,14 +156,19 @@ void collectGroups(SoNode* node, SoGroup* parent, int index, FirstStage& stage)
 
 // The names of the separators a conversion adds, each its own and numbered afresh at every
 // conversion: the scene-graph library keeps every name for good, and one list of the nodes of each
-// name, so a name shared by many nodes costs the square of their number to take them off it.
+// name, so a name shared by many nodes costs the square of their number to take them off it. The
+// converter carries every name over, so the result tells the added separators by their names: a
+// name that some node holds already (one read from a file, say) is passed over.
 class AddedNames {
 public:
   explicit AddedNames(const char* prefix) : m_prefix(prefix) {}
 
   SbName next()
   {
-    const SbName name(SbString(m_prefix) + SbString(int(m_numbers.size())));
+    SbName name;
+    do
+      name = SbName(SbString(m_prefix) + SbString(m_suffix++));
+    while (SoNode::getByName(name));
     m_numbers.emplace(name.getString(), m_numbers.size());
     return name;
   }
@@ -181,6 +186,7 @@ public:
 
 private:
   const char* m_prefix;
+  int m_suffix = 0;
   std::unordered_map<const char*, size_t> m_numbers;
 };
 

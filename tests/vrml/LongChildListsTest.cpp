@@ -515,6 +515,80 @@ TEST_F(LongChildListsTest, AViewsLongSceneCostsInProportionToItsLength)
   longScene->unref();
 }
 
+// Nodes of several kinds, each drawing or placing a shape, that a file may name as the export
+// names the separators it adds for a while (the placeholders of empty groups and scene views,
+// the wrappers of long runs).
+struct NamedNodeCase {
+  const char* kind;
+  std::function<SoNode*()> make;
+};
+
+const NamedNodeCase kNamedNodes[] = {
+  {"a separator drawing a blue sphere",
+   [] {
+     auto* separator = new SoSeparator;
+     auto* blue = new SoMaterial;
+     blue->diffuseColor.setValue(0.0f, 0.0f, 1.0f);
+     separator->addChild(blue);
+     separator->addChild(new SoSphere);
+     return static_cast<SoNode*>(separator);
+   }},
+  {"a switch choosing one of two shapes",
+   [] {
+     auto* choice = new SoSwitch;
+     choice->addChild(shapeSeparator(1.0f, new SoCube));
+     choice->addChild(shapeSeparator(2.0f, new SoSphere));
+     choice->whichChild = 1;
+     return static_cast<SoNode*>(choice);
+   }},
+  {"a transform moving the cone after it", [] { return static_cast<SoNode*>(transform(0.4f)); }},
+};
+
+// The named node and a cone, a scene view, an empty group and a run of separators, so that the
+// export adds two placeholders and two wrappers.
+SoSeparator* namedNodeScene(const NamedNodeCase& row, const char* name)
+{
+  auto* root = new SoSeparator;
+  root->ref();
+  SoNode* named = row.make();
+  named->setName(name);
+  root->addChild(named);
+  root->addChild(new SoCone);
+  auto* scene = new SoSeparator;
+  scene->addChild(new SoCube);
+  auto* view = new PoSceneView;
+  view->setPart("cameraKit.camera", new SoPerspectiveCamera);
+  view->setPart("scene", scene);
+  root->addChild(view);
+  root->addChild(new SoGroup);
+  addSeparators(root, 20);
+  return root;
+}
+
+TEST_F(LongChildListsTest, NoNameOfTheSceneActsAsOneTheExportAdds)
+{
+  for (const NamedNodeCase& row : kNamedNodes) {
+    SoSeparator* plain = namedNodeScene(row, "Mine");
+    PoToVRML2Action plainAction;
+    plainAction.apply(plain);
+    const std::string plainText = expandedText(plainAction.getVRML2SceneGraph());
+    plain->unref();
+    for (const char* name :
+         {"PlConvertGutsGroup_0", "PlConvertGutsGroup_1", "PlConvertGutsNesting_0", "PlConvertGutsNesting_1"}) {
+      SCOPED_TRACE(std::string(row.kind) + " named " + name);
+      std::string expected = plainText;
+      const std::string mine = "'Mine'";
+      for (size_t at = expected.find(mine); at != std::string::npos; at = expected.find(mine, at))
+        expected.replace(at, mine.size(), std::string("'") + name + "'");
+      SoSeparator* root = namedNodeScene(row, name);
+      PoToVRML2Action action;
+      action.apply(root);
+      EXPECT_EQ(expandedText(action.getVRML2SceneGraph()), expected);
+      root->unref();
+    }
+  }
+}
+
 // A copy of the graph's groups with every empty plain group made an empty separator, which is
 // what the second stage converts it as; other nodes are shared.
 SoNode* withEmptyGroupsAsSeparators(SoNode* node)
