@@ -1,11 +1,13 @@
 // The VRML 2 export (PoToVRML2Action) of scenes with long child lists: a rectangle beside N empty
-// groups, and N sibling kits, each a separator holding a translation and a rectangle. Each row
-// gives the mean time of an export of the built scene over three (the Coin rows: over one), and
-// the shapes of its result. The export is linear in the scene, so 8,000 costs at most ten times
-// 1,000. The Coin rows time the scene-graph library's own converter on the same sibling kits, for
-// comparison.
+// groups, and N sibling kits, each a separator holding a translation and a rectangle, outside any
+// view and inside the scene of one scene view. Each row gives the mean time of an export of the
+// built scene over three (the Coin rows: over one), and the shapes of its result. The export is
+// linear in the scene, so 8,000 costs at most ten times 1,000, and kits inside a scene view cost
+// what they cost outside one. The Coin rows time the scene-graph library's own converter on the
+// same sibling kits, for comparison.
 #include <Tessaro/base/PoTessaro.h>
 #include <Tessaro/legends/PoRectangle.h>
+#include <Tessaro/views/PoSceneView.h>
 #include <Tessaro/vrml/PoToVRML2Action.h>
 
 #include <Inventor/VRMLnodes/SoVRMLGroup.h>
@@ -15,6 +17,7 @@
 #include <Inventor/actions/SoToVRML2Action.h>
 #include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTranslation.h>
 
@@ -53,6 +56,20 @@ SoSeparator* siblingKits(int n)
     kit->addChild(new PoRectangle);
     root->addChild(kit);
   }
+  return root;
+}
+
+// The same kits as the scene of one scene view.
+SoSeparator* siblingKitsInSceneView(int n)
+{
+  SoSeparator* kits = siblingKits(n);
+  auto* view = new PoSceneView;
+  view->setPart("cameraKit.camera", new SoPerspectiveCamera);
+  view->setPart("scene", kits);
+  kits->unref();
+  auto* root = new SoSeparator;
+  root->ref();
+  root->addChild(view);
   return root;
 }
 
@@ -101,6 +118,11 @@ void BM_ExportSiblingKits(benchmark::State& state)
   exportScene<PoToVRML2Action>(state, siblingKits);
 }
 
+void BM_ExportSiblingKitsInSceneView(benchmark::State& state)
+{
+  exportScene<PoToVRML2Action>(state, siblingKitsInSceneView);
+}
+
 void BM_CoinConverterSiblingKits(benchmark::State& state)
 {
   exportScene<SoToVRML2Action>(state, siblingKits);
@@ -114,8 +136,18 @@ void exportSizes(benchmark::internal::Benchmark* rows)
   rows->Unit(benchmark::kMillisecond);
 }
 
+// N = 2,000 to 16,000 inside a scene view, beside the same 16,000 kits outside one.
+void sceneViewSizes(benchmark::internal::Benchmark* rows)
+{
+  for (int n : {2000, 4000, 8000, 16000})
+    rows->Arg(n);
+  rows->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
 BENCHMARK(BM_ExportEmptyGroups)->Apply(exportSizes)->Iterations(3);
 BENCHMARK(BM_ExportSiblingKits)->Apply(exportSizes)->Iterations(3);
+BENCHMARK(BM_ExportSiblingKits)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportSiblingKitsInSceneView)->Apply(sceneViewSizes)->Iterations(3);
 BENCHMARK(BM_CoinConverterSiblingKits)->Apply(exportSizes)->Iterations(1);

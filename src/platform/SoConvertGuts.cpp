@@ -6,6 +6,7 @@
 #include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoSwitch.h>
 
 SoConvertGuts::SoConvertGuts() : m_action(new SoCallbackAction) {}
 
@@ -63,6 +64,13 @@ SoNode* SoConvertGuts::convertSoGroup(SoGroup* group, SoCallbackAction*)
   copy->copyFieldValues(group, FALSE);
   copy->setName(group->getName());
   addConvertedChildren(copy, group->getChildren());
+  // A blinker's own engine drives its choice, and starts the copy's afresh as its children come:
+  // the copy keeps the choice the group holds now.
+  if (copy->isOfType(SoSwitch::getClassTypeId()) && group->isOfType(SoSwitch::getClassTypeId())) {
+    SoSFInt32& which = static_cast<SoSwitch*>(copy)->whichChild;
+    which.disconnect();
+    which.setValue(static_cast<SoSwitch*>(group)->whichChild.getValue());
+  }
   copy->unrefNoDelete();
   return copy;
 }

@@ -40,15 +40,23 @@ struct FirstStage {
   std::unordered_set<SoGroup*> seenLongGroups;
 };
 
-// Whether nesting runs of the group's children that keep their state to themselves changes
-// nothing but their paths: the converter takes a group's and a separator's children one after
-// the other, and converts every child of a switch (the switch of the result keeps the choice by
-// its index, which holds again once the children are put back in place).
+// Whether the group is of a type whose children the converter takes in a way that nesting runs of
+// them may keep: a group's and a separator's one after the other, a switch's each (the switch of
+// the result keeps the choice by its index, which holds again once the children are put back in
+// place). Whether a switch's may be nested depends on its choice too (StateKeeping::keepsChoice).
 bool nestsChildren(const SoGroup* group)
 {
   const SoType type = group->getTypeId();
   return type == SoGroup::getClassTypeId() || type == SoSeparator::getClassTypeId() ||
          type == SoSwitch::getClassTypeId() || type == SoBlinker::getClassTypeId();
+}
+
+// How many nodes a run of `length` consecutive nodes becomes once nested (see nestRun).
+size_t nestedLength(size_t length)
+{
+  while (length > size_t(kNestingFanOut))
+    length = (length + kNestingFanOut - 1) / kNestingFanOut;
+  return length;
 }
 
 // Whether nodes change nothing of the traversal state for what follows them: separators, and
@@ -84,6 +92,49 @@ public:
     return false;
   }
 
+  // Whether nesting the group's runs leaves a switch's choice what it was. The converter takes the
+  // chosen child (the one at the switch's index, or at the index an enclosing switch hands down)
+  // without keeping what it changes, so what follows the switch sees the state that child leaves;
+  // nesting shifts the children, and the same index then takes another node. That changes nothing
+  // when no child or every child is chosen, or when the child chosen before and the node chosen
+  // after both keep their state to themselves (or there is none).
+  bool keepsChoice(const SoGroup* group)
+  {
+    if (!group->isOfType(SoSwitch::getClassTypeId()))
+      return true;
+    const int which = static_cast<const SoSwitch*>(group)->whichChild.getValue();
+    if (which == SO_SWITCH_NONE || which == SO_SWITCH_ALL)
+      return true;
+    const int count = group->getNumChildren();
+    if (which < 0) {
+      // The index is handed down, and may differ from place to place.
+      for (int i = 0; i < count; ++i)
+        if (!keepsStateToItself(group->getChild(i)))
+          return false;
+      return true;
+    }
+    if (which < count && !keepsStateToItself(group->getChild(which)))
+      return false;
+    // The node at the index in the nested list: a run's nodes (or its wrappers) keep their state.
+    size_t position = 0;
+    int i = 0;
+    while (i < count && position <= size_t(which)) {
+      if (!keepsStateToItself(group->getChild(i))) {
+        if (position == size_t(which))
+          return false;
+        ++position;
+        ++i;
+        continue;
+      }
+      int end = i;
+      while (end < count && keepsStateToItself(group->getChild(end)))
+        ++end;
+      position += nestedLength(size_t(end - i));
+      i = end;
+    }
+    return true;
+  }
+
 private:
   std::unordered_map<const SoNode*, bool> m_known;
 };
@@ -105,14 +156,19 @@ void collectGroups(SoNode* node, SoGroup* parent, int index, FirstStage& stage)
 
 // The names of the separators a conversion adds, each its own and numbered afresh at every
 // conversion: the scene-graph library keeps every name for good, and one list of the nodes of each
-// name, so a name shared by many nodes costs the square of their number to take them off it.
+// name, so a name shared by many nodes costs the square of their number to take them off it. The
+// converter carries every name over, so the result tells the added separators by their names: a
+// name that some node holds already (one read from a file, say) is passed over.
 class AddedNames {
 public:
   explicit AddedNames(const char* prefix) : m_prefix(prefix) {}
 
   SbName next()
   {
-    const SbName name(SbString(m_prefix) + SbString(int(m_numbers.size())));
+    SbName name;
+    do
+      name = SbName(SbString(m_prefix) + SbString(m_suffix++));
+    while (SoNode::getByName(name));
     m_numbers.emplace(name.getString(), m_numbers.size());
     return name;
   }
@@ -130,6 +186,7 @@ public:
 
 private:
   const char* m_prefix;
+  int m_suffix = 0;
   std::unordered_map<const char*, size_t> m_numbers;
 };
 
@@ -308,7 +365,7 @@ SoVRMLGroup* SoConvertGutsVRML2::convertInventorToVRML2(SoNode* stage1Root)
   std::vector<SoGroup*> nestingParents;
   StateKeeping state;
   for (SoGroup* group : stage.longGroups)
-    if (state.hasLongRun(group))
+    if (state.hasLongRun(group) && state.keepsChoice(group))
       nestingParents.push_back(group);
   std::vector<std::vector<SoNode*>> originalChildren(nestingParents.size());
   for (size_t i = 0; i < nestingParents.size(); ++i)

@@ -15,6 +15,7 @@
 #include <Inventor/VRMLnodes/SoVRMLViewpoint.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/lists/SoEnabledElementsList.h>
+#include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
@@ -66,17 +67,37 @@ SoPerspectiveCamera* placementCamera(SoNode* node)
   return camera;
 }
 
-// The converted scene of a view, referenced; null when the view has no scene.
+// The first stage of a view's scene: the library's kits as everywhere, and the scene views
+// inside it converted like any other kit (only the views of the graph itself are placed).
+class ViewSceneGuts : public PoConvertGuts {
+protected:
+  SoNode* convertSoBaseKit(SoBaseKit* kit, SoCallbackAction* action) override
+  {
+    if (kit->isOfType(PoSceneView::getClassTypeId()))
+      return SoConvertGuts::convertSoBaseKit(kit, action);
+    return PoConvertGuts::convertSoBaseKit(kit, action);
+  }
+};
+
+// The converted scene of a view, referenced; null when the view has no scene. It takes the two
+// stages of the graph itself, with the converter's default options: handed to the converter as
+// it is, a long list of kits costs the square of its length.
 SoVRMLGroup* convertViewScene(PoSceneView* view)
 {
   SoNode* scene = view->getPart("scene", FALSE);
   if (!scene)
     return nullptr;
-  SoToVRML2Action sceneConverter;
-  sceneConverter.apply(scene);
-  SoVRMLGroup* converted = sceneConverter.getVRML2SceneGraph();
+  ViewSceneGuts firstStage;
+  SoNode* copy = firstStage.convert(scene);
+  if (!copy)
+    return nullptr;
+  copy->ref();
+  tessaro::directfacesets::replaceFaceShapes(
+    copy, [&firstStage](const SoNode* node) { return firstStage.isLibraryKitGroup(node); });
+  SoVRMLGroup* converted = SoConvertGutsVRML2().convertInventorToVRML2(copy);
   if (converted)
     converted->ref();
+  copy->unref();
   return converted;
 }
 

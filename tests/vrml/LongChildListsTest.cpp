@@ -3,6 +3,7 @@
 // have given it, with the placeholders of empty groups and scene views still found.
 #include <gtest/gtest.h>
 
+#include "CpuTime.h"
 #include "NodeSearch.h"
 #include "SceneText.h"
 #include "TessaroTest.h"
@@ -16,12 +17,15 @@
 #include <Inventor/VRMLnodes/SoVRMLGroup.h>
 #include <Inventor/VRMLnodes/SoVRMLProximitySensor.h>
 #include <Inventor/VRMLnodes/SoVRMLShape.h>
+#include <Inventor/VRMLnodes/SoVRMLTransform.h>
+#include <Inventor/VRMLnodes/SoVRMLViewpoint.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoToVRML2Action.h>
 #include <Inventor/fields/SoMFNode.h>
 #include <Inventor/fields/SoSFNode.h>
 #include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodes/SoBlinker.h>
+#include <Inventor/nodes/SoCone.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoMaterial.h>
@@ -29,10 +33,13 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSphere.h>
 #include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoTransform.h>
 #include <Inventor/nodes/SoTranslation.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -255,6 +262,328 @@ TEST_F(LongChildListsTest, TheExportIsTheFlatListsConversion)
       EXPECT_EQ(exported, coinConversionText(action.firstStage(), conditional));
       EXPECT_EQ(exported.find("PlConvertGuts"), std::string::npos);
       EXPECT_GT(countOfType(result, SoVRMLShape::getClassTypeId()), 0);
+      root->unref();
+    }
+  }
+}
+
+// The children of a switch: runs of separators long enough to be nested among nodes that change
+// the state (a material or a transform, so that the state a chosen one leaves shows), and a short
+// list, which the first stage alone copies.
+struct ChoiceLayout {
+  const char* name;
+  std::function<void(SoGroup*)> fill;
+  std::vector<int> stateNodes; ///< the indices of the children that change the state
+};
+
+SoTransform* transform(float angle)
+{
+  auto* node = new SoTransform;
+  node->translation.setValue(0.0f, 3.0f, 0.0f);
+  node->rotation.setValue(SbVec3f(0.0f, 0.0f, 1.0f), angle);
+  return node;
+}
+
+void addSeparators(SoGroup* group, int count)
+{
+  for (int i = 0; i < count; ++i)
+    group->addChild(shapeSeparator(float(i), new SoCube));
+}
+
+const ChoiceLayout kChoiceLayouts[] = {
+  {"a material after a long run",
+   [](SoGroup* g) {
+     addSeparators(g, 40);
+     g->addChild(material(1.0f));
+   },
+   {40}},
+  {"a material first, a transform and a material between runs",
+   [](SoGroup* g) {
+     g->addChild(material(0.2f));
+     addSeparators(g, 17);
+     g->addChild(transform(0.3f));
+     addSeparators(g, 17);
+     g->addChild(material(0.8f));
+     addSeparators(g, 17);
+   },
+   {0, 18, 36}},
+  {"separators only", [](SoGroup* g) { addSeparators(g, 17); }, {}},
+  {"animation frames, one setting a material",
+   [](SoGroup* g) {
+     for (int i = 0; i < 17; ++i) {
+       auto* frame = new SoGroup;
+       if (i == 12)
+         frame->addChild(material(0.7f));
+       frame->addChild(shapeSeparator(float(i), new SoCube));
+       g->addChild(frame);
+     }
+   },
+   {12}},
+  {"a short list",
+   [](SoGroup* g) {
+     addSeparators(g, 3);
+     g->addChild(material(1.0f));
+   },
+   {3}},
+};
+
+// A switch or a blinker of the layout, a shape, a transform and another shape after it: what the
+// chosen child leaves shows on both shapes. An inherited choice comes from a switch around it
+// choosing `which`.
+SoSeparator* choiceScene(const ChoiceLayout& layout, bool blinker, int which, bool inherited)
+{
+  auto* root = new SoSeparator;
+  root->ref();
+  SoSwitch* choice = nullptr;
+  if (blinker) {
+    auto* frames = new SoBlinker;
+    frames->on = FALSE;
+    choice = frames;
+  } else {
+    choice = new SoSwitch;
+  }
+  layout.fill(choice);
+  choice->whichChild = inherited ? SO_SWITCH_INHERIT : which;
+  if (inherited) {
+    auto* outer = new SoSwitch;
+    outer->addChild(choice);
+    outer->whichChild = which;
+    root->addChild(outer);
+  } else {
+    root->addChild(choice);
+  }
+  root->addChild(new SoSphere);
+  root->addChild(transform(-0.2f));
+  root->addChild(new SoCone);
+  return root;
+}
+
+// The converter takes the chosen child of a switch without keeping the state it leaves; the
+// export, which nests long runs, takes the same child. The results are compared as written (the
+// shapes here are ones the converter never shares nodes between). One action serves every case,
+// as making one costs more than these conversions.
+TEST_F(LongChildListsTest, ASwitchChoosesTheChildItChoseInTheFlatList)
+{
+  PoToVRML2Action action;
+  for (const ChoiceLayout& layout : kChoiceLayouts) {
+    auto* probe = new SoGroup;
+    probe->ref();
+    layout.fill(probe);
+    const int count = probe->getNumChildren();
+    probe->unref();
+    // None, all, the first, some where the nested list has fewer children, the middle, the last,
+    // past the end, and every state node; the choices an enclosing switch hands down: the state
+    // nodes, a child where runs are nested, and past the end.
+    std::set<int> whiches = {SO_SWITCH_NONE, SO_SWITCH_ALL, 0, 2, 3, count / 2, count - 1, count};
+    std::set<int> inheritedWhiches = {2, count};
+    whiches.insert(layout.stateNodes.begin(), layout.stateNodes.end());
+    inheritedWhiches.insert(layout.stateNodes.begin(), layout.stateNodes.end());
+    for (bool blinker : {false, true}) {
+      for (bool inherited : {false, true}) {
+        if (blinker && inherited)
+          continue;
+        for (int which : inherited ? inheritedWhiches : whiches) {
+          std::ostringstream trace;
+          trace << layout.name << (blinker ? ", blinker" : ", switch") << (inherited ? " inheriting " : " choosing ")
+                << which;
+          SCOPED_TRACE(trace.str());
+          SoSeparator* root = choiceScene(layout, blinker, which, inherited);
+          std::string coin;
+          {
+            SoToVRML2Action converter;
+            converter.apply(root);
+            ASSERT_NE(converter.getVRML2SceneGraph(), nullptr);
+            coin = writtenText(converter.getVRML2SceneGraph());
+          }
+          action.apply(root);
+          SoVRMLGroup* result = action.getVRML2SceneGraph();
+          ASSERT_NE(result, nullptr);
+          ASSERT_EQ(result->getNumChildren(), 1);
+          EXPECT_EQ(writtenText(result->getChild(0)), coin);
+          root->unref();
+        }
+      }
+    }
+  }
+}
+
+// The scene of a view placed first, with the action set to make it a viewpoint: the content
+// below the placing transform.
+SoNode* firstViewsContent(PoToVRML2Action& action, SoNode* root)
+{
+  action.setFirstSceneViewSensitive(TRUE);
+  action.apply(root);
+  SoVRMLGroup* result = action.getVRML2SceneGraph();
+  const std::vector<SoVRMLTransform*> placing = allOfType<SoVRMLTransform>(result);
+  if (placing.empty() || placing.front()->getNumChildren() != 1)
+    return nullptr;
+  return placing.front()->getChild(0);
+}
+
+SoSeparator* inSceneView(SoNode* scene)
+{
+  auto* view = new PoSceneView;
+  view->setPart("cameraKit.camera", new SoPerspectiveCamera);
+  view->setPart("scene", scene);
+  auto* root = new SoSeparator;
+  root->ref();
+  root->addChild(view);
+  return root;
+}
+
+// A view's scene is converted as the same scene is outside any view: the library's kits handed
+// over as their faces, long runs nested, a switch's choice kept, empty groups kept in place.
+TEST_F(LongChildListsTest, AViewsSceneIsConvertedAsTheSceneOutsideAView)
+{
+  auto* scene = new SoSeparator;
+  scene->ref();
+  for (int i = 0; i < 40; ++i)
+    scene->addChild(shapeSeparator(float(i), new PoRectangle));
+  scene->addChild(new SoGroup);
+  auto* choice = new SoSwitch;
+  addSeparators(choice, 40);
+  choice->addChild(material(1.0f));
+  choice->whichChild = 40;
+  scene->addChild(choice);
+  scene->addChild(new SoSphere);
+
+  PoToVRML2Action alone;
+  alone.apply(scene);
+  ASSERT_EQ(alone.getVRML2SceneGraph()->getNumChildren(), 1);
+  const std::string expected = expandedText(alone.getVRML2SceneGraph()->getChild(0));
+
+  SoSeparator* root = inSceneView(scene);
+  PoToVRML2Action action;
+  SoNode* content = firstViewsContent(action, root);
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(expandedText(content), expected);
+  root->unref();
+  scene->unref();
+}
+
+// A scene view inside a view's scene is converted like any other kit, as the scene-graph
+// library's converter takes it: only the views of the graph itself are placed.
+TEST_F(LongChildListsTest, AViewInsideAViewsSceneIsConvertedLikeAnyKit)
+{
+  auto* inner = new SoSeparator;
+  inner->addChild(new SoCube);
+  SoSeparator* nested = inSceneView(inner);
+  auto* scene = new SoSeparator;
+  scene->ref();
+  scene->addChild(nested->getChild(0));
+  nested->unref();
+  scene->addChild(new SoSphere);
+
+  SoSeparator* root = inSceneView(scene);
+  PoToVRML2Action action;
+  SoNode* content = firstViewsContent(action, root);
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(expandedText(content), coinConversionText(scene));
+  EXPECT_EQ(countOfType(action.getVRML2SceneGraph(), SoVRMLViewpoint::getClassTypeId()), 1);
+  EXPECT_EQ(countOfType(action.getVRML2SceneGraph(), SoVRMLProximitySensor::getClassTypeId()), 0);
+  root->unref();
+  scene->unref();
+}
+
+// Many sibling separators inside a view's scene cost in proportion to their number: four times
+// as many take about four times as long, not sixteen times. An export of the longer one first
+// takes the fresh memory's cost; then the shortest of two exports of each counts, and the limit
+// leaves room for a loaded machine.
+TEST_F(LongChildListsTest, AViewsLongSceneCostsInProportionToItsLength)
+{
+  auto sceneOf = [](int count) {
+    auto* scene = new SoSeparator;
+    addSeparators(scene, count);
+    return inSceneView(scene);
+  };
+  auto exportSeconds = [](SoNode* root) {
+    CpuStopwatch watch;
+    PoToVRML2Action action;
+    action.apply(root);
+    return watch.seconds();
+  };
+  SoSeparator* shortScene = sceneOf(1000);
+  SoSeparator* longScene = sceneOf(4000);
+  exportSeconds(longScene);
+  double shorter = 1e9, longer = 1e9;
+  for (int round = 0; round < 2; ++round) {
+    shorter = std::min(shorter, exportSeconds(shortScene));
+    longer = std::min(longer, exportSeconds(longScene));
+  }
+  EXPECT_LT(longer, 10.0 * shorter) << shorter << " s for 1,000, " << longer << " s for 4,000";
+  shortScene->unref();
+  longScene->unref();
+}
+
+// Nodes of several kinds, each drawing or placing a shape, that a file may name as the export
+// names the separators it adds for a while (the placeholders of empty groups and scene views,
+// the wrappers of long runs).
+struct NamedNodeCase {
+  const char* kind;
+  std::function<SoNode*()> make;
+};
+
+const NamedNodeCase kNamedNodes[] = {
+  {"a separator drawing a blue sphere",
+   [] {
+     auto* separator = new SoSeparator;
+     auto* blue = new SoMaterial;
+     blue->diffuseColor.setValue(0.0f, 0.0f, 1.0f);
+     separator->addChild(blue);
+     separator->addChild(new SoSphere);
+     return static_cast<SoNode*>(separator);
+   }},
+  {"a switch choosing one of two shapes",
+   [] {
+     auto* choice = new SoSwitch;
+     choice->addChild(shapeSeparator(1.0f, new SoCube));
+     choice->addChild(shapeSeparator(2.0f, new SoSphere));
+     choice->whichChild = 1;
+     return static_cast<SoNode*>(choice);
+   }},
+  {"a transform moving the cone after it", [] { return static_cast<SoNode*>(transform(0.4f)); }},
+};
+
+// The named node and a cone, a scene view, an empty group and a run of separators, so that the
+// export adds two placeholders and two wrappers.
+SoSeparator* namedNodeScene(const NamedNodeCase& row, const char* name)
+{
+  auto* root = new SoSeparator;
+  root->ref();
+  SoNode* named = row.make();
+  named->setName(name);
+  root->addChild(named);
+  root->addChild(new SoCone);
+  auto* scene = new SoSeparator;
+  scene->addChild(new SoCube);
+  auto* view = new PoSceneView;
+  view->setPart("cameraKit.camera", new SoPerspectiveCamera);
+  view->setPart("scene", scene);
+  root->addChild(view);
+  root->addChild(new SoGroup);
+  addSeparators(root, 20);
+  return root;
+}
+
+TEST_F(LongChildListsTest, NoNameOfTheSceneActsAsOneTheExportAdds)
+{
+  for (const NamedNodeCase& row : kNamedNodes) {
+    SoSeparator* plain = namedNodeScene(row, "Mine");
+    PoToVRML2Action plainAction;
+    plainAction.apply(plain);
+    const std::string plainText = expandedText(plainAction.getVRML2SceneGraph());
+    plain->unref();
+    for (const char* name :
+         {"PlConvertGutsGroup_0", "PlConvertGutsGroup_1", "PlConvertGutsNesting_0", "PlConvertGutsNesting_1"}) {
+      SCOPED_TRACE(std::string(row.kind) + " named " + name);
+      std::string expected = plainText;
+      const std::string mine = "'Mine'";
+      for (size_t at = expected.find(mine); at != std::string::npos; at = expected.find(mine, at))
+        expected.replace(at, mine.size(), std::string("'") + name + "'");
+      SoSeparator* root = namedNodeScene(row, name);
+      PoToVRML2Action action;
+      action.apply(root);
+      EXPECT_EQ(expandedText(action.getVRML2SceneGraph()), expected);
       root->unref();
     }
   }

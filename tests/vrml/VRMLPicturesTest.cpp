@@ -139,6 +139,18 @@ std::string skinScene(int n, bool perCell)
   return text.str();
 }
 
+// A switch over 40 separators, each a translated cube, and a red material last, choosing
+// `which`; a sphere after it takes the material when the material is the chosen child.
+std::string switchScene(int which)
+{
+  std::ostringstream text;
+  text << "#Inventor V2.1 ascii\nSeparator { Switch { whichChild " << which << '\n';
+  for (int i = 0; i < 40; ++i)
+    text << "Separator { Translation { translation " << i % 8 << ' ' << i / 8 << " -4 } Cube { } }\n";
+  text << "Material { diffuseColor 1 0 0 } }\nSphere { } }\n";
+  return text.str();
+}
+
 class VRMLPictures : public ::testing::Test {
 protected:
   static void SetUpTestSuite()
@@ -168,6 +180,9 @@ TEST_F(VRMLPictures, TheFileDrawsWhatTheSceneDraws)
     // Unlit axis faces: lit in any VRML file.
     {"axis box from the back", "../../examples/axes/box_back.iv", "", false, true},
     {"axis box from the front", "../../examples/axes/box_front.iv", "", false, true},
+    // The chosen child's state reaches what follows the switch, however long its list.
+    {"a switch choosing the material after its separators", "", switchScene(40), false, true},
+    {"a switch choosing one of its separators", "", switchScene(3), false, true},
   };
   for (const PictureCase& row : cases) {
     SCOPED_TRACE(row.name);

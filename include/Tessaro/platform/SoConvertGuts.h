@@ -16,7 +16,8 @@ class SoNode;
 /// children, and all other nodes are shared with the input, so a subclass can replace any
 /// group or kit it meets without touching the application's graph. VRML 2 grouping nodes are
 /// shared as they are. The virtual operations see the groups and kits in traversal order; the
-/// callback action they get only identifies the conversion and is not traversing.
+/// callback action they get only identifies the conversion and is not traversing. A blinker's
+/// copy keeps the child the blinker chooses now, which its own engine would start afresh.
 class SoConvertGuts {
 public:
   SoConvertGuts();

@@ -23,7 +23,9 @@ class SoVRMLGroup;
 /// The converter's cost grows with the square of a long child list; long runs of separators
 /// are handed to it nested into balanced separators, which change no state, and their
 /// children are put back in place in the result, so the result is that of the list as it was.
-/// The first-stage graph is left as it was given.
+/// A switch's children are nested only where that leaves the state its chosen child passes on.
+/// The separators added are told in the result by names that no other node holds at the time,
+/// so no name in the scene stands for one of them. The first-stage graph is left as it was given.
 class SoConvertGutsVRML2 {
 public:
   SoConvertGutsVRML2();

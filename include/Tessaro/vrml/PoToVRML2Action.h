@@ -15,9 +15,10 @@
 /// scene is converted on its own and placed in front of the viewer, the first one as a VRML
 /// Viewpoint beside its content when the action is first-scene-view sensitive, every other
 /// below a ProximitySensor-driven transform chain that follows the viewer. A scene view without
-/// a scene or a camera is left as an empty group. The result, below an SoVRMLCollision that
-/// does not collide, is `getVRML2SceneGraph` (call it through this type: it hides the base
-/// class's getter).
+/// a scene or a camera is left as an empty group. A view's scene takes the same two stages as
+/// the graph, with the default options; scene views inside it are converted like any other kit. The result, below an
+/// SoVRMLCollision that does not collide, is `getVRML2SceneGraph` (call it through this type: it hides the base class's
+/// getter).
 ///
 /// Paths are converted by the base action alone: no rebuild pass, no block, no view placement.
 class PoToVRML2Action : public PlToVRML2ActionBase {
