@@ -68,11 +68,24 @@ SoProfileCoordinate2* bevelForSize(float s)
   return coords;
 }
 
+// Every text is measured, often twice: one action kept per thread spares building its state
+// (every element the library enables) each time, which a long axis pays thousands of times. A
+// measure inside a measure, which no text node does today, gets an action of its own.
 SbBox3f measure(SoNode* node)
 {
-  SoGetBoundingBoxAction action(SbViewportRegion(0, 0));
-  action.apply(node);
-  return action.getBoundingBox();
+  thread_local SoGetBoundingBoxAction* kept = nullptr;
+  thread_local bool inUse = false;
+  if (inUse) {
+    SoGetBoundingBoxAction action(SbViewportRegion(0, 0));
+    action.apply(node);
+    return action.getBoundingBox();
+  }
+  if (!kept)
+    kept = new SoGetBoundingBoxAction(SbViewportRegion(0, 0));
+  inUse = true;
+  kept->apply(node);
+  inUse = false;
+  return kept->getBoundingBox();
 }
 
 SoMFString* stringField(SoNode* textNode)

@@ -4,6 +4,8 @@
 #include <Tessaro/helpers/PiText.h>
 #include <Tessaro/platform/SoAnnoText3.h>
 
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/elements/SoInt32Element.h>
 #include <Inventor/nodes/SoAsciiText.h>
 #include <Inventor/nodes/SoLightModel.h>
 #include <Inventor/nodes/SoLinearProfile.h>
@@ -54,6 +56,35 @@ protected:
 };
 
 using Lines = std::vector<std::string>;
+
+// Counts the states bounding-box actions build: Coin creates the bottom element of every enabled
+// element, and calls its init, once for each new state.
+class StateCountElement : public SoInt32Element {
+  typedef SoInt32Element inherited;
+  SO_ELEMENT_HEADER(StateCountElement);
+
+public:
+  static void initClass()
+  {
+    if (classTypeId != SoType::badType())
+      return;
+    SO_ELEMENT_INIT_CLASS(StateCountElement, inherited);
+    SO_ENABLE(SoGetBoundingBoxAction, StateCountElement);
+  }
+  void init(SoState* state) override
+  {
+    inherited::init(state);
+    ++built;
+  }
+  static int built;
+
+protected:
+  ~StateCountElement() override;
+};
+
+SO_ELEMENT_SOURCE(StateCountElement);
+StateCountElement::~StateCountElement() = default;
+int StateCountElement::built = 0;
 } // namespace
 
 TEST_F(Text, LinesAreSplitAtTheEndOfLineCharacter)
@@ -311,6 +342,23 @@ TEST_F(Text, StringsSizes)
   EXPECT_EQ(h, 0.0f);
   text.getStringsSizes(strings, 0, widest, highest, w, h);
   EXPECT_EQ(widest, 9);
+}
+
+// A long axis measures thousands of texts: each measure must not build a state of every enabled
+// element anew, and what one measure leaves must not change the next.
+TEST_F(Text, MeasuresShareOneStateAndStayIndependent)
+{
+  StateCountElement::initClass();
+  text.setFont("defaultFont", 1);
+  float shortWidth = -1, height = -1, width = -1;
+  text.getStringSizes("10", shortWidth, height);
+  const int before = StateCountElement::built;
+  for (int i = 0; i < 20; i++)
+    text.getStringSizes(i % 2 ? "10" : "1000000", width, height);
+  EXPECT_LE(StateCountElement::built - before, 1);
+  text.getStringSizes("10", width, height);
+  EXPECT_GT(shortWidth, 0.0f);
+  EXPECT_EQ(width, shortWidth);
 }
 
 TEST_F(Text, AttributesCopyEverythingButTheSize)
