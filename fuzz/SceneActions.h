@@ -1,6 +1,7 @@
 // What a user does with a scene file, applied to a scene read from outside input: a bounding
 // box, an off-screen render, a pick at the middle of the view and a conversion to VRML 2 written
-// to memory. Shared by the scene fuzz target and by the test that replays its findings.
+// to memory (when not too large). Shared by the scene fuzz target and by the test that replays
+// its findings.
 #ifndef TESSARO_FUZZ_SCENE_ACTIONS_H
 #define TESSARO_FUZZ_SCENE_ACTIONS_H
 
@@ -15,11 +16,30 @@
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <cstdlib>
 
 namespace fuzz {
+
+// Converted graphs beyond this many nodes are not written (every example and seed converts to
+// fewer than 2500, all but the regressions of the kits' bounds). Coin writes every node below a
+// VRML group by an apply of its own, which builds a traversal state each time: in a fresh
+// sanitizer process, the thousands of nodes of a blinker of thousands of frames take seconds
+// there and show nothing of the conversion that a smaller graph does not.
+const int c_maxWrittenNodes = 4000;
+
+// Counts the nodes of `node`'s graph, through the children lists (shared nodes once per
+// parent), until past `most`.
+inline int countNodes(SoNode* node, int most)
+{
+  int count = 1;
+  if (const SoChildList* children = node->getChildren())
+    for (int i = 0; i < children->getLength() && count <= most; ++i)
+      count += countNodes((*children)[i], most - count);
+  return count;
+}
 
 // Applies the actions to `scene` (referenced by the caller). The GL context is made once, small,
 // and kept: rendering is there to reach the GL code, not to look at the picture.
@@ -45,6 +65,10 @@ inline void applySceneActions(SoNode* scene)
   toVRML2.apply(scene);
   if (SoVRMLGroup* converted = toVRML2.getVRML2SceneGraph()) {
     converted->ref();
+    if (countNodes(converted, c_maxWrittenNodes) > c_maxWrittenNodes) {
+      converted->unref();
+      return;
+    }
     SoOutput out;
     out.setBuffer(std::malloc(1024), 1024, [](void* p, size_t n) { return std::realloc(p, n); });
     out.setHeaderString("#VRML V2.0 utf8");
