@@ -23,6 +23,13 @@ Reading read(const char* text, const char* format);
 /// the text reads whole.
 std::string problem(const char* field, const char* text, const char* format);
 
+/// Why `format` was refused at character `at` (from 1, PbDateFormatMapping::setFormat's result):
+/// a character that is not a format letter, or a letter whose group the format reads already.
+std::string refusedFormat(const char* format, int at);
+
+/// That `first` and `second` read as one date in `format`, naming it.
+std::string sameDate(const char* first, const char* second, const char* format);
+
 } // namespace tessaro::datetexts
 
 #endif

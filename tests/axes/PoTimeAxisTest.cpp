@@ -7,6 +7,7 @@
 
 #include "AxisTestSupport.h"
 #include "MessageCapture.h"
+#include "SceneText.h"
 
 #include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -241,9 +242,12 @@ struct DateTextCase {
   const char* text;
   const char* other; // a text the format reads whole
   Reading reading;
-  int position;       // where reading stopped, or the first character left; 0 for WHOLE
-  const char* detail; // the rule of the field that failed, or the text left
+  int position;               // where reading stopped, or the first character left; 0 for WHOLE
+  const char* detail;         // the rule of the field that failed, or the text left
+  const char* hint = nullptr; // what else the warning says; without it, no word of ISO dates
 };
+
+const char* const kIsoHint = "as an ISO date does: \"2007-06-19\" reads whole with the format \"Ymd\"";
 
 const DateTextCase kDateTexts[] = {
   // A four-digit year under "dmy": read as 1920, the "24" left.
@@ -261,6 +265,16 @@ const DateTextCase kDateTexts[] = {
   {"dMY", "19-JUNE-2003", "1-JANU-2030", Reading::WHOLE, 0, nullptr},
   {"dMY", "1-SEPT-2003", "1-JANU-2030", Reading::WHOLE, 0, nullptr},
   {"YM", "2003 MAY", "2030 JANU", Reading::WHOLE, 0, nullptr},
+  {"dMY", "1-MAY-2008", "1-JANU-2030", Reading::REFUSED, 6, "M compares the next four characters",
+   "a three-letter name such as MAY reads only at the end of the text; month numbers (m) read anywhere"},
+  {"dmY", "1-05-2008", "1-01-2030", Reading::WHOLE, 0, nullptr},
+  // ISO dates read whole with "Ymd"; under another format the warning says so, whether the text
+  // is read in part or not at all.
+  {"Ymd", "2007-06-19", "2030-01-01", Reading::WHOLE, 0, nullptr},
+  {"dmy", "2007-06-19", "1-01-99", Reading::TEXT_LEFT, 9, "19", kIsoHint},
+  {"dmY", "2007-06-19", "1-01-2030", Reading::REFUSED, 8, "Y reads a year of four digits", kIsoHint},
+  {"dmy", "2013-06-19", "1-01-99", Reading::REFUSED, 4, "m reads a month number", kIsoHint},
+  {"YMd", "2007-06-19", "2030 JANU 1", Reading::REFUSED, 9, "M compares the next four characters"},
   // Numbers out of range, a year too short, a day name too long, nothing at all.
   {"dmy", "32-01-70", "1-01-99", Reading::REFUSED, 2, "d reads a day number, 1 to 31"},
   {"dmY", "1-01-70", "1-01-2030", Reading::REFUSED, 8, "Y reads a year of four digits"},
@@ -306,9 +320,14 @@ void expectReported(const std::string& message, const std::string& field, const 
     EXPECT_NE(message.find("\"" + std::string(c.detail) + "\" from character " + at + " is not read"),
               std::string::npos)
       << message;
-    const bool twoDigitYear = std::strchr(c.format, 'y') != nullptr;
+    // An ISO date is pointed to "Ymd", not to Y, whose format would refuse it.
+    const bool twoDigitYear = std::strchr(c.format, 'y') != nullptr && c.hint != kIsoHint;
     EXPECT_EQ(message.find("a four-digit year needs Y") != std::string::npos, twoDigitYear) << message;
   }
+  if (c.hint)
+    EXPECT_NE(message.find(c.hint), std::string::npos) << message;
+  else
+    EXPECT_EQ(message.find("ISO"), std::string::npos) << message;
 }
 
 class DateTexts : public axistest::AxisScene, public ::testing::WithParamInterface<DateTextCase> {};
@@ -372,6 +391,27 @@ TEST_F(TimeAxisTest, DatesReadInPartOrNotAtAllAreNamed)
   EXPECT_NE(second.find("endDate \"19-Jul-03\""), std::string::npos) << second;
   EXPECT_NE(second.find("reading stopped at character 4 (m reads a month number"), std::string::npos) << second;
   EXPECT_NE(second.find("the axis is not rebuilt"), std::string::npos) << second;
+}
+
+// The README's line for ISO dates, as it stands there: the axis shows the months of 2007, and
+// nothing is said.
+TEST_F(TimeAxisTest, ReadmeIsoDatesBuildInSilence)
+{
+  SoSeparator* scene = readSceneText("#Inventor V2.1 ascii\n"
+                                     "PoDomain { min 0 0 0  max 365 100 1 }\n"
+                                     "PoDateFormatMapping { date1 \"2007-01-01\"  date2 \"2008-01-01\"  coord1 0  "
+                                     "coord2 365  format \"Ymd\" }\n"
+                                     "PoTimeAxis { startDate \"2007-01-01\"  endDate \"2007-12-31\" }\n");
+  ASSERT_TRUE(scene);
+  root->addChild(scene);
+  traverse();
+  ASSERT_EQ(scene->getNumChildren(), 3);
+  auto* axis = static_cast<PoTimeAxis*>(scene->getChild(2));
+  ASSERT_TRUE(axis->isBuilt());
+  const std::vector<std::string> t = labels(axis);
+  for (const char* label : {"JAN", "JUN", "DEC", "2007"})
+    EXPECT_TRUE(has(t, label)) << label;
+  EXPECT_TRUE(messages.empty()) << messages[0].text;
 }
 
 TEST_F(TimeAxisTest, DatesThatDoNotParseKeepTheParts)

@@ -18,9 +18,10 @@ class SoMatrixTransform;
 /// `startDate` and `endDate` are parsed with the format of the date format mapping in use
 /// (setDateFormatMapping, else the traversal state's, else a default "dmy" one), which also maps
 /// dates to axis coordinates. The format letters are those of PiDate::setDateString: `y` reads a
-/// year of two digits and `Y` one of four ("dmY" for "19-08-2004"); `M` compares four
-/// characters with the upper-case month names ("JUNE", "SEPT"; "Jun" and "June" do not match),
-/// `D` three with the day names ("MON"). A date the format does not read leaves the axis
+/// year of two digits and `Y` one of four ("dmY" for "19-08-2004", "Ymd" for ISO dates such as
+/// "2004-08-19"); `M` compares four characters with the upper-case month names ("JUNE", "SEPT";
+/// "Jun" and "June" do not match; a three-letter name reads only at the end of the text), `D`
+/// three with the day names ("MON"). A date the format does not read leaves the axis
 /// unbuilt (it keeps the parts of its last build), and one that goes on after the format's last
 /// field lands where its first fields put it; each rebuild says so in one warning naming the
 /// field, the text, the format and where reading stopped. Graduations fall on calendar steps and are labelled in
