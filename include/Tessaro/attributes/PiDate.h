@@ -33,6 +33,11 @@ public:
   /// nothing; text characters that are neither digits nor letters are skipped before each field.
   /// Missing parts default to 1993, January, day 1.
   ///
+  /// d reads a day from 1 to 31 whatever the month; a day past the end of the month read (in the
+  /// year read, so 29 February only in a leap year) becomes that month's last day, and the call
+  /// returns 0: "31-04-2008" under "dmY" is 30 April 2008, "29-02-1900" 28 February 1900. A day
+  /// of 0 or above 31 fails the field.
+  ///
   /// M takes the next four characters of the text, whatever they are, and compares them
   /// case-sensitively with the upper-case month names of the four languages: "JUNE" and "SEPT"
   /// match, "Jun", "June" and "SEP-" do not, and a three-letter name ("MAY", "MAI") matches only

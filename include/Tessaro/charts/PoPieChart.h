@@ -43,6 +43,11 @@ class SoPath;
 ///   intAnnotBox, intAnnotBoxBorder, intAnnotText, intAnnotValue, intAnnotPercent   SoAnnotation
 /// @endverbatim
 /// The font sub-parts of the annotation text appearances are written by the kit.
+/// "intAnnotBoxApp.material" and "extAnnotBoxApp.material" start black (opaque boxes behind the
+/// annotation texts); the slice outlines, box outlines, leaders and texts are drawn in the
+/// material in force. Annotation text heights are fractions of the domain's x size, not of
+/// `radius`: with the default sizes under the default domain (0..1) they are 0.025 model units
+/// high, whatever the pie's size.
 class PoPieChart : public PoPloxan {
   typedef PoPloxan inherited;
   PO_KIT_HEADER(PoPieChart);
@@ -109,7 +114,10 @@ public:
   /// Value of each slice, its share of the sum giving the slice's angle and percentage; default
   /// one value 0.
   SoMFFloat sliceValue;
-  /// Colours of the slices, reused cyclically (the grouped slice takes the last); default one colour (0, 0, 0).
+  /// Colours of the slices: slice k takes colour k modulo the count, whether or not grouping is on
+  /// (the slices that stay keep their colours), and the grouped slice takes the last colour, so
+  /// with one colour per slice it shares the last slice's. Default one colour (0, 0, 0): every
+  /// slice black. An empty list sets no colour (the slices take the material in force).
   SoMFColor sliceColor;
   /// Orientation of the internal annotations: RADIAL_INT_POS or HOR_INT_POS (default).
   SoSFEnum intAnnotPosition;
