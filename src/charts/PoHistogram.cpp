@@ -16,7 +16,9 @@
 #include <Inventor/SbMatrix.h>
 #include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/fields/SoSFNode.h>
 #include <Inventor/nodekits/SoAppearanceKit.h>
+#include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoFaceSet.h>
 #include <Inventor/nodes/SoFont.h>
@@ -153,23 +155,72 @@ void growWithFirst(Field& field, int count, const Value& fallback)
   field.finishEditing();
 }
 
+// Every histogram alive, to find the ones that draw with a given bar material. Never freed: a
+// kit may go after the statics at exit.
+std::vector<PoHistogram*>& liveHistograms()
+{
+  static auto* all = new std::vector<PoHistogram*>;
+  return *all;
+}
+
+// The material an appearance kit holds, read from its part field: cheap enough to ask of every
+// histogram at each colouring.
+SoNode* materialOf(SoNode* appearance)
+{
+  static const SbName name("material");
+  auto* field = appearance ? static_cast<SoSFNode*>(appearance->getField(name)) : nullptr;
+  return field ? field->getValue() : nullptr;
+}
+
 } // namespace
 
 struct PoHistogram::PaintedMaterial {
+  // What the material holds is the application's, unless a kit coloured it last: then that
+  // kit's memory tells its values from the kit's colours.
   PaintedMaterial(SoMaterial* m, bool part) : material(m), wasPart(part)
   {
     material->ref();
-    diffuse.keep(material->diffuseColor);
-    transparency.keep(material->transparency);
+    if (PaintedMaterial* last = lastOn(material)) {
+      last->takeEdits();
+      diffuse.own = last->diffuse.own;
+      diffuse.ownDefault = last->diffuse.ownDefault;
+      transparency.own = last->transparency.own;
+      transparency.ownDefault = last->transparency.ownDefault;
+      notePainted();
+    } else {
+      diffuse.keep(material->diffuseColor);
+      transparency.keep(material->transparency);
+    }
+    live().push_back(this);
   }
   PaintedMaterial(const PaintedMaterial& other, SoMaterial* m)
     : material(m), wasPart(other.wasPart), diffuse(other.diffuse), transparency(other.transparency)
   {
     material->ref();
+    live().push_back(this);
   }
-  ~PaintedMaterial() { material->unref(); }
+  ~PaintedMaterial()
+  {
+    live().erase(std::find(live().begin(), live().end(), this));
+    material->unref();
+  }
   PaintedMaterial(const PaintedMaterial&) = delete;
   PaintedMaterial& operator=(const PaintedMaterial&) = delete;
+
+  // Every memory of a coloured material, oldest first (never freed, as liveHistograms). Each
+  // holds its material, so no entry outlives the material it names.
+  static std::vector<PaintedMaterial*>& live()
+  {
+    static auto* all = new std::vector<PaintedMaterial*>;
+    return *all;
+  }
+  static PaintedMaterial* lastOn(const SoMaterial* material)
+  {
+    for (auto it = live().rbegin(); it != live().rend(); ++it)
+      if ((*it)->material == material)
+        return *it;
+    return nullptr;
+  }
 
   void takeEdits()
   {
@@ -297,10 +348,12 @@ PoHistogram::PoHistogram()
                &nameFontSize, &nameFontName, &barSpaceType, &barSpaceValue});
   dependsOn({PoDataMappingElement::getClassStackIndex(), PoNumericDisplayFormatElement::getClassStackIndex(),
              PoMiscTextAttrElement::getClassStackIndex()});
+  liveHistograms().push_back(this);
 }
 
 PoHistogram::~PoHistogram()
 {
+  liveHistograms().erase(std::find(liveHistograms().begin(), liveHistograms().end(), this));
   releaseAttribute(m_dataMapping, static_cast<PbDataMapping*>(nullptr));
   releaseAttribute(m_textAttr, &m_embeddedTextAttr);
   releaseAttribute(m_format, &m_embeddedFormat);
@@ -659,14 +712,79 @@ void PoHistogram::restoreUncolouredMaterial()
   m_painted.reset();
 }
 
+bool PoHistogram::isBarMaterialOfAnother(const SoMaterial* material) const
+{
+  for (PoHistogram* kit : liveHistograms())
+    if (kit != this && materialOf(kit->barApp.getValue()) == material)
+      return true;
+  return false;
+}
+
+bool PoHistogram::isBarAppearanceOfAnother(const SoBaseKit* appearance) const
+{
+  for (PoHistogram* kit : liveHistograms())
+    if (kit != this && kit->barApp.getValue() == appearance)
+      return true;
+  return false;
+}
+
+// The kit's own appearance kit holds the same nodes as the shared one: only the material is
+// then to be its own (takeOwnCopy).
+void PoHistogram::takeOwnAppearance(SoBaseKit* shared)
+{
+  const SoType type = shared->getTypeId();
+  auto* own = type.canCreateInstance() ? static_cast<SoBaseKit*>(type.createInstance()) : new SoAppearanceKit;
+  own->ref();
+  const SoNodekitCatalog* catalog = shared->getNodekitCatalog();
+  for (int i = 0; i < catalog->getNumEntries(); ++i)
+    if (catalog->isLeaf(i) && catalog->isPublic(i))
+      if (SoNode* part = shared->getPart(catalog->getName(i), FALSE))
+        own->setPart(catalog->getName(i), part);
+  setAnyPart("barApp", own);
+  own->unref();
+}
+
+// The copy holds the application's values: what the shared material holds, unless a kit coloured
+// it last, whose memory then tells them.
+SoMaterial* PoHistogram::takeOwnCopy(SoMaterial* shared)
+{
+  auto* copy = new SoMaterial;
+  copy->ref();
+  copy->copyFieldValues(shared);
+  bool wasPart = true;
+  if (PaintedMaterial* last = PaintedMaterial::lastOn(shared)) {
+    last->takeEdits();
+    last->diffuse.setField(copy->diffuseColor, last->diffuse.own, last->diffuse.ownDefault);
+    last->transparency.setField(copy->transparency, last->transparency.own, last->transparency.ownDefault);
+  }
+  // This kit's colours leave the shared material to the others.
+  if (m_painted && m_painted->material == shared) {
+    wasPart = m_painted->wasPart;
+    m_painted->giveBack();
+  }
+  setAnyPart("barApp.material", copy);
+  m_painted = std::make_unique<PaintedMaterial>(copy, wasPart);
+  copy->unref();
+  return copy;
+}
+
 void PoHistogram::paintBars(SoGroup* group, const std::vector<float>& values, const std::vector<int>& listIndex)
 {
+  putBackPaintedAfterWrite();
+  // One material cannot hold the colours of two kits, nor this kit's colours and what another
+  // kit draws uncoloured: the kit colours a material only it draws with.
+  if (auto* appearance = static_cast<SoBaseKit*>(getAnyPart("barApp", FALSE)))
+    if (isBarAppearanceOfAnother(appearance))
+      takeOwnAppearance(appearance);
   SoNode* current = getAnyPart("barApp.material", FALSE);
   auto* material = static_cast<SoMaterial*>(getAnyPart("barApp.material", TRUE));
   if (!material)
     return;
   m_paintedThisBuild = true;
-  putBackPaintedAfterWrite();
+  if (isBarMaterialOfAnother(material)) {
+    material = takeOwnCopy(material);
+    current = material;
+  }
   // First colouring into this material: keep what it held for a build that leaves the bars
   // uncoloured. Later ones keep what the application set in it since.
   if (!m_painted || m_painted->material != material)

@@ -17,6 +17,7 @@
 
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodes/SoAsciiText.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoFaceSet.h>
@@ -30,10 +31,12 @@
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <cstring>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -473,10 +476,9 @@ TEST_F(HistogramTest, ListColoursMarkTheSlotInEveryGroup)
 
 // Everything the bars are drawn with: each field of the bar material (a star marks one holding
 // its default), and whether each bar takes its own values.
-std::string barMaterialLook(PoHistogram* kit)
+std::string materialLook(SoNode* material)
 {
   std::string out;
-  auto* material = static_cast<SoMaterial*>(kit->getPart("barApp.material", FALSE));
   if (!material)
     out = "no material\n";
   const SoFieldData* fields = material ? static_cast<SoFieldContainer*>(material)->getFieldData() : nullptr;
@@ -487,8 +489,13 @@ std::string barMaterialLook(PoHistogram* kit)
     out +=
       std::string(fields->getFieldName(i).getString()) + (field->isDefault() ? "* " : " ") + value.getString() + "\n";
   }
+  return out;
+}
+
+std::string barMaterialLook(PoHistogram* kit)
+{
   const bool perFace = firstOfType<SoMaterialBinding>(kit->getPart("bar", FALSE)) != nullptr;
-  return out + (perFace ? "per face" : "overall");
+  return materialLook(kit->getPart("barApp.material", FALSE)) + (perFace ? "per face" : "overall");
 }
 
 // Three bars with names (one group of three bars for the multiple histogram), coloured by the
@@ -637,6 +644,179 @@ TEST_F(HistogramTest, AnOlderFileWithTheColoursInTheBarMaterialReadsAsItDid)
   EXPECT_EQ(uncoloured.substr(0, uncoloured.rfind('\n')), coloured.substr(0, coloured.rfind('\n')));
   EXPECT_EQ(uncoloured.substr(uncoloured.rfind('\n') + 1), "overall");
   read->unref();
+}
+
+// Histograms sharing one bar material of the application, each coloured by its own list and
+// given back the default list in any order: while coloured, each draws its own colours; once
+// given back, each draws what a kit that never coloured its bars draws with the application's
+// material, and that material holds the application's values again. Steps: P<k> colours kit k
+// by its list, U<k> gives it the default list, E<k> edits the material kit k shows through its
+// part (as in the test above), J<k> puts the application's material into kit k (kits that no J
+// names hold it from the start), and T, B and C replace the scene by its text file read back,
+// its binary file read back and its copy. The kits share the material itself, or one appearance
+// kit holding it.
+TEST_F(HistogramTest, KitsSharingOneBarMaterialGiveBackTheApplicationsValuesInAnyOrder)
+{
+  struct Case {
+    const char* name;
+    const char* steps;
+    bool oneAppearance;
+  };
+  const Case cases[] = {{"two, given back in the order coloured", "P0 P1 U0 U1", false},
+                        {"two, given back in the other order", "P0 P1 U1 U0", false},
+                        {"three, given back in the order coloured", "P0 P1 P2 U0 U1 U2", false},
+                        {"three, given back last first", "P2 P0 P1 U1 U2 U0", false},
+                        {"three, one never coloured", "P0 P2 U0 U2", false},
+                        {"three, interleaved", "P0 P1 U0 P2 P0 U1 P1 U2 U0 U1", false},
+                        {"edits while coloured", "P0 P1 E1 E0 U0 U1", false},
+                        {"an edit, then coloured again", "P0 E0 P1 P0 U1 U0", false},
+                        {"shared after the first colouring", "P0 J1 P1 U0 U1", false},
+                        {"shared after the first colouring, given back last first", "P0 J1 P1 U1 U0", false},
+                        {"text file", "P0 P1 T U0 U1", false},
+                        {"binary file", "P0 P1 B U1 U0", false},
+                        {"copy", "P0 P1 C U0 U1", false},
+                        {"one appearance, two", "P0 P1 U0 U1", true},
+                        {"one appearance, three interleaved", "P0 P1 U0 P2 P0 U1 P1 U2 U0 U1", true},
+                        {"one appearance, shared after the first colouring", "P0 J1 P1 U0 U1", true},
+                        {"one appearance, text file", "P0 P1 T U1 U0", true}};
+  const char* own = "diffuseColor [1 0.5 0, 0 0.5 1] transparency 0.25";
+  const std::vector<SbColor> lists[] = {{SbColor(1, 0, 0), SbColor(0, 1, 0), SbColor(0, 0, 1)},
+                                        {SbColor(1, 1, 0), SbColor(1, 0, 1), SbColor(0, 1, 1)},
+                                        {SbColor(1, 1, 1), SbColor(0.5f, 0.5f, 0.5f), SbColor(0.25f, 0, 0.5f)}};
+  auto edit = [](PoHistogram* kit) {
+    auto* material = static_cast<SoMaterial*>(kit->getPart("barApp.material", TRUE));
+    material->diffuseColor.set1Value(1, SbColor(0.5f, 1, 0.75f));
+    material->emissiveColor.setValue(SbColor(0.25f, 0, 0));
+  };
+  const int size = 48;
+  SoGetBoundingBoxAction action{SbViewportRegion()};
+
+  // A kit that never coloured its bars, with the application's material, unedited and edited.
+  std::string ownLook, freshLook[2];
+  std::vector<unsigned char> freshPicture[2];
+  for (int edited = 0; edited < 2; ++edited) {
+    auto* fresh = threeBars(false, {});
+    auto* freshRoot = new SoSeparator;
+    freshRoot->ref();
+    freshRoot->addChild(fresh);
+    ASSERT_TRUE(static_cast<SoMaterial*>(fresh->getPart("barApp.material", TRUE))->set(own));
+    if (!edited)
+      ownLook = materialLook(fresh->getPart("barApp.material", FALSE));
+    else
+      edit(fresh);
+    action.apply(freshRoot);
+    freshLook[edited] = barMaterialLook(fresh);
+    freshPicture[edited] = tessaroRenderRGBA(freshRoot, size, size);
+    freshRoot->unref();
+  }
+  const bool rendered = !freshPicture[0].empty();
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ": " + c.steps);
+    std::vector<std::string> steps;
+    std::istringstream split(c.steps);
+    for (std::string step; split >> step;)
+      steps.push_back(step);
+    int count = 0;
+    for (const std::string& step : steps)
+      if (step.size() > 1)
+        count = std::max(count, step[1] - '0' + 1);
+    const std::string text(c.steps);
+    const bool joins = text.find('J') != std::string::npos;
+
+    auto* material = new SoMaterial;
+    material->ref();
+    ASSERT_TRUE(material->set(own));
+    auto* appearance = new SoAppearanceKit;
+    appearance->ref();
+    appearance->setPart("material", material);
+    auto share = [&](PoHistogram* kit) {
+      if (c.oneAppearance)
+        kit->setPart("barApp", appearance);
+      else
+        kit->setPart("barApp.material", material);
+    };
+    auto* scene = new SoSeparator;
+    scene->ref();
+    std::vector<PoHistogram*> kits;
+    for (int k = 0; k < count; ++k) {
+      kits.push_back(threeBars(false, {}));
+      scene->addChild(kits.back());
+      if (text.find("J" + std::to_string(k)) == std::string::npos)
+        share(kits.back());
+    }
+    action.apply(scene);
+    std::vector<bool> coloured(size_t(count), false), edited(size_t(count), false);
+    bool replaced = false;
+    for (const std::string& step : steps) {
+      SCOPED_TRACE("after " + step);
+      const size_t k = step.size() > 1 ? size_t(step[1] - '0') : 0;
+      switch (step[0]) {
+      case 'P':
+        kits[k]->color.setValues(0, 3, lists[k].data());
+        coloured[k] = true;
+        break;
+      case 'U':
+        kits[k]->color.setValue(SbColor(0, 0, 0));
+        coloured[k] = false;
+        break;
+      case 'E':
+        edit(kits[k]);
+        edited[k] = true;
+        break;
+      case 'J': share(kits[k]); break;
+      default: {
+        auto* other =
+          step[0] == 'C' ? static_cast<SoSeparator*>(scene->copy()) : readSceneText(writtenText(scene, step[0] == 'B'));
+        ASSERT_NE(other, nullptr);
+        other->ref();
+        scene->unref();
+        scene = other;
+        kits.clear();
+        for (PoSingleHistogram* kit : allOfType<PoSingleHistogram>(scene))
+          kits.push_back(kit);
+        ASSERT_EQ(kits.size(), size_t(count));
+        replaced = true;
+      }
+      }
+      action.apply(scene);
+      for (size_t i = 0; i < kits.size(); ++i) {
+        if (coloured[i]) {
+          auto* shown = static_cast<SoMaterial*>(kits[i]->getPart("barApp.material", FALSE));
+          ASSERT_NE(shown, nullptr);
+          ASSERT_EQ(shown->diffuseColor.getNum(), 3) << "kit " << i;
+          EXPECT_TRUE(shown->diffuseColor[0] == lists[i][0] && shown->diffuseColor[2] == lists[i][2])
+            << "kit " << i << " draws the colours of its own list";
+        } else if (!joins) {
+          EXPECT_EQ(barMaterialLook(kits[i]), freshLook[edited[i]]) << "kit " << i;
+        }
+      }
+    }
+
+    for (size_t i = 0; i < kits.size(); ++i) {
+      EXPECT_EQ(barMaterialLook(kits[i]), freshLook[edited[i]]) << "kit " << i << " given back";
+      if (rendered) {
+        auto* alone = new SoSeparator;
+        alone->ref();
+        alone->addChild(kits[i]);
+        const std::vector<unsigned char> picture = tessaroRenderRGBA(alone, size, size);
+        alone->unref();
+        const std::vector<unsigned char>& expected = freshPicture[edited[i]];
+        int differing = 0;
+        for (size_t p = 0; p < picture.size() && p < expected.size(); p += 4)
+          differing += std::memcmp(&picture[p], &expected[p], 3) != 0;
+        EXPECT_EQ(differing, 0) << "pixels of kit " << i << " unlike the fresh kit's";
+      }
+    }
+    // An edit through a part may have gone to the application's node; a replaced scene no longer
+    // holds it.
+    if (!replaced && text.find('E') == std::string::npos) {
+      EXPECT_EQ(materialLook(material), ownLook) << "the application's material";
+    }
+    scene->unref();
+    appearance->unref();
+    material->unref();
+  }
 }
 
 TEST_F(HistogramTest, ScenesReadTheEnumerationsByName)

@@ -22,6 +22,7 @@
 class PbDataMapping;
 class PiText;
 class SoGroup;
+class SoMaterial;
 class SoWriteAction;
 
 /// Base of the histograms drawn from their own values (PoSingleHistogram, PoMultipleHistogram).
@@ -51,7 +52,14 @@ class SoWriteAction;
 /// bar material back as it was before the kit first coloured it, except for the values the
 /// application set in it since, which stay. A copy keeps that memory, and a scene file holds
 /// the material without the kit's colours (the application's values only), so that a kit read
-/// back colours its bars again and can give them back too. Drawn unlit (BASE_COLOR).
+/// back colours its bars again and can give them back too. A bar material that another
+/// histogram draws with too (the same "barApp.material", or one "barApp" for both) is not
+/// coloured where it is: one material cannot show two kits' colours, nor one kit's colours
+/// beside another kit's uncoloured bars. The kit colouring it takes its own copy holding the
+/// application's values (and, for a shared "barApp", an appearance kit of its own holding the
+/// same other nodes), colours that, and keeps it: its part is no longer the shared material, which
+/// stays as the application set it for the others. A material the application uses beyond the
+/// histograms (under a shape of its own) is coloured where it is. Drawn unlit (BASE_COLOR).
 /// PoHistogram itself draws nothing.
 class PoHistogram : public PoPloxan {
   typedef PoPloxan inherited;
@@ -244,6 +252,10 @@ private:
   PbNumericDisplayFormat* m_format;
 
   void restoreUncolouredMaterial();
+  bool isBarMaterialOfAnother(const SoMaterial* material) const;
+  bool isBarAppearanceOfAnother(const SoBaseKit* appearance) const;
+  void takeOwnAppearance(SoBaseKit* shared);
+  SoMaterial* takeOwnCopy(SoMaterial* shared);
   void holdPaintedForWrite();
   void putBackPaintedAfterWrite();
 
