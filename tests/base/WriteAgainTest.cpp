@@ -183,4 +183,27 @@ TEST_F(WriteAgain, FilesNamingTheAppearancePartStillRead)
   root->unref();
 }
 
+// Every node class of the library, as constructed and built, in both forms. Coin writes every
+// field of a class it does not know as built in to a binary file, marked as holding its default
+// or not, and reads the values without the marks: the next binary file of a property node held
+// each default field as set.
+TEST_F(WriteAgain, EveryNodeClassWritesTheSameFileAgain)
+{
+  const std::vector<SoType> classes = libraryNodeClasses();
+  ASSERT_GT(classes.size(), 100u);
+  for (const bool binary : {false, true}) {
+    for (const SoType& type : classes) {
+      SCOPED_TRACE(std::string(type.getName().getString()) + (binary ? ", binary" : ", text"));
+      SoSeparator* root = new SoSeparator;
+      root->ref();
+      root->addChild(static_cast<SoNode*>(type.createInstance()));
+      const auto files = writeReadWrite(root, binary);
+      EXPECT_EQ(files.first, files.second);
+      if (!binary)
+        EXPECT_FALSE(namesAnAppearanceKit(files.first)) << files.first;
+      root->unref();
+    }
+  }
+}
+
 } // namespace
