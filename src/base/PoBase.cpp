@@ -55,6 +55,51 @@
 
 PO_KIT_SOURCE(PoBase);
 
+namespace {
+
+// A kit's own marks (SoBaseKit leaves out a leaf part whose node holds only defaults), which Coin
+// sets when it counts a kit held in a part. Protected: reached through a class of its own.
+struct KitOwnMarks : SoBaseKit {
+  static void set(SoBaseKit* kit) { (kit->*&KitOwnMarks::setDefaultOnNonWritingFields)(); }
+};
+
+// Whether a kit held in a part has anything to write once its own marks are set: what Coin asks
+// of a kit part marked default before it writes the part all the same.
+bool hasFieldsToWrite(SoBaseKit* kit)
+{
+  KitOwnMarks::set(kit);
+  const SoFieldData* fields = static_cast<const SoFieldContainer*>(kit)->getFieldData();
+  const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+  for (int i = 0; fields && i < fields->getNumFields(); ++i) {
+    SoField* field = fields->getField(kit, i);
+    if (!field->isDefault())
+      return true;
+    if (catalog && catalog->getPartNumber(fields->getFieldName(i)) >= 0) {
+      SoNode* node = static_cast<SoSFNode*>(field)->getValue();
+      if (node && node->isOfType(SoBaseKit::getClassTypeId()) && hasFieldsToWrite(static_cast<SoBaseKit*>(node)))
+        return true;
+    } else if (field->isIgnored()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Marks a part to be left out of the file, unless it holds a kit (an appearance kit) with
+// something to write: such a part stays marked as written. Coin writes a kit part marked default
+// whose kit holds something all the same, but counts the kit twice on the way (once on finding
+// that it must be written, once for the part): the file names it "DEF _+0", the kit reads back
+// named "_", and writing it again gives another file.
+void leaveOutPart(SoSFNode* part)
+{
+  SoNode* node = part->getValue();
+  const bool written =
+    node && node->isOfType(SoBaseKit::getClassTypeId()) && hasFieldsToWrite(static_cast<SoBaseKit*>(node));
+  part->setDefault(written ? FALSE : TRUE);
+}
+
+} // namespace
+
 PoBase::TextType PoBase::m_textType = PoBase::ANNO_TEXT3;
 PoBase::NodeWriteFormat PoBase::m_nodeWriteFormat = PoBase::FIELDS_WRITE_FORMAT;
 int PoBase::m_isVRML2Mode = FALSE;
@@ -331,7 +376,7 @@ void PoBase::setPartsDefault(std::initializer_list<SoSFNode*> parts)
   if (getNodeWriteFormat() != FIELDS_WRITE_FORMAT)
     return;
   for (SoSFNode* part : parts)
-    part->setDefault(TRUE);
+    leaveOutPart(part);
 }
 
 void PoBase::setPartsDefaultAfter(const SoNodekitCatalog* base)
@@ -340,8 +385,12 @@ void PoBase::setPartsDefaultAfter(const SoNodekitCatalog* base)
     return;
   const SoNodekitCatalog* catalog = getNodekitCatalog();
   for (int i = base ? base->getNumEntries() : 0; catalog && i < catalog->getNumEntries(); ++i)
-    if (SoField* field = getField(catalog->getName(i)))
-      field->setDefault(TRUE);
+    if (SoField* field = getField(catalog->getName(i))) {
+      if (field->isOfType(SoSFNode::getClassTypeId()))
+        leaveOutPart(static_cast<SoSFNode*>(field));
+      else
+        field->setDefault(TRUE);
+    }
 }
 
 void PoBase::changeConnection(PbBase* oldObject, PbBase* newObject)
@@ -836,7 +885,7 @@ void PoBase::setDefaultOnNonWritingFields()
   catchActionCallback.setDefault(TRUE);
   if (m_nodeWriteFormat == FIELDS_WRITE_FORMAT) {
     alternateRep.setDefault(TRUE);
-    appearance.setDefault(TRUE);
+    leaveOutPart(&appearance);
     // Generated as well: made again from the domain when the kit is next traversed.
     domainTransform.setDefault(TRUE);
   } else {

@@ -422,12 +422,13 @@ void PoHistogram::copyContents(const SoFieldContainer* from, SbBool copyConnecti
 
 void PoHistogram::setDefaultOnNonWritingFields()
 {
+  // A file written with the parts stands for the picture, colours included. Held first, so that
+  // a bar appearance left with nothing else to write stays out.
+  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
+    holdPaintedForWrite();
   inherited::setDefaultOnNonWritingFields();
   setPartsDefault(
     {&barSep, &barApp, &bar, &valueTextSep, &valueTextApp, &valueText, &nameTextSep, &nameTextApp, &nameText});
-  // A file written with the parts stands for the picture, colours included.
-  if (getNodeWriteFormat() == FIELDS_WRITE_FORMAT)
-    holdPaintedForWrite();
 }
 
 void PoHistogram::write(SoWriteAction* action)

@@ -162,9 +162,10 @@ void PoNode::write(SoWriteAction* action)
   doAction(action);
   if (PoBase::getNodeWriteFormat() == PoBase::FIELDS_WRITE_FORMAT) {
     tessaro::filevalues::LeaveOutUnstorable unstorable(this, action->getOutput());
-    // Coin writes every field of a class that is not built in to a binary file; as built in, the
-    // node leaves the fields out there too.
-    tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, unstorable.leavesOut() ? action->getOutput() : nullptr);
+    // Coin writes every field of a class that is not built in to a binary file, each with a mark
+    // saying whether it holds its default, which Coin's reader drops: the next file would hold
+    // every field as set. As built in, the node writes what it writes to a text file.
+    tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, action->getOutput());
     inherited::write(action);
     return;
   }

@@ -249,7 +249,10 @@ protected:
   /// Disconnects from `oldObject` and connects to `newObject` (either may be null).
   void changeConnection(PbBase* oldObject, PbBase* newObject);
   /// With the fields write format, marks the generated `parts` default so that they stay out of
-  /// scene files (from setDefaultOnNonWritingFields).
+  /// scene files (from setDefaultOnNonWritingFields). A part holding a kit that has something to
+  /// write (an appearance kit holding a font, say) is marked as written instead: Coin would write
+  /// it all the same, named as if shared. A kit that leaves out a part inside such a kit (a
+  /// histogram's own bar material) marks it before.
   static void setPartsDefault(std::initializer_list<SoSFNode*> parts);
   /// setPartsDefault for every part the kit's catalog lists after the entries of `base` (the
   /// catalog of the class whose parts are not generated).
