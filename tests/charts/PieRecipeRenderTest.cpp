@@ -28,8 +28,8 @@ const char* const EVERY_SLICE = R"(
     }
 )";
 
-const float COLOURS[9][3] = {{0.9f, 0.25f, 0.2f}, {0.95f, 0.6f, 0.1f},  {0.9f, 0.85f, 0.2f},
-                             {0.3f, 0.7f, 0.3f},  {0.2f, 0.7f, 0.7f},   {0.25f, 0.45f, 0.9f},
+const float COLOURS[9][3] = {{0.9f, 0.25f, 0.2f},  {0.95f, 0.6f, 0.1f}, {0.9f, 0.85f, 0.2f},
+                             {0.3f, 0.7f, 0.3f},   {0.2f, 0.7f, 0.7f},  {0.25f, 0.45f, 0.9f},
                              {0.55f, 0.35f, 0.8f}, {0.85f, 0.4f, 0.7f}, {0.6f, 0.6f, 0.6f}};
 
 class PieRecipe : public MessageCapture {
