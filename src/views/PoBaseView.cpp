@@ -1,6 +1,7 @@
 #include <Tessaro/views/PoBaseView.h>
 
 #include "internal/BinaryWrite.h"
+#include "internal/FieldDescriptions.h"
 #include "internal/FileValues.h"
 #include "internal/NodeLabel.h"
 #include "internal/PathAccess.h"
@@ -263,7 +264,13 @@ void PoBaseView::write(SoWriteAction* action)
 
 SbBool PoBaseView::readInstance(SoInput* in, unsigned short flags)
 {
+  if (!tessaro::fielddescriptions::namesOwnFieldsOnly(in, this))
+    return FALSE;
   const SbBool read = inherited::readInstance(in, flags);
+  // Coin leaves a kit whose read failed part-way with parts that its children do not match; it is
+  // given back to Coin as it is, which drops it.
+  if (!read)
+    return read;
   const SoNodekitCatalog* catalog = getNodekitCatalog();
   for (int i = 1; catalog && i < catalog->getNumEntries(); ++i) {
     const auto* part = static_cast<const SoSFNode*>(getField(catalog->getName(i)));

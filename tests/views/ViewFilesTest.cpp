@@ -1,0 +1,112 @@
+// Views in scene files: a file whose read fails.
+#include <gtest/gtest.h>
+
+#include "SceneText.h"
+#include "TessaroTest.h"
+
+#include <Tessaro/views/PoSceneView.h>
+#include <Tessaro/views/PoView.h>
+
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/errors/SoReadError.h>
+#include <Inventor/lists/SoFieldList.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <string>
+
+namespace {
+
+class ViewFilesTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { tessaroTestInit(); }
+};
+
+void gatherReadError(const SoError* error, void* data)
+{
+  *static_cast<std::string*>(data) += std::string(error->getDebugString().getString()) + "\n";
+}
+
+// The scene read from the file (referenced; null when it does not read) and Coin's read errors.
+SoSeparator* readWithErrors(const std::string& file, std::string& errors)
+{
+  SoErrorCB* previous = SoReadError::getHandlerCallback();
+  void* previousData = SoReadError::getHandlerData();
+  SoReadError::setHandlerCallback(&gatherReadError, &errors);
+  SoInput in;
+  in.setBuffer(file.data(), file.size());
+  SoSeparator* root = SoDB::readAll(&in);
+  SoReadError::setHandlerCallback(previous, previousData);
+  if (root)
+    root->ref();
+  return root;
+}
+
+// The names of the fields that a new node of the class has.
+std::string fieldNames(const char* type)
+{
+  auto* node = static_cast<SoNode*>(SoType::fromName(type).createInstance());
+  node->ref();
+  SoFieldList fields;
+  std::string names;
+  for (int i = 0; i < node->getFields(fields); ++i) {
+    SbName name;
+    node->getFieldName(fields[i], name);
+    names += std::string(name.getString()) + " ";
+  }
+  node->unref();
+  return names;
+}
+
+// A file whose read fails inside a view, after the stand-in of an emptied part or before the view
+// is whole: the read is refused with Coin's read error, and nothing runs on the half-read view.
+TEST_F(ViewFilesTest, AReadThatFailsInsideAViewIsRefusedWithoutACrash)
+{
+  const std::string header = "#Inventor V2.1 ascii\n\n";
+  const struct {
+    const char* name;
+    const char* type;
+    std::string file;
+    bool reported; // Coin says nothing of a file that ends between two fields
+  } cases[] = {
+    {"unknown field after the stand-in", "PoView",
+     "Separator { PoView { catchActionCallback DEF Tessaro_null_part Callback { } bogus 3 } }", true},
+    {"unknown USE in the scene after the stand-in", "PoSceneView",
+     "Separator { PoSceneView { backgroundApp DEF Tessaro_null_part AppearanceKit { } "
+     "scene Group { Cube { } USE nowhere } } }",
+     true},
+    {"file ending inside the scene", "PoSceneView",
+     "Separator { PoSceneView { catchActionCallback DEF Tessaro_null_part Callback { } scene Group { Cube {", true},
+    {"file ending after the stand-in", "PoView",
+     "Separator { PoView { catchActionCallback DEF Tessaro_null_part Callback { }", false},
+    {"field list ending inside a name", "PoView", "Separator { PoView { fields [ SFVec2f viewportOrigin, SFNode came",
+     true},
+    {"field list ending after a type", "PoSceneView",
+     "Separator { PoSceneView { fields [ SFVec2f viewportOrigin, SFNode", true},
+    {"field list without its bracket", "PoView", "Separator { PoView { fields SFVec2f viewportOrigin ] } }", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string fieldsBefore = fieldNames(c.type);
+    std::string errors;
+    SoSeparator* root = readWithErrors(header + c.file, errors);
+    EXPECT_EQ(root, nullptr);
+    if (root)
+      root->unref();
+    EXPECT_EQ(errors != "", c.reported) << errors;
+    // The class keeps its fields: a new view writes and reads back as before.
+    EXPECT_EQ(fieldNames(c.type), fieldsBefore);
+    auto* view = static_cast<PoBaseView*>(SoType::fromName(c.type).createInstance());
+    view->ref();
+    view->viewportOrigin.setValue(0.25f, 0.5f);
+    const std::string text = writtenText(view);
+    SoSeparator* back = readSceneText(text);
+    ASSERT_NE(back, nullptr);
+    back->ref();
+    EXPECT_EQ(writtenText(back->getChild(0)), text);
+    back->unref();
+    view->unref();
+  }
+}
+
+} // namespace
