@@ -30,6 +30,8 @@
 #include <Inventor/elements/SoCacheElement.h>
 #include <Inventor/elements/SoGLUpdateAreaElement.h>
 #include <Inventor/elements/SoViewportRegionElement.h>
+#include <Inventor/lists/SoFieldList.h>
+#include <Inventor/misc/SoChildList.h>
 #include <Inventor/misc/SoState.h>
 #include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/nodes/SoCallback.h>
@@ -178,9 +180,22 @@ namespace {
 // The name of the stand-ins for emptied parts: an application names no node so by accident.
 const char* const c_nullPartName = "Tessaro_null_part";
 
-bool isNullPartStandIn(const SoNode* node)
+// Whether a node read into a part is the stand-in that a write puts there for an emptied part: of
+// the part's type, named so and holding nothing (no child, every field at its default), as the
+// write makes it. Any other node of that name is the application's own.
+bool isNullPartStandIn(const SoNode* node, SoType partType)
 {
-  return node && node->getName() == c_nullPartName;
+  if (!node || node->getTypeId() != partType || node->getName() != c_nullPartName)
+    return false;
+  const SoChildList* children = node->getChildren();
+  if (children && children->getLength() > 0)
+    return false;
+  SoFieldList fields;
+  const int count = node->getFields(fields);
+  for (int i = 0; i < count; ++i)
+    if (!fields[i]->isDefault())
+      return false;
+  return true;
 }
 
 // The part fields that the running writes hold stand-ins in, each with the default mark it had.
@@ -271,12 +286,24 @@ SbBool PoBaseView::readInstance(SoInput* in, unsigned short flags)
   // given back to Coin as it is, which drops it.
   if (!read)
     return read;
+  // The write puts a stand-in only in a part that a new view fills.
   const SoNodekitCatalog* catalog = getNodekitCatalog();
+  SoBaseKit* fresh = nullptr;
   for (int i = 1; catalog && i < catalog->getNumEntries(); ++i) {
-    const auto* part = static_cast<const SoSFNode*>(getField(catalog->getName(i)));
-    if (part && catalog->isLeaf(i) && isNullPartStandIn(part->getValue()))
-      setAnyPart(catalog->getName(i), nullptr);
+    const SbName& name = catalog->getName(i);
+    const auto* part = static_cast<const SoSFNode*>(getField(name));
+    if (!part || !catalog->isLeaf(i) || !isNullPartStandIn(part->getValue(), catalog->getDefaultType(i)))
+      continue;
+    if (!fresh) {
+      fresh = static_cast<SoBaseKit*>(getTypeId().createInstance());
+      fresh->ref();
+    }
+    const auto* freshPart = static_cast<const SoSFNode*>(fresh->getField(name));
+    if (freshPart && freshPart->getValue())
+      setAnyPart(name, nullptr);
   }
+  if (fresh)
+    fresh->unref();
   return read;
 }
 

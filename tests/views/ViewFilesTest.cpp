@@ -1,4 +1,5 @@
-// Views in scene files: a file whose read fails.
+// Views in scene files: a file whose read fails, and an application's node named like the stand-in
+// of an emptied part.
 #include <gtest/gtest.h>
 
 #include "SceneText.h"
@@ -11,11 +12,20 @@
 #include <Inventor/SoInput.h>
 #include <Inventor/errors/SoReadError.h>
 #include <Inventor/lists/SoFieldList.h>
+#include <Inventor/nodekits/SoAppearanceKit.h>
+#include <Inventor/nodekits/SoCameraKit.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 
+#include <functional>
 #include <string>
 
 namespace {
+
+const char* const c_standInName = "Tessaro_null_part";
 
 class ViewFilesTest : public ::testing::Test {
 protected:
@@ -106,6 +116,79 @@ TEST_F(ViewFilesTest, AReadThatFailsInsideAViewIsRefusedWithoutACrash)
     EXPECT_EQ(writtenText(back->getChild(0)), text);
     back->unref();
     view->unref();
+  }
+}
+
+// A part holding a node of the application's that happens to bear the stand-in's name reads back
+// as that node; only what the write makes for an emptied part (of the part's type, holding
+// nothing, in a part that a new view fills) is emptied again.
+TEST_F(ViewFilesTest, AnApplicationsNodeNamedLikeTheStandInReadsBackAsItself)
+{
+  struct NamedCase {
+    const char* name;
+    const char* type;
+    const char* part;
+    std::function<SoNode*()> make;
+    bool kept;
+  };
+  const NamedCase cases[] = {
+    {"scene group with a cube", "PoSceneView", "scene",
+     [] {
+       auto* group = new SoGroup;
+       group->addChild(new SoCube);
+       return group;
+     },
+     true},
+    {"empty scene group (a new view has no scene)", "PoSceneView", "scene", [] { return new SoGroup; }, true},
+    {"background appearance with a material", "PoSceneView", "backgroundApp",
+     [] {
+       auto* appearance = new SoAppearanceKit;
+       auto* material = new SoMaterial;
+       material->diffuseColor.setValue(0.2f, 0.4f, 0.6f);
+       appearance->setPart("material", material);
+       return appearance;
+     },
+     true},
+    {"camera kit with a camera", "PoView", "cameraKit",
+     [] {
+       auto* camera = new SoCameraKit;
+       camera->setPart("camera", new SoOrthographicCamera);
+       return camera;
+     },
+     true},
+    // Just what the write puts for an emptied part: it is the stand-in.
+    {"empty background appearance", "PoSceneView", "backgroundApp", [] { return new SoAppearanceKit; }, false},
+  };
+  for (const NamedCase& c : cases) {
+    for (const bool binary : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (binary ? ", binary" : ", text"));
+      SoSeparator* root = new SoSeparator;
+      root->ref();
+      auto* view = static_cast<PoBaseView*>(SoType::fromName(c.type).createInstance());
+      root->addChild(view);
+      SoNode* node = c.make();
+      node->setName(c_standInName);
+      ASSERT_TRUE(view->setPart(c.part, node));
+      const std::string text = writtenText(root);
+
+      std::string errors;
+      SoSeparator* read = readWithErrors(writtenText(root, binary), errors);
+      EXPECT_EQ(errors, "");
+      ASSERT_NE(read, nullptr);
+      auto* back = static_cast<PoBaseView*>(read->getChild(0));
+      ASSERT_EQ(back->getTypeId(), view->getTypeId());
+      SoNode* part = back->getPart(c.part, FALSE);
+      if (c.kept) {
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->getTypeId(), node->getTypeId());
+        EXPECT_EQ(part->getName(), SbName(c_standInName));
+        EXPECT_EQ(writtenText(read), text);
+      } else {
+        EXPECT_EQ(part, nullptr);
+      }
+      read->unref();
+      root->unref();
+    }
   }
 }
 

@@ -93,9 +93,11 @@ protected:
   /// constructor fills and the application emptied is written as a stand-in, a node of the part's
   /// type named "Tessaro_null_part", so that a read leaves it empty rather than filled again.
   virtual void addWriteReference(SoOutput* out, SbBool isFromField = FALSE);
-  /// Empties again the parts that a file holds stand-ins for. A file whose field descriptions
-  /// name a field the view does not have is refused with a read error; a view whose read fails is
-  /// left as the scene-graph library leaves it.
+  /// Empties again the parts that a file holds stand-ins for: a part that a new view fills, holding
+  /// a node of the part's type named "Tessaro_null_part" with no child and every field at its
+  /// default. Any other node of that name stays. A file whose field descriptions name a field the
+  /// view does not have is refused with a read error; a view whose read fails is left as the
+  /// scene-graph library leaves it.
   virtual SbBool readInstance(SoInput* in, unsigned short flags);
   /// A copy gets a callback part of its own that calls back the copy.
   virtual void copyContents(const SoFieldContainer* from, SbBool copyConnections);
