@@ -1,5 +1,5 @@
-// Views in scene files: a file whose read fails, and an application's node named like the stand-in
-// of an emptied part.
+// Views in scene files: a file whose read fails, an application's node named like the stand-in of
+// an emptied part, and writes that count a view without writing it.
 #include <gtest/gtest.h>
 
 #include "SceneText.h"
@@ -14,11 +14,13 @@
 #include <Inventor/lists/SoFieldList.h>
 #include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodekits/SoCameraKit.h>
+#include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoTexture2Transform.h>
 
 #include <functional>
 #include <string>
@@ -189,6 +191,90 @@ TEST_F(ViewFilesTest, AnApplicationsNodeNamedLikeTheStandInReadsBackAsItself)
       read->unref();
       root->unref();
     }
+  }
+}
+
+// Counted but not written: Coin counts a view that is the source of a field connection and leaves
+// the connection out when the file holds the view nowhere else. No write leaves a stand-in in a
+// view, and a view that goes after such a write leaves nothing behind for the views that follow.
+TEST_F(ViewFilesTest, NoWriteLeavesAStandInInAView)
+{
+  enum class Place { ConnectionOnly, ConnectionThenView, ViewThenConnection };
+  const struct {
+    const char* name;
+    Place place;
+  } cases[] = {{"connection source only", Place::ConnectionOnly},
+               {"connection before the view", Place::ConnectionThenView},
+               {"view before the connection", Place::ViewThenConnection}};
+  for (const auto& c : cases) {
+    for (const bool binary : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (binary ? ", binary" : ", text"));
+      SoSeparator* root = new SoSeparator;
+      root->ref();
+      auto* view = new PoView;
+      view->ref();
+      ASSERT_TRUE(view->setPart("catchActionCallback", nullptr));
+      auto* transform = new SoTexture2Transform;
+      transform->translation.connectFrom(&view->viewportOrigin);
+      if (c.place == Place::ViewThenConnection)
+        root->addChild(view);
+      root->addChild(transform);
+      if (c.place == Place::ConnectionThenView)
+        root->addChild(view);
+
+      SoField* part = view->getField("catchActionCallback");
+      const SbBool wasDefault = part->isDefault();
+      const std::string file = writtenText(root, binary);
+      EXPECT_EQ(view->getPart("catchActionCallback", FALSE), nullptr);
+      EXPECT_EQ(part->isDefault(), wasDefault);
+      if (c.place == Place::ConnectionOnly)
+        EXPECT_EQ(file.find(c_standInName), std::string::npos);
+      // A kit that a connection reaches first is written by Coin at the connection, without its
+      // fields; the view written in its place is read back.
+      if (c.place == Place::ViewThenConnection) {
+        SoSeparator* read = readSceneText(file);
+        ASSERT_NE(read, nullptr);
+        read->ref();
+        SoNode* back = read->getChild(0);
+        ASSERT_EQ(back->getTypeId(), PoView::getClassTypeId());
+        EXPECT_EQ(static_cast<PoView*>(back)->getPart("catchActionCallback", FALSE), nullptr);
+        read->unref();
+      }
+      // Written on its own afterwards, it holds the stand-in once and reads back empty.
+      const std::string alone = writtenText(view, binary);
+      SoSeparator* read = readSceneText(alone);
+      ASSERT_NE(read, nullptr);
+      read->ref();
+      EXPECT_EQ(static_cast<PoView*>(read->getChild(0))->getPart("catchActionCallback", FALSE), nullptr);
+      read->unref();
+      EXPECT_EQ(view->getPart("catchActionCallback", FALSE), nullptr);
+      root->unref();
+      view->unref();
+    }
+  }
+
+  // Views made after such views are gone (Coin's allocator hands out their memory again) write
+  // their own parts.
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    auto* gone = new PoView;
+    gone->ref();
+    gone->setPart("catchActionCallback", nullptr);
+    auto* transform = new SoTexture2Transform;
+    transform->ref();
+    transform->translation.connectFrom(&gone->viewportOrigin);
+    writtenText(transform);
+    transform->unref();
+    gone->unref();
+
+    auto* next = new PoView;
+    next->ref();
+    SoNode* callback = next->getPart("catchActionCallback", FALSE);
+    ASSERT_NE(callback, nullptr);
+    const std::string file = writtenText(next);
+    EXPECT_EQ(next->getPart("catchActionCallback", FALSE), callback);
+    EXPECT_EQ(file.find(c_standInName), std::string::npos) << file;
+    next->unref();
   }
 }
 
