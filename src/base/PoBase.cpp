@@ -1,6 +1,7 @@
 #include <Tessaro/base/PoBase.h>
 
 #include "internal/BinaryWrite.h"
+#include "internal/FieldDescriptions.h"
 #include "internal/FileValues.h"
 
 #include <Tessaro/attributes/PbDomain.h>
@@ -846,8 +847,13 @@ void PoBase::write(SoWriteAction* action)
 
 SbBool PoBase::readInstance(SoInput* in, unsigned short flags)
 {
+  if (!tessaro::fielddescriptions::namesOwnFieldsOnly(in, this))
+    return FALSE;
   const SbBool read = inherited::readInstance(in, flags);
-  tessaro::filevalues::readStandIns(this, in);
+  // Coin leaves a kit whose read failed part-way with parts that its children do not match; it is
+  // given back to Coin as it is, which drops it.
+  if (read)
+    tessaro::filevalues::readStandIns(this, in);
   return read;
 }
 

@@ -1,5 +1,6 @@
 #include "ArcSupport.h"
 
+#include "internal/FieldDescriptions.h"
 #include "internal/PathAccess.h"
 
 #include <Tessaro/helpers/PiCircleArc.h>
@@ -30,6 +31,11 @@ ArcGroup::ArcGroup()
 }
 
 ArcGroup::~ArcGroup() = default;
+
+SbBool ArcGroup::readInstance(SoInput* in, unsigned short flags)
+{
+  return tessaro::fielddescriptions::namesOwnFieldsOnly(in, this) && inherited::readInstance(in, flags);
+}
 
 void ArcGroup::GLRender(SoGLRenderAction* action)
 {

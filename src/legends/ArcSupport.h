@@ -23,6 +23,9 @@ public:
 
 protected:
   ~ArcGroup() override;
+  /// A file whose field descriptions name a field the group does not have is refused with a read
+  /// error.
+  SbBool readInstance(SoInput* in, unsigned short flags) override;
 };
 
 /// A new arc group holding the arc built by `arc` with the kit's `arcType` (OPENED, END_CLOSE,

@@ -1,6 +1,7 @@
 #include <Tessaro/platform/SoAnnoText3.h>
 
 #include "internal/BinaryWrite.h"
+#include "internal/FieldDescriptions.h"
 #include "internal/FileValues.h"
 
 #include <Inventor/actions/SoGLRenderAction.h>
@@ -23,6 +24,11 @@ SoAnnoText3::SoAnnoText3()
 }
 
 SoAnnoText3::~SoAnnoText3() = default;
+
+SbBool SoAnnoText3::readInstance(SoInput* in, unsigned short flags)
+{
+  return tessaro::fielddescriptions::namesOwnFieldsOnly(in, this) && inherited::readInstance(in, flags);
+}
 
 void SoAnnoText3::GLRender(SoGLRenderAction* action)
 {

@@ -38,6 +38,7 @@
 #include <Tessaro/base/PoBase.h>
 
 #include "internal/BinaryWrite.h"
+#include "internal/FieldDescriptions.h"
 #include "internal/FileValues.h"
 
 #include <Inventor/actions/SoCallbackAction.h>
@@ -182,6 +183,11 @@ SoNode* PoNode::writeStandIn()
     m_writeStandIn->ref();
   }
   return m_writeStandIn;
+}
+
+SbBool PoNode::readInstance(SoInput* in, unsigned short flags)
+{
+  return tessaro::fielddescriptions::namesOwnFieldsOnly(in, this) && inherited::readInstance(in, flags);
 }
 
 void PoNode::addWriteReference(SoOutput* out, SbBool isFromField)

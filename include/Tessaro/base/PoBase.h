@@ -204,7 +204,9 @@ protected:
   /// Detaches the field sensors while the fields of every class level still exist.
   virtual void destroy();
   /// Turns the stand-ins that files hold for null and repeated entries of node lists back into
-  /// nulls and into the one node that the repeats share.
+  /// nulls and into the one node that the repeats share. A file whose field descriptions name a
+  /// field the kit does not have is refused with a read error; a kit whose read fails is left as
+  /// the scene-graph library leaves it.
   virtual SbBool readInstance(SoInput* in, unsigned short flags);
 
   virtual void copyContents(const SoFieldContainer* from, SbBool copyConnections);

@@ -29,6 +29,9 @@ public:
 
 protected:
   virtual ~SoAnnoText3();
+  /// A file whose field descriptions name a field the node does not have is refused with a read
+  /// error.
+  virtual SbBool readInstance(SoInput* in, unsigned short flags);
 };
 
 #endif

@@ -37,6 +37,9 @@ public:
 protected:
   PoNode();
   virtual ~PoNode();
+  /// A file whose field descriptions name a field the node does not have is refused with a read
+  /// error.
+  virtual SbBool readInstance(SoInput* in, unsigned short flags);
 
 private:
   SoNode* writeStandIn();

@@ -91,9 +91,14 @@ protected:
   virtual void write(SoWriteAction* action);
   /// The counting stage of a write, which marks what the file leaves out. A part that the
   /// constructor fills and the application emptied is written as a stand-in, a node of the part's
-  /// type named "Tessaro_null_part", so that a read leaves it empty rather than filled again.
+  /// type named "Tessaro_null_part", so that a read leaves it empty rather than filled again. The
+  /// stand-ins stand in the parts only while the write counts and writes the view.
   virtual void addWriteReference(SoOutput* out, SbBool isFromField = FALSE);
-  /// Empties again the parts that a file holds stand-ins for.
+  /// Empties again the parts that a file holds stand-ins for: a part that a new view fills, holding
+  /// a node of the part's type named "Tessaro_null_part" with no child and every field at its
+  /// default. Any other node of that name stays. A file whose field descriptions name a field the
+  /// view does not have is refused with a read error; a view whose read fails is left as the
+  /// scene-graph library leaves it.
   virtual SbBool readInstance(SoInput* in, unsigned short flags);
   /// A copy gets a callback part of its own that calls back the copy.
   virtual void copyContents(const SoFieldContainer* from, SbBool copyConnections);
@@ -107,6 +112,7 @@ protected:
 
 private:
   void setViewport(SoAction* action);
+  void keepNullPartStandIns();
   SbBool isRectangleValid();
   SbBool hasPart(const char* name) const;
 
