@@ -819,9 +819,10 @@ SoNode* PoBase::copy(int copyConnections)
 void PoBase::addWriteReference(SoOutput* out, SbBool isFromField)
 {
   keepWriteDefaults();
-  tessaro::filevalues::substituteListEntries(this, out);
-  tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
-  inherited::addWriteReference(out, isFromField);
+  tessaro::filevalues::ListStandIns::count(m_listStandIns, this, out, [this, out, isFromField] {
+    tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
+    inherited::addWriteReference(out, isFromField);
+  });
 }
 
 void PoBase::write(SoWriteAction* action)
@@ -831,18 +832,18 @@ void PoBase::write(SoWriteAction* action)
   if (out->getStage() == SoOutput::COUNT_REFS)
     keepWriteDefaults();
   m_writeAction = action;
-  if (out->getStage() == SoOutput::WRITE)
-    tessaro::filevalues::keepNeededWrappers(this, out);
-  {
+  const auto writeFields = [this, action, out] {
     tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
     tessaro::filevalues::LeaveOutUnstorable unstorable(this, out);
     inherited::write(action);
-  }
+  };
+  if (out->getStage() == SoOutput::WRITE)
+    tessaro::filevalues::ListStandIns::write(m_listStandIns.get(), this, out, writeFields);
+  else
+    writeFields();
   m_writeAction = nullptr;
-  if (out->getStage() == SoOutput::WRITE) {
-    tessaro::filevalues::restoreListEntries(this);
+  if (out->getStage() == SoOutput::WRITE)
     restoreWriteDefaults();
-  }
 }
 
 SbBool PoBase::readInstance(SoInput* in, unsigned short flags)
@@ -853,7 +854,7 @@ SbBool PoBase::readInstance(SoInput* in, unsigned short flags)
   // Coin leaves a kit whose read failed part-way with parts that its children do not match; it is
   // given back to Coin as it is, which drops it.
   if (read)
-    tessaro::filevalues::readStandIns(this, in);
+    tessaro::filevalues::ListStandIns::read(m_listStandIns, this, in);
   return read;
 }
 

@@ -84,13 +84,6 @@ bool hasMarkedWord(const SbString& text, const char* word, SbString& rest)
   return true;
 }
 
-// Whether a read would take an Info node of the application's holding this text for a stand-in.
-bool looksLikeStandIn(const SbString& text)
-{
-  SbString rest;
-  return text == c_olderNullText || hasMarkedWord(text, "", rest);
-}
-
 SoInfo* newStandIn(const SbString& text)
 {
   auto* info = new SoInfo;
@@ -98,65 +91,101 @@ SoInfo* newStandIn(const SbString& text)
   return info;
 }
 
-// A group holding the marked Info node and the entry: inside a group Coin writes "USE name"
-// without a comma after it.
-SoGroup* newWrapper(SoNode* entry)
+// The group that holds an entry after the marked Info node (the entry goes in while the group
+// stands in the list): inside a group Coin writes "USE name" without a comma after it.
+SoGroup* newWrapper()
 {
   auto* group = new SoGroup;
   group->addChild(newStandIn(SbString(c_mark) + c_entryWord));
-  group->addChild(entry);
   return group;
 }
 
-// The entry a wrapper read from a file holds, null for any other node.
-SoNode* wrappedEntry(SoNode* node)
+// The entry that a group of the kind above holds, null for any other node.
+SoNode* wrappedEntry(const SoNode* node)
 {
   if (!node || node->getTypeId() != SoGroup::getClassTypeId())
     return nullptr;
-  auto* group = static_cast<SoGroup*>(node);
+  const auto* group = static_cast<const SoGroup*>(node);
   const SbString* text = group->getNumChildren() == 2 ? infoText(group->getChild(0)) : nullptr;
   return text && *text == SbString(c_mark) + c_entryWord ? group->getChild(1) : nullptr;
 }
 
-// Puts the entry back in place of its substitute and drops the references the write held.
-void restoreEntry(SoMFNode& nodes, int j, std::unordered_map<SoNode*, SoNode*>::iterator found,
-                  std::unordered_map<SoNode*, SoNode*>& live)
+// Whether a read would take the node, as an entry of a list, for a stand-in (texts beginning
+// with the mark are all kept for the library).
+bool readAsStandIn(const SoNode* node)
 {
-  SoNode* substitute = found->first;
-  SoNode* original = found->second;
-  live.erase(found);
-  nodes.set1Value(j, original);
-  if (original)
-    original->unref();
-  substitute->unref();
+  SbString rest;
+  const SbString* text = infoText(node);
+  return (text && (*text == c_olderNullText || hasMarkedWord(*text, "", rest))) || wrappedEntry(node);
 }
 
-// The nodes that the running writes put in lists in place of others, each held with a
-// reference, with the entry it stands for (held too; null for a null entry).
-std::unordered_map<SoNode*, SoNode*>& liveSubstitutes()
+// The multiple node field of the container with the index, null for any other.
+SoMFNode* listField(SoFieldContainer* container, int index)
 {
-  static std::unordered_map<SoNode*, SoNode*> live;
-  return live;
+  const SoFieldData* fields = container->getFieldData();
+  if (!fields || index < 0 || index >= fields->getNumFields())
+    return nullptr;
+  SoField* field = fields->getField(container, index);
+  return field->isOfType(SoMFNode::getClassTypeId()) ? static_cast<SoMFNode*>(field) : nullptr;
 }
 
-// Calls `change(nodes, index)` for every entry of the container's multiple node fields, with the
-// fields' notifications off and their default marks kept.
+// Sets an entry as writes and reads do: without notifying, keeping the field's default mark.
+void setQuietly(SoMFNode& nodes, int index, SoNode* node)
+{
+  const SbBool wasDefault = nodes.isDefault();
+  const SbBool notified = nodes.enableNotify(FALSE);
+  nodes.set1Value(index, node);
+  nodes.enableNotify(notified);
+  nodes.setDefault(wasDefault);
+}
+
+// Calls `change(nodes, fieldIndex)` for each non-empty multiple node field of the container.
 template <class Change>
-void changeEntries(SoFieldContainer* container, Change change)
+void forEachList(SoFieldContainer* container, Change change)
 {
   const SoFieldData* fields = container->getFieldData();
   for (int i = 0; fields && i < fields->getNumFields(); ++i) {
-    SoField* field = fields->getField(container, i);
-    if (!field->isOfType(SoMFNode::getClassTypeId()) || static_cast<SoMFNode*>(field)->getNum() == 0)
-      continue;
-    auto* nodes = static_cast<SoMFNode*>(field);
-    const SbBool wasDefault = field->isDefault();
-    const SbBool notified = field->enableNotify(FALSE);
-    for (int j = 0; j < nodes->getNum(); ++j)
-      change(*nodes, j);
-    field->enableNotify(notified);
-    field->setDefault(wasDefault);
+    SoMFNode* nodes = listField(container, i);
+    if (nodes && nodes->getNum() > 0)
+      change(*nodes, i);
   }
+}
+
+// What the entry of a list read from a file stands for, itself when it is no stand-in. The Info
+// node of an older file's escaped entry gets its text back.
+SoNode* standsFor(const SoMFNode& nodes, int j, SoFieldContainer* container, SoInput* in)
+{
+  SoNode* node = nodes[j];
+  if (SoNode* entry = wrappedEntry(node))
+    return entry;
+  const SbString* text = infoText(node);
+  SbString rest;
+  if (!text)
+    return node;
+  if (*text == c_olderNullText || *text == SbString(c_mark) + c_nullWord)
+    return nullptr;
+  if (hasMarkedWord(*text, c_textWord, rest)) {
+    auto* info = static_cast<SoInfo*>(node);
+    const SbBool notified = info->string.enableNotify(FALSE);
+    info->string.setValue(rest);
+    info->string.enableNotify(notified);
+    return node;
+  }
+  if (!hasMarkedWord(*text, c_repeatWord, rest))
+    return node;
+  // The entries before this one are already what they stand for.
+  char* end = nullptr;
+  const long first = std::strtol(rest.getString(), &end, 10);
+  const bool valid = rest.getLength() > 0 && end && *end == '\0' && first >= 0 && first < j && nodes[int(first)];
+  if (!valid && in) {
+    SbName fieldName;
+    container->getFieldName(&nodes, fieldName);
+    SoReadError::post(in,
+                      "entry %d of %s stands for entry \"%s\", which is not an earlier node of the list; it is "
+                      "read as null",
+                      j, fieldName.getString(), rest.getString());
+  }
+  return valid ? nodes[int(first)] : nullptr;
 }
 
 } // namespace
@@ -195,113 +224,178 @@ LeaveOutUnstorable::~LeaveOutUnstorable()
     field->setDefault(FALSE);
 }
 
-void substituteListEntries(SoFieldContainer* container, const SoOutput* out)
+ListStandIns::~ListStandIns()
 {
-  const bool text = !out || !out->isBinary();
-  // The first index of each node met so far in the field being walked (each walk starts at
-  // entry 0), so that a long list is not walked again for every entry, and how often each node
-  // stands in the field.
-  std::unordered_map<const SoNode*, int> firstIndex, entries;
-  std::unordered_map<SoNode*, SoNode*>& live = liveSubstitutes();
-  changeEntries(container, [&firstIndex, &entries, &live, text](SoMFNode& nodes, int j) {
-    if (j == 0) {
-      firstIndex.clear();
-      entries.clear();
+  dropWritten();
+  for (SoNode* node : m_read)
+    node->unref();
+}
+
+bool ListStandIns::madeInThisWrite(SoFieldContainer* container) const
+{
+  // Made by the kit's count in this write: the kit is counted in it, or, where a count (from a
+  // connection) leaves the kit itself out, the stand-ins are.
+  return !m_written.empty() && (container->shouldWrite() || m_written.front().node->shouldWrite());
+}
+
+void ListStandIns::dropWritten()
+{
+  for (const Written& written : m_written)
+    written.node->unref();
+  m_written.clear();
+}
+
+void ListStandIns::count(std::unique_ptr<ListStandIns>& kept, SoFieldContainer* container, const SoOutput* out,
+                         const std::function<void()>& count)
+{
+  // Counted again from inside its own count (the kit is an entry of its own list): the lists
+  // hold the stand-ins already.
+  if (kept && kept->m_isIn) {
+    count();
+    return;
+  }
+  // Met again in the same write, the kit has its fields counted with the stand-ins made the
+  // first time; those of an earlier write are dropped.
+  if (!kept || !kept->madeInThisWrite(container)) {
+    if (kept)
+      kept->dropWritten();
+    const bool text = !out || !out->isBinary();
+    std::vector<Written> made;
+    forEachList(container, [&made, text](SoMFNode& nodes, int field) {
+      // The first index of each node met so far, so that a long list is not walked again for
+      // every entry, and how often each node stands in the list.
+      std::unordered_map<const SoNode*, int> firstIndex, entries;
       for (int k = 0; k < nodes.getNum(); ++k)
         ++entries[nodes[k]];
-    }
-    SoNode* node = nodes[j];
-    // A list that another write of the same scene walks already holds its stand-ins.
-    if (node && live.count(node))
-      return;
-    SoNode* substitute = nullptr;
-    if (!node) {
-      substitute = newStandIn(SbString(c_mark) + c_nullWord);
-    } else {
-      const auto [first, isNew] = firstIndex.emplace(node, j);
-      const SbString* info = infoText(node);
-      if (!isNew) {
-        SbString reference = SbString(c_mark) + c_repeatWord;
-        reference.addIntString(first->second);
-        substitute = newStandIn(reference);
-      } else if (info && looksLikeStandIn(*info)) {
-        substitute = newStandIn(SbString(c_mark) + c_textWord + *info);
-        substitute->setName(node->getName());
-      } else if (text && node->getRefCount() > entries[node]) {
-        // Held elsewhere too (each entry holds one reference): the scene may write it before the
-        // list, and the list would then hold its USE; whether it does is known when the list is
-        // written (keepNeededWrappers).
-        substitute = newWrapper(node);
-      } else {
-        return;
+      for (int j = 0; j < nodes.getNum(); ++j) {
+        SoNode* node = nodes[j];
+        SoNode* standIn = nullptr;
+        bool optional = false;
+        if (!node) {
+          standIn = newStandIn(SbString(c_mark) + c_nullWord);
+        } else if (const auto [first, isNew] = firstIndex.emplace(node, j); !isNew) {
+          SbString reference = SbString(c_mark) + c_repeatWord;
+          reference.addIntString(first->second);
+          standIn = newStandIn(reference);
+        } else if (readAsStandIn(node)) {
+          standIn = newWrapper();
+        } else if (text && node->getRefCount() > entries[node]) {
+          // Held elsewhere too (each entry holds one reference): the scene may write it before
+          // the list, and the list would then hold its USE; whether it does is known when the
+          // list is written.
+          standIn = newWrapper();
+          optional = true;
+        }
+        if (standIn) {
+          standIn->ref();
+          made.push_back({field, j, standIn, node, optional, false});
+        }
       }
+    });
+    if (made.empty()) {
+      count();
+      return;
     }
-    substitute->ref();
-    if (node)
+    if (!kept)
+      kept = std::make_unique<ListStandIns>();
+    kept->m_written = std::move(made);
+  }
+  kept->putIn(container, nullptr);
+  count();
+  kept->takeOut(container);
+}
+
+void ListStandIns::write(ListStandIns* kept, SoFieldContainer* container, SoOutput* out,
+                         const std::function<void()>& write)
+{
+  // Those of an earlier write may stand for entries that the lists no longer hold.
+  if (!kept || kept->m_isIn || !kept->madeInThisWrite(container)) {
+    write();
+    return;
+  }
+  kept->putIn(container, out);
+  write();
+  kept->takeOut(container);
+}
+
+void ListStandIns::putIn(SoFieldContainer* container, const SoOutput* out)
+{
+  m_isIn = true;
+  for (Written& written : m_written) {
+    SoMFNode* nodes = listField(container, written.field);
+    if (!nodes || written.index >= nodes->getNum() || (*nodes)[written.index] != written.entry)
+      continue;
+    // An entry that the file does not hold yet is written in the list itself.
+    if (out && written.optional && out->findReference(written.entry) == -1)
+      continue;
+    if (written.node->getTypeId() == SoGroup::getClassTypeId())
+      static_cast<SoGroup*>(written.node)->addChild(written.entry);
+    // The list lets go of the entry, which may be all that holds it.
+    if (written.entry)
+      written.entry->ref();
+    setQuietly(*nodes, written.index, written.node);
+    written.isIn = true;
+  }
+}
+
+void ListStandIns::takeOut(SoFieldContainer* container)
+{
+  for (Written& written : m_written) {
+    if (!written.isIn)
+      continue;
+    written.isIn = false;
+    SoMFNode* nodes = listField(container, written.field);
+    if (nodes && written.index < nodes->getNum() && (*nodes)[written.index] == written.node)
+      setQuietly(*nodes, written.index, written.entry);
+    if (written.node->getTypeId() == SoGroup::getClassTypeId())
+      static_cast<SoGroup*>(written.node)->removeChild(1);
+    if (written.entry)
+      written.entry->unref();
+  }
+  m_isIn = false;
+}
+
+void ListStandIns::read(std::unique_ptr<ListStandIns>& kept, SoFieldContainer* container, SoInput* in)
+{
+  forEachList(container, [&kept, container, in](SoMFNode& nodes, int) {
+    const SbBool wasDefault = nodes.isDefault();
+    const SbBool notified = nodes.enableNotify(FALSE);
+    std::unordered_map<const SoNode*, int> entries;
+    for (int k = 0; k < nodes.getNum(); ++k)
+      ++entries[nodes[k]];
+    // What each node of the list is read as, so that one held by several entries is read once.
+    std::unordered_map<const SoNode*, SoNode*> readAs;
+    for (int j = 0; j < nodes.getNum(); ++j) {
+      SoNode* node = nodes[j];
+      if (!node)
+        continue;
+      if (const auto done = readAs.find(node); done != readAs.end()) {
+        if (done->second != node)
+          nodes.set1Value(j, done->second);
+        continue;
+      }
+      // A node that the file holds elsewhere before the list is no stand-in of a write's.
+      SoNode* becomes = node->getRefCount() == entries[node] ? standsFor(nodes, j, container, in) : node;
+      readAs.emplace(node, becomes);
+      if (becomes == node)
+        continue;
+      // The stand-in stays alive: the file may name it again further on, and Coin's input keeps
+      // no reference of its own.
+      if (!kept)
+        kept = std::make_unique<ListStandIns>();
       node->ref();
-    live.emplace(substitute, node);
-    nodes.set1Value(j, substitute);
-  });
-}
-
-void keepNeededWrappers(SoFieldContainer* container, SoOutput* out)
-{
-  std::unordered_map<SoNode*, SoNode*>& live = liveSubstitutes();
-  if (live.empty())
-    return;
-  changeEntries(container, [&live, out](SoMFNode& nodes, int j) {
-    auto found = live.find(nodes[j]);
-    if (found != live.end() && found->second && wrappedEntry(found->first) && out->findReference(found->second) == -1)
-      restoreEntry(nodes, j, found, live);
-  });
-}
-
-void restoreListEntries(SoFieldContainer* container)
-{
-  std::unordered_map<SoNode*, SoNode*>& live = liveSubstitutes();
-  if (live.empty())
-    return;
-  changeEntries(container, [&live](SoMFNode& nodes, int j) {
-    auto found = live.find(nodes[j]);
-    if (found != live.end())
-      restoreEntry(nodes, j, found, live);
-  });
-}
-
-void readStandIns(SoFieldContainer* container, SoInput* in)
-{
-  changeEntries(container, [container, in](SoMFNode& nodes, int j) {
-    if (SoNode* entry = wrappedEntry(nodes[j])) {
-      nodes.set1Value(j, entry);
-      return;
+      kept->m_read.push_back(node);
+      if (becomes)
+        becomes->ref();
+      nodes.set1Value(j, becomes);
+      // The group keeps no hold on the entry, which the list holds now.
+      if (node->getTypeId() == SoGroup::getClassTypeId())
+        static_cast<SoGroup*>(node)->removeChild(1);
+      if (becomes)
+        becomes->unref();
     }
-    const SbString* text = infoText(nodes[j]);
-    if (!text)
-      return;
-    SbString rest;
-    if (*text == c_olderNullText || *text == SbString(c_mark) + c_nullWord) {
-      nodes.set1Value(j, nullptr);
-    } else if (hasMarkedWord(*text, c_textWord, rest)) {
-      // The Info node of the application's own, read afresh: its text is put back.
-      auto* info = static_cast<SoInfo*>(nodes[j]);
-      const SbBool notified = info->string.enableNotify(FALSE);
-      info->string.setValue(rest);
-      info->string.enableNotify(notified);
-    } else if (hasMarkedWord(*text, c_repeatWord, rest)) {
-      // The entries before this one are already what they stand for.
-      char* end = nullptr;
-      const long first = std::strtol(rest.getString(), &end, 10);
-      const bool valid = rest.getLength() > 0 && end && *end == '\0' && first >= 0 && first < j && nodes[int(first)];
-      if (!valid && in) {
-        SbName fieldName;
-        container->getFieldName(&nodes, fieldName);
-        SoReadError::post(in,
-                          "entry %d of %s stands for entry \"%s\", which is not an earlier node of the list; it is "
-                          "read as null",
-                          j, fieldName.getString(), rest.getString());
-      }
-      nodes.set1Value(j, valid ? nodes[int(first)] : nullptr);
-    }
+    nodes.enableNotify(notified);
+    nodes.setDefault(wasDefault);
   });
 }
 

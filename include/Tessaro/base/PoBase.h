@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 class PbBase;
@@ -31,6 +32,9 @@ class SoLineSet;
 class SoMaterial;
 class SoMaterialBinding;
 class SoQuadMesh;
+namespace tessaro::filevalues {
+class ListStandIns;
+}
 
 /// Rebuildable nodekit: the base of every chart and mesh-representation nodekit.
 ///
@@ -390,6 +394,9 @@ private:
   std::vector<ElementDependency> m_dependencies;
   /// Default flags of the fields before a write marked the ones it leaves out.
   std::vector<char> m_writeDefaults;
+  /// The stand-ins of the node lists in files, kept from a write's counting stage to its writing
+  /// stage, and those a read took out of the lists.
+  std::unique_ptr<tessaro::filevalues::ListStandIns> m_listStandIns;
   /// The element stacks the rebuild cache recorded: an action that does not enable all of them
   /// (a search action has no complexity) cannot have the cache checked against its state.
   std::vector<int> m_cacheStackIndices;
