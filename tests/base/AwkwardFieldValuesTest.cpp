@@ -54,23 +54,10 @@ struct ReadBack {
   std::string errors;
 };
 
-void gatherReadError(const SoError* error, void* data)
-{
-  *static_cast<std::string*>(data) += std::string(error->getDebugString().getString()) + "\n";
-}
-
 ReadBack readBack(const std::string& file)
 {
   ReadBack result;
-  SoErrorCB* previous = SoReadError::getHandlerCallback();
-  void* previousData = SoReadError::getHandlerData();
-  SoReadError::setHandlerCallback(&gatherReadError, &result.errors);
-  SoInput in;
-  in.setBuffer(file.data(), file.size());
-  result.root = SoDB::readAll(&in);
-  SoReadError::setHandlerCallback(previous, previousData);
-  if (result.root)
-    result.root->ref();
+  result.root = readSceneTextWithErrors(file, result.errors);
   return result;
 }
 

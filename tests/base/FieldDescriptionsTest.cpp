@@ -29,26 +29,6 @@ protected:
   static void SetUpTestSuite() { tessaroTestInit(); }
 };
 
-void gatherReadError(const SoError* error, void* data)
-{
-  *static_cast<std::string*>(data) += std::string(error->getDebugString().getString()) + "\n";
-}
-
-// The scene read from the file (referenced; null when it does not read) and Coin's read errors.
-SoSeparator* readWithErrors(const std::string& file, std::string& errors)
-{
-  SoErrorCB* previous = SoReadError::getHandlerCallback();
-  void* previousData = SoReadError::getHandlerData();
-  SoReadError::setHandlerCallback(&gatherReadError, &errors);
-  SoInput in;
-  in.setBuffer(file.data(), file.size());
-  SoSeparator* root = SoDB::readAll(&in);
-  SoReadError::setHandlerCallback(previous, previousData);
-  if (root)
-    root->ref();
-  return root;
-}
-
 struct Described {
   std::string type; // field type name
   std::string name;
@@ -147,7 +127,7 @@ TEST_F(FieldDescriptions, EveryNodeClassRefusesADescribedFieldItDoesNotHave)
         SCOPED_TRACE(std::string(type.getName().getString()) + (binary ? ", binary" : ", text") +
                      (valued ? ", with a value" : ""));
         std::string errors;
-        SoSeparator* root = readWithErrors(describing(type, fields, valued, binary), errors);
+        SoSeparator* root = readSceneTextWithErrors(describing(type, fields, valued, binary), errors);
         EXPECT_EQ(root, nullptr);
         if (root)
           root->unref();
@@ -180,7 +160,7 @@ TEST_F(FieldDescriptions, DescriptionsOfTheNodesOwnFieldsStillRead)
     for (const std::string& file : files) {
       SCOPED_TRACE(typeName + "\n" + file);
       std::string errors;
-      SoSeparator* root = readWithErrors(file, errors);
+      SoSeparator* root = readSceneTextWithErrors(file, errors);
       EXPECT_EQ(errors, "");
       ASSERT_NE(root, nullptr);
       ASSERT_EQ(root->getNumChildren(), 1);
@@ -212,12 +192,12 @@ TEST_F(FieldDescriptions, DescriptionsAcrossTheEndOfTheReadersBufferRead)
     std::fclose(out);
 
     std::string errors;
-    SoErrorCB* previous = SoReadError::getHandlerCallback();
-    void* previousData = SoReadError::getHandlerData();
-    SoReadError::setHandlerCallback(&gatherReadError, &errors);
-    SoInput in;
-    SoSeparator* root = in.openFile(path.c_str()) ? SoDB::readAll(&in) : nullptr;
-    SoReadError::setHandlerCallback(previous, previousData);
+    SoSeparator* root = nullptr;
+    {
+      const CoinReadErrors gathered(errors);
+      SoInput in;
+      root = in.openFile(path.c_str()) ? SoDB::readAll(&in) : nullptr;
+    }
     EXPECT_EQ(errors, "");
     ASSERT_NE(root, nullptr);
     root->ref();
@@ -256,7 +236,7 @@ TEST_F(FieldDescriptions, AKitWhoseReadFailsIsRefusedWithoutACrash)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string errors;
-    SoSeparator* root = readWithErrors(header + c.file, errors);
+    SoSeparator* root = readSceneTextWithErrors(header + c.file, errors);
     EXPECT_EQ(root, nullptr);
     if (root)
       root->unref();
@@ -264,7 +244,7 @@ TEST_F(FieldDescriptions, AKitWhoseReadFailsIsRefusedWithoutACrash)
   }
   // What the lists hold reads back when the file is whole.
   std::string errors;
-  SoSeparator* root = readWithErrors(header + "Separator { PoGeneralizedScatter { " + markers + "} }", errors);
+  SoSeparator* root = readSceneTextWithErrors(header + "Separator { PoGeneralizedScatter { " + markers + "} }", errors);
   EXPECT_EQ(errors, "");
   ASSERT_NE(root, nullptr);
   root->unref();

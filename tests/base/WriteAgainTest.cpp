@@ -158,8 +158,9 @@ TEST_F(WriteAgain, AHistogramsOwnBarColoursLeaveNoAppearanceInTheFile)
     SCOPED_TRACE(binary ? "binary" : "text");
     const auto files = writeReadWrite(root, binary);
     EXPECT_EQ(files.first, files.second);
-    if (!binary)
+    if (!binary) {
       EXPECT_FALSE(mentions(files.first, "barApp")) << files.first;
+    }
   }
   root->unref();
 }
@@ -199,8 +200,9 @@ TEST_F(WriteAgain, EveryNodeClassWritesTheSameFileAgain)
       root->addChild(static_cast<SoNode*>(type.createInstance()));
       const auto files = writeReadWrite(root, binary);
       EXPECT_EQ(files.first, files.second);
-      if (!binary)
+      if (!binary) {
         EXPECT_FALSE(namesAnAppearanceKit(files.first)) << files.first;
+      }
       root->unref();
     }
   }

@@ -97,26 +97,6 @@ std::string pattern(const SoMFNode& nodes)
   return text;
 }
 
-void gatherReadError(const SoError* error, void* data)
-{
-  *static_cast<std::string*>(data) += std::string(error->getDebugString().getString()) + "\n";
-}
-
-// The scene read from the text (referenced; null when it does not read), with its read errors.
-SoSeparator* readWithErrors(const std::string& text, std::string& errors)
-{
-  SoErrorCB* previous = SoReadError::getHandlerCallback();
-  void* previousData = SoReadError::getHandlerData();
-  SoReadError::setHandlerCallback(&gatherReadError, &errors);
-  SoInput in;
-  in.setBuffer(text.data(), text.size());
-  SoSeparator* read = SoDB::readAll(&in);
-  SoReadError::setHandlerCallback(previous, previousData);
-  if (read)
-    read->ref();
-  return read;
-}
-
 // A new kit of the type, under a new referenced separator, with its node list.
 SoSeparator* kitWithList(const char* kitType, SoMFNode*& nodes)
 {
@@ -267,7 +247,7 @@ TEST_F(NodeListFiles, RepeatedEntriesStaySharedAndSmall)
       EXPECT_LT(file.size(), once + 199 * 80) << "one entry: " << once << " bytes";
 
       std::string errors;
-      SoSeparator* read = readWithErrors(file, errors);
+      SoSeparator* read = readSceneTextWithErrors(file, errors);
       EXPECT_EQ(errors, "");
       const SoMFNode* back = readList(read);
       ASSERT_NE(back, nullptr);
@@ -320,7 +300,7 @@ TEST_F(NodeListFiles, NodesSharedWithTheRestOfTheSceneReadBackShared)
     EXPECT_EQ(first->markers[0], cube);
     EXPECT_EQ(second->bars[0], sphere);
     std::string errors;
-    SoSeparator* read = readWithErrors(file, errors);
+    SoSeparator* read = readSceneTextWithErrors(file, errors);
     ASSERT_NE(read, nullptr) << errors << (binary ? "" : file);
     EXPECT_EQ(errors, "");
     // The file's one top separator is what the read gives.
@@ -368,7 +348,7 @@ TEST_F(NodeListFiles, InfoNodesOfTheApplicationReadBackAsThemselves)
         EXPECT_EQ((*nodes)[1], info);
 
         std::string errors;
-        SoSeparator* read = readWithErrors(file, errors);
+        SoSeparator* read = readSceneTextWithErrors(file, errors);
         EXPECT_EQ(errors, "");
         const SoMFNode* back = readList(read);
         ASSERT_NE(back, nullptr) << (binary ? "" : file);
@@ -399,7 +379,7 @@ TEST_F(NodeListFiles, RepeatsNamingNoEarlierNodeReadAsNulls)
                            "  Info { string \"@Tessaro repeats -1\" }, Info { string \"@Tessaro repeats 1x\" },\n"
                            "  Info { string \"@Tessaro repeats\" } ] }\n";
   std::string errors;
-  SoSeparator* read = readWithErrors(file, errors);
+  SoSeparator* read = readSceneTextWithErrors(file, errors);
   const SoMFNode* back = readList(read);
   ASSERT_NE(back, nullptr) << errors;
   EXPECT_EQ(pattern(*back), "NCNCNNNN?");
@@ -601,7 +581,7 @@ TEST_F(NodeListFiles, HandMadeFilesReadWithLiveEntries)
       const std::string file = handMadeFile("#Inventor V2.1 ascii\nSeparator { " + c.scene + " }\n", binary);
       ASSERT_NE(file, "");
       std::string errors;
-      SoSeparator* read = readWithErrors(file, errors);
+      SoSeparator* read = readSceneTextWithErrors(file, errors);
       ASSERT_NE(read, nullptr) << errors;
       EXPECT_EQ(errors, "");
       std::vector<PoGeneralizedScatter*> scatters = scattersIn(read);
@@ -629,7 +609,7 @@ TEST_F(NodeListFiles, HandMadeFilesReadWithLiveEntries)
       // written again is the same.
       for (const bool binaryAgain : {false, true}) {
         const std::string again = writtenText(read, binaryAgain);
-        SoSeparator* back = readWithErrors(again, errors);
+        SoSeparator* back = readSceneTextWithErrors(again, errors);
         ASSERT_NE(back, nullptr) << errors;
         std::string backLists;
         for (PoGeneralizedScatter* scatter : scattersIn(back))
@@ -728,7 +708,7 @@ TEST_F(NodeListFiles, EntriesLikeStandInsReadBackAsThemselves)
           }
 
           std::string errors;
-          SoSeparator* read = readWithErrors(file, errors);
+          SoSeparator* read = readSceneTextWithErrors(file, errors);
           ASSERT_NE(read, nullptr) << errors << (binary ? "" : file);
           EXPECT_EQ(errors, "");
           ASSERT_EQ(read->getNumChildren(), int(std::string(arrangement).size()));
@@ -826,7 +806,7 @@ TEST_F(NodeListFiles, WritesThatPassTheKitByLeaveItsListsAsTheyWere)
     for (const bool first : {true, false}) {
       const bool binaryAgain = first ? binary : !binary;
       std::string warnings, errors;
-      SoSeparator* read = readWithErrors(writtenText(root, binaryAgain, warnings), errors);
+      SoSeparator* read = readSceneTextWithErrors(writtenText(root, binaryAgain, warnings), errors);
       ASSERT_NE(read, nullptr) << errors;
       const std::vector<PoGeneralizedScatter*> back = scattersIn(read);
       ASSERT_EQ(back.size(), 1u);

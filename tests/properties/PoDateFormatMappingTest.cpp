@@ -199,8 +199,9 @@ TEST_P(DateCoordinates, TextGivesItsCoordinateOrIsNamed)
   const std::string& text = messages[0].text;
   EXPECT_EQ(messages[0].severity, PoDebugError::SEVERITY_WARNING);
   EXPECT_NE(text.find(c.said), std::string::npos) << text;
-  if (c.unsaid)
+  if (c.unsaid) {
     EXPECT_EQ(text.find(c.unsaid), std::string::npos) << text;
+  }
   // The same text again, or another like it, adds nothing until the fields change.
   node->getCoordinate(c.text, coord);
   node->getCoordinate(c.text, coord);
@@ -254,10 +255,11 @@ TEST_F(DateMappingNode, YearOfDailyPricesLosesNoRowInSilence)
       else
         std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.getYear(), day.getMonth(), day.getDay());
       float coord = -1;
-      if (!node->getCoordinate(text, coord))
+      if (!node->getCoordinate(text, coord)) {
         dropped.push_back(text);
-      else if (form.exact)
+      } else if (form.exact) {
         EXPECT_FLOAT_EQ(coord, float(row)) << text;
+      }
     }
     EXPECT_EQ(int(dropped.size()), form.dropped);
     if (!form.said) {

@@ -50,6 +50,33 @@ SoSeparator* readSceneText(const std::string& text)
   return root;
 }
 
+SoSeparator* readSceneTextWithErrors(const std::string& text, std::string& errors)
+{
+  const CoinReadErrors gathered(errors);
+  SoInput in;
+  in.setBuffer(text.data(), text.size());
+  SoSeparator* root = SoDB::readAll(&in);
+  if (root)
+    root->ref();
+  return root;
+}
+
+CoinReadErrors::CoinReadErrors(std::string& errors)
+  : m_previous(SoReadError::getHandlerCallback()), m_previousData(SoReadError::getHandlerData())
+{
+  SoReadError::setHandlerCallback(&CoinReadErrors::gather, &errors);
+}
+
+CoinReadErrors::~CoinReadErrors()
+{
+  SoReadError::setHandlerCallback(m_previous, m_previousData);
+}
+
+void CoinReadErrors::gather(const SoError* error, void* data)
+{
+  *static_cast<std::string*>(data) += std::string(error->getDebugString().getString()) + "\n";
+}
+
 bool mentions(const std::string& text, const char* part)
 {
   size_t begin = 0;

@@ -19,6 +19,26 @@ std::string writtenText(SoNode* root, bool binary, std::string& warnings);
 // errors are not printed: the tests that feed bad scenes only look at the result.
 SoSeparator* readSceneText(const std::string& text);
 
+// The scene read from the text, under a new separator that the caller unrefs; null when the
+// text does not read. Coin's read errors are added to `errors`, one a line.
+SoSeparator* readSceneTextWithErrors(const std::string& text, std::string& errors);
+
+// Gathers the read errors of the scene-graph library, one a line, into `errors` while it lives,
+// instead of printing them.
+class CoinReadErrors {
+public:
+  explicit CoinReadErrors(std::string& errors);
+  ~CoinReadErrors();
+  CoinReadErrors(const CoinReadErrors&) = delete;
+  CoinReadErrors& operator=(const CoinReadErrors&) = delete;
+
+private:
+  static void gather(const SoError* error, void* data);
+
+  SoErrorCB* m_previous;
+  void* m_previousData;
+};
+
 // Whether the written text holds `part`, leaving out the "fields [ ... ]" lines that describe
 // the fields of every node class the reader may not know.
 bool mentions(const std::string& text, const char* part);

@@ -34,26 +34,6 @@ protected:
   static void SetUpTestSuite() { tessaroTestInit(); }
 };
 
-void gatherReadError(const SoError* error, void* data)
-{
-  *static_cast<std::string*>(data) += std::string(error->getDebugString().getString()) + "\n";
-}
-
-// The scene read from the file (referenced; null when it does not read) and Coin's read errors.
-SoSeparator* readWithErrors(const std::string& file, std::string& errors)
-{
-  SoErrorCB* previous = SoReadError::getHandlerCallback();
-  void* previousData = SoReadError::getHandlerData();
-  SoReadError::setHandlerCallback(&gatherReadError, &errors);
-  SoInput in;
-  in.setBuffer(file.data(), file.size());
-  SoSeparator* root = SoDB::readAll(&in);
-  SoReadError::setHandlerCallback(previous, previousData);
-  if (root)
-    root->ref();
-  return root;
-}
-
 // The names of the fields that a new node of the class has.
 std::string fieldNames(const char* type)
 {
@@ -101,7 +81,7 @@ TEST_F(ViewFilesTest, AReadThatFailsInsideAViewIsRefusedWithoutACrash)
     SCOPED_TRACE(c.name);
     const std::string fieldsBefore = fieldNames(c.type);
     std::string errors;
-    SoSeparator* root = readWithErrors(header + c.file, errors);
+    SoSeparator* root = readSceneTextWithErrors(header + c.file, errors);
     EXPECT_EQ(root, nullptr);
     if (root)
       root->unref();
@@ -174,7 +154,7 @@ TEST_F(ViewFilesTest, AnApplicationsNodeNamedLikeTheStandInReadsBackAsItself)
       const std::string text = writtenText(root);
 
       std::string errors;
-      SoSeparator* read = readWithErrors(writtenText(root, binary), errors);
+      SoSeparator* read = readSceneTextWithErrors(writtenText(root, binary), errors);
       EXPECT_EQ(errors, "");
       ASSERT_NE(read, nullptr);
       auto* back = static_cast<PoBaseView*>(read->getChild(0));
@@ -227,8 +207,9 @@ TEST_F(ViewFilesTest, NoWriteLeavesAStandInInAView)
       const std::string file = writtenText(root, binary);
       EXPECT_EQ(view->getPart("catchActionCallback", FALSE), nullptr);
       EXPECT_EQ(part->isDefault(), wasDefault);
-      if (c.place == Place::ConnectionOnly)
+      if (c.place == Place::ConnectionOnly) {
         EXPECT_EQ(file.find(c_standInName), std::string::npos);
+      }
       // A kit that a connection reaches first is written by Coin at the connection, without its
       // fields; the view written in its place is read back.
       if (c.place == Place::ViewThenConnection) {
