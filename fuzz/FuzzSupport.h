@@ -9,8 +9,12 @@
 #include <Tessaro/mesh/PbMesh.h>
 #include <Tessaro/properties/PoMeshProperty.h>
 
+#include <Inventor/SoDB.h>
 #include <Inventor/SoPath.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/fields/SoFieldContainer.h>
+#include <Inventor/lists/SoTypeList.h>
+#include <Inventor/nodekits/SoNodeKit.h>
 
 #include <Inventor/errors/SoDebugError.h>
 #include <Inventor/errors/SoReadError.h>
@@ -38,6 +42,14 @@ namespace fuzz {
 
 inline void quiet(const SoError*, void*) {}
 
+// The field container classes (nodes, engines) that Coin registers itself, as the library starts
+// it, before the library registers its own (SceneSkips.h tells them apart).
+inline SoTypeList& coinContainerTypes()
+{
+  static SoTypeList types;
+  return types;
+}
+
 // Starts the library once; call at the top of every input. Coin keeps what it allocates at
 // start-up until the process ends, some of it with no pointer left to it: LeakSanitizer ignores
 // those allocations and still reports every later leak.
@@ -47,6 +59,9 @@ inline void startQuietly()
 #ifdef TESSARO_FUZZ_LSAN
     __lsan::ScopedDisabler startUp;
 #endif
+    SoDB::init();
+    SoNodeKit::init();
+    SoType::getAllDerivedFrom(SoFieldContainer::getClassTypeId(), coinContainerTypes());
     PoTessaro::init();
     SoReadError::setHandlerCallback(&quiet, nullptr);
     SoDebugError::setHandlerCallback(&quiet, nullptr);

@@ -1,7 +1,7 @@
-// What a user does with a scene file, applied to a scene read from outside input: a bounding
-// box, an off-screen render, a pick at the middle of the view and a conversion to VRML 2 written
-// to memory (when not too large). Shared by the scene fuzz target and by the test that replays
-// its findings.
+// What a user does with a scene file, applied to a scene read from outside input: a save and a
+// load in both file forms, then a bounding box, an off-screen render, a pick at the middle of the
+// view and a conversion to VRML 2 written to memory (when not too large). Shared by the scene fuzz
+// target and by the test that replays its findings.
 #ifndef TESSARO_FUZZ_SCENE_ACTIONS_H
 #define TESSARO_FUZZ_SCENE_ACTIONS_H
 
@@ -11,6 +11,8 @@
 #include <Tessaro/vrml/PoToVRML2Action.h>
 
 #include <Inventor/SbViewportRegion.h>
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
 #include <Inventor/VRMLnodes/SoVRMLGroup.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
@@ -20,6 +22,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace fuzz {
 
@@ -80,6 +83,65 @@ inline void applySceneActions(SoNode* scene)
       std::free(buffer);
     converted->unref();
   }
+}
+
+// What a write action writes for `node` in memory, in the binary form when asked.
+inline std::string writeToMemory(SoNode* node, bool binary)
+{
+  SoOutput out;
+  out.setBinary(binary ? TRUE : FALSE);
+  out.setBuffer(std::malloc(1024), 1024, [](void* p, size_t n) { return std::realloc(p, n); });
+  SoWriteAction write(&out);
+  write.apply(node);
+  void* buffer = nullptr;
+  size_t size = 0;
+  std::string bytes;
+  if (out.getBuffer(buffer, size)) {
+    bytes.assign(static_cast<const char*>(buffer), size);
+    std::free(buffer);
+  }
+  return bytes;
+}
+
+// The scene read from `bytes` (referenced), null when they do not read.
+inline SoSeparator* readFromMemory(const std::string& bytes)
+{
+  SoInput in;
+  in.setBuffer(bytes.data(), bytes.size());
+  SoSeparator* scene = SoDB::readAll(&in);
+  if (scene)
+    scene->ref();
+  return scene;
+}
+
+// The scene as a user's save and load give it back: written as text, read, written in the binary
+// form, read (what the library writes in place of what Coin cannot write or read back is met by
+// the reads). Returns the last scene read (referenced; `scene` itself, referenced once more, when
+// the text written does not read).
+inline SoSeparator* writeAndReadBack(SoSeparator* scene)
+{
+  SoSeparator* last = scene;
+  last->ref();
+  for (const bool binary : {false, true}) {
+    SoSeparator* read = readFromMemory(writeToMemory(last, binary));
+    if (!read)
+      break;
+    last->unref();
+    last = read;
+  }
+  return last;
+}
+
+// Everything above: the scene (referenced by the caller) written and read back, a bounding box
+// of the scene itself after the writes (which must leave it whole), and the actions on the scene
+// read back.
+inline void applyFileAndSceneActions(SoSeparator* scene)
+{
+  SoSeparator* back = writeAndReadBack(scene);
+  SoGetBoundingBoxAction bbox(SbViewportRegion(32, 32));
+  bbox.apply(scene);
+  applySceneActions(back);
+  back->unref();
 }
 
 } // namespace fuzz

@@ -5,9 +5,11 @@
 // set 0 ((byte / 5) % 2); the rest is a scene file (the examples of examples/meshnodes and
 // examples/streamnodes are the seeds). The kit is appended to the scene, which is then rebuilt
 // by a bounding-box action and walked by a callback action that generates every primitive Coin
-// would draw. Scenes with large meshes are left out (fuzz::meshesAreSmall).
+// would draw. Scenes with large meshes are left out (fuzz::meshesAreSmall), and so are the inputs
+// that crash Coin itself (SceneSkips.h).
 
 #include "FuzzSupport.h"
+#include "SceneSkips.h"
 
 #include <Tessaro/meshnodes/PoMeshFilled.h>
 
@@ -33,7 +35,7 @@ void countTriangle(void* count, SoCallbackAction*, const SoPrimitiveVertex*, con
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   fuzz::startQuietly();
-  if (size < 1)
+  if (size < 1 || fuzz::crashesCoin(data + 1, size - 1))
     return 0;
   SoInput in;
   in.setBuffer(data + 1, size - 1);

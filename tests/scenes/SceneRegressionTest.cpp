@@ -1,7 +1,8 @@
 // Scene files that once crashed, hung or ran without bound (found by the scene fuzz target, or
-// written for a fault), replayed through the target's actions (bounding box, off-screen render,
-// pick, VRML 2 conversion): each must read and finish. Every example scene, and every scene seeding
-// the fuzzer (seeds/), goes through them too, and is written again as it was written first.
+// written for a fault), replayed through the target's actions (written and read back in both file
+// forms, then bounding box, off-screen render, pick, VRML 2 conversion): each must read and
+// finish. Every example scene, and every scene seeding the fuzzer (seeds/), goes through them too,
+// and is written again as it was written first.
 #include "SceneFiles.h"
 #include "MessageCapture.h"
 #include "SceneText.h"
@@ -32,7 +33,7 @@ protected:
     if (!scene)
       return false;
     scene->ref();
-    fuzz::applySceneActions(scene); // large meshes too: the fuzzer leaves them out for speed only
+    fuzz::applyFileAndSceneActions(scene); // large meshes too: the fuzzer leaves them out for speed only
     scene->unref();
     return true;
   }

@@ -1,0 +1,313 @@
+// The scene inputs that crash Coin itself, with or without the library, which the scene targets
+// leave out: the fault is Coin's, the library cannot keep such a file from Coin, and a fuzzer that
+// stops on them finds nothing else. A scene file from an untrusted source is not safe to read
+// with this Coin.
+//
+// - A File node whose name holds '%': Coin formats its "cannot open" message with the name
+//   (SoInput::pushFile), so `File { name "%s%n" }` crashes the read. Left out: every input that
+//   holds both "File" and '%' (the '%' of a scene's own texts, such as a pie's formats, seldom
+//   meet a File node).
+// - A `fields [...]` declaration, on a node or engine of one of Coin's classes (nodekits and
+//   plain nodes alike), naming a field that the class does not have: Coin adds the field to the
+//   class's description, which every node of the class shares for the rest of the process, at an
+//   offset that fits no other node. The next node of the class that sets it, or any write of one,
+//   crashes (SoFieldData::read, SoBaseKitP::readUnknownFields, SoBaseKit::countMyFields,
+//   SoFieldData::write), in the same input or in any later one of the process, even after a read
+//   that failed. The library's own classes are not left out: the library can refuse such a
+//   declaration before Coin takes it.
+//   In the text form the declaration follows the class name and its opening brace; its names are
+//   checked against a node of the class. Quoted strings are not told apart and the text is
+//   scanned with its comments and again without them, so that no reading of it hides a
+//   declaration. In the binary form, the word after the class name and its flags marks that
+//   descriptions follow (0x4000), which Coin never writes for its own classes: such an input is
+//   left out whatever it names, and the scan takes every byte for the start of a name. The scans
+//   leave out more than needed rather than less.
+// - A multiple-value field of the binary form whose count of values passes 2^30: Coin's reader
+//   loops for ever growing the field (SoMField::allocValues; `Coordinate3 { point }` with
+//   0x40000001 values, measured). Left out: every binary-form name of a multiple-value field of
+//   any class followed by a word between 2^30 and 2^31 (a single-value field of the same name
+//   holding a float above 2 is left out too). A smaller count still asks for gigabytes at once,
+//   which a run may report as running out of memory; leaving those out would leave out nearly
+//   every binary input, whose single-value floats fall in that range.
+// - A gzip stream: Coin inflates it before reading, out of sight of the scans above.
+#ifndef TESSARO_FUZZ_SCENE_SKIPS_H
+#define TESSARO_FUZZ_SCENE_SKIPS_H
+
+#include "FuzzSupport.h"
+
+#include <Inventor/SbName.h>
+#include <Inventor/SoType.h>
+#include <Inventor/fields/SoFieldData.h>
+#include <Inventor/fields/SoMField.h>
+
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace fuzz {
+
+namespace skips {
+
+// Every name a file may give one of Coin's field container classes, with the classes it may
+// stand for: the class's own name, the same after "So", and for the VRML 2 classes and the
+// upgraders of older files (names ending in "V" and digits) the name without "VRML" or the version.
+inline const std::unordered_map<std::string, std::vector<SoType>>& coinClassNames()
+{
+  static const std::unordered_map<std::string, std::vector<SoType>> names = [] {
+    std::unordered_map<std::string, std::vector<SoType>> byName;
+    const SoTypeList& types = coinContainerTypes();
+    for (int i = 0; i < types.getLength(); ++i) {
+      const std::string name = types[i].getName().getString();
+      std::vector<std::string> spellings = {name, "So" + name};
+      if (name.compare(0, 4, "VRML") == 0)
+        spellings.push_back(name.substr(4));
+      size_t end = name.size();
+      while (end > 0 && std::isdigit(static_cast<unsigned char>(name[end - 1])))
+        --end;
+      if (end < name.size() && end > 1 && name[end - 1] == 'V')
+        spellings.push_back(name.substr(0, end - 1));
+      for (const std::string& spelling : spellings)
+        byName[spelling].push_back(types[i]);
+    }
+    return byName;
+  }();
+  return names;
+}
+
+// The classes that a file's name stands for among Coin's, null for any other name.
+inline const std::vector<SoType>* coinClasses(const std::string& name)
+{
+  const auto& names = coinClassNames();
+  const auto found = names.find(name);
+  return found == names.end() ? nullptr : &found->second;
+}
+
+// Whether every class has a field of that name (a class that makes no instance has none).
+inline bool allHaveField(const std::vector<SoType>& classes, const std::string& field)
+{
+  // The field names of each class met so far, from an instance made once.
+  static std::unordered_map<int16_t, std::set<std::string>> fieldNames;
+  for (const SoType& type : classes) {
+    auto known = fieldNames.find(type.getKey());
+    if (known == fieldNames.end()) {
+#ifdef TESSARO_FUZZ_LSAN
+      // What a class allocates once, at its first node, is kept as at start-up.
+      __lsan::ScopedDisabler firstNode;
+#endif
+      std::set<std::string> names;
+      if (type.canCreateInstance()) {
+        auto* container = static_cast<SoFieldContainer*>(type.createInstance());
+        if (container) {
+          container->ref();
+          if (const SoFieldData* fields = container->getFieldData())
+            for (int i = 0; i < fields->getNumFields(); ++i)
+              names.insert(fields->getFieldName(i).getString());
+          container->unref();
+        }
+      }
+      known = fieldNames.emplace(type.getKey(), std::move(names)).first;
+    }
+    if (!known->second.count(field))
+      return false;
+  }
+  return true;
+}
+
+// The tokens of the text form, as far as the declarations go: names and single characters,
+// without white space, and without comments when asked. Quoted strings are not told apart: a
+// declaration inside one is taken for one, and so is one after a '"' that the reader would take
+// as a character of an unquoted string.
+struct Token {
+  enum Kind { NAME, CHARACTER } kind;
+  std::string text;
+};
+
+inline bool isNameCharacter(char c)
+{
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+inline std::vector<Token> textTokens(const char* text, size_t size, bool skipComments)
+{
+  std::vector<Token> tokens;
+  size_t i = 0;
+  while (i < size) {
+    const char c = text[i];
+    if (std::isspace(static_cast<unsigned char>(c)) || c == '\0') {
+      ++i;
+    } else if (c == '#' && skipComments) {
+      while (i < size && text[i] != '\n' && text[i] != '\r')
+        ++i;
+    } else if (isNameCharacter(c)) {
+      size_t end = i;
+      while (end < size && isNameCharacter(text[end]))
+        ++end;
+      tokens.push_back({Token::NAME, std::string(text + i, end - i)});
+      i = end;
+    } else {
+      tokens.push_back({Token::CHARACTER, std::string(1, c)});
+      ++i;
+    }
+  }
+  return tokens;
+}
+
+inline bool isCharacter(const Token& token, char c)
+{
+  return token.kind == Token::CHARACTER && token.text[0] == c;
+}
+
+// Whether the tokens declare, after one of Coin's class names and its brace, a field that the
+// class does not have; a declaration that does not parse counts as one.
+inline bool declaresUnknownCoinField(const std::vector<Token>& tokens)
+{
+  for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+    if (tokens[i].kind != Token::NAME || !isCharacter(tokens[i + 1], '{') || tokens[i + 2].kind != Token::NAME ||
+        tokens[i + 2].text != "fields")
+      continue;
+    const std::vector<SoType>* classes = coinClasses(tokens[i].text);
+    if (!classes)
+      continue;
+    size_t j = i + 3;
+    if (j >= tokens.size() || !isCharacter(tokens[j], '['))
+      return true;
+    for (++j;; ++j) {
+      if (j >= tokens.size())
+        return true;
+      if (isCharacter(tokens[j], ']'))
+        break;
+      if (isCharacter(tokens[j], ','))
+        continue;
+      // A type, then a name.
+      if (tokens[j].kind != Token::NAME || j + 1 >= tokens.size() || tokens[j + 1].kind != Token::NAME)
+        return true;
+      if (!allHaveField(*classes, tokens[j + 1].text))
+        return true;
+      ++j;
+    }
+  }
+  return false;
+}
+
+// The same for the text, with its comments left out and kept (a '#' inside a quoted string does not
+// start one).
+inline bool textDeclaresUnknownCoinField(const char* text, size_t size)
+{
+  return declaresUnknownCoinField(textTokens(text, size, true)) ||
+         declaresUnknownCoinField(textTokens(text, size, false));
+}
+
+// Counts of a binary multiple-value field beyond this many values, and not negative, are left
+// out (see above).
+const uint32_t c_mostBinaryValues = 1u << 30;
+
+inline uint32_t bigEndianWord(const uint8_t* bytes)
+{
+  return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | uint32_t(bytes[3]);
+}
+
+// Calls `met(name, after)` for every binary-form name (its length in a word, then its characters
+// padded to a word) that starts with a letter, `after` being the offset of the word after it;
+// every byte is taken for the start of one. Stops when `met` returns true, and returns whether it
+// did.
+template <class Met>
+bool anyBinaryName(const uint8_t* data, size_t size, Met met)
+{
+  const uint32_t longestName = 64;
+  for (size_t i = 0; i + 4 < size; ++i) {
+    const uint32_t length = bigEndianWord(data + i);
+    if (length == 0 || length > longestName || i + 4 + length > size ||
+        !std::isalpha(static_cast<unsigned char>(data[i + 4])))
+      continue;
+    if (met(std::string(reinterpret_cast<const char*>(data) + i + 4, length), i + 4 + (length + 3) / 4 * 4))
+      return true;
+  }
+  return false;
+}
+
+// Whether a binary-form name of one of Coin's classes is followed, in either of the next two
+// words, by the mark of field descriptions.
+inline bool binaryDeclaresCoinFields(const uint8_t* data, size_t size)
+{
+  return anyBinaryName(data, size, [data, size](const std::string& name, size_t after) {
+    if (!coinClasses(name))
+      return false;
+    for (size_t word = after; word < after + 8 && word + 4 <= size; word += 4)
+      if (bigEndianWord(data + word) & 0x4000)
+        return true;
+    return false;
+  });
+}
+
+// The names of the multiple-value fields of every field container class, Coin's and the
+// library's.
+inline bool isMultipleFieldName(const std::string& name)
+{
+  static const std::set<std::string> names = [] {
+#ifdef TESSARO_FUZZ_LSAN
+    // What a class allocates once, at its first node, is kept as at start-up.
+    __lsan::ScopedDisabler firstNodes;
+#endif
+    std::set<std::string> found;
+    SoTypeList types;
+    SoType::getAllDerivedFrom(SoFieldContainer::getClassTypeId(), types);
+    for (int i = 0; i < types.getLength(); ++i) {
+      auto* container =
+        types[i].canCreateInstance() ? static_cast<SoFieldContainer*>(types[i].createInstance()) : nullptr;
+      if (!container)
+        continue;
+      container->ref();
+      if (const SoFieldData* fields = container->getFieldData())
+        for (int j = 0; j < fields->getNumFields(); ++j)
+          if (fields->getField(container, j)->isOfType(SoMField::getClassTypeId()))
+            found.insert(fields->getFieldName(j).getString());
+      container->unref();
+    }
+    return found;
+  }();
+  return names.count(name) > 0;
+}
+
+// Whether a binary-form name of a multiple-value field is followed by a count of values past
+// c_mostBinaryValues.
+inline bool binaryCountsTooManyValues(const uint8_t* data, size_t size)
+{
+  return anyBinaryName(data, size, [data, size](const std::string& name, size_t after) {
+    if (after + 4 > size)
+      return false;
+    const uint32_t count = bigEndianWord(data + after);
+    return count > c_mostBinaryValues && count < 0x80000000u && isMultipleFieldName(name);
+  });
+}
+
+inline bool holds(const uint8_t* data, size_t size, const char* part)
+{
+  const size_t length = std::strlen(part);
+  for (size_t i = 0; i + length <= size; ++i)
+    if (std::memcmp(data + i, part, length) == 0)
+      return true;
+  return false;
+}
+
+} // namespace skips
+
+// Whether the input is one of those that crash Coin itself (see above).
+inline bool crashesCoin(const uint8_t* data, size_t size)
+{
+  if (size >= 2 && data[0] == 0x1f && data[1] == 0x8b)
+    return true;
+  if (skips::holds(data, size, "File") && std::memchr(data, '%', size))
+    return true;
+  return skips::textDeclaresUnknownCoinField(reinterpret_cast<const char*>(data), size) ||
+         skips::binaryDeclaresCoinFields(data, size) || skips::binaryCountsTooManyValues(data, size);
+}
+
+} // namespace fuzz
+
+#endif

@@ -1,0 +1,269 @@
+// Writes seeds for scene_actions_fuzz: files that the library itself writes, in text and in
+// binary, from graphs holding what Coin cannot write or read back as it is, so that the fuzzer
+// starts from the library's stand-ins for them. The node lists of the generalized charts hold
+// nulls, repeated entries, entries the scene holds elsewhere too (before the list, after it, in
+// another list), named entries, Info nodes of the application's whose texts look like stand-ins,
+// groups of the application's that look like the wrapper of a shared entry, and kits in kits; the
+// views have emptied parts, and a part of the application's carries the stand-ins' name. Being
+// written at every run, they are what the writer of the day writes.
+//
+//   scene_seeds <directory>
+
+#include "FuzzSupport.h"
+
+#include <Tessaro/charts/PoGeneralizedBar.h>
+#include <Tessaro/charts/PoGeneralizedScatter.h>
+#include <Tessaro/views/PoSceneView.h>
+#include <Tessaro/views/PoView.h>
+
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/SoOutput.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/nodes/SoCone.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoInfo.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoSphere.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+// A small 1D mesh with one values set, which the charts draw from, and the domain around it.
+const char* const c_mesh = "#Inventor V2.1 ascii\n"
+                           "Separator {\n"
+                           "  PoDomain { min 0 0 0 max 4 4 4 }\n"
+                           "  PoRegularMesh1D {\n"
+                           "    mesh 4 0.5 3.5\n"
+                           "      0 # number of string data-set\n"
+                           "      1 0 \"y\" 1 2.5 1.5 3\n"
+                           "  }\n"
+                           "}\n";
+
+// A new separator (referenced) holding the mesh.
+SoSeparator* newScene()
+{
+  SoInput in;
+  in.setBuffer(c_mesh, std::char_traits<char>::length(c_mesh));
+  SoSeparator* scene = SoDB::readAll(&in);
+  if (!scene) {
+    fprintf(stderr, "scene_seeds: the mesh does not read\n");
+    std::exit(1);
+  }
+  scene->ref();
+  return scene;
+}
+
+PoGeneralizedScatter* newScatter(std::initializer_list<SoNode*> markers)
+{
+  auto* scatter = new PoGeneralizedScatter;
+  scatter->yValuesIndex = 0;
+  scatter->markers.setNum(0);
+  for (SoNode* marker : markers)
+    scatter->markers.set1Value(scatter->markers.getNum(), marker);
+  return scatter;
+}
+
+PoGeneralizedBar* newBar(std::initializer_list<SoNode*> bars)
+{
+  auto* bar = new PoGeneralizedBar;
+  bar->yValuesIndex = 0;
+  bar->bars.setNum(0);
+  for (SoNode* node : bars)
+    bar->bars.set1Value(bar->bars.getNum(), node);
+  return bar;
+}
+
+template <class Node>
+Node* named(Node* node, const char* name)
+{
+  node->setName(name);
+  return node;
+}
+
+SoInfo* newInfo(const char* text, const char* name = nullptr)
+{
+  auto* info = new SoInfo;
+  info->string = text;
+  if (name)
+    info->setName(name);
+  return info;
+}
+
+// A group of the application's that holds what the wrapper of a shared entry holds.
+SoGroup* newLookAlike(SoNode* entry, const char* text = "@Tessaro entry")
+{
+  auto* group = new SoGroup;
+  group->addChild(newInfo(text));
+  group->addChild(entry);
+  return group;
+}
+
+SoGroup* groupOf(std::initializer_list<SoNode*> children)
+{
+  auto* group = new SoGroup;
+  for (SoNode* child : children)
+    group->addChild(child);
+  return group;
+}
+
+std::string written(SoNode* root, bool binary)
+{
+  SoOutput out;
+  out.setBinary(binary ? TRUE : FALSE);
+  out.setBuffer(std::malloc(1024), 1024, [](void* p, size_t n) { return std::realloc(p, n); });
+  SoWriteAction write(&out);
+  write.apply(root);
+  void* buffer = nullptr;
+  size_t size = 0;
+  std::string bytes;
+  if (out.getBuffer(buffer, size)) {
+    bytes.assign(static_cast<const char*>(buffer), size);
+    std::free(buffer);
+  }
+  return bytes;
+}
+
+// Seeds written, or -1 once a file could not be written.
+int g_written = 0;
+
+// Writes the scene that `fill` completes, in both forms, as written-<name>.iv and
+// written-<name>-binary.iv.
+void writeSeeds(const std::string& directory, const char* name, const std::function<void(SoSeparator*)>& fill)
+{
+  SoSeparator* scene = newScene();
+  fill(scene);
+  for (const bool binary : {false, true}) {
+    const std::string path = directory + "/written-" + name + (binary ? "-binary" : "") + ".iv";
+    std::ofstream file(path, std::ios::binary);
+    file << written(scene, binary);
+    if (!file) {
+      fprintf(stderr, "scene_seeds: cannot write %s\n", path.c_str());
+      g_written = -1;
+    } else if (g_written >= 0) {
+      ++g_written;
+    }
+  }
+  scene->unref();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc != 2) {
+    fprintf(stderr, "usage: scene_seeds <directory>\n");
+    return 1;
+  }
+  fuzz::startQuietly();
+  const std::string d = argv[1];
+  std::error_code error;
+  std::filesystem::create_directories(d, error);
+
+  // Null entries: "@Tessaro null".
+  writeSeeds(d, "list-nulls", [](SoSeparator* scene) {
+    scene->addChild(newScatter({nullptr, new SoCube, nullptr, nullptr}));
+    scene->addChild(newBar({nullptr}));
+    scene->addChild(newBar({new SoCone, nullptr}));
+  });
+
+  // Entries that repeat earlier ones: "@Tessaro repeats <index>".
+  writeSeeds(d, "list-repeats", [](SoSeparator* scene) {
+    SoCube* cube = new SoCube;
+    SoSphere* sphere = new SoSphere;
+    scene->addChild(newScatter({cube, sphere, cube, cube, nullptr, sphere}));
+    scene->addChild(newBar({cube, cube}));
+  });
+
+  // Entries the scene holds before the list (the list holds a wrapper with their USE), after it
+  // (the list defines them), and in another list; named and unnamed.
+  writeSeeds(d, "list-shared", [](SoSeparator* scene) {
+    SoCube* before = named(new SoCube, "Before");
+    SoSphere* after = new SoSphere;
+    SoCone* named = ::named(new SoCone, "Marker");
+    scene->addChild(before);
+    scene->addChild(newScatter({before, after, named, before, nullptr}));
+    scene->addChild(newBar({named, after, named}));
+    scene->addChild(groupOf({after, named}));
+  });
+
+  // Info nodes of the application's whose texts a read would take for stand-ins:
+  // "@Tessaro text <text>"; one of them named, listed twice and held by the scene too.
+  writeSeeds(d, "list-infos", [](SoSeparator* scene) {
+    SoInfo* note = newInfo("@Tessaro text @Tessaro text x", "Note");
+    scene->addChild(note);
+    scene->addChild(newScatter({newInfo("NULL"), newInfo("@Tessaro null"), newInfo("@Tessaro repeats 0"),
+                                newInfo("@Tessaro text x"), newInfo("@Tessaro entry"), note, note, newInfo("plain")}));
+    scene->addChild(newBar({newInfo("@Tessaro "), note, nullptr}));
+  });
+
+  // Groups of the application's holding the wrapper's Info node and a node, alone, repeated,
+  // shared with the scene, and the near misses: three children, a separator, another text.
+  writeSeeds(d, "list-lookalikes", [](SoSeparator* scene) {
+    SoGroup* lookAlike = newLookAlike(new SoCone);
+    SoGroup* shared = newLookAlike(new SoCube);
+    scene->addChild(shared);
+    auto* three = newLookAlike(new SoCube);
+    three->addChild(new SoSphere);
+    auto* separator = new SoSeparator;
+    separator->addChild(newInfo("@Tessaro entry"));
+    separator->addChild(new SoCone);
+    scene->addChild(newScatter({lookAlike, shared, lookAlike, three, separator, newLookAlike(new SoCube, "entry")}));
+    scene->addChild(newBar({newLookAlike(new SoCone), shared}));
+  });
+
+  // Kits in the lists of kits, their own lists holding stand-ins, and a view among the markers.
+  writeSeeds(d, "list-nested", [](SoSeparator* scene) {
+    SoCube* cube = new SoCube;
+    PoGeneralizedScatter* inner = newScatter({cube, nullptr, cube});
+    auto* view = new PoSceneView;
+    view->setPart("backgroundApp", nullptr);
+    scene->addChild(newScatter({inner, inner, view, nullptr}));
+    scene->addChild(newBar({inner, cube}));
+  });
+
+  // Views whose parts the application emptied: "Tessaro_null_part", beside a scatter with
+  // stand-ins in the scene of one of them.
+  writeSeeds(d, "view-emptied", [](SoSeparator* scene) {
+    auto* sceneView = new PoSceneView;
+    sceneView->viewportOrigin.setValue(0.0f, 0.0f);
+    sceneView->viewportSize.setValue(0.5f, 1.0f);
+    sceneView->isBackgroundVisible = TRUE;
+    sceneView->isBorderVisible = TRUE;
+    sceneView->setPart("backgroundApp", nullptr);
+    sceneView->setPart("borderApp", nullptr);
+    sceneView->setPart("catchActionCallback", nullptr);
+    SoCube* cube = new SoCube;
+    sceneView->setPart("scene", groupOf({cube, newScatter({nullptr, cube, cube})}));
+    scene->addChild(sceneView);
+    auto* view = new PoView;
+    view->viewportOrigin.setValue(0.5f, 0.0f);
+    view->viewportSize.setValue(0.5f, 1.0f);
+    view->setPart("catchActionCallback", nullptr);
+    scene->addChild(view);
+    scene->addChild(new SoSphere);
+  });
+
+  // Parts of the application's carrying the stand-ins' name: a scene group holding a cube and
+  // a background group.
+  writeSeeds(d, "view-part-named", [](SoSeparator* scene) {
+    auto* sceneView = new PoSceneView;
+    sceneView->isBackgroundVisible = TRUE;
+    sceneView->setPart("scene", named(groupOf({new SoCube}), "Tessaro_null_part"));
+    sceneView->setPart("background", named(groupOf({new SoCone}), "Tessaro_null_part"));
+    scene->addChild(sceneView);
+  });
+
+  if (g_written < 0)
+    return 1;
+  printf("scene_seeds: wrote %d seeds to %s\n", g_written, d.c_str());
+  return 0;
+}
