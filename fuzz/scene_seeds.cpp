@@ -10,6 +10,7 @@
 //   scene_seeds <directory>
 
 #include "FuzzSupport.h"
+#include "SceneActions.h"
 
 #include <Tessaro/charts/PoGeneralizedBar.h>
 #include <Tessaro/charts/PoGeneralizedScatter.h>
@@ -18,8 +19,6 @@
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
-#include <Inventor/SoOutput.h>
-#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodes/SoCone.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoGroup.h>
@@ -115,23 +114,6 @@ SoGroup* groupOf(std::initializer_list<SoNode*> children)
   return group;
 }
 
-std::string written(SoNode* root, bool binary)
-{
-  SoOutput out;
-  out.setBinary(binary ? TRUE : FALSE);
-  out.setBuffer(std::malloc(1024), 1024, [](void* p, size_t n) { return std::realloc(p, n); });
-  SoWriteAction write(&out);
-  write.apply(root);
-  void* buffer = nullptr;
-  size_t size = 0;
-  std::string bytes;
-  if (out.getBuffer(buffer, size)) {
-    bytes.assign(static_cast<const char*>(buffer), size);
-    std::free(buffer);
-  }
-  return bytes;
-}
-
 // Seeds written, or -1 once a file could not be written.
 int g_written = 0;
 
@@ -144,7 +126,7 @@ void writeSeeds(const std::string& directory, const char* name, const std::funct
   for (const bool binary : {false, true}) {
     const std::string path = directory + "/written-" + name + (binary ? "-binary" : "") + ".iv";
     std::ofstream file(path, std::ios::binary);
-    file << written(scene, binary);
+    file << fuzz::writeToMemory(scene, binary);
     if (!file) {
       fprintf(stderr, "scene_seeds: cannot write %s\n", path.c_str());
       g_written = -1;
