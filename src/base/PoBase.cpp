@@ -266,6 +266,9 @@ SbBool PoBase::setUpConnections(SbBool onOff, SbBool doItAlways)
 {
   if (!doItAlways && connectionsSetUp == onOff)
     return onOff;
+  // Coin's kit reader sets them up after a failed read too; see readInstance.
+  if (tessaro::fielddescriptions::holdConnections(this, onOff, doItAlways))
+    return connectionsSetUp;
   if (!onOff) {
     detachFieldSensorList(m_watchedSensors);
     inherited::setUpConnections(onOff, doItAlways);
@@ -848,13 +851,19 @@ void PoBase::write(SoWriteAction* action)
 
 SbBool PoBase::readInstance(SoInput* in, unsigned short flags)
 {
-  if (!tessaro::fielddescriptions::namesOwnFieldsOnly(in, this))
-    return FALSE;
-  const SbBool read = inherited::readInstance(in, flags);
+  tessaro::fielddescriptions::NodeRead nodeRead(this);
+  const SbBool read = nodeRead.end(in, inherited::readInstance(in, flags));
   // Coin leaves a kit whose read failed part-way with parts that its children do not match; it is
-  // given back to Coin as it is, which drops it.
-  if (read)
-    tessaro::filevalues::ListStandIns::read(m_listStandIns, this, in);
+  // given back to Coin as it is, which drops it, and its connections stay off.
+  if (!read)
+    return FALSE;
+  SbBool doItAlways = FALSE;
+  if (nodeRead.connectionsHeld(doItAlways)) {
+    const SbBool notify = enableNotify(FALSE);
+    setUpConnections(TRUE, doItAlways);
+    enableNotify(notify);
+  }
+  tessaro::filevalues::ListStandIns::read(m_listStandIns, this, in);
   return read;
 }
 

@@ -15,26 +15,25 @@
 
 namespace arcsupport {
 
-SO_NODE_SOURCE(ArcGroup);
+PO_NODE_SOURCE(ArcGroup);
 
 void ArcGroup::initClass()
 {
   // Both arc base kits register it; the type exists once.
-  if (classTypeId != SoType::badType())
-    return;
-  SO_NODE_INIT_CLASS(ArcGroup, SoGroup, "Group");
+  PO_NODE_INIT_CLASS(ArcGroup, SoGroup, "Group");
 }
 
 ArcGroup::ArcGroup()
 {
-  SO_NODE_CONSTRUCTOR(ArcGroup);
+  PO_NODE_CONSTRUCTOR(ArcGroup);
 }
 
 ArcGroup::~ArcGroup() = default;
 
 SbBool ArcGroup::readInstance(SoInput* in, unsigned short flags)
 {
-  return tessaro::fielddescriptions::namesOwnFieldsOnly(in, this) && inherited::readInstance(in, flags);
+  tessaro::fielddescriptions::NodeRead nodeRead(this);
+  return nodeRead.end(in, inherited::readInstance(in, flags));
 }
 
 void ArcGroup::GLRender(SoGLRenderAction* action)

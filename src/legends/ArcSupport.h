@@ -3,6 +3,8 @@
 // The group of an arc kit and the callback that keeps a filled sector's face drawn as
 // possibly concave.
 
+#include <Tessaro/base/PoSubClass.h>
+
 #include <Inventor/nodes/SoGroup.h>
 
 class PiCircleArc;
@@ -14,7 +16,8 @@ namespace arcsupport {
 /// shape hints right behind itself while the group is being drawn.
 class ArcGroup : public SoGroup {
   typedef SoGroup inherited;
-  SO_NODE_HEADER(ArcGroup);
+  PO_NODE_HEADER(ArcGroup);
+  PO_OWN_TYPE_MEMBER();
 
 public:
   static void initClass();

@@ -9,25 +9,24 @@
 #include <Inventor/elements/SoTextOutlineEnabledElement.h>
 #include <Inventor/misc/SoState.h>
 
-SO_NODE_SOURCE(SoAnnoText3)
+PO_NODE_SOURCE(SoAnnoText3);
 
 void SoAnnoText3::initClass()
 {
-  if (classTypeId != SoType::badType())
-    return;
-  SO_NODE_INIT_CLASS(SoAnnoText3, SoAsciiText, "AsciiText");
+  PO_NODE_INIT_CLASS(SoAnnoText3, SoAsciiText, "AsciiText");
 }
 
 SoAnnoText3::SoAnnoText3()
 {
-  SO_NODE_CONSTRUCTOR(SoAnnoText3);
+  PO_NODE_CONSTRUCTOR(SoAnnoText3);
 }
 
 SoAnnoText3::~SoAnnoText3() = default;
 
 SbBool SoAnnoText3::readInstance(SoInput* in, unsigned short flags)
 {
-  return tessaro::fielddescriptions::namesOwnFieldsOnly(in, this) && inherited::readInstance(in, flags);
+  tessaro::fielddescriptions::NodeRead nodeRead(this);
+  return nodeRead.end(in, inherited::readInstance(in, flags));
 }
 
 void SoAnnoText3::GLRender(SoGLRenderAction* action)

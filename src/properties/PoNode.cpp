@@ -187,7 +187,8 @@ SoNode* PoNode::writeStandIn()
 
 SbBool PoNode::readInstance(SoInput* in, unsigned short flags)
 {
-  return tessaro::fielddescriptions::namesOwnFieldsOnly(in, this) && inherited::readInstance(in, flags);
+  tessaro::fielddescriptions::NodeRead nodeRead(this);
+  return nodeRead.end(in, inherited::readInstance(in, flags));
 }
 
 void PoNode::addWriteReference(SoOutput* out, SbBool isFromField)

@@ -360,13 +360,18 @@ void PoBaseView::write(SoWriteAction* action)
 
 SbBool PoBaseView::readInstance(SoInput* in, unsigned short flags)
 {
-  if (!tessaro::fielddescriptions::namesOwnFieldsOnly(in, this))
-    return FALSE;
-  const SbBool read = inherited::readInstance(in, flags);
+  tessaro::fielddescriptions::NodeRead nodeRead(this);
+  const SbBool read = nodeRead.end(in, inherited::readInstance(in, flags));
   // Coin leaves a kit whose read failed part-way with parts that its children do not match; it is
-  // given back to Coin as it is, which drops it.
+  // given back to Coin as it is, which drops it, and its connections stay off.
   if (!read)
-    return read;
+    return FALSE;
+  SbBool doItAlways = FALSE;
+  if (nodeRead.connectionsHeld(doItAlways)) {
+    const SbBool notify = enableNotify(FALSE);
+    setUpConnections(TRUE, doItAlways);
+    enableNotify(notify);
+  }
   // The write puts a stand-in only in a part that a new view fills.
   const SoNodekitCatalog* catalog = getNodekitCatalog();
   SoBaseKit* fresh = nullptr;

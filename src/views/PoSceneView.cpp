@@ -1,5 +1,7 @@
 #include <Tessaro/views/PoSceneView.h>
 
+#include "internal/FieldDescriptions.h"
+
 #include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodekits/SoCameraKit.h>
 #include <Inventor/nodekits/SoNodekitCatalog.h>
@@ -83,6 +85,9 @@ SbBool PoSceneView::setUpConnections(SbBool onOff, SbBool doItAlways)
 {
   if (!doItAlways && connectionsSetUp == onOff)
     return onOff;
+  // Coin's kit reader sets them up after a failed read too; see PoBaseView::readInstance.
+  if (tessaro::fielddescriptions::holdConnections(this, onOff, doItAlways))
+    return connectionsSetUp;
   if (onOff) {
     SoBaseKit::setUpConnections(onOff, doItAlways);
     drawBackground();

@@ -15,11 +15,16 @@
 #include <Inventor/SoInput.h>
 #include <Inventor/errors/SoReadError.h>
 #include <Inventor/lists/SoFieldList.h>
+#include <Inventor/nodekits/SoBaseKit.h>
+#include <Inventor/nodekits/SoNodekitCatalog.h>
+#include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -100,6 +105,33 @@ std::string describing(SoType type, const std::vector<Described>& fields, const 
   if (valued)
     file += std::string("  ") + valued + " 3\n";
   return file + "}\n";
+}
+
+// A binary file of one node of the class whose field description gives the type name (of its
+// own field `own`) a declared length past a NUL: behind the NUL the name hides a second control
+// word and description that, read from there on, describe the field `bogus`.
+std::string paddedTypeName(SoType type, const Described& own)
+{
+  const auto padded = [](size_t length) { return (length + 3) / 4 * 4; };
+  std::string hidden = own.type + '\0';
+  hidden.append(padded(hidden.size()) - hidden.size(), '\0');
+  std::string secondType = std::string("SFFloat") + '\0';
+  secondType.append(padded(own.type.size()) - secondType.size(), '\0');
+  appendWord(hidden, 0x4000u | 1u);
+  // The second type name runs over the first description's field name.
+  appendWord(hidden, uint32_t(secondType.size() + 4 + padded(own.name.size())));
+  hidden += secondType;
+
+  std::string file = "#Inventor V2.1 binary  \n";
+  appendString(file, type.getName().getString());
+  appendWord(file, 0);
+  appendWord(file, 0x4000u | 1u);
+  appendString(file, hidden);
+  appendString(file, own.name);
+  appendString(file, "bogus");
+  appendString(file, "bogus");
+  appendWord(file, 0x40400000u); // 3.0f
+  return file;
 }
 
 // Every class of the library, and the group of the arc kits, which files hold too.
@@ -248,6 +280,265 @@ TEST_F(FieldDescriptions, AKitWhoseReadFailsIsRefusedWithoutACrash)
   EXPECT_EQ(errors, "");
   ASSERT_NE(root, nullptr);
   root->unref();
+}
+
+// The first part of a kit class that holds a group, which a file may fill with any node; empty
+// when there is none.
+std::string groupPart(SoType type, std::string& groupType)
+{
+  if (!type.isDerivedFrom(SoBaseKit::getClassTypeId()))
+    return "";
+  auto* kit = static_cast<SoBaseKit*>(type.createInstance());
+  kit->ref();
+  const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+  std::string part;
+  for (int i = 1; i < catalog->getNumEntries() && part.empty(); ++i) {
+    const SoType partType = catalog->getDefaultType(i);
+    if (!catalog->isList(i) && partType.canCreateInstance() && partType.isDerivedFrom(SoGroup::getClassTypeId())) {
+      part = catalog->getName(i).getString();
+      groupType = partType.getName().getString();
+    }
+  }
+  kit->unref();
+  return part;
+}
+
+// A node of the class made after files described a field it lacks: it has its own fields only,
+// and reads, writes and copies as any other.
+void expectWhole(SoType type, const std::string& fieldsBefore)
+{
+  auto* node = static_cast<SoNode*>(type.createInstance());
+  node->ref();
+  EXPECT_EQ(node->getField("bogus"), nullptr);
+  for (const bool binary : {false, true}) {
+    std::string errors;
+    SoSeparator* root = readSceneTextWithErrors(writtenText(node, binary), errors);
+    EXPECT_EQ(errors, "");
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->getNumChildren(), 1);
+    EXPECT_EQ(root->getChild(0)->getTypeId(), type);
+    root->unref();
+  }
+  SoNode* copy = node->copy();
+  ASSERT_NE(copy, nullptr);
+  copy->ref();
+  copy->unref();
+  node->unref();
+  EXPECT_EQ(fieldNames(type), fieldsBefore);
+}
+
+// Coin reads a node's descriptions wherever its own reader finds them: after a comment that a
+// lone CR ends, after a VRML 2 ROUTE or PROTO, from a type name whose declared length runs past a
+// NUL, from text that a File node's including file holds. Whichever way a file takes, the class
+// keeps its fields: the node that describes a field it lacks is refused, and the next node of the
+// class, inside that node or later, has the class's fields only.
+TEST_F(FieldDescriptions, NoFileGivesAClassAFieldItDoesNotHave)
+{
+  const std::string dir = ::testing::TempDir();
+  const std::string inner = dir + "descriptions_ending_in_a_file.iv";
+  const std::string outer = dir + "descriptions_after_a_file.iv";
+  const std::vector<SoType> classes = readableClasses();
+  std::vector<std::string> allFieldsBefore;
+  for (const SoType& type : classes)
+    allFieldsBefore.push_back(fieldNames(type));
+
+  for (size_t c = 0; c < classes.size(); ++c) {
+    const SoType type = classes[c];
+    const std::string name = type.getName().getString();
+    const std::vector<Described> own = fieldsOf(type);
+    const bool isKit = type.isDerivedFrom(SoBaseKit::getClassTypeId());
+    const std::string describedHere = name + " { fields [ SFFloat bogus ] bogus 1 ";
+    struct Way {
+      const char* name;
+      std::string file;
+      // Whether Coin reads the descriptions, so that the node is refused for them.
+      bool described;
+    };
+    std::vector<Way> ways = {
+      {"a comment that a lone CR ends",
+       "#Inventor V2.1 ascii\n\n" + name + " { # c\rfields [ SFFloat bogus ] bogus 1 }\n", true},
+      // Coin's kit reader takes ROUTE and PROTO for fields, and fails.
+      {"a ROUTE before the descriptions",
+       "#VRML V2.0 utf8\n\n" + name +
+         " { ROUTE A.translation_changed TO B.set_translation fields [ SFFloat bogus ] bogus 1 }\n",
+       !isKit},
+      {"a PROTO before the descriptions",
+       "#VRML V2.0 utf8\n\n" + name +
+         " { PROTO P [ field SFFloat x 1 ] { Group { } } fields [ SFFloat bogus ] bogus 1 }\n",
+       !isKit},
+    };
+    std::string groupType;
+    const std::string part = groupPart(type, groupType);
+    if (!part.empty()) {
+      ways.push_back({"a node of the class inside the node",
+                      "#Inventor V2.1 ascii\n\n" + describedHere + part + " " + groupType + " { " + name + " { } } }\n",
+                      true});
+    } else if (type.isDerivedFrom(SoGroup::getClassTypeId())) {
+      ways.push_back(
+        {"a node of the class inside the node", "#Inventor V2.1 ascii\n\n" + describedHere + name + " { } }\n", true});
+    }
+    if (!own.empty()) {
+      ways.push_back({"a type name padded past a NUL", paddedTypeName(type, own[0]), false});
+      // The included file ends inside the descriptions of its node; the including file goes on
+      // with text that holds another list.
+      const std::string planted = "fields [ SFFloat bogus ] bogus 1 }\" } ";
+      const std::string fileNode = "File { name \"" + inner + "\"";
+      const std::string listStart = " fields [ " + own[0].type + " " + own[0].name;
+      const size_t spaces = planted.size() + fileNode.size() + 1 - listStart.size();
+      std::FILE* out = std::fopen(inner.c_str(), "wb");
+      ASSERT_NE(out, nullptr);
+      const std::string innerText = "#Inventor V2.1 ascii\n\n" + name + " {" + listStart + std::string(spaces, ' ');
+      std::fwrite(innerText.data(), 1, innerText.size(), out);
+      std::fclose(out);
+      ways.push_back({"a File whose file ends inside the descriptions",
+                      "#Inventor V2.1 ascii\n\nSeparator { Info { string \"" + planted + fileNode + " ] } }\n", false});
+    }
+
+    for (const Way& way : ways) {
+      SCOPED_TRACE(name + ": " + way.name);
+      std::string errors;
+      SoSeparator* root = nullptr;
+      {
+        const CoinReadErrors gathered(errors);
+        std::FILE* out = std::fopen(outer.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(way.file.data(), 1, way.file.size(), out);
+        std::fclose(out);
+        SoInput in;
+        ASSERT_TRUE(in.openFile(outer.c_str()));
+        root = SoDB::readAll(&in);
+      }
+      EXPECT_EQ(root, nullptr);
+      if (root) {
+        root->ref();
+        root->unref();
+      }
+      if (way.described) {
+        EXPECT_NE(errors.find(name + " has no field \"bogus\""), std::string::npos) << errors;
+      }
+      ASSERT_EQ(fieldNames(type), allFieldsBefore[c]);
+    }
+    expectWhole(type, allFieldsBefore[c]);
+  }
+  for (size_t c = 0; c < classes.size(); ++c)
+    EXPECT_EQ(fieldNames(classes[c]), allFieldsBefore[c]) << classes[c].getName().getString();
+  std::remove(inner.c_str());
+  std::remove(outer.c_str());
+}
+
+// The fields that Coin made for descriptions of a refused node go with it, whatever they hold or
+// are connected to: a node, a connection from another node's field, one to a field of the node
+// itself, an engine's output.
+TEST_F(FieldDescriptions, TheFieldsMadeForARefusedNodeGoWithIt)
+{
+  const char* const files[] = {
+    "PoNumericDisplayFormat { fields [ SFNode bogus ] bogus Separator { Cube { } } }",
+    "DEF A Info { } PoNumericDisplayFormat { fields [ SFString bogus ] bogus \"x\" = USE A.string }",
+    "DEF N PoNumericDisplayFormat { fields [ SFShort bogus ] bogus 2 numDecimal 1 = USE N.bogus }",
+    "PoNumericDisplayFormat { fields [ SFTime bogus ] bogus 0 = ElapsedTime { } . timeOut }",
+    "DEF K PoItemLegend { fields [ SFVec2f bogus ] bogus 1 2 start 0 0 = USE K.bogus }",
+    "DEF A Info { } PoItemLegend { fields [ MFString bogus ] bogus [ \"x\", \"y\" ] = USE A.string }",
+  };
+  const SoType types[] = {SoType::fromName("PoNumericDisplayFormat"), SoType::fromName("PoItemLegend")};
+  std::vector<std::string> fieldsBefore;
+  for (const SoType& type : types)
+    fieldsBefore.push_back(fieldNames(type));
+  for (const char* file : files) {
+    std::string errors;
+    SoSeparator* root = readSceneTextWithErrors(std::string("#Inventor V2.1 ascii\n\n") + file, errors);
+    EXPECT_EQ(root, nullptr) << file;
+    if (root)
+      root->unref();
+    EXPECT_NE(errors.find("has no field \"bogus\""), std::string::npos) << file << "\n" << errors;
+  }
+  for (size_t i = 0; i < std::size(types); ++i)
+    expectWhole(types[i], fieldsBefore[i]);
+}
+
+// The layouts of descriptions that Coin reads on its own nodes read the same on the library's,
+// with the same read errors at the same lines: a comment between "fields" and "[", the words
+// that may come before a described type, a "{" ending a line, in files whose lines end in LF,
+// CR LF or CR.
+TEST_F(FieldDescriptions, LayoutsReadAsOnCoinsOwnNodes)
+{
+  struct Node {
+    const char* type;
+    const char* fieldType;
+    const char* field;
+    const char* value;
+  };
+  // Each library node beside a node of Coin's of the same kind.
+  const std::pair<Node, Node> nodes[] = {
+    {{"Material", "MFColor", "diffuseColor", "1 0 0"}, {"PoNumericDisplayFormat", "SFShort", "numDecimal", "3"}},
+    {{"ShapeKit", "SFNode", "shape", "Cube { }"}, {"PoItemLegend", "SFVec2f", "start", "0 1"}},
+  };
+  // The node's text, where $ stands for the end of a line, %t, %f and %v for the described type,
+  // field and value.
+  const char* const layouts[] = {
+    "{ fields$# the fields$[ %t %f ] %f %v }",
+    "{ fields # the fields$[ %t %f ] %f %v }",
+    "{ fields # the fields$[ %t %f, ]$%f %v }",
+    "{$fields [ eventIn %t %f ] %f %v }",
+    "{ fields [ eventOut %t %f ] }",
+    "{ fields [ field %t %f ]$}",
+    "{ fields [ exposedField %t %f ] %f %v }",
+    "{$fields$[$%t$%f$]$%f$%v$}",
+    "{$%f %v$}",
+    "{$}",
+  };
+  const auto expand = [](const std::string& layout, const Node& node, const std::string& eol) {
+    std::string text;
+    for (size_t i = 0; i < layout.size(); ++i) {
+      if (layout[i] == '$') {
+        text += eol;
+      } else if (layout[i] != '%' || i + 1 == layout.size()) {
+        text += layout[i];
+      } else {
+        const char c = layout[++i];
+        text += c == 't' ? node.fieldType : c == 'f' ? node.field : node.value;
+      }
+    }
+    return std::string(node.type) + " " + text;
+  };
+  // Errors name the node and its field: the library's and Coin's give the same errors when they
+  // are the same with the names put back.
+  const auto withNamesOf = [](std::string errors, const Node& node) {
+    for (const auto& [name, placeholder] : {std::pair{node.type, "<node>"}, std::pair{node.field, "<field>"}}) {
+      for (size_t at = errors.find(name); at != std::string::npos; at = errors.find(name, at))
+        errors.replace(at, std::strlen(name), placeholder);
+    }
+    return errors;
+  };
+  int compared = 0;
+  for (const char* eol : {"\n", "\r\n", "\r"}) {
+    for (const auto& [coin, library] : nodes) {
+      for (const char* layout : layouts) {
+        for (const bool laterError : {false, true}) {
+          std::string results[2];
+          int i = 0;
+          for (const Node* node : {&coin, &library}) {
+            // The node three times, then a fault on a later line.
+            std::string file = std::string("#Inventor V2.1 ascii") + eol + eol + "Separator {" + eol;
+            for (int n = 0; n < 3; ++n)
+              file += expand(layout, *node, eol) + eol;
+            if (laterError)
+              file += std::string(eol) + "Separator { bogusField 1 }" + eol;
+            file += std::string("}") + eol;
+            std::string errors;
+            SoSeparator* root = readSceneTextWithErrors(file, errors);
+            results[i++] = (root ? "read\n" : "not read\n") + withNamesOf(errors, *node);
+            if (root)
+              root->unref();
+          }
+          ++compared;
+          EXPECT_EQ(results[1], results[0])
+            << library.type << " beside " << coin.type << ", layout " << layout << (laterError ? ", a later error" : "")
+            << ", line end " << (eol[0] == '\r' ? (eol[1] ? "CR LF" : "CR") : "LF");
+        }
+      }
+    }
+  }
+  EXPECT_EQ(compared, 3 * 2 * 10 * 2);
 }
 
 } // namespace

@@ -210,7 +210,8 @@ protected:
   /// Turns the stand-ins that files hold for null and repeated entries of node lists back into
   /// nulls and into the one node that the repeats share. A file whose field descriptions name a
   /// field the kit does not have is refused with a read error; a kit whose read fails is left as
-  /// the scene-graph library leaves it.
+  /// the scene-graph library leaves it, with its connections off: its kit reader would set them
+  /// up on parts it cleared or set half, so setUpConnections waits for the end of the read.
   virtual SbBool readInstance(SoInput* in, unsigned short flags);
 
   virtual void copyContents(const SoFieldContainer* from, SbBool copyConnections);

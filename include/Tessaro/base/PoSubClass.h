@@ -16,6 +16,10 @@
 // Fields, enumeration values and catalog entries are declared once, by the first instance of a
 // class, each under the class lock; later instances only bind their fields.
 //
+// While a node is being read, getFieldData() answers a copy of the class's field data that the
+// node alone reads through: a file's field descriptions that name a field the class lacks add it
+// to that copy, and the node is refused (the readInstance of PoNode, PoBase and PoBaseView).
+//
 // Declaring a property node (header, then source):
 //
 //   class PoMyHints : public PoNode {
@@ -93,6 +97,11 @@ void poEnableElementInActions(SoType type, int stackIndex);
 /// Reports a class registered before its parent (a start-up ordering fault).
 void poReportMissingParent(const char* className, const char* parentName);
 
+/// While the node's readInstance runs, the copy of its class's field data that it reads through
+/// (so that the fields a file describes land there, never in the class); null otherwise. Every
+/// getFieldData() of these macros asks it first.
+const SoFieldData* poFieldDataBeingRead(const SoFieldContainer* node);
+
 // ---------------------------------------------------------------------------------------------
 // Node classes
 
@@ -147,6 +156,8 @@ private:                                                                        
   }                                                                                                                    \
   const SoFieldData* _class_::getFieldData(void) const                                                                 \
   {                                                                                                                    \
+    if (const SoFieldData* poBeingRead = poFieldDataBeingRead(this))                                                   \
+      return poBeingRead;                                                                                              \
     SbThreadAutoWriteLock poClassLock(_class_::classMutex);                                                            \
     return _class_::fieldData;                                                                                         \
   }                                                                                                                    \

@@ -98,7 +98,7 @@ protected:
   /// a node of the part's type named "Tessaro_null_part" with no child and every field at its
   /// default. Any other node of that name stays. A file whose field descriptions name a field the
   /// view does not have is refused with a read error; a view whose read fails is left as the
-  /// scene-graph library leaves it.
+  /// scene-graph library leaves it, with its connections off (as PoBase::readInstance).
   virtual SbBool readInstance(SoInput* in, unsigned short flags);
   /// A copy gets a callback part of its own that calls back the copy.
   virtual void copyContents(const SoFieldContainer* from, SbBool copyConnections);

@@ -1,0 +1,171 @@
+// Coin's kit reader sets up a kit's connections after its read whether or not the read succeeded,
+// on parts that it cleared or set half: a view then drew its background into a part of a kit
+// being dropped, and crashed. A library kit whose read fails is refused with Coin's read error
+// alone, and nothing of the library touches its parts; one whose read succeeds has its
+// connections up as a new kit has.
+
+#include <gtest/gtest.h>
+
+#include "RebuildKit.h"
+#include "SceneText.h"
+#include "TessaroTest.h"
+#include "TestNodes.h"
+
+#include <Tessaro/views/PoSceneView.h>
+
+#include <Inventor/SoType.h>
+#include <Inventor/lists/SoTypeList.h>
+#include <Inventor/nodekits/SoBaseKit.h>
+#include <Inventor/nodekits/SoNodekitCatalog.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class KitReads : public ::testing::Test {
+protected:
+  static void SetUpTestSuite()
+  {
+    tessaroTestInit();
+    if (PoRebuildKit::getClassTypeId() == SoType::badType())
+      PoRebuildKit::initClass();
+  }
+};
+
+const std::string c_header = "#Inventor V2.1 ascii\n\n";
+
+// A type that a file can name for a part of type `type`: the type itself, or the first creatable
+// type derived from it.
+SoType creatable(SoType type)
+{
+  if (type.canCreateInstance())
+    return type;
+  SoTypeList derived;
+  SoType::getAllDerivedFrom(type, derived);
+  for (int i = 0; i < derived.getLength(); ++i)
+    if (derived[i].canCreateInstance())
+      return derived[i];
+  return SoType::badType();
+}
+
+// What ends a kit's text after one of its parts.
+const struct {
+  const char* name;
+  const char* text;
+} c_endings[] = {
+  {"a misspelt field", " bogus 1 }\n"},
+  {"an unknown USE", " USE nowhere }\n"},
+  {"the end of the file", ""},
+};
+
+TEST_F(KitReads, EveryPartFollowedByAFaultFailsWithCoinsReadErrorAlone)
+{
+  // The errors Coin's own shape kit gives for the same text.
+  std::vector<std::string> expected;
+  for (const auto& ending : c_endings) {
+    std::string errors;
+    SoSeparator* root = readSceneTextWithErrors(c_header + "ShapeKit { shape Cube { }" + ending.text, errors);
+    ASSERT_EQ(root, nullptr) << ending.name;
+    expected.push_back(errors);
+  }
+  ASSERT_NE(expected[0], "");
+  ASSERT_NE(expected[1], "");
+
+  int kits = 0;
+  int reads = 0;
+  for (const SoType& type : libraryNodeClasses()) {
+    if (!type.isDerivedFrom(SoBaseKit::getClassTypeId()))
+      continue;
+    ++kits;
+    auto* kit = static_cast<SoBaseKit*>(type.createInstance());
+    kit->ref();
+    const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+    // Entry 0 is the kit itself.
+    for (int i = 1; i < catalog->getNumEntries(); ++i) {
+      const SoType partType = creatable(catalog->getDefaultType(i));
+      ASSERT_NE(partType, SoType::badType()) << catalog->getName(i).getString();
+      const std::string head = c_header + type.getName().getString() + " { " + catalog->getName(i).getString() + " " +
+                               partType.getName().getString() + " { }";
+      for (size_t e = 0; e < std::size(c_endings); ++e) {
+        const std::string file = head + c_endings[e].text;
+        std::string errors;
+        SoSeparator* root = readSceneTextWithErrors(file, errors);
+        ++reads;
+        if (root) {
+          ADD_FAILURE() << "read: " << file;
+          root->unref();
+        }
+        EXPECT_EQ(errors, expected[e]) << file;
+      }
+    }
+    kit->unref();
+  }
+  EXPECT_GT(kits, 100);
+  EXPECT_GT(reads, 3000);
+}
+
+// Kits inside kits: a failed read of the inner one fails the outer one too, and an outer one
+// failing after a whole inner one leaves both untouched.
+TEST_F(KitReads, NestedKitsWhoseReadFailsAreRefused)
+{
+  const char* const files[] = {
+    "PoSceneView { scene Separator { PoSceneView { background Separator { } bogus 1 } } }",
+    "PoSceneView { scene Separator { PoSceneView { border Separator { } USE nowhere } } }",
+    "PoSceneView { background Separator { } scene Separator { PoSceneView { isBackgroundVisible TRUE } } bogus 1 }",
+    "PoSceneView { scene Separator { PoSceneView { background Separator { } } } background Separator { }",
+  };
+  for (const char* file : files) {
+    std::string errors;
+    SoSeparator* root = readSceneTextWithErrors(c_header + file, errors);
+    EXPECT_EQ(root, nullptr) << file;
+    if (root)
+      root->unref();
+  }
+}
+
+// The connections that the read held back are made once it succeeded: the switches of a view
+// draw its background and border, and a field change reaches the kit.
+TEST_F(KitReads, AKitReadWholeHasItsConnectionsUp)
+{
+  for (const bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    auto* written = new PoSceneView;
+    written->ref();
+    written->isBackgroundVisible = TRUE;
+    written->isBorderVisible = TRUE;
+    auto* rebuildKit = new PoRebuildKit;
+    rebuildKit->size = 2.0f;
+    auto* group = new SoSeparator;
+    group->ref();
+    group->addChild(written);
+    group->addChild(rebuildKit);
+    const std::string file = writtenText(group, binary);
+    group->unref();
+    written->unref();
+
+    std::string errors;
+    SoSeparator* root = readSceneTextWithErrors(file, errors);
+    ASSERT_NE(root, nullptr) << errors;
+    EXPECT_EQ(errors, "");
+    // A file of one separator reads as that separator.
+    ASSERT_EQ(root->getNumChildren(), 2);
+    auto* view = static_cast<PoSceneView*>(root->getChild(0));
+    ASSERT_EQ(view->getTypeId(), PoSceneView::getClassTypeId());
+    EXPECT_NE(view->getPart("background", FALSE), nullptr);
+    EXPECT_NE(view->getPart("border", FALSE), nullptr);
+    // Already up: asked again, it says so and does nothing.
+    EXPECT_TRUE(view->setUpConnections(TRUE));
+    view->isBackgroundVisible = FALSE;
+    EXPECT_EQ(view->getPart("background", FALSE), nullptr);
+
+    auto* kit = static_cast<PoRebuildKit*>(root->getChild(1));
+    ASSERT_EQ(kit->getTypeId(), PoRebuildKit::getClassTypeId());
+    EXPECT_EQ(kit->size.getValue(), 2.0f);
+    EXPECT_TRUE(kit->setUpConnections(TRUE));
+    root->unref();
+  }
+}
+
+} // namespace
