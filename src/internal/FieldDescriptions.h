@@ -37,8 +37,8 @@ public:
   NodeRead& operator=(const NodeRead&) = delete;
 
   /// Ends the read, whose result Coin gave as `read`: the node reads through its class's field
-  /// data again. False, with a read error, when the read failed or the file's descriptions named
-  /// a field that the node does not have (those fields are deleted).
+  /// data again. False when the read failed, or when the file's descriptions named a field that
+  /// the node does not have: then with a read error, and the fields Coin made for them deleted.
   bool end(SoInput* in, SbBool read);
 
   /// Whether a kit's setUpConnections(TRUE, ...) was held back during the read; `doItAlways` is
@@ -60,9 +60,9 @@ private:
   SbBool m_doItAlways = FALSE;
 };
 
-/// Called first in a kit's setUpConnections: true when the call is held back, because it turns
-/// the connections on while the kit is being read. A call that turns them off goes through and
-/// drops the one held.
+/// Called in a kit's setUpConnections before it changes anything: true when the call is held
+/// back, because it turns the connections on while the kit is being read. A call that turns them
+/// off goes through and drops the one held.
 bool holdConnections(const SoFieldContainer* kit, SbBool onOff, SbBool doItAlways);
 
 } // namespace tessaro::fielddescriptions
