@@ -22,13 +22,13 @@ class ArcGroup : public SoGroup {
 public:
   static void initClass();
   ArcGroup();
-  void GLRender(SoGLRenderAction* action) override;
+  virtual void GLRender(SoGLRenderAction* action);
 
 protected:
-  ~ArcGroup() override;
+  virtual ~ArcGroup();
   /// A file whose field descriptions name a field the group does not have is refused with a read
   /// error.
-  SbBool readInstance(SoInput* in, unsigned short flags) override;
+  virtual SbBool readInstance(SoInput* in, unsigned short flags);
 };
 
 /// A new arc group holding the arc built by `arc` with the kit's `arcType` (OPENED, END_CLOSE,
