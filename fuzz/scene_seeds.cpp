@@ -4,8 +4,9 @@
 // nulls, repeated entries, entries the scene holds elsewhere too (before the list, after it, in
 // another list), named entries, Info nodes of the application's whose texts look like stand-ins,
 // groups of the application's that look like the wrapper of a shared entry, and kits in kits; the
-// views have emptied parts, and a part of the application's carries the stand-ins' name. Being
-// written at every run, they are what the writer of the day writes.
+// views and kits have emptied parts, and a part of the application's carries the stand-ins' name;
+// kits feed fields of nodes written before them. Being written at every run, they are what the
+// writer of the day writes.
 //
 //   scene_seeds <directory>
 
@@ -14,11 +15,14 @@
 
 #include <Tessaro/charts/PoGeneralizedBar.h>
 #include <Tessaro/charts/PoGeneralizedScatter.h>
+#include <Tessaro/charts/PoPieChart2D.h>
+#include <Tessaro/legends/PoItemLegend.h>
 #include <Tessaro/views/PoSceneView.h>
 #include <Tessaro/views/PoView.h>
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
+#include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodes/SoCone.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoGroup.h>
@@ -242,6 +246,44 @@ int main(int argc, char** argv)
     sceneView->setPart("scene", named(groupOf({new SoCube}), "Tessaro_null_part"));
     sceneView->setPart("background", named(groupOf({new SoCone}), "Tessaro_null_part"));
     scene->addChild(sceneView);
+  });
+
+  // Kits whose parts the application emptied or filled with an empty appearance kit: the
+  // stand-ins of emptied kit parts, and appearance kits written although empty.
+  writeSeeds(d, "kit-emptied", [](SoSeparator* scene) {
+    PoGeneralizedScatter* scatter = newScatter({new SoCube});
+    scatter->setPart("appearance", nullptr);
+    scene->addChild(scatter);
+    auto* legend = new PoItemLegend;
+    const char* items[] = {"a", "b"};
+    legend->item.setValues(0, 2, items);
+    legend->setPart("backgroundApp", nullptr);
+    scene->addChild(legend);
+    auto* pie = new PoPieChart2D;
+    pie->setPart("intAnnotBoxApp", nullptr);
+    pie->setPart("extAnnotBoxApp", new SoAppearanceKit);
+    scene->addChild(pie);
+    PoGeneralizedBar* bar = newBar({new SoCone});
+    bar->setPart("appearance", new SoAppearanceKit);
+    scene->addChild(bar);
+  });
+
+  // Kits and a view that feed a field of a node the scene writes before them: each is written
+  // whole at the connection, and the scene holds its USE.
+  writeSeeds(d, "kit-fed-first", [](SoSeparator* scene) {
+    PoGeneralizedScatter* feeding = newScatter({new SoCube, nullptr});
+    feeding->setPart("appearance", nullptr);
+    PoGeneralizedScatter* fed = newScatter({new SoSphere});
+    fed->yValuesIndex.connectFrom(&feeding->yValuesIndex);
+    auto* view = new PoView;
+    view->viewportOrigin.setValue(0.25f, 0.0f);
+    view->setPart("catchActionCallback", nullptr);
+    auto* fedView = new PoView;
+    fedView->viewportOrigin.connectFrom(&view->viewportOrigin);
+    scene->addChild(fed);
+    scene->addChild(fedView);
+    scene->addChild(feeding);
+    scene->addChild(view);
   });
 
   if (g_written < 0)

@@ -3,6 +3,7 @@
 #include "internal/BinaryWrite.h"
 #include "internal/FieldDescriptions.h"
 #include "internal/FileValues.h"
+#include "internal/KitFiles.h"
 
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/attributes/PbMiscTextAttr.h>
@@ -58,44 +59,24 @@ PO_KIT_SOURCE(PoBase);
 
 namespace {
 
-// A kit's own marks (SoBaseKit leaves out a leaf part whose node holds only defaults), which Coin
-// sets when it counts a kit held in a part. Protected: reached through a class of its own.
-struct KitOwnMarks : SoBaseKit {
-  static void set(SoBaseKit* kit) { (kit->*&KitOwnMarks::setDefaultOnNonWritingFields)(); }
-};
-
-// Whether a kit held in a part has anything to write once its own marks are set: what Coin asks
-// of a kit part marked default before it writes the part all the same.
-bool hasFieldsToWrite(SoBaseKit* kit)
-{
-  KitOwnMarks::set(kit);
-  const SoFieldData* fields = static_cast<const SoFieldContainer*>(kit)->getFieldData();
-  const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
-  for (int i = 0; fields && i < fields->getNumFields(); ++i) {
-    SoField* field = fields->getField(kit, i);
-    if (!field->isDefault())
-      return true;
-    if (catalog && catalog->getPartNumber(fields->getFieldName(i)) >= 0) {
-      SoNode* node = static_cast<SoSFNode*>(field)->getValue();
-      if (node && node->isOfType(SoBaseKit::getClassTypeId()) && hasFieldsToWrite(static_cast<SoBaseKit*>(node)))
-        return true;
-    } else if (field->isIgnored()) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // Marks a part to be left out of the file, unless it holds a kit (an appearance kit) with
 // something to write: such a part stays marked as written. Coin writes a kit part marked default
 // whose kit holds something all the same, but counts the kit twice on the way (once on finding
 // that it must be written, once for the part): the file names it "DEF _+0", the kit reads back
 // named "_", and writing it again gives another file.
+//
+// A read gives a part that the file leaves out what the reader's constructor puts there. Where a
+// new kit's part holds a kit with something to write, the part is written whenever it holds any
+// node: the application's own that has nothing to write (an empty appearance kit), or the stand-in
+// of a part it emptied.
 void leaveOutPart(SoSFNode* part)
 {
   SoNode* node = part->getValue();
-  const bool written =
-    node && node->isOfType(SoBaseKit::getClassTypeId()) && hasFieldsToWrite(static_cast<SoBaseKit*>(node));
+  bool written = node && node->isOfType(SoBaseKit::getClassTypeId()) &&
+                 tessaro::kitfiles::hasFieldsToWrite(static_cast<SoBaseKit*>(node));
+  SoFieldContainer* kit = part->getContainer();
+  if (!written && node && kit && kit->isOfType(SoBaseKit::getClassTypeId()))
+    written = tessaro::kitfiles::newKitHasFieldsToWriteIn(static_cast<SoBaseKit*>(kit), part);
   part->setDefault(written ? FALSE : TRUE);
 }
 
@@ -195,6 +176,8 @@ PoBase::~PoBase()
   releaseCache(&m_domainCache);
   delete m_embeddedDomain;
   deleteFieldSensorList(&m_watchedSensors);
+  // A kit that a write counted and did not write still has stand-ins.
+  tessaro::kitfiles::forget(this);
 }
 
 void PoBase::destroy()
@@ -821,10 +804,14 @@ SoNode* PoBase::copy(int copyConnections)
 // the writing stage of the same write is done.
 void PoBase::addWriteReference(SoOutput* out, SbBool isFromField)
 {
-  keepWriteDefaults();
-  tessaro::filevalues::ListStandIns::count(m_listStandIns, this, out, [this, out, isFromField] {
-    tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
-    inherited::addWriteReference(out, isFromField);
+  tessaro::kitfiles::countReference(this, out, isFromField, [this, out](SbBool fromField) {
+    keepWriteDefaults();
+    tessaro::kitfiles::keepNullPartStandIns(this);
+    const tessaro::kitfiles::ShownNullParts shown(this, out);
+    tessaro::filevalues::ListStandIns::count(m_listStandIns, this, out, [this, out, fromField] {
+      tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
+      inherited::addWriteReference(out, fromField);
+    });
   });
 }
 
@@ -832,21 +819,27 @@ void PoBase::write(SoWriteAction* action)
 {
   const Inside inside(this, action);
   SoOutput* out = action->getOutput();
-  if (out->getStage() == SoOutput::COUNT_REFS)
+  const bool writing = out->getStage() == SoOutput::WRITE;
+  if (!writing)
     keepWriteDefaults();
   m_writeAction = action;
-  const auto writeFields = [this, action, out] {
+  const auto writeFields = [this, action, out, writing] {
+    // The counting stage shows the stand-ins of emptied parts in addWriteReference.
+    const tessaro::kitfiles::ShownNullParts shown(writing ? this : nullptr, out);
     tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
     tessaro::filevalues::LeaveOutUnstorable unstorable(this, out);
     inherited::write(action);
   };
-  if (out->getStage() == SoOutput::WRITE)
+  if (writing)
     tessaro::filevalues::ListStandIns::write(m_listStandIns.get(), this, out, writeFields);
   else
     writeFields();
   m_writeAction = nullptr;
-  if (out->getStage() == SoOutput::WRITE)
+  if (writing) {
+    // Written once; a later USE of the kit writes no parts.
+    tessaro::kitfiles::releaseNullParts(this);
     restoreWriteDefaults();
+  }
 }
 
 SbBool PoBase::readInstance(SoInput* in, unsigned short flags)
@@ -857,13 +850,15 @@ SbBool PoBase::readInstance(SoInput* in, unsigned short flags)
   // given back to Coin as it is, which drops it, and its connections stay off.
   if (!read)
     return FALSE;
+  // The stand-ins go before the connections come up, so that the first build sees the kit as read.
+  tessaro::filevalues::ListStandIns::read(m_listStandIns, this, in);
+  tessaro::kitfiles::emptyNullPartStandIns(this);
   SbBool doItAlways = FALSE;
   if (nodeRead.connectionsHeld(doItAlways)) {
     const SbBool notify = enableNotify(FALSE);
     setUpConnections(TRUE, doItAlways);
     enableNotify(notify);
   }
-  tessaro::filevalues::ListStandIns::read(m_listStandIns, this, in);
   return read;
 }
 

@@ -3,6 +3,7 @@
 #include "internal/BinaryWrite.h"
 #include "internal/FieldDescriptions.h"
 #include "internal/FileValues.h"
+#include "internal/KitFiles.h"
 #include "internal/NodeLabel.h"
 #include "internal/PathAccess.h"
 
@@ -30,8 +31,6 @@
 #include <Inventor/elements/SoCacheElement.h>
 #include <Inventor/elements/SoGLUpdateAreaElement.h>
 #include <Inventor/elements/SoViewportRegionElement.h>
-#include <Inventor/lists/SoFieldList.h>
-#include <Inventor/misc/SoChildList.h>
 #include <Inventor/misc/SoState.h>
 #include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/nodes/SoCallback.h>
@@ -40,9 +39,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <unordered_map>
-#include <utility>
-#include <vector>
 
 PO_KIT_SOURCE(PoBaseView);
 
@@ -98,98 +94,6 @@ SbVec4i32 scissorInTile(const SbVec2f& origin, const SbVec2f& size, const SbVec4
   return SbVec4i32(tileOrigin[0] + left, tileOrigin[1] + bottom, right - left, top - bottom);
 }
 
-// The name of the stand-ins for emptied parts: an application names no node so by accident.
-const char* const c_nullPartName = "Tessaro_null_part";
-
-// Whether a node read into a part is the stand-in that a write puts there for an emptied part: of
-// the part's type, named so and holding nothing (no child, every field at its default), as the
-// write makes it. Any other node of that name is the application's own.
-bool isNullPartStandIn(const SoNode* node, SoType partType)
-{
-  if (!node || node->getTypeId() != partType || node->getName() != c_nullPartName)
-    return false;
-  const SoChildList* children = node->getChildren();
-  if (children && children->getLength() > 0)
-    return false;
-  SoFieldList fields;
-  const int count = node->getFields(fields);
-  for (int i = 0; i < count; ++i)
-    if (!fields[i]->isDefault())
-      return false;
-  return true;
-}
-
-// The stand-in of one emptied part, made for a write, held from its counting stage to its
-// writing stage.
-struct NullPart {
-  SoSFNode* part;
-  SoNode* standIn;
-  SbBool wasDefault;
-};
-
-// The stand-ins of the views that a write has counted and not yet written. Coin can count a view
-// and then not write it (the source of a field connection that the file holds nowhere else), so
-// the stand-ins stand in the parts only while Coin counts or writes the view. A view's entry goes
-// when the view has written itself and when it goes; a later write of a view that Coin counted and
-// did not write takes its entry over.
-std::unordered_map<const PoBaseView*, std::vector<NullPart>>& liveNullParts()
-{
-  static std::unordered_map<const PoBaseView*, std::vector<NullPart>> live;
-  return live;
-}
-
-void releaseNullParts(const PoBaseView* view)
-{
-  std::unordered_map<const PoBaseView*, std::vector<NullPart>>& live = liveNullParts();
-  const auto found = live.find(view);
-  if (found == live.end())
-    return;
-  for (const NullPart& nullPart : found->second)
-    nullPart.standIn->unref();
-  live.erase(found);
-}
-
-// Sets a part field's value as a write or a read does: without notifying, keeping its default mark.
-void setQuietly(SoSFNode* field, SoNode* node)
-{
-  const SbBool wasDefault = field->isDefault();
-  const SbBool notified = field->enableNotify(FALSE);
-  field->setValue(node);
-  field->enableNotify(notified);
-  field->setDefault(wasDefault);
-}
-
-// While it lives, the view's stand-ins stand in its parts, which a write then writes.
-class ShownNullParts {
-public:
-  explicit ShownNullParts(const PoBaseView* view)
-  {
-    auto found = liveNullParts().find(view);
-    if (found == liveNullParts().end())
-      return;
-    // Only over a part that is still empty.
-    for (const NullPart& nullPart : found->second)
-      if (!nullPart.part->getValue())
-        m_nullParts.push_back(nullPart);
-    for (const NullPart& nullPart : m_nullParts) {
-      setQuietly(nullPart.part, nullPart.standIn);
-      nullPart.part->setDefault(FALSE);
-    }
-  }
-  ~ShownNullParts()
-  {
-    for (const NullPart& nullPart : m_nullParts) {
-      setQuietly(nullPart.part, nullptr);
-      nullPart.part->setDefault(nullPart.wasDefault);
-    }
-  }
-  ShownNullParts(const ShownNullParts&) = delete;
-  ShownNullParts& operator=(const ShownNullParts&) = delete;
-
-private:
-  std::vector<NullPart> m_nullParts;
-};
-
 } // namespace
 
 void PoBaseView::initClass()
@@ -224,7 +128,7 @@ PoBaseView::~PoBaseView()
   if (catcher && catcher->isOfType(SoCallback::getClassTypeId()))
     static_cast<SoCallback*>(catcher)->setCallback(nullptr, nullptr);
   // A view that a write counted and did not write still has stand-ins.
-  releaseNullParts(this);
+  tessaro::kitfiles::forget(this);
 }
 
 int PoBaseView::getViewportIsEnabled() const
@@ -279,68 +183,22 @@ void PoBaseView::setDefaultOnNonWritingFields()
   callbackList.setDefault(TRUE);
   catchActionCallback.setDefault(TRUE);
   // The stand-ins of emptied parts are written, wherever the part stands.
-  const auto found = liveNullParts().find(this);
-  if (found != liveNullParts().end())
-    for (const NullPart& nullPart : found->second)
-      nullPart.part->setDefault(FALSE);
+  const SoNodekitCatalog* catalog = getNodekitCatalog();
+  for (int i = 1; catalog && i < catalog->getNumEntries(); ++i) {
+    auto* part = static_cast<SoSFNode*>(getField(catalog->getName(i)));
+    if (part && tessaro::kitfiles::holdsNullPartStandIn(this, part))
+      part->setDefault(FALSE);
+  }
 }
 
 void PoBaseView::addWriteReference(SoOutput* out, SbBool isFromField)
 {
-  keepNullPartStandIns();
-  const ShownNullParts shown(this);
-  tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
-  inherited::addWriteReference(out, isFromField);
-}
-
-void PoBaseView::keepNullPartStandIns()
-{
-  // A part emptied by the application that the reader's constructor would fill again: the
-  // parts of a new view of the same class tell which.
-  const auto found = liveNullParts().find(this);
-  const auto isKept = [&found](const SoSFNode* part) {
-    if (found != liveNullParts().end())
-      for (const NullPart& nullPart : found->second)
-        if (nullPart.part == part)
-          return part->getValue() == nullPart.standIn;
-    return false;
-  };
-  std::vector<std::pair<SoSFNode*, SoType>> emptied;
-  const SoNodekitCatalog* catalog = getNodekitCatalog();
-  auto* fresh = static_cast<SoBaseKit*>(getTypeId().createInstance());
-  fresh->ref();
-  for (int i = 1; catalog && i < catalog->getNumEntries(); ++i) {
-    if (!catalog->isLeaf(i) || !catalog->getDefaultType(i).canCreateInstance())
-      continue;
-    auto* part = static_cast<SoSFNode*>(getField(catalog->getName(i)));
-    const auto* freshPart = static_cast<const SoSFNode*>(fresh->getField(catalog->getName(i)));
-    if (part && (!part->getValue() || isKept(part)) && freshPart && freshPart->getValue())
-      emptied.emplace_back(part, catalog->getDefaultType(i));
-  }
-  fresh->unref();
-
-  // Coin counts the fields at the first reference of a write, which may come from a field
-  // connection, and writes what it counted: every reference of a write shows the same stand-ins.
-  // Those kept from an earlier write that counted the view and did not write it serve as well.
-  if (found != liveNullParts().end()) {
-    const std::vector<NullPart>& kept = found->second;
-    bool same = kept.size() == emptied.size();
-    for (size_t i = 0; same && i < kept.size(); ++i)
-      same = kept[i].part == emptied[i].first;
-    if (same)
-      return;
-    releaseNullParts(this);
-  }
-  if (emptied.empty())
-    return;
-  std::vector<NullPart> nullParts;
-  for (const auto& [part, type] : emptied) {
-    auto* standIn = static_cast<SoNode*>(type.createInstance());
-    standIn->ref();
-    standIn->setName(c_nullPartName);
-    nullParts.push_back({part, standIn, part->isDefault()});
-  }
-  liveNullParts().emplace(this, std::move(nullParts));
+  tessaro::kitfiles::countReference(this, out, isFromField, [this, out](SbBool fromField) {
+    tessaro::kitfiles::keepNullPartStandIns(this);
+    const tessaro::kitfiles::ShownNullParts shown(this, out);
+    tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
+    inherited::addWriteReference(out, fromField);
+  });
 }
 
 void PoBaseView::write(SoWriteAction* action)
@@ -348,14 +206,14 @@ void PoBaseView::write(SoWriteAction* action)
   // The counting stage shows the stand-ins in addWriteReference.
   const bool writing = action->getOutput()->getStage() == SoOutput::WRITE;
   {
-    const ShownNullParts shown(writing ? this : nullptr);
+    const tessaro::kitfiles::ShownNullParts shown(writing ? this : nullptr, action->getOutput());
     tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, action->getOutput());
     tessaro::filevalues::LeaveOutUnstorable unstorable(this, action->getOutput());
     inherited::write(action);
   }
   // Written once; a later USE of the view writes no parts.
   if (writing)
-    releaseNullParts(this);
+    tessaro::kitfiles::releaseNullParts(this);
 }
 
 SbBool PoBaseView::readInstance(SoInput* in, unsigned short flags)
@@ -366,30 +224,14 @@ SbBool PoBaseView::readInstance(SoInput* in, unsigned short flags)
   // given back to Coin as it is, which drops it, and its connections stay off.
   if (!read)
     return FALSE;
+  // The stand-ins go before the connections come up, so that the view draws its parts as read.
+  tessaro::kitfiles::emptyNullPartStandIns(this);
   SbBool doItAlways = FALSE;
   if (nodeRead.connectionsHeld(doItAlways)) {
     const SbBool notify = enableNotify(FALSE);
     setUpConnections(TRUE, doItAlways);
     enableNotify(notify);
   }
-  // The write puts a stand-in only in a part that a new view fills.
-  const SoNodekitCatalog* catalog = getNodekitCatalog();
-  SoBaseKit* fresh = nullptr;
-  for (int i = 1; catalog && i < catalog->getNumEntries(); ++i) {
-    const SbName& name = catalog->getName(i);
-    const auto* part = static_cast<const SoSFNode*>(getField(name));
-    if (!part || !catalog->isLeaf(i) || !isNullPartStandIn(part->getValue(), catalog->getDefaultType(i)))
-      continue;
-    if (!fresh) {
-      fresh = static_cast<SoBaseKit*>(getTypeId().createInstance());
-      fresh->ref();
-    }
-    const auto* freshPart = static_cast<const SoSFNode*>(fresh->getField(name));
-    if (freshPart && freshPart->getValue())
-      setAnyPart(name, nullptr);
-  }
-  if (fresh)
-    fresh->unref();
   return read;
 }
 

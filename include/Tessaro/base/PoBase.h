@@ -78,6 +78,10 @@ class ListStandIns;
 ///       +-- (subclass parts)
 /// @endverbatim
 ///
+/// In scene files, a part that the constructor fills and the application emptied is written as a
+/// node of the part's type named "Tessaro_null_part", which a read empties again; a kit that a
+/// field connection reaches before the scene does is written whole where Coin meets it first.
+///
 /// The process-wide switches (text type, node write format, VRML2 mode, rebuild block) are
 /// plain statics without a lock: set them before traversals start.
 class PoBase : public SoBaseKit, public SoGetView {
@@ -187,7 +191,14 @@ public:
   /// A copy with this kit's update method, its own callback parts, the embedded default domain
   /// and no connections; built at once when the update method is UPDATE_AT_TRAVERSAL.
   virtual SoNode* copy(int copyConnections = FALSE);
+  /// Writes the stand-ins counted in this write in the emptied parts (see addWriteReference).
   virtual void write(SoWriteAction* action);
+  /// The counting stage of a write, which marks what the file leaves out. A part that the
+  /// reader's constructor would fill and the application emptied is written as a stand-in, a node
+  /// of the part's type named "Tessaro_null_part", so that a read leaves it empty; the stand-ins
+  /// stand in the parts only while the write counts and writes the kit. A reference from a field
+  /// connection that comes before the scene's is counted after it, so that Coin, which counts a
+  /// kit's fields only when the scene reaches it first, writes the kit whole at the connection.
   virtual void addWriteReference(SoOutput* out, SbBool isFromField = FALSE);
   virtual SbBool affectsState() const;
 
@@ -208,7 +219,10 @@ protected:
   /// Detaches the field sensors while the fields of every class level still exist.
   virtual void destroy();
   /// Turns the stand-ins that files hold for null and repeated entries of node lists back into
-  /// nulls and into the one node that the repeats share. A file whose field descriptions name a
+  /// nulls and into the one node that the repeats share, and empties again the parts that a file
+  /// holds stand-ins for: a part that a new kit fills, holding a node of the part's type named
+  /// "Tessaro_null_part" with no child and every field at its default (any other node of that
+  /// name stays). A file whose field descriptions name a
   /// field the kit does not have is refused with a read error; a kit whose read fails is left as
   /// the scene-graph library leaves it, with its connections off: its kit reader would set them
   /// up on parts it cleared or set half, so setUpConnections waits for the end of the read.
@@ -217,7 +231,8 @@ protected:
   virtual void copyContents(const SoFieldContainer* from, SbBool copyConnections);
   virtual SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE);
   /// Keeps the callback parts out of scene files, and with node write format 0 also the
-  /// generated `alternateRep` and `appearance`. Subclasses call it first.
+  /// generated `alternateRep` and `domainTransform`, and `appearance` as setPartsDefault leaves a
+  /// part out. Subclasses call it first.
   virtual void setDefaultOnNonWritingFields();
 
   /// Change handling for one attribute pointer of the kit: a destroyed object is dropped
@@ -258,8 +273,10 @@ protected:
   /// With the fields write format, marks the generated `parts` default so that they stay out of
   /// scene files (from setDefaultOnNonWritingFields). A part holding a kit that has something to
   /// write (an appearance kit holding a font, say) is marked as written instead: Coin would write
-  /// it all the same, named as if shared. A kit that leaves out a part inside such a kit (a
-  /// histogram's own bar material) marks it before.
+  /// it all the same, named as if shared. So is a part holding any node where a new kit's part
+  /// holds a kit with something to write, which a read would otherwise give it (an application's
+  /// empty appearance kit, the stand-in of an emptied part). A kit that leaves out a part inside
+  /// such a kit (a histogram's own bar material) marks it before.
   static void setPartsDefault(std::initializer_list<SoSFNode*> parts);
   /// setPartsDefault for every part the kit's catalog lists after the entries of `base` (the
   /// catalog of the class whose parts are not generated).

@@ -92,7 +92,9 @@ protected:
   /// The counting stage of a write, which marks what the file leaves out. A part that the
   /// constructor fills and the application emptied is written as a stand-in, a node of the part's
   /// type named "Tessaro_null_part", so that a read leaves it empty rather than filled again. The
-  /// stand-ins stand in the parts only while the write counts and writes the view.
+  /// stand-ins stand in the parts only while the write counts and writes the view. A reference
+  /// from a field connection that comes before the scene's is counted after it, so that the view is
+  /// written whole at the connection.
   virtual void addWriteReference(SoOutput* out, SbBool isFromField = FALSE);
   /// Empties again the parts that a file holds stand-ins for: a part that a new view fills, holding
   /// a node of the part's type named "Tessaro_null_part" with no child and every field at its
@@ -112,7 +114,6 @@ protected:
 
 private:
   void setViewport(SoAction* action);
-  void keepNullPartStandIns();
   SbBool isRectangleValid();
   SbBool hasPart(const char* name) const;
 

@@ -1,0 +1,333 @@
+#include "internal/KitFiles.h"
+
+#include <Inventor/SoOutput.h>
+#include <Inventor/SoType.h>
+#include <Inventor/fields/SoFieldData.h>
+#include <Inventor/fields/SoSFNode.h>
+#include <Inventor/lists/SoFieldList.h>
+#include <Inventor/misc/SoChildList.h>
+#include <Inventor/nodekits/SoBaseKit.h>
+#include <Inventor/nodekits/SoNodekitCatalog.h>
+#include <Inventor/nodes/SoInfo.h>
+
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+// A kit's own marks and parts, which Coin keeps protected: reached through a class of its own.
+struct KitAccess : SoBaseKit {
+  // The marks of what the kit leaves out (SoBaseKit leaves out a leaf part whose node holds only
+  // defaults), which Coin sets when it counts a kit held in a part.
+  static void setOwnMarks(SoBaseKit* kit) { (kit->*&KitAccess::setDefaultOnNonWritingFields)(); }
+  static void emptyPart(SoBaseKit* kit, const SbName& name) { (kit->*&KitAccess::setAnyPart)(name, nullptr, TRUE); }
+};
+
+// The name of the stand-ins for emptied parts: an application names no node so by accident.
+const char* const c_nullPartName = "Tessaro_null_part";
+
+// What a new kit of a class holds in each entry of its catalog, found once per class: the reader's
+// constructor fills these parts.
+struct NewKitParts {
+  std::vector<char> filled;        // a leaf part of a creatable type, filled
+  std::vector<char> fieldsToWrite; // filled with a kit that has something to write
+};
+
+const NewKitParts& newKitParts(const SoBaseKit* kit)
+{
+  static std::unordered_map<int16_t, NewKitParts> classes;
+  const SoType type = kit->getTypeId();
+  auto found = classes.find(type.getKey());
+  if (found != classes.end())
+    return found->second;
+  NewKitParts parts;
+  const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+  const int count = catalog ? catalog->getNumEntries() : 0;
+  parts.filled.assign(size_t(count), 0);
+  parts.fieldsToWrite.assign(size_t(count), 0);
+  auto* fresh = type.canCreateInstance() ? static_cast<SoBaseKit*>(type.createInstance()) : nullptr;
+  if (fresh) {
+    fresh->ref();
+    for (int i = 1; i < count; ++i) {
+      if (!catalog->isLeaf(i) || !catalog->getDefaultType(i).canCreateInstance())
+        continue;
+      const auto* part = static_cast<const SoSFNode*>(fresh->getField(catalog->getName(i)));
+      SoNode* node = part ? part->getValue() : nullptr;
+      parts.filled[size_t(i)] = node != nullptr;
+      parts.fieldsToWrite[size_t(i)] = node && node->isOfType(SoBaseKit::getClassTypeId()) &&
+                                       tessaro::kitfiles::hasFieldsToWrite(static_cast<SoBaseKit*>(node));
+    }
+    fresh->unref();
+  }
+  return classes.emplace(type.getKey(), std::move(parts)).first->second;
+}
+
+// The catalog index of a part field of the kit, -1 for any other field.
+int partIndex(const SoBaseKit* kit, const SoSFNode* part)
+{
+  SbName name;
+  const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+  if (!catalog || !kit->getFieldName(part, name))
+    return -1;
+  return catalog->getPartNumber(name);
+}
+
+// Whether a node read into a part is the stand-in that a write puts there for an emptied part: of
+// the part's type, named so and holding nothing (no child, every field at its default), as the
+// write makes it. Any other node of that name is the application's own.
+bool isNullPartStandIn(const SoNode* node, SoType partType)
+{
+  if (!node || node->getTypeId() != partType || node->getName() != c_nullPartName)
+    return false;
+  const SoChildList* children = node->getChildren();
+  if (children && children->getLength() > 0)
+    return false;
+  SoFieldList fields;
+  const int count = node->getFields(fields);
+  for (int i = 0; i < count; ++i)
+    if (!fields[i]->isDefault())
+      return false;
+  return true;
+}
+
+// The stand-in of one emptied part, and whether the kit's marks at its first count write it.
+struct NullPart {
+  SoSFNode* part;
+  SoNode* standIn;
+  enum { UNDECIDED, WRITTEN, LEFT_OUT } decision;
+};
+
+// What a write keeps for a kit between its references and stages.
+struct KitState {
+  // The stand-ins of a write that counted the kit and has not written it yet.
+  std::vector<NullPart> nullParts;
+  // Counted in the write that held back references from connections, and alive until a later
+  // write (the output may look it up until its write ends): it tells that write from later ones.
+  SoNode* writeMark = nullptr;
+  int heldBack = 0;
+};
+
+std::unordered_map<const SoBaseKit*, KitState>& kitStates()
+{
+  static std::unordered_map<const SoBaseKit*, KitState> states;
+  return states;
+}
+
+KitState* stateOf(const SoBaseKit* kit)
+{
+  auto found = kitStates().find(kit);
+  return found == kitStates().end() ? nullptr : &found->second;
+}
+
+void dropIfEmpty(const SoBaseKit* kit)
+{
+  auto found = kitStates().find(kit);
+  if (found != kitStates().end() && found->second.nullParts.empty() && !found->second.writeMark)
+    kitStates().erase(found);
+}
+
+void unrefNullParts(KitState& state)
+{
+  for (const NullPart& nullPart : state.nullParts)
+    nullPart.standIn->unref();
+  state.nullParts.clear();
+}
+
+// Sets a part field's value as a write or a read does: without notifying, keeping its default mark.
+void setQuietly(SoSFNode* field, SoNode* node)
+{
+  const SbBool wasDefault = field->isDefault();
+  const SbBool notified = field->enableNotify(FALSE);
+  field->setValue(node);
+  field->enableNotify(notified);
+  field->setDefault(wasDefault);
+}
+
+} // namespace
+
+namespace tessaro::kitfiles {
+
+bool hasFieldsToWrite(SoBaseKit* kit)
+{
+  KitAccess::setOwnMarks(kit);
+  const SoFieldData* fields = static_cast<const SoFieldContainer*>(kit)->getFieldData();
+  const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+  for (int i = 0; fields && i < fields->getNumFields(); ++i) {
+    SoField* field = fields->getField(kit, i);
+    if (!field->isDefault())
+      return true;
+    if (catalog && catalog->getPartNumber(fields->getFieldName(i)) >= 0) {
+      SoNode* node = static_cast<SoSFNode*>(field)->getValue();
+      if (node && node->isOfType(SoBaseKit::getClassTypeId()) && hasFieldsToWrite(static_cast<SoBaseKit*>(node)))
+        return true;
+    } else if (field->isIgnored()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool newKitHasFieldsToWriteIn(const SoBaseKit* kit, const SoSFNode* part)
+{
+  const int index = partIndex(kit, part);
+  const NewKitParts& parts = newKitParts(kit);
+  return index >= 0 && size_t(index) < parts.fieldsToWrite.size() && parts.fieldsToWrite[size_t(index)];
+}
+
+void countReference(SoBaseKit* kit, SoOutput* out, SbBool isFromField, const std::function<void(SbBool)>& count)
+{
+  if (isFromField && out && out->getStage() == SoOutput::COUNT_REFS && !kit->shouldWrite()) {
+    KitState& state = kitStates()[kit];
+    // The first reference held back in this write.
+    if (!state.writeMark || !state.writeMark->shouldWrite()) {
+      if (state.writeMark)
+        state.writeMark->unref();
+      state.writeMark = new SoInfo;
+      state.writeMark->ref();
+      state.writeMark->addWriteReference(out);
+      state.heldBack = 0;
+    }
+    ++state.heldBack;
+    return;
+  }
+  count(isFromField);
+  if (isFromField)
+    return;
+  KitState* state = stateOf(kit);
+  if (!state || state->heldBack == 0 || !state->writeMark->shouldWrite())
+    return;
+  // Counted once the kit is, as when the scene reaches it first.
+  const int heldBack = state->heldBack;
+  state->heldBack = 0;
+  for (int i = 0; i < heldBack; ++i)
+    count(TRUE);
+}
+
+void keepNullPartStandIns(SoBaseKit* kit)
+{
+  const NewKitParts& fresh = newKitParts(kit);
+  const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+  KitState* state = stateOf(kit);
+  const auto isKept = [state](const SoSFNode* part) {
+    if (state)
+      for (const NullPart& nullPart : state->nullParts)
+        if (nullPart.part == part)
+          return part->getValue() == nullPart.standIn;
+    return false;
+  };
+  std::vector<std::pair<SoSFNode*, SoType>> emptied;
+  for (int i = 1; i < int(fresh.filled.size()); ++i) {
+    if (!fresh.filled[size_t(i)])
+      continue;
+    auto* part = static_cast<SoSFNode*>(kit->getField(catalog->getName(i)));
+    if (part && (!part->getValue() || isKept(part)))
+      emptied.emplace_back(part, catalog->getDefaultType(i));
+  }
+
+  // Coin counts the fields at the first reference of a write and writes what it counted: every
+  // reference of a write shows the same stand-ins. Those kept from an earlier write that counted
+  // the kit and did not write it serve as well.
+  if (state && !state->nullParts.empty()) {
+    bool same = state->nullParts.size() == emptied.size();
+    for (size_t i = 0; same && i < emptied.size(); ++i)
+      same = state->nullParts[i].part == emptied[i].first;
+    if (same)
+      return;
+    unrefNullParts(*state);
+    dropIfEmpty(kit);
+  }
+  std::vector<NullPart> nullParts;
+  for (const auto& [part, type] : emptied) {
+    auto* standIn = static_cast<SoNode*>(type.createInstance());
+    standIn->ref();
+    standIn->setName(c_nullPartName);
+    // Only what a read takes for a stand-in: a part type whose new node holds something (a kit
+    // with parts of its own) is left out as before.
+    if (!isNullPartStandIn(standIn, type)) {
+      standIn->unref();
+      continue;
+    }
+    nullParts.push_back({part, standIn, NullPart::UNDECIDED});
+  }
+  if (!nullParts.empty())
+    kitStates()[kit].nullParts = std::move(nullParts);
+}
+
+ShownNullParts::ShownNullParts(SoBaseKit* kit, const SoOutput* out)
+{
+  KitState* state = kit && out ? stateOf(kit) : nullptr;
+  if (!state)
+    return;
+  m_kit = kit;
+  m_counting = out->getStage() == SoOutput::COUNT_REFS;
+  for (const NullPart& nullPart : state->nullParts) {
+    // Only over a part that is still empty.
+    if (nullPart.part->getValue())
+      continue;
+    m_shown.push_back({nullPart.part, nullPart.part->isDefault()});
+    setQuietly(nullPart.part, nullPart.standIn);
+    nullPart.part->setDefault(nullPart.decision == NullPart::LEFT_OUT);
+  }
+}
+
+ShownNullParts::~ShownNullParts()
+{
+  KitState* state = m_kit ? stateOf(m_kit) : nullptr;
+  for (const Shown& shown : m_shown) {
+    if (state && m_counting)
+      for (NullPart& nullPart : state->nullParts)
+        if (nullPart.part == shown.part && nullPart.decision == NullPart::UNDECIDED)
+          nullPart.decision = shown.part->isDefault() ? NullPart::LEFT_OUT : NullPart::WRITTEN;
+    setQuietly(shown.part, nullptr);
+    shown.part->setDefault(shown.wasDefault);
+  }
+}
+
+bool holdsNullPartStandIn(const SoBaseKit* kit, const SoSFNode* part)
+{
+  const KitState* state = stateOf(kit);
+  if (state)
+    for (const NullPart& nullPart : state->nullParts)
+      if (nullPart.part == part)
+        return part->getValue() == nullPart.standIn;
+  return false;
+}
+
+void releaseNullParts(const SoBaseKit* kit)
+{
+  KitState* state = stateOf(kit);
+  if (!state)
+    return;
+  unrefNullParts(*state);
+  dropIfEmpty(kit);
+}
+
+void emptyNullPartStandIns(SoBaseKit* kit)
+{
+  const NewKitParts* fresh = nullptr;
+  const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+  for (int i = 1; catalog && i < catalog->getNumEntries(); ++i) {
+    const SbName& name = catalog->getName(i);
+    const auto* part = static_cast<const SoSFNode*>(kit->getField(name));
+    if (!part || !catalog->isLeaf(i) || !isNullPartStandIn(part->getValue(), catalog->getDefaultType(i)))
+      continue;
+    // The write puts a stand-in only in a part that a new kit fills.
+    if (!fresh)
+      fresh = &newKitParts(kit);
+    if (size_t(i) < fresh->filled.size() && fresh->filled[size_t(i)])
+      KitAccess::emptyPart(kit, name);
+  }
+}
+
+void forget(const SoBaseKit* kit)
+{
+  KitState* state = stateOf(kit);
+  if (!state)
+    return;
+  unrefNullParts(*state);
+  if (state->writeMark)
+    state->writeMark->unref();
+  kitStates().erase(kit);
+}
+
+} // namespace tessaro::kitfiles

@@ -1,0 +1,85 @@
+#ifndef TESSARO_INTERNAL_KITFILES_H
+#define TESSARO_INTERNAL_KITFILES_H
+// Kits in scene files, for what Coin's kit write leaves out: a part that the constructor fills and
+// the application emptied, which a read would fill again, and a kit that a field connection
+// reaches before the scene does, which Coin writes without its fields. The library's kits and
+// views share these.
+
+#include <Inventor/SbBasic.h>
+
+#include <functional>
+#include <vector>
+
+class SoBaseKit;
+class SoNode;
+class SoOutput;
+class SoSFNode;
+
+namespace tessaro::kitfiles {
+
+/// Whether a kit held in a part has anything to write once its own marks are set: what Coin asks
+/// of a kit part marked default before it writes the part all the same.
+bool hasFieldsToWrite(SoBaseKit* kit);
+
+/// Whether a new kit of the kit's class holds in `part` a kit with something to write, which a
+/// read gives the part when the file leaves it out.
+bool newKitHasFieldsToWriteIn(const SoBaseKit* kit, const SoSFNode* part);
+
+/// One reference to the kit in the counting stage of a write: `count(isFromField)` counts it as
+/// the kit's addWriteReference does. Coin's kit marks what it leaves out and counts its fields
+/// and parts only when the first reference of a write comes from the scene: a kit that a field
+/// connection reaches first was counted without them, and written at the connection as a header
+/// alone (a text file read its values back as defaults, a binary file did not read). A reference
+/// from a connection to a kit that the write has not counted yet is therefore held back and
+/// counted after the kit's first reference from the scene, so that Coin writes the kit whole
+/// wherever it meets it first. When the scene never reaches the kit, it stays out of the file, as
+/// Coin leaves out a connection from any node that the file holds nowhere else.
+void countReference(SoBaseKit* kit, SoOutput* out, SbBool isFromField, const std::function<void(SbBool)>& count);
+
+/// A part that the reader's constructor would fill and the application emptied is written as a
+/// stand-in: a new node of the part's type named "Tessaro_null_part", which a read empties again.
+/// Made at each counting reference of a write, before the kit's fields are counted, and kept until
+/// the kit is written (releaseNullParts) or goes (forget). Coin can count a kit and then not write
+/// it (a write applied to a path that passes by it): a later write takes over the stand-ins it
+/// made, as Coin writes what it counted.
+void keepNullPartStandIns(SoBaseKit* kit);
+
+/// While it lives, the kit's stand-ins stand in its empty parts, in the counting stage and in the
+/// writing stage of the output: only then, since Coin may count a kit it never writes. At the
+/// first count they are marked as written, so that the kit's marks (setDefaultOnNonWritingFields)
+/// decide which the file leaves out (those of the parts its builds make); the writing stage writes
+/// those the count kept. Default marks are put back at its end.
+class ShownNullParts {
+public:
+  ShownNullParts(SoBaseKit* kit, const SoOutput* out);
+  ~ShownNullParts();
+  ShownNullParts(const ShownNullParts&) = delete;
+  ShownNullParts& operator=(const ShownNullParts&) = delete;
+
+private:
+  struct Shown {
+    SoSFNode* part;
+    SbBool wasDefault;
+  };
+  SoBaseKit* m_kit = nullptr;
+  bool m_counting = false;
+  std::vector<Shown> m_shown;
+};
+
+/// Whether the part holds the kit's stand-in now (from setDefaultOnNonWritingFields).
+bool holdsNullPartStandIn(const SoBaseKit* kit, const SoSFNode* part);
+
+/// Lets go of the kit's stand-ins once the kit is written: a later USE of it writes no part.
+void releaseNullParts(const SoBaseKit* kit);
+
+/// After a successful read: empties again every part that holds what a write puts in an emptied
+/// part (a node of the part's type named so, with no child and every field at its default, in a
+/// part that a new kit of the class fills). Any other node of that name is the application's.
+void emptyNullPartStandIns(SoBaseKit* kit);
+
+/// Everything kept for the kit, when it goes.
+void forget(const SoBaseKit* kit);
+
+} // namespace tessaro::kitfiles
+
+#endif
