@@ -17,6 +17,7 @@
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoInfo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
 #include <vector>
@@ -254,6 +255,8 @@ void ListStandIns::count(std::unique_ptr<ListStandIns>& kept, SoFieldContainer* 
     count();
     return;
   }
+  if (kept)
+    kept->dropUnusedRead();
   // Met again in the same write, the kit has its fields counted with the stand-ins made the
   // first time; those of an earlier write are dropped.
   if (!kept || !kept->madeInThisWrite(container)) {
@@ -355,8 +358,20 @@ void ListStandIns::takeOut(SoFieldContainer* container)
   m_isIn = false;
 }
 
+void ListStandIns::dropUnusedRead()
+{
+  // Once the file is read, a stand-in that nothing else holds is named no more.
+  auto unused =
+    std::stable_partition(m_read.begin(), m_read.end(), [](SoNode* node) { return node->getRefCount() > 1; });
+  for (auto it = unused; it != m_read.end(); ++it)
+    (*it)->unref();
+  m_read.erase(unused, m_read.end());
+}
+
 void ListStandIns::read(std::unique_ptr<ListStandIns>& kept, SoFieldContainer* container, SoInput* in)
 {
+  if (kept)
+    kept->dropUnusedRead();
   forEachList(container, [&kept, container, in](SoMFNode& nodes, int) {
     const SbBool wasDefault = nodes.isDefault();
     const SbBool notified = nodes.enableNotify(FALSE);
@@ -385,14 +400,9 @@ void ListStandIns::read(std::unique_ptr<ListStandIns>& kept, SoFieldContainer* c
         kept = std::make_unique<ListStandIns>();
       node->ref();
       kept->m_read.push_back(node);
-      if (becomes)
-        becomes->ref();
+      // The group keeps the entry, which the list holds now too: the file may name the group
+      // again further on, as a USE of it, which then holds what it held here.
       nodes.set1Value(j, becomes);
-      // The group keeps no hold on the entry, which the list holds now.
-      if (node->getTypeId() == SoGroup::getClassTypeId())
-        static_cast<SoGroup*>(node)->removeChild(1);
-      if (becomes)
-        becomes->unref();
     }
     nodes.enableNotify(notified);
     nodes.setDefault(wasDefault);

@@ -82,7 +82,8 @@ public:
   /// node that the file holds elsewhere before the list is no stand-in; one that the list holds
   /// more than once is read once. A repeat that names no earlier node of its list is read as null
   /// with a read error on `in` (when given). The stand-ins taken out are held in `kept` (made when
-  /// needed), since the rest of the file may name them.
+  /// needed), since the rest of the file may name them, and keep their children: a group that
+  /// the file names again after the list is the group it read, whole.
   static void read(std::unique_ptr<ListStandIns>& kept, SoFieldContainer* container, SoInput* in);
 
 private:
@@ -96,6 +97,7 @@ private:
   };
 
   bool madeInThisWrite(SoFieldContainer* container) const;
+  void dropUnusedRead();
   void putIn(SoFieldContainer* container, const SoOutput* out);
   void takeOut(SoFieldContainer* container);
   void dropWritten();
