@@ -195,6 +195,7 @@ PoBase::~PoBase()
   releaseCache(&m_domainCache);
   delete m_embeddedDomain;
   deleteFieldSensorList(&m_watchedSensors);
+  tessaro::filevalues::dropValueStandIns(this);
 }
 
 void PoBase::destroy()
@@ -823,6 +824,7 @@ void PoBase::addWriteReference(SoOutput* out, SbBool isFromField)
     tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
     inherited::addWriteReference(out, isFromField);
   });
+  tessaro::filevalues::countValueStandIns(this, out);
 }
 
 void PoBase::write(SoWriteAction* action)
@@ -834,7 +836,7 @@ void PoBase::write(SoWriteAction* action)
   m_writeAction = action;
   const auto writeFields = [this, action, out] {
     tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
-    tessaro::filevalues::LeaveOutUnstorable unstorable(this, out);
+    tessaro::filevalues::StorableValues storable(this, out);
     inherited::write(action);
   };
   if (out->getStage() == SoOutput::WRITE)
@@ -853,8 +855,10 @@ SbBool PoBase::readInstance(SoInput* in, unsigned short flags)
   const SbBool read = inherited::readInstance(in, flags);
   // Coin leaves a kit whose read failed part-way with parts that its children do not match; it is
   // given back to Coin as it is, which drops it.
-  if (read)
+  if (read) {
     tessaro::filevalues::ListStandIns::read(m_listStandIns, this, in);
+    tessaro::filevalues::readValueStandIns(this, in);
+  }
   return read;
 }
 

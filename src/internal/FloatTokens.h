@@ -1,7 +1,8 @@
 #ifndef TESSARO_INTERNAL_FLOATTOKENS_H
 #define TESSARO_INTERNAL_FLOATTOKENS_H
 // Floats as the library's files write them: plain decimal numbers, and the words nan, inf and
-// infinity for the values that Coin's own float reader refuses (mesh fields).
+// infinity for the values that Coin's own float reader refuses (mesh fields, the stand-ins of
+// field values in scene files).
 
 #include <string>
 

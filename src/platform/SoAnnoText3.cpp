@@ -23,11 +23,23 @@ SoAnnoText3::SoAnnoText3()
   SO_NODE_CONSTRUCTOR(SoAnnoText3);
 }
 
-SoAnnoText3::~SoAnnoText3() = default;
+SoAnnoText3::~SoAnnoText3()
+{
+  tessaro::filevalues::dropValueStandIns(this);
+}
 
 SbBool SoAnnoText3::readInstance(SoInput* in, unsigned short flags)
 {
-  return tessaro::fielddescriptions::namesOwnFieldsOnly(in, this) && inherited::readInstance(in, flags);
+  if (!tessaro::fielddescriptions::namesOwnFieldsOnly(in, this) || !inherited::readInstance(in, flags))
+    return FALSE;
+  tessaro::filevalues::readValueStandIns(this, in);
+  return TRUE;
+}
+
+void SoAnnoText3::addWriteReference(SoOutput* out, SbBool isFromField)
+{
+  inherited::addWriteReference(out, isFromField);
+  tessaro::filevalues::countValueStandIns(this, out);
 }
 
 void SoAnnoText3::GLRender(SoGLRenderAction* action)
@@ -46,7 +58,7 @@ void SoAnnoText3::GLRender(SoGLRenderAction* action)
 
 void SoAnnoText3::write(SoWriteAction* action)
 {
-  tessaro::filevalues::LeaveOutUnstorable unstorable(this, action->getOutput());
+  tessaro::filevalues::StorableValues storable(this, action->getOutput());
   // Coin writes every field of a class that is not built in to a binary file, each with a mark
   // saying whether it holds its default, which Coin's reader drops: the next file would hold
   // every field as set. As built in, the node writes what it writes to a text file.

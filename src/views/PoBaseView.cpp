@@ -225,6 +225,7 @@ PoBaseView::~PoBaseView()
     static_cast<SoCallback*>(catcher)->setCallback(nullptr, nullptr);
   // A view that a write counted and did not write still has stand-ins.
   releaseNullParts(this);
+  tessaro::filevalues::dropValueStandIns(this);
 }
 
 int PoBaseView::getViewportIsEnabled() const
@@ -291,6 +292,7 @@ void PoBaseView::addWriteReference(SoOutput* out, SbBool isFromField)
   const ShownNullParts shown(this);
   tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
   inherited::addWriteReference(out, isFromField);
+  tessaro::filevalues::countValueStandIns(this, out);
 }
 
 void PoBaseView::keepNullPartStandIns()
@@ -350,7 +352,7 @@ void PoBaseView::write(SoWriteAction* action)
   {
     const ShownNullParts shown(writing ? this : nullptr);
     tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, action->getOutput());
-    tessaro::filevalues::LeaveOutUnstorable unstorable(this, action->getOutput());
+    tessaro::filevalues::StorableValues storable(this, action->getOutput());
     inherited::write(action);
   }
   // Written once; a later USE of the view writes no parts.
@@ -367,6 +369,7 @@ SbBool PoBaseView::readInstance(SoInput* in, unsigned short flags)
   // given back to Coin as it is, which drops it.
   if (!read)
     return read;
+  tessaro::filevalues::readValueStandIns(this, in);
   // The write puts a stand-in only in a part that a new view fills.
   const SoNodekitCatalog* catalog = getNodekitCatalog();
   SoBaseKit* fresh = nullptr;
