@@ -214,16 +214,20 @@ SoNode* standsFor(const SoMFNode& nodes, int j, SoFieldContainer* container, SoI
 const char* const c_valuesWord = "values";
 
 // What a stand-in can give a field: its floats (planes apart: Coin scales a plane's normal as it
-// reads it), or the number of an enumeration without names.
-enum class Kind { None, Floats, Plane, NamelessEnum };
+// reads it), or the number of an enumeration without names. An enumeration with names gets
+// none, but holds a placeholder where its connection is written.
+enum class Kind { None, Floats, Plane, NamelessEnum, NamedEnum };
 
 Kind kindOf(const SoField* field)
 {
   const SoType type = field->getTypeId();
   if (type == SoSFPlane::getClassTypeId())
     return Kind::Plane;
-  if (type == SoSFEnum::getClassTypeId())
-    return static_cast<const SoSFEnum*>(field)->getNumEnums() == 0 ? Kind::NamelessEnum : Kind::None;
+  if (field->isOfType(SoSFEnum::getClassTypeId())) {
+    if (static_cast<const SoSFEnum*>(field)->getNumEnums() > 0)
+      return Kind::NamedEnum;
+    return type == SoSFEnum::getClassTypeId() ? Kind::NamelessEnum : Kind::None;
+  }
   for (const SoType floats : {SoSFFloat::getClassTypeId(), SoSFVec2f::getClassTypeId(), SoSFVec3f::getClassTypeId(),
                               SoSFColor::getClassTypeId(), SoSFMatrix::getClassTypeId(), SoMFFloat::getClassTypeId(),
                               SoMFVec2f::getClassTypeId(), SoMFVec3f::getClassTypeId(), SoMFColor::getClassTypeId()})
@@ -373,6 +377,11 @@ Replacement replacementOf(const SoField* field, Kind kind)
   Replacement replacement;
   std::string& text = replacement.text;
   text = std::string(c_mark) + c_valuesWord + " " + std::to_string(valueCount(field));
+  if (kind == Kind::NamedEnum) {
+    SbName name;
+    replacement.enumValue = static_cast<const SoSFEnum*>(field)->getEnum(0, name);
+    return replacement;
+  }
   if (kind == Kind::NamelessEnum) {
     text += " 0 " + std::to_string(static_cast<const SoSFEnum*>(field)->getValue());
     return replacement;
@@ -442,7 +451,7 @@ bool readWhole(const std::string& token, bool isSigned, int& value)
 bool takeValues(SoField* field, const std::string& text, std::string& problem)
 {
   const Kind kind = kindOf(field);
-  if (kind == Kind::None) {
+  if (kind == Kind::None || kind == Kind::NamedEnum) {
     problem = "is not a field of numbers";
     return false;
   }
@@ -755,7 +764,8 @@ StorableValues::StorableValues(SoFieldContainer* container, const SoOutput* out)
       continue;
     const Kind kind = kindOf(field);
     const bool connected = field->isConnected();
-    SoInfo* standIn = connected || kind == Kind::None ? nullptr : countedStandIn(container, i);
+    SoInfo* standIn =
+      connected || kind == Kind::None || kind == Kind::NamedEnum ? nullptr : countedStandIn(container, i);
     // What neither a stand-in nor a written connection gives back is left out: the read gives
     // the default.
     if (kind == Kind::None || (connected ? !connectionIsWritten(field) : !standIn)) {
@@ -765,7 +775,7 @@ StorableValues::StorableValues(SoFieldContainer* container, const SoOutput* out)
     }
     Changed changed{field, field->enableNotify(FALSE), false, {}, 0, nullptr, field->isConnectionEnabled()};
     Replacement replacement = replacementOf(field, kind);
-    if (kind == Kind::NamelessEnum) {
+    if (kind == Kind::NamelessEnum || kind == Kind::NamedEnum) {
       auto* number = static_cast<SoSFEnum*>(field);
       changed.enumValue = number->getValue();
       number->setValue(replacement.enumValue);
@@ -799,7 +809,7 @@ StorableValues::~StorableValues()
     if (changed.standIn)
       field->disconnect(&changed.standIn->string);
     field->enableConnection(changed.connectionEnabled);
-    if (field->getTypeId() == SoSFEnum::getClassTypeId())
+    if (field->isOfType(SoSFEnum::getClassTypeId()))
       static_cast<SoSFEnum*>(field)->setValue(changed.enumValue);
     else
       setFloats(field, changed.floats);

@@ -42,7 +42,8 @@ bool isStorable(const SoField* field, bool binary);
 /// enumeration's placeholder is 0, the only number its binary reader takes (as an empty name).
 ///
 /// A field that the application connected keeps its connection in the file, with placeholders
-/// for such values; a read takes its value from the connection.
+/// for such values (an enumeration value outside its names too: a name of the enumeration); a
+/// read takes its value from the connection.
 
 /// The counting stage of a write of the container, after Coin's counting (which marks the fields
 /// the write leaves out): the fields that need stand-ins get their Info nodes, counted as written
@@ -53,9 +54,9 @@ void countValueStandIns(SoFieldContainer* container, SoOutput* out);
 /// values it names and is disconnected, quietly; a stand-in that does not fit its field (not a
 /// field of numbers, another number of values, a word that is no value, an index out of range)
 /// leaves the field as Coin read it, disconnected, with a read error on `in`. A field of numbers
-/// connected from another field takes that field's value, which the placeholders stood for. An
-/// enumeration without names that Coin's binary reader gave the empty name (how it reads 0) has
-/// no names again, as its class made it.
+/// or an enumeration connected from another field takes that field's value, which the
+/// placeholders stood for. An enumeration without names that Coin's binary reader gave the empty
+/// name (how it reads 0) has no names again, as its class made it.
 void readValueStandIns(SoFieldContainer* container, SoInput* in);
 
 /// Lets go of the container's stand-ins; called when it is destroyed.

@@ -560,6 +560,48 @@ TEST_F(FileValueStandIns, ConnectedFieldsKeepTheirConnectionAndValue)
   }
 }
 
+// An enumeration value outside its names is left out of a file (a read gives the default), but
+// Coin writes a connected field whatever its marks: an empty name, which its binary reader
+// refuses, losing the whole file. The fed field is written with a name of its enumeration and
+// takes its value from the connection.
+TEST_F(FileValueStandIns, ConnectedEnumerationOutsideItsNamesKeepsTheFile)
+{
+  for (const bool feederFirst : {true, false}) {
+    for (const bool binary : {false, true}) {
+      SCOPED_TRACE(std::string(feederFirst ? "feeder first" : "feeder after") + (binary ? ", binary" : ", text"));
+      SoSeparator* root = new SoSeparator;
+      root->ref();
+      auto* feeder = new PoDomain;
+      auto* fed = new PoDomain;
+      root->addChild(feederFirst ? feeder : fed);
+      root->addChild(feederFirst ? fed : feeder);
+      feeder->transformType.setValue(-3);
+      fed->transformType.connectFrom(&feeder->transformType);
+      std::string warnings;
+      const std::string file = writtenText(root, binary, warnings);
+      EXPECT_EQ(warnings, "");
+      EXPECT_EQ(fed->transformType.getValue(), -3);
+      std::string errors;
+      SoSeparator* read = readSceneTextWithErrors(file, errors);
+      EXPECT_EQ(errors, "");
+      ASSERT_NE(read, nullptr) << (binary ? "" : file);
+      ASSERT_EQ(read->getNumChildren(), 2);
+      auto* readFeeder = static_cast<PoDomain*>(read->getChild(feederFirst ? 0 : 1));
+      auto* readFed = static_cast<PoDomain*>(read->getChild(feederFirst ? 1 : 0));
+      SoField* master = nullptr;
+      EXPECT_TRUE(readFed->transformType.getConnectedField(master));
+      EXPECT_EQ(master, &readFeeder->transformType);
+      auto* fresh = new PoDomain;
+      fresh->ref();
+      EXPECT_EQ(readFeeder->transformType.getValue(), fresh->transformType.getValue());
+      fresh->unref();
+      EXPECT_EQ(readFed->transformType.getValue(), readFeeder->transformType.getValue());
+      read->unref();
+      root->unref();
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Hand-made stand-ins
 
