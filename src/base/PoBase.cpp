@@ -178,6 +178,7 @@ PoBase::~PoBase()
   deleteFieldSensorList(&m_watchedSensors);
   // A kit that a write counted and did not write still has stand-ins.
   tessaro::kitfiles::forget(this);
+  tessaro::filevalues::dropValueStandIns(this);
 }
 
 void PoBase::destroy()
@@ -812,6 +813,7 @@ void PoBase::addWriteReference(SoOutput* out, SbBool isFromField)
       tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
       inherited::addWriteReference(out, fromField);
     });
+    tessaro::filevalues::countValueStandIns(this, out);
   });
 }
 
@@ -827,7 +829,7 @@ void PoBase::write(SoWriteAction* action)
     // The counting stage shows the stand-ins of emptied parts in addWriteReference.
     const tessaro::kitfiles::ShownNullParts shown(writing ? this : nullptr, out);
     tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
-    tessaro::filevalues::LeaveOutUnstorable unstorable(this, out);
+    tessaro::filevalues::StorableValues storable(this, out);
     inherited::write(action);
   };
   if (writing)
@@ -852,6 +854,7 @@ SbBool PoBase::readInstance(SoInput* in, unsigned short flags)
     return FALSE;
   // The stand-ins go before the connections come up, so that the first build sees the kit as read.
   tessaro::filevalues::ListStandIns::read(m_listStandIns, this, in);
+  tessaro::filevalues::readValueStandIns(this, in);
   tessaro::kitfiles::emptyNullPartStandIns(this);
   SbBool doItAlways = FALSE;
   if (nodeRead.connectionsHeld(doItAlways)) {

@@ -1,10 +1,12 @@
 #ifndef TESSARO_INTERNAL_FILEVALUES_H
 #define TESSARO_INTERNAL_FILEVALUES_H
 // Field values that Coin writes to a file but cannot read back. Coin writes a non-finite float
-// as "nan" or "inf" (the text form refuses the file, the binary form reads 0 with an error), an
-// enumeration value outside its enumeration as an empty name and a null node as NULL, and
-// refuses all three in either form, losing the whole file. The library's nodes write what Coin
-// reads instead.
+// as "nan" or "inf" (the text form refuses the file, the binary form reads 0 with an error; a
+// number past the float range reads 0 too), an enumeration without names as a number, which its
+// binary reader takes for the length of a name, an enumeration value outside its names as an
+// empty name and a null node as NULL, and refuses these in either form, losing the whole file.
+// The library's nodes write what Coin reads instead: stand-ins that a read of the library's
+// turns back into the values, or, for what nothing stands in for, the field's default.
 
 #include <functional>
 #include <memory>
@@ -15,6 +17,7 @@ class SoFieldContainer;
 class SoInput;
 class SoNode;
 class SoOutput;
+class SoSFEnum;
 
 namespace tessaro::filevalues {
 
@@ -24,21 +27,62 @@ namespace tessaro::filevalues {
 /// and reads a name there).
 bool isStorable(const SoField* field, bool binary);
 
-/// While it lives, the written fields of the container that no file of the output's form can
-/// hold are marked as holding their defaults, so that the file leaves them out and a read gives
-/// their defaults; their marks are put back at its end. Made around each stage of a write.
-class LeaveOutUnstorable {
-public:
-  LeaveOutUnstorable(SoFieldContainer* container, const SoOutput* out);
-  ~LeaveOutUnstorable();
-  LeaveOutUnstorable(const LeaveOutUnstorable&) = delete;
-  LeaveOutUnstorable& operator=(const LeaveOutUnstorable&) = delete;
+/// The stand-ins of the values that no file of a form holds: non-finite floats (in fields of
+/// floats, vectors, colours, matrices and planes, single or multiple) and, in binary files, the
+/// number of an enumeration without names. Such a field is written with placeholders that Coin
+/// reads, connected from an Info node that is written at the connection and holds
+/// "@Tessaro values <number of values>" followed by pairs: a finite number P and a value, for
+/// "every float of the field that reads as P holds the value", or "#<index>" and a value, for the
+/// float at that index (a plane's four floats: normal, then distance; Coin scales the normal it
+/// reads). Values are the words of the mesh file form (nan, -nan, inf, -inf) or decimals that
+/// read back as the same float, and an enumeration's numbers are whole numbers. A placeholder is
+/// a whole number at least 1 away from every finite value of the field, so that the text form's
+/// rounding never makes a value read as one, and the stand-in stays a few words long however
+/// large the field (Coin's binary reader refuses a text of more than 10,240 bytes); an
+/// enumeration's placeholder is 0, the only number its binary reader takes (as an empty name).
+///
+/// A field that the application connected keeps its connection in the file, with placeholders
+/// for such values (an enumeration value outside its names too: a name of the enumeration); a
+/// read takes its value from the connection.
 
-  /// Whether it marked any field.
-  bool leavesOut() const { return !m_marked.empty(); }
+/// The counting stage of a write of the container, after Coin's counting (which marks the fields
+/// the write leaves out): the fields that need stand-ins get their Info nodes, counted as written
+/// in this write. Counted again in the same write (a node met twice), it keeps what it counted.
+void countValueStandIns(SoFieldContainer* container, SoOutput* out);
+
+/// After a successful read of the container: every field connected from a stand-in holds the
+/// values it names and is disconnected, quietly; a stand-in that does not fit its field (not a
+/// field of numbers, another number of values, a word that is no value, an index out of range)
+/// leaves the field as Coin read it, disconnected, with a read error on `in`. A field of numbers
+/// or an enumeration connected from another field takes that field's value, which the
+/// placeholders stood for. An enumeration without names that Coin's binary reader gave the empty
+/// name (how it reads 0) has no names again, as its class made it.
+void readValueStandIns(SoFieldContainer* container, SoInput* in);
+
+/// Lets go of the container's stand-ins; called when it is destroyed.
+void dropValueStandIns(const SoFieldContainer* container);
+
+/// While it lives, in the writing stage of a write of the container, the written fields that no
+/// file of the output's form can hold hold what Coin reads instead: placeholders connected from
+/// their counted stand-ins (see above), placeholders alone where the application's connection
+/// is written, and otherwise their default marks, so that the file leaves them out and a read
+/// gives their defaults (an enumeration value outside its names, a rotation). An enumeration
+/// without names is written as a number even where a connection gave it Coin's mark of an
+/// enumeration whose names are all its values (Coin would write nothing, or an empty name). It
+/// puts back values, connections, marks and notification at its end, unchanged as far as
+/// sensors can tell. Made around each stage of a write (the counting stage leaves the fields as
+/// they are).
+class StorableValues {
+public:
+  StorableValues(SoFieldContainer* container, const SoOutput* out);
+  ~StorableValues();
+  StorableValues(const StorableValues&) = delete;
+  StorableValues& operator=(const StorableValues&) = delete;
 
 private:
-  std::vector<SoField*> m_marked;
+  struct Changed;
+  std::vector<Changed> m_changed;
+  std::vector<SoSFEnum*> m_namesOnly;
 };
 
 /// The stand-ins of a container's multiple node fields in files. An entry that Coin cannot write
@@ -82,7 +126,8 @@ public:
   /// node that the file holds elsewhere before the list is no stand-in; one that the list holds
   /// more than once is read once. A repeat that names no earlier node of its list is read as null
   /// with a read error on `in` (when given). The stand-ins taken out are held in `kept` (made when
-  /// needed), since the rest of the file may name them.
+  /// needed), since the rest of the file may name them, and keep their children: a group that
+  /// the file names again after the list is the group it read, whole.
   static void read(std::unique_ptr<ListStandIns>& kept, SoFieldContainer* container, SoInput* in);
 
 private:
@@ -96,6 +141,7 @@ private:
   };
 
   bool madeInThisWrite(SoFieldContainer* container) const;
+  void dropUnusedRead();
   void putIn(SoFieldContainer* container, const SoOutput* out);
   void takeOut(SoFieldContainer* container);
   void dropWritten();

@@ -21,12 +21,24 @@ SoAnnoText3::SoAnnoText3()
   PO_NODE_CONSTRUCTOR(SoAnnoText3);
 }
 
-SoAnnoText3::~SoAnnoText3() = default;
+SoAnnoText3::~SoAnnoText3()
+{
+  tessaro::filevalues::dropValueStandIns(this);
+}
 
 SbBool SoAnnoText3::readInstance(SoInput* in, unsigned short flags)
 {
   tessaro::fielddescriptions::NodeRead nodeRead(this);
-  return nodeRead.end(in, inherited::readInstance(in, flags));
+  if (!nodeRead.end(in, inherited::readInstance(in, flags)))
+    return FALSE;
+  tessaro::filevalues::readValueStandIns(this, in);
+  return TRUE;
+}
+
+void SoAnnoText3::addWriteReference(SoOutput* out, SbBool isFromField)
+{
+  inherited::addWriteReference(out, isFromField);
+  tessaro::filevalues::countValueStandIns(this, out);
 }
 
 void SoAnnoText3::GLRender(SoGLRenderAction* action)
@@ -45,7 +57,7 @@ void SoAnnoText3::GLRender(SoGLRenderAction* action)
 
 void SoAnnoText3::write(SoWriteAction* action)
 {
-  tessaro::filevalues::LeaveOutUnstorable unstorable(this, action->getOutput());
+  tessaro::filevalues::StorableValues storable(this, action->getOutput());
   // Coin writes every field of a class that is not built in to a binary file, each with a mark
   // saying whether it holds its default, which Coin's reader drops: the next file would hold
   // every field as set. As built in, the node writes what it writes to a text file.

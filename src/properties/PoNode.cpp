@@ -115,6 +115,7 @@ PoNode::~PoNode()
 {
   if (m_writeStandIn)
     m_writeStandIn->unref();
+  tessaro::filevalues::dropValueStandIns(this);
 }
 
 void PoNode::GLRender(SoGLRenderAction* action)
@@ -162,7 +163,7 @@ void PoNode::write(SoWriteAction* action)
 {
   doAction(action);
   if (PoBase::getNodeWriteFormat() == PoBase::FIELDS_WRITE_FORMAT) {
-    tessaro::filevalues::LeaveOutUnstorable unstorable(this, action->getOutput());
+    tessaro::filevalues::StorableValues storable(this, action->getOutput());
     // Coin writes every field of a class that is not built in to a binary file, each with a mark
     // saying whether it holds its default, which Coin's reader drops: the next file would hold
     // every field as set. As built in, the node writes what it writes to a text file.
@@ -188,13 +189,17 @@ SoNode* PoNode::writeStandIn()
 SbBool PoNode::readInstance(SoInput* in, unsigned short flags)
 {
   tessaro::fielddescriptions::NodeRead nodeRead(this);
-  return nodeRead.end(in, inherited::readInstance(in, flags));
+  if (!nodeRead.end(in, inherited::readInstance(in, flags)))
+    return FALSE;
+  tessaro::filevalues::readValueStandIns(this, in);
+  return TRUE;
 }
 
 void PoNode::addWriteReference(SoOutput* out, SbBool isFromField)
 {
-  if (PoBase::getNodeWriteFormat() == PoBase::FIELDS_WRITE_FORMAT)
+  if (PoBase::getNodeWriteFormat() == PoBase::FIELDS_WRITE_FORMAT) {
     inherited::addWriteReference(out, isFromField);
-  else
+    tessaro::filevalues::countValueStandIns(this, out);
+  } else
     writeStandIn()->addWriteReference(out, isFromField);
 }

@@ -129,6 +129,7 @@ PoBaseView::~PoBaseView()
     static_cast<SoCallback*>(catcher)->setCallback(nullptr, nullptr);
   // A view that a write counted and did not write still has stand-ins.
   tessaro::kitfiles::forget(this);
+  tessaro::filevalues::dropValueStandIns(this);
 }
 
 int PoBaseView::getViewportIsEnabled() const
@@ -198,6 +199,7 @@ void PoBaseView::addWriteReference(SoOutput* out, SbBool isFromField)
     const tessaro::kitfiles::ShownNullParts shown(this, out);
     tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
     inherited::addWriteReference(out, fromField);
+    tessaro::filevalues::countValueStandIns(this, out);
   });
 }
 
@@ -208,7 +210,7 @@ void PoBaseView::write(SoWriteAction* action)
   {
     const tessaro::kitfiles::ShownNullParts shown(writing ? this : nullptr, action->getOutput());
     tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, action->getOutput());
-    tessaro::filevalues::LeaveOutUnstorable unstorable(this, action->getOutput());
+    tessaro::filevalues::StorableValues storable(this, action->getOutput());
     inherited::write(action);
   }
   // Written once; a later USE of the view writes no parts.
@@ -225,6 +227,7 @@ SbBool PoBaseView::readInstance(SoInput* in, unsigned short flags)
   if (!read)
     return FALSE;
   // The stand-ins go before the connections come up, so that the view draws its parts as read.
+  tessaro::filevalues::readValueStandIns(this, in);
   tessaro::kitfiles::emptyNullPartStandIns(this);
   SbBool doItAlways = FALSE;
   if (nodeRead.connectionsHeld(doItAlways)) {

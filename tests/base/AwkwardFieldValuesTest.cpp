@@ -1,6 +1,7 @@
 // Files written from nodes whose fields hold values that Coin cannot read back (non-finite
 // floats, enumeration values outside their enumeration, null entries beside nodes): every
-// node class of the library writes a file that reads back in both forms.
+// node class of the library writes a file that reads back in both forms, with the non-finite
+// floats and the numbers of an enumeration without names as they were.
 
 #include <gtest/gtest.h>
 
@@ -93,8 +94,8 @@ int valueWithoutName(const SoSFEnum& field)
 }
 
 // Sets the field to the awkward value of the kind when it is of a type that can hold one, and
-// says what a file in the given form gives back.
-bool setAwkward(SoField* field, Awkward kind, bool binary, Expect& expect, SoNode* cube)
+// says what a file of either form gives back.
+bool setAwkward(SoField* field, Awkward kind, Expect& expect, SoNode* cube)
 {
   const float bad =
     kind == Awkward::NotANumber ? std::numeric_limits<float>::quiet_NaN() : -std::numeric_limits<float>::infinity();
@@ -114,12 +115,14 @@ bool setAwkward(SoField* field, Awkward kind, bool binary, Expect& expect, SoNod
     if (type != SoSFEnum::getClassTypeId())
       return false;
     auto* value = static_cast<SoSFEnum*>(field);
-    // An enumeration without names keeps its number in the text form only.
-    if (value->getNumEnums() == 0 && !binary)
+    // An enumeration without names keeps its number.
+    if (value->getNumEnums() == 0)
       expect = Expect::Same;
     value->setValue(valueWithoutName(*value));
     return true;
   }
+  // Every field of floats that the library's nodes have keeps them (rotations apart).
+  expect = Expect::Same;
   if (type == SoSFFloat::getClassTypeId())
     static_cast<SoSFFloat*>(field)->setValue(bad);
   else if (type == SoMFFloat::getClassTypeId())
@@ -156,8 +159,8 @@ bool isPart(SoNode* node, const SbName& fieldName)
 
 // Every node class, with every field of a type that can hold the awkward value set to it, is
 // written in both file forms without a warning and read back without an error; each such field
-// reads back holding its default when no file can hold its value, and its own value otherwise.
-// The node written keeps its values and marks.
+// reads back holding its default when no file can hold its value (an enumeration value outside
+// its names), and its own value otherwise. The node written keeps its values and marks.
 TEST_F(AwkwardFieldValues, EveryNodeClassWritesFilesThatReadBack)
 {
   const std::vector<SoType> classes = libraryNodeClasses();
@@ -189,7 +192,7 @@ TEST_F(AwkwardFieldValues, EveryNodeClassWritesFilesThatReadBack)
           const SbName name = fields->getFieldName(i);
           SoField* field = fields->getField(node, i);
           Expect expect;
-          if (isPart(node, name) || !setAwkward(field, kind, binary, expect, cube))
+          if (isPart(node, name) || !setAwkward(field, kind, expect, cube))
             continue;
           SoField* kept = static_cast<SoField*>(field->getTypeId().createInstance());
           kept->copyFrom(*field);
@@ -208,7 +211,7 @@ TEST_F(AwkwardFieldValues, EveryNodeClassWritesFilesThatReadBack)
           ASSERT_EQ(back->getTypeId(), type);
           for (const SetField& s : set) {
             SCOPED_TRACE(s.name.getString());
-            const SoField* readField = back->getField(s.name);
+            SoField* readField = back->getField(s.name);
             SoField* written = node->getField(s.name);
             // The write puts back what it changed for the file.
             EXPECT_FALSE(written->isDefault());
@@ -230,8 +233,11 @@ TEST_F(AwkwardFieldValues, EveryNodeClassWritesFilesThatReadBack)
               written->get(now);
               s.kept->get(kept);
               EXPECT_TRUE(written->isSame(*s.kept) || now == kept) << now.getString();
-              const SoField* expected = s.expect == Expect::Same ? written : fresh->getField(s.name);
-              EXPECT_TRUE(readField->isSame(*expected));
+              SoField* expected = s.expect == Expect::Same ? written : fresh->getField(s.name);
+              SbString readText, expectedText;
+              readField->get(readText);
+              expected->get(expectedText);
+              EXPECT_TRUE(readField->isSame(*expected) || readText == expectedText) << readText.getString();
             }
           }
           read.root->unref();
@@ -250,8 +256,8 @@ TEST_F(AwkwardFieldValues, EveryNodeClassWritesFilesThatReadBack)
   EXPECT_EQ(setFields[int(Awkward::NullsBesideNodes)], 2 * 2);
 }
 
-// The axis of the report: a graduation position outside the enumeration and a NaN step leave
-// both fields out of the file, and the other fields read back as they were.
+// The axis of the report: a graduation position outside the enumeration is left out of the
+// file, and the NaN step and the other fields read back as they were.
 TEST_F(AwkwardFieldValues, AxisWithAnUnknownGraduationPositionAndANaNStepReadsBack)
 {
   for (const bool binary : {false, true}) {
@@ -272,7 +278,7 @@ TEST_F(AwkwardFieldValues, AxisWithAnUnknownGraduationPositionAndANaNStepReadsBa
     PoLinearAxis* fresh = new PoLinearAxis;
     fresh->ref();
     EXPECT_EQ(back->gradPosition.getValue(), fresh->gradPosition.getValue());
-    EXPECT_EQ(back->step.getValue(), fresh->step.getValue());
+    EXPECT_TRUE(std::isnan(back->step.getValue()));
     EXPECT_EQ(back->end.getValue(), 7.5f);
     EXPECT_EQ(back->titleString.getValue(), SbString("time"));
     EXPECT_EQ(axis->gradPosition.getValue(), -3);

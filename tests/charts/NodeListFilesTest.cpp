@@ -16,6 +16,7 @@
 #include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
 #include <Inventor/SoPath.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/errors/SoReadError.h>
@@ -505,12 +506,12 @@ TEST_F(NodeListFiles, HandMadeFilesReadWithLiveEntries)
        " }, Info { string \"@Tessaro repeats 0\" } ] }",
      "Cube 5\nCube 5\n",
      {{1, 0}}},
-    {"a wrapper named and used after the kit",
+    {"a wrapper named and used after the kit, which keeps its entry",
      "PoGeneralizedScatter { markers DEF W Group { " + std::string(mark) + " " + cube + " } } USE W",
      "Cube 5\n",
      {},
      {},
-     {{"W", "Group(Info \"@Tessaro entry\")"}}},
+     {{"W", "Group(Info \"@Tessaro entry\", Cube 5)"}}},
     {"a wrapper's mark named and used after the kit",
      "PoGeneralizedScatter { markers Group { DEF M " + std::string(mark) + " " + cube + " } } USE M",
      "Cube 5\n",
@@ -623,6 +624,59 @@ TEST_F(NodeListFiles, HandMadeFilesReadWithLiveEntries)
         }
         back->unref();
       }
+      read->unref();
+    }
+  }
+}
+
+// A named group in a list that looks like the wrapper of an entry, used again in the scene after
+// the list, before it or inside another wrapper, keeps its children, so that the scene draws
+// them where it uses the group (the read took the cube out of WW, which then drew nothing), in
+// both forms. The list holds the cube where the group was read as a wrapper, or the group
+// itself where the scene held it already.
+TEST_F(NodeListFiles, NamedGroupsLikeWrappersKeepTheirChildren)
+{
+  const std::string group = "Group { Info { string \"@Tessaro entry\" } Cube { width 5 } }";
+  const std::string whole = "Group(Info \"@Tessaro entry\", Cube 5)";
+  const struct {
+    const char* name;
+    std::string scene;
+    std::string list;
+    const char* used; // the name of the group the scene uses, empty for the last child of the scene
+  } cases[] = {
+    {"the file of the report", "PoGeneralizedScatter { markers [ DEF WW " + group + " ] } USE WW", "Cube 5\n", "WW"},
+    {"used before the list", "DEF WW " + group + " PoGeneralizedScatter { markers [ USE WW ] }", whole + "\n", "WW"},
+    {"used before and after the list", "DEF WW " + group + " PoGeneralizedScatter { markers [ USE WW ] } USE WW",
+     whole + "\n", "WW"},
+    {"inside a wrapper",
+     "PoGeneralizedScatter { markers [ Group { Info { string \"@Tessaro entry\" } DEF WW " + group + " } ] } USE WW",
+     whole + "\n", "WW"},
+    {"under a name that Coin leaves out", "PoGeneralizedScatter { markers [ DEF +0 " + group + " ] } USE +0",
+     "Cube 5\n", ""},
+    {"listed twice", "PoGeneralizedScatter { markers [ DEF WW " + group + ", USE WW ] } USE WW", "Cube 5\nCube 5\n",
+     "WW"},
+  };
+  for (const auto& c : cases) {
+    for (const bool binary : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (binary ? " (binary)" : " (text)"));
+      const std::string file = handMadeFile("#Inventor V2.1 ascii\nSeparator { " + c.scene + " }\n", binary);
+      ASSERT_NE(file, "");
+      std::string errors;
+      SoSeparator* read = readSceneTextWithErrors(file, errors);
+      ASSERT_NE(read, nullptr) << errors;
+      EXPECT_EQ(errors, "");
+      std::vector<PoGeneralizedScatter*> scatters = scattersIn(read);
+      ASSERT_EQ(scatters.size(), 1u);
+      EXPECT_EQ(describeList(scatters[0]->markers), c.list);
+      auto* top = static_cast<SoGroup*>(read->getNumChildren() == 1 ? read->getChild(0) : read);
+      SoNode* used =
+        *c.used ? findInScene(read, SoNode::getClassTypeId(), c.used) : top->getChild(top->getNumChildren() - 1);
+      ASSERT_NE(used, nullptr);
+      EXPECT_EQ(describe(used), whole);
+      // The scene draws the cube where it uses the group.
+      SoGetBoundingBoxAction bounds(SbViewportRegion(100, 100));
+      bounds.apply(used);
+      EXPECT_FALSE(bounds.getBoundingBox().isEmpty());
       read->unref();
     }
   }

@@ -25,9 +25,10 @@ public:
   SoAnnoText3();
 
   virtual void GLRender(SoGLRenderAction* action);
-  /// A file leaves out the fields whose values Coin cannot read back (a non-finite spacing or
-  /// width, a justification outside its names), which then read back as their defaults.
+  /// A non-finite spacing or width is written as a stand-in that a read turns back into the
+  /// value; a justification outside its names is left out and reads back as its default.
   virtual void write(SoWriteAction* action);
+  virtual void addWriteReference(SoOutput* out, SbBool isFromField = FALSE);
 
 protected:
   virtual ~SoAnnoText3();
