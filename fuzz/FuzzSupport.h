@@ -21,9 +21,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TESSARO_FUZZ_LSAN 1
@@ -50,6 +53,63 @@ inline SoTypeList& coinContainerTypes()
   return types;
 }
 
+// A node or engine of each of the library's classes that make instances, made at start-up and
+// kept, with the number of fields its class had then. A file that gives a class a field it does
+// not have leaves the class with more; the next node of the class finds that field at an address
+// outside it, which crashes later, in another input, far from the cause.
+struct LibraryClass {
+  SoFieldContainer* instance;
+  int fields;
+};
+
+inline std::vector<LibraryClass>& libraryClasses()
+{
+  static std::vector<LibraryClass> classes;
+  return classes;
+}
+
+inline int fieldCount(const SoFieldContainer* instance)
+{
+  const SoFieldData* data = instance->getFieldData();
+  return data ? data->getNumFields() : 0;
+}
+
+inline void keepLibraryClasses()
+{
+  SoTypeList all;
+  SoType::getAllDerivedFrom(SoFieldContainer::getClassTypeId(), all);
+  for (int i = 0; i < all.getLength(); ++i) {
+    if (coinContainerTypes().find(all[i]) >= 0 || !all[i].canCreateInstance())
+      continue;
+    auto* instance = static_cast<SoFieldContainer*>(all[i].createInstance());
+    if (!instance)
+      continue;
+    instance->ref();
+    libraryClasses().push_back({instance, fieldCount(instance)});
+  }
+}
+
+// Aborts, naming the class, when an input changed the number of fields of a library class.
+inline void checkFieldCounts()
+{
+  for (const LibraryClass& kept : libraryClasses()) {
+    const int now = fieldCount(kept.instance);
+    if (now != kept.fields) {
+      fprintf(stderr, "fuzz: the input left %s with %d fields, where it had %d\n",
+              kept.instance->getTypeId().getName().getString(), now, kept.fields);
+      std::abort();
+    }
+  }
+}
+
+// Checks the field counts when the input's run ends, whichever way it returns.
+struct FieldCountCheck {
+  FieldCountCheck() = default;
+  FieldCountCheck(const FieldCountCheck&) = delete;
+  FieldCountCheck& operator=(const FieldCountCheck&) = delete;
+  ~FieldCountCheck() { checkFieldCounts(); }
+};
+
 // Starts the library once; call at the top of every input. Coin keeps what it allocates at
 // start-up until the process ends, some of it with no pointer left to it: LeakSanitizer ignores
 // those allocations and still reports every later leak.
@@ -63,6 +123,7 @@ inline void startQuietly()
     SoNodeKit::init();
     SoType::getAllDerivedFrom(SoFieldContainer::getClassTypeId(), coinContainerTypes());
     PoTessaro::init();
+    keepLibraryClasses();
     SoReadError::setHandlerCallback(&quiet, nullptr);
     SoDebugError::setHandlerCallback(&quiet, nullptr);
     PoDebugError::setHandlerCallback(&quiet, nullptr);

@@ -13,8 +13,9 @@
 //   offset that fits no other node. The next node of the class that sets it, or any write of one,
 //   crashes (SoFieldData::read, SoBaseKitP::readUnknownFields, SoBaseKit::countMyFields,
 //   SoFieldData::write), in the same input or in any later one of the process, even after a read
-//   that failed. The library's own classes are not left out: the library can refuse such a
-//   declaration before Coin takes it.
+//   that failed. The library's own classes are not left out: the library reads each of its nodes
+//   through a copy of its class's fields, which takes such a declaration instead of the class
+//   (the targets check after every input that no library class changed).
 //   In the text form the declaration follows the class name and its opening brace; its names are
 //   checked against a node of the class. Quoted strings are not told apart and the text is
 //   scanned with its comments and again without them, so that no reading of it hides a

@@ -6,7 +6,8 @@
 // examples/streamnodes are the seeds). The kit is appended to the scene, which is then rebuilt
 // by a bounding-box action and walked by a callback action that generates every primitive Coin
 // would draw. Scenes with large meshes are left out (fuzz::meshesAreSmall), and so are the inputs
-// that crash Coin itself (SceneSkips.h).
+// that crash Coin itself (SceneSkips.h). After every input, no class of the library has gained or
+// lost a field (FuzzSupport.h).
 
 #include "FuzzSupport.h"
 #include "SceneSkips.h"
@@ -35,6 +36,7 @@ void countTriangle(void* count, SoCallbackAction*, const SoPrimitiveVertex*, con
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   fuzz::startQuietly();
+  const fuzz::FieldCountCheck fieldCounts;
   if (size < 1 || fuzz::crashesCoin(data + 1, size - 1))
     return 0;
   SoInput in;
