@@ -5,6 +5,11 @@
 // off-screen render, a pick and a VRML 2 conversion (SceneActions.h). A bounding box of the scene
 // first read, after the writes, checks that writing left it whole. Scenes with large meshes are
 // left out, as in mesh_scene_fuzz, and so are the inputs that crash Coin itself (SceneSkips.h).
+// After every input, no class of the library has gained or lost a field (FuzzSupport.h).
+//
+// With TESSARO_FUZZ_TRUNCATIONS set, each input is run cut after each of its bytes, and whole,, all
+// in the one process (scripts/fuzz --truncations): a file that ends early must read as cleanly
+// as a whole one. A sanitizer report then says where the input was cut.
 
 #include "FuzzSupport.h"
 #include "SceneActions.h"
@@ -13,19 +18,66 @@
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#ifdef TESSARO_FUZZ_LSAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace {
+
+// Runs one input. In a truncation run `lastActed` holds the text write of the last cut that went
+// through the actions: a cut that reads as the same graph (most cuts that read end inside a
+// comment or between two nodes) gives them nothing new, and is only read.
+void runScene(const uint8_t* data, size_t size, std::string* lastActed = nullptr)
 {
-  fuzz::startQuietly();
+  const fuzz::FieldCountCheck fieldCounts;
   if (fuzz::crashesCoin(data, size))
-    return 0;
+    return;
   SoInput in;
   in.setBuffer(data, size);
   SoSeparator* scene = SoDB::readAll(&in);
   if (!scene)
-    return 0;
+    return;
   scene->ref();
+  if (lastActed) {
+    std::string written = fuzz::writeToMemory(scene, false);
+    if (written == *lastActed) {
+      scene->unref();
+      return;
+    }
+    *lastActed = std::move(written);
+  }
   if (fuzz::meshesAreSmall(scene))
     fuzz::applyFileAndSceneActions(scene);
   scene->unref();
+}
+
+// Where the input of a truncation run is cut, for the report of a finding.
+size_t g_cut = 0;
+
+void reportCut(const char*)
+{
+  fprintf(stderr, "scene_actions_fuzz: the input was cut after %zu bytes\n", g_cut);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  fuzz::startQuietly();
+  static const bool truncations = std::getenv("TESSARO_FUZZ_TRUNCATIONS") != nullptr;
+  if (!truncations) {
+    runScene(data, size);
+    return 0;
+  }
+#ifdef TESSARO_FUZZ_LSAN
+  __asan_set_error_report_callback(&reportCut);
+#endif
+  std::string lastActed;
+  for (g_cut = 0; g_cut <= size; ++g_cut)
+    runScene(data, g_cut, &lastActed);
   return 0;
 }

@@ -8,6 +8,11 @@
 // kits feed fields of nodes written before them. Being written at every run, they are what the
 // writer of the day writes.
 //
+// The kit seeds name every part of every kit class of the library, each set to a node of its
+// own type (a list part holding one entry), a few classes a file: the hand-made text form
+// (kit-parts-<n>.iv, every part named) and what the library writes after reading it, in both
+// forms.
+//
 //   scene_seeds <directory>
 
 #include "FuzzSupport.h"
@@ -23,6 +28,9 @@
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/nodekits/SoAppearanceKit.h>
+#include <Inventor/nodekits/SoBaseKit.h>
+#include <Inventor/nodekits/SoNodeKitListPart.h>
+#include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/nodes/SoCone.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoGroup.h>
@@ -30,13 +38,16 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSphere.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -121,24 +132,150 @@ SoGroup* groupOf(std::initializer_list<SoNode*> children)
 // Seeds written, or -1 once a file could not be written.
 int g_written = 0;
 
+void writeFile(const std::string& path, const std::string& bytes)
+{
+  std::ofstream file(path, std::ios::binary);
+  file << bytes;
+  if (!file) {
+    fprintf(stderr, "scene_seeds: cannot write %s\n", path.c_str());
+    g_written = -1;
+  } else if (g_written >= 0) {
+    ++g_written;
+  }
+}
+
 // Writes the scene that `fill` completes, in both forms, as written-<name>.iv and
 // written-<name>-binary.iv.
 void writeSeeds(const std::string& directory, const char* name, const std::function<void(SoSeparator*)>& fill)
 {
   SoSeparator* scene = newScene();
   fill(scene);
-  for (const bool binary : {false, true}) {
-    const std::string path = directory + "/written-" + name + (binary ? "-binary" : "") + ".iv";
-    std::ofstream file(path, std::ios::binary);
-    file << fuzz::writeToMemory(scene, binary);
-    if (!file) {
-      fprintf(stderr, "scene_seeds: cannot write %s\n", path.c_str());
-      g_written = -1;
-    } else if (g_written >= 0) {
-      ++g_written;
-    }
-  }
+  for (const bool binary : {false, true})
+    writeFile(directory + "/written-" + name + (binary ? "-binary" : "") + ".iv", fuzz::writeToMemory(scene, binary));
   scene->unref();
+}
+
+// What a write of `node` alone gives, in text, without the header line.
+std::string nodeText(SoNode* node)
+{
+  node->ref();
+  std::string text = fuzz::writeToMemory(node, false);
+  node->unrefNoDelete();
+  const size_t body = text.find_first_not_of('\n', text.find('\n'));
+  return body == std::string::npos ? std::string() : text.substr(body);
+}
+
+// A type that makes instances and is, or derives from, `type` (the first by name), or the bad
+// type.
+SoType creatableType(SoType type)
+{
+  if (type.canCreateInstance())
+    return type;
+  SoTypeList derived;
+  SoType::getAllDerivedFrom(type, derived);
+  SoType chosen = SoType::badType();
+  for (int i = 0; i < derived.getLength(); ++i)
+    if (derived[i].canCreateInstance() &&
+        (chosen.isBad() || strcmp(derived[i].getName().getString(), chosen.getName().getString()) < 0))
+      chosen = derived[i];
+  return chosen;
+}
+
+// The text of a kit of `type` that names each of its parts, set to a new node of the part's
+// type (for a list part, a list holding one entry); the number of parts goes to `parts`.
+std::string kitWithEveryPart(SoType type, int& parts)
+{
+  auto* kit = static_cast<SoBaseKit*>(type.createInstance());
+  kit->ref();
+  const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+  std::string text = std::string(type.getName().getString()) + " {\n";
+  parts = 0;
+  for (int i = 1; i < catalog->getNumEntries(); ++i) {
+    SoNode* node = nullptr;
+    if (catalog->isList(i)) {
+      auto* list = new SoNodeKitListPart;
+      list->ref();
+      SoType container = creatableType(catalog->getListContainerType(i));
+      if (!container.isBad())
+        list->setContainerType(container);
+      const SoTypeList& items = catalog->getListItemTypes(i);
+      for (int j = 0; j < items.getLength(); ++j)
+        list->addChildType(items[j]);
+      for (int j = 0; j < items.getLength(); ++j) {
+        SoType item = creatableType(items[j]);
+        if (!item.isBad()) {
+          list->addChild(static_cast<SoNode*>(item.createInstance()));
+          break;
+        }
+      }
+      list->unrefNoDelete();
+      node = list;
+    } else {
+      SoType part = creatableType(catalog->getDefaultType(i));
+      if (part.isBad())
+        part = creatableType(catalog->getType(i));
+      if (part.isBad())
+        continue;
+      node = static_cast<SoNode*>(part.createInstance());
+    }
+    text += std::string("  ") + catalog->getName(i).getString() + " " + nodeText(node);
+    node->ref();
+    node->unref();
+    ++parts;
+  }
+  kit->unref();
+  return text + "}\n";
+}
+
+// The hand-made kit seeds and the library's writes of them.
+void writeKitPartSeeds(const std::string& directory)
+{
+  SoTypeList all;
+  SoType::getAllDerivedFrom(SoBaseKit::getClassTypeId(), all);
+  std::vector<SoType> kits;
+  for (int i = 0; i < all.getLength(); ++i)
+    if (fuzz::coinContainerTypes().find(all[i]) < 0 && all[i].canCreateInstance())
+      kits.push_back(all[i]);
+  std::sort(kits.begin(), kits.end(),
+            [](SoType a, SoType b) { return strcmp(a.getName().getString(), b.getName().getString()) < 0; });
+  // A few classes a file: each file costs a process and a render at every replay, and a file
+  // of every class would be slow to replay and to mutate.
+  const int partsPerSeed = 80;
+  std::string body;
+  int seed = 0, parts = 0, total = 0;
+  auto flush = [&] {
+    if (body.empty())
+      return;
+    const std::string text = "#Inventor V2.1 ascii\n\nSeparator {\n" + body + "}\n";
+    const std::string name = "kit-parts-" + std::to_string(seed++);
+    writeFile(directory + "/" + name + ".iv", text);
+    SoInput in;
+    in.setBuffer(text.data(), text.size());
+    SoSeparator* scene = SoDB::readAll(&in);
+    if (!scene) {
+      fprintf(stderr, "scene_seeds: %s does not read\n", name.c_str());
+      g_written = -1;
+    } else {
+      scene->ref();
+      for (const bool binary : {false, true})
+        writeFile(directory + "/written-" + name + (binary ? "-binary" : "") + ".iv",
+                  fuzz::writeToMemory(scene, binary));
+      scene->unref();
+    }
+    body.clear();
+    parts = 0;
+  };
+  for (SoType type : kits) {
+    int kitParts = 0;
+    const std::string kit = kitWithEveryPart(type, kitParts);
+    if (parts > 0 && parts + kitParts > partsPerSeed)
+      flush();
+    body += kit;
+    parts += kitParts;
+    total += kitParts;
+  }
+  flush();
+  printf("scene_seeds: %d parts of %zu kit classes in %d hand-made seeds\n", total, kits.size(), seed);
 }
 
 } // namespace
@@ -285,6 +422,8 @@ int main(int argc, char** argv)
     scene->addChild(feeding);
     scene->addChild(view);
   });
+
+  writeKitPartSeeds(d);
 
   if (g_written < 0)
     return 1;
