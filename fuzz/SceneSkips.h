@@ -200,6 +200,10 @@ inline bool declaresUnknownCoinField(const std::vector<Token>& tokens)
 // start one).
 inline bool textDeclaresUnknownCoinField(const char* text, size_t size)
 {
+  // Without the word there is no declaration: most inputs are not tokenized at all.
+  static const char word[] = "fields";
+  if (!memmem(text, size, word, sizeof word - 1))
+    return false;
   return declaresUnknownCoinField(textTokens(text, size, true)) ||
          declaresUnknownCoinField(textTokens(text, size, false));
 }
