@@ -7,9 +7,10 @@
 // left out, as in mesh_scene_fuzz, and so are the inputs that crash Coin itself (SceneSkips.h).
 // After every input, no class of the library has gained or lost a field (FuzzSupport.h).
 //
-// With TESSARO_FUZZ_TRUNCATIONS set, each input is run cut after each of its bytes, and whole,, all
-// in the one process (scripts/fuzz --truncations): a file that ends early must read as cleanly
-// as a whole one. A sanitizer report then says where the input was cut.
+// With TESSARO_FUZZ_TRUNCATIONS set, each input is run cut after each of its bytes, and whole,
+// all in the one process (scripts/fuzz --truncations): a file that ends early must read as cleanly
+// as a whole one. A sanitizer report then says where the input was cut. Set to "k/n", it runs the
+// k-th of n equal runs of cuts (from 0), so that the cuts of a long input share the cores.
 
 #include "FuzzSupport.h"
 #include "SceneActions.h"
@@ -18,6 +19,7 @@
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -68,7 +70,7 @@ void reportCut(const char*)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   fuzz::startQuietly();
-  static const bool truncations = std::getenv("TESSARO_FUZZ_TRUNCATIONS") != nullptr;
+  static const char* const truncations = std::getenv("TESSARO_FUZZ_TRUNCATIONS");
   if (!truncations) {
     runScene(data, size);
     return 0;
@@ -76,8 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 #ifdef TESSARO_FUZZ_LSAN
   __asan_set_error_report_callback(&reportCut);
 #endif
+  unsigned long part = 0, parts = 1;
+  if (std::sscanf(truncations, "%lu/%lu", &part, &parts) != 2 || parts == 0 || part >= parts) {
+    part = 0;
+    parts = 1;
+  }
+  const size_t cuts = size + 1;
   std::string lastActed;
-  for (g_cut = 0; g_cut <= size; ++g_cut)
+  for (g_cut = cuts * part / parts; g_cut < cuts * (part + 1) / parts; ++g_cut)
     runScene(data, g_cut, &lastActed);
   return 0;
 }
