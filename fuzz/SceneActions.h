@@ -1,6 +1,6 @@
 // What a user does with a scene file, applied to a scene read from outside input: a save and a
 // load in both file forms, then a bounding box, an off-screen render, a pick at the middle of the
-// view and a conversion to VRML 2 written to memory (when not too large). Shared by the scene fuzz
+// view and a conversion to VRML 2 written out (when not too large). Shared by the scene fuzz
 // target and by the test that replays its findings.
 #ifndef TESSARO_FUZZ_SCENE_ACTIONS_H
 #define TESSARO_FUZZ_SCENE_ACTIONS_H
@@ -21,6 +21,7 @@
 #include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodes/SoSeparator.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -72,14 +73,25 @@ inline void applySceneActions(SoNode* scene)
       converted->unref();
       return;
     }
+    // Nothing reads the text back: it goes to a sink that keeps nothing, rather than to a buffer
+    // grown (and copied) step by step to the megabytes a kit's many frames come to.
+    static std::FILE* sink = [] {
+      std::FILE* file = std::fopen("/dev/null", "w");
+      if (file)
+        std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
+      return file;
+    }();
     SoOutput out;
-    out.setBuffer(std::malloc(1024), 1024, [](void* p, size_t n) { return std::realloc(p, n); });
+    if (sink)
+      out.setFilePointer(sink);
+    else
+      out.setBuffer(std::malloc(1024), 1024, [](void* p, size_t n) { return std::realloc(p, n); });
     out.setHeaderString("#VRML V2.0 utf8");
     SoWriteAction write(&out);
     write.apply(converted);
     void* buffer = nullptr;
     size_t written = 0;
-    if (out.getBuffer(buffer, written))
+    if (!sink && out.getBuffer(buffer, written))
       std::free(buffer);
     converted->unref();
   }

@@ -49,6 +49,14 @@ PoCartesianAxis* takeAxis(PoBase& group, const char* part, int axisType)
 {
   const SoType wanted = axisClass(axisType);
   auto* axis = static_cast<PoCartesianAxis*>(group.getPart(part, FALSE));
+  if (!axis) {
+    // Setting an empty part makes one of its default class first, which the set then throws
+    // away: where that class is the one wanted, the part made is the axis.
+    const SoNodekitCatalog* catalog = group.getNodekitCatalog();
+    const int number = catalog->getPartNumber(part);
+    if (number != SO_CATALOG_NAME_NOT_FOUND && catalog->getDefaultType(number) == wanted)
+      axis = static_cast<PoCartesianAxis*>(group.getPart(part, TRUE));
+  }
   if (!axis || axis->getTypeId() != wanted) {
     auto* created = static_cast<PoCartesianAxis*>(wanted.createInstance());
     created->ref();

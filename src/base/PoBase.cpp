@@ -284,9 +284,23 @@ void PoBase::watchFields(std::initializer_list<SoField*> fields)
     }
     m_watchedFields.append(field);
   }
-  detachFieldSensorList(m_watchedSensors);
-  deleteFieldSensorList(&m_watchedSensors);
-  createFieldSensorList(m_watchedFields.getLength(), &m_watchedSensors);
+  // Every class level calls this: the sensors of the levels before stay where they are, and only
+  // the fields new here get one.
+  const int count = m_watchedFields.getLength();
+  if (count > m_watchedSensors.num) {
+    auto** sensors = new SoFieldSensor*[count];
+    for (int i = 0; i < count; ++i) {
+      if (i < m_watchedSensors.num) {
+        sensors[i] = m_watchedSensors.sensors[i];
+        continue;
+      }
+      sensors[i] = new SoFieldSensor(&PoBase::fieldSensorCB, this);
+      sensors[i]->setPriority(0);
+    }
+    delete[] m_watchedSensors.sensors;
+    m_watchedSensors.sensors = sensors;
+    m_watchedSensors.num = count;
+  }
   setUpConnections(TRUE, TRUE);
 }
 
@@ -306,7 +320,7 @@ void PoBase::attachFieldSensorList(const FieldSensorList& list, const SoFieldLis
 {
   const int count = list.num < fields.getLength() ? list.num : fields.getLength();
   for (int i = 0; i < count; ++i)
-    if (list.sensors[i] && fields[i])
+    if (list.sensors[i] && fields[i] && list.sensors[i]->getAttachedField() != fields[i])
       list.sensors[i]->attach(fields[i]);
 }
 

@@ -20,7 +20,7 @@
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/elements/SoModelMatrixElement.h>
 #include <Inventor/misc/SoState.h>
-#include <Inventor/lists/SoFieldList.h>
+#include <Inventor/fields/SoFieldData.h>
 #include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/nodes/SoCone.h>
@@ -43,8 +43,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,7 +79,7 @@ struct Extent {
     struct Extent {
       float x0, y0, z0, x1, y1, z1, probe;
     };
-    auto extentOf = [xyz](int begin, int end) {
+    auto extentOf = [xyz](int begin, int end) TESSARO_PLAIN_SCAN {
       float x0 = xyz[3 * begin], y0 = xyz[3 * begin + 1], z0 = xyz[3 * begin + 2], x1 = x0, y1 = y0, z1 = z0;
       float probe = 0.0f;
       TESSARO_SIMD(reduction(min : x0, y0, z0) reduction(max : x1, y1, z1) reduction(+ : probe))
@@ -249,11 +250,15 @@ bool gather(SoNode* node, Frame& frame)
     places = &static_cast<SoCoordinate3*>(node)->point;
   else if (type.isDerivedFrom(SoVertexProperty::getClassTypeId()))
     places = &static_cast<SoVertexProperty*>(node)->vertex;
-  SoFieldList fields;
-  const int count = node->getFields(fields);
-  for (int i = 0; i < count; ++i)
-    if (fields[i] != places && !tessaro::finitefields::fieldIsFinite(fields[i]))
-      return false;
+  // Straight from the field data: a field list of every node walked would be allocated anew.
+  if (const SoFieldData* data = node->getFieldData()) {
+    const int count = data->getNumFields();
+    for (int i = 0; i < count; ++i) {
+      const SoField* field = data->getField(node, i);
+      if (field != places && !tessaro::finitefields::fieldIsFinite(field))
+        return false;
+    }
+  }
   if (places) {
     Extent box;
     if (!box.addFinite(places->getValues(0), places->getNum()) || !boxFrameable(frame.matrix, box))
@@ -327,7 +332,8 @@ bool gather(SoNode* node, Frame& frame)
 // for the parts after it.
 class PartWalk {
 public:
-  PartWalk(const std::map<SoNode*, int>& leafParts, SoNode* domainTransform, std::vector<char>& bad)
+  /// `leafParts`: each leaf part with its catalog number, ordered by node (see partNumber).
+  PartWalk(const std::vector<std::pair<SoNode*, int>>& leafParts, SoNode* domainTransform, std::vector<char>& bad)
     : m_leafParts(leafParts), m_domainTransform(domainTransform), m_bad(bad)
   {
   }
@@ -344,13 +350,13 @@ public:
         frame.matrix = toDouble(transform->matrix.getValue()) * frame.matrix;
       return;
     }
-    const auto part = m_leafParts.find(node);
-    if (part != m_leafParts.end()) {
+    const int part = partNumber(node);
+    if (part >= 0) {
       Frame inner = frame;
       if (gather(node, inner))
         frame = inner;
       else
-        m_bad[std::size_t(part->second)] = 1;
+        m_bad[std::size_t(part)] = 1;
       return;
     }
     if (node->isOfType(PoBase::getClassTypeId()))
@@ -365,7 +371,16 @@ public:
   }
 
 private:
-  const std::map<SoNode*, int>& m_leafParts;
+  // The catalog number of the leaf part `node` is, -1 when it is none.
+  int partNumber(SoNode* node) const
+  {
+    const auto at =
+      std::lower_bound(m_leafParts.begin(), m_leafParts.end(), node,
+                       [](const std::pair<SoNode*, int>& a, SoNode* b) { return std::less<SoNode*>()(a.first, b); });
+    return at != m_leafParts.end() && at->first == node ? at->second : -1;
+  }
+
+  const std::vector<std::pair<SoNode*, int>>& m_leafParts;
   SoNode* m_domainTransform;
   std::vector<char>& m_bad;
 };
@@ -382,11 +397,21 @@ void PoBase::rebuildChecked()
 void PoBase::dropUnviewableParts()
 {
   const SoNodekitCatalog* catalog = getNodekitCatalog();
-  std::map<SoNode*, int> leafParts;
+  // A node in two leaf parts counts as the first of them. A sorted array rather than a tree: one
+  // allocation per rebuild, not one per part.
+  std::vector<std::pair<SoNode*, int>> leafParts;
   for (int i = 0; i < catalog->getNumEntries(); ++i)
     if (catalog->isLeaf(i))
       if (SoNode* part = getAnyPart(catalog->getName(i), FALSE))
-        leafParts.emplace(part, i);
+        leafParts.emplace_back(part, i);
+  const auto byNode = [](const std::pair<SoNode*, int>& a, const std::pair<SoNode*, int>& b) {
+    return std::less<SoNode*>()(a.first, b.first);
+  };
+  std::stable_sort(leafParts.begin(), leafParts.end(), byNode);
+  leafParts.erase(
+    std::unique(leafParts.begin(), leafParts.end(),
+                [](const std::pair<SoNode*, int>& a, const std::pair<SoNode*, int>& b) { return a.first == b.first; }),
+    leafParts.end());
   std::vector<char> bad(std::size_t(catalog->getNumEntries()), 0);
   PartWalk walk(leafParts, getAnyPart("domainTransform", FALSE), bad);
   // Within a traversal, the kit is placed by whatever stands above it (the transforms of an

@@ -25,6 +25,8 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,6 +43,12 @@ thread_local SoAnnoText3* t_measureText = nullptr;
 
 // The split buffer: a copy of the string being wrapped.
 thread_local std::vector<char> t_splitBuffer;
+
+// The sizes measured so far, by font, size, wrapping and string: parallel axes and the labels of
+// every rebuild ask for the same ones again, and each measure builds the glyphs of the measuring
+// text anew. Dropped whole when it grows past a bound.
+thread_local std::unordered_map<std::string, std::pair<float, float>> t_measuredSizes;
+const std::size_t c_maxMeasuredSizes = 4096;
 
 template <class T>
 T* keep(T* node)
@@ -475,17 +483,37 @@ void PiText::getStringSizes(const char* string, float& width, float& height)
     t_measureGroup->addChild(t_measureFont);
     t_measureGroup->addChild(t_measureText);
   }
-  t_measureFont->name = tessaro::rebuildcontext::fontNameForCoin(m_fontName);
+  const char* fontName = tessaro::rebuildcontext::fontNameForCoin(m_fontName);
+  // What the measure depends on: the font, its size, the wrapping (when it splits) and the string.
+  std::string key(fontName);
+  key.push_back('\0');
+  key.append(reinterpret_cast<const char*>(&m_fontSize), sizeof m_fontSize);
+  if (m_multiLines && m_lineLength > 0.0f) {
+    key.append(reinterpret_cast<const char*>(&m_lineLength), sizeof m_lineLength);
+    key.push_back(m_endLineChar);
+  }
+  key.push_back('\0');
+  key.append(string ? string : "");
+  const auto known = t_measuredSizes.find(key);
+  if (known != t_measuredSizes.end()) {
+    width = known->second.first;
+    height = known->second.second;
+    return;
+  }
+  t_measureFont->name = fontName;
   t_measureFont->size = m_fontSize;
   t_measureText->string.setNum(0);
   setTextStrings(string, t_measureText);
   const SbBox3f box = measure(t_measureGroup);
   if (box.isEmpty() || box.getMax()[0] < box.getMin()[0]) {
     width = height = 0.0f;
-    return;
+  } else {
+    width = box.getMax()[0] - box.getMin()[0];
+    height = box.getMax()[1] - box.getMin()[1];
   }
-  width = box.getMax()[0] - box.getMin()[0];
-  height = box.getMax()[1] - box.getMin()[1];
+  if (t_measuredSizes.size() >= c_maxMeasuredSizes)
+    t_measuredSizes.clear();
+  t_measuredSizes.emplace(std::move(key), std::make_pair(width, height));
 }
 
 void PiText::getStringsSizes(const char** strings, int n, int& widestIndex, int& highestIndex, float& maxWidth,

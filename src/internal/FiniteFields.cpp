@@ -28,7 +28,7 @@ namespace {
 
 // Whether a block holds a value whose exponent bits are all set (an infinity or a NaN); read
 // as integers so that the loop vectorises.
-bool blockHasNonFinite(const float* values, std::size_t count)
+TESSARO_PLAIN_SCAN bool blockHasNonFinite(const float* values, std::size_t count)
 {
   std::uint32_t exponents = 0;
   const std::uint32_t mask = 0x7f800000u;
@@ -42,7 +42,7 @@ bool blockHasNonFinite(const float* values, std::size_t count)
 }
 
 // Finite floats, block by block so that an early non-finite value ends the scan.
-bool finiteRange(const float* values, std::size_t count)
+TESSARO_PLAIN_SCAN bool finiteRange(const float* values, std::size_t count)
 {
   const std::size_t block = 4096;
   for (std::size_t start = 0; start < count; start += block)

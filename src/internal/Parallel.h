@@ -12,6 +12,16 @@
 #define TESSARO_PRAGMA(...) _Pragma(#__VA_ARGS__)
 #define TESSARO_SIMD(...) TESSARO_PRAGMA(omp simd __VA_ARGS__)
 
+// On a function holding nothing but a branch-free scan of an array whose bounds its caller
+// checked: sanitizer builds then leave out the overflow checks and the coverage hooks of each
+// step, which keep the loop from vectorising (a check of every value of a large generated part,
+// at every rebuild, would cost more than the rebuild). Address checks stay.
+#if defined(__clang__)
+#define TESSARO_PLAIN_SCAN __attribute__((no_sanitize("undefined", "coverage")))
+#else
+#define TESSARO_PLAIN_SCAN
+#endif
+
 // How many threads the library's big loops use. Worker threads only ever touch library data
 // (meshes, engines, plain arrays), never Coin, and every parallel loop gives results bit-identical
 // to the one-thread run.

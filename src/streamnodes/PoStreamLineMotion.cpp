@@ -7,6 +7,9 @@
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoMaterialBinding.h>
 
+#include <algorithm>
+#include <cstdint>
+
 PO_KIT_SOURCE(PoStreamLineMotion);
 
 void PoStreamLineMotion::initClass()
@@ -55,9 +58,15 @@ void PoStreamLineMotion::newAnimator(SoGroup* group, SoLineSet* lines, SoCoordin
   // than the one-colour materials of the base, which the line set would otherwise inherit.
   const int numColors = colors ? 0 : this->colors.getNum();
   m_lineColors.clear();
-  for (int j = 0; j < lines->numVertices.getNum(); ++j)
-    for (int k = 0; k < lines->numVertices[j]; ++k)
-      m_lineColors.push_back(numColors > 0 ? this->colors[j % numColors] : lineColor.getValue());
+  const int numLines = lines->numVertices.getNum();
+  const int32_t* counts = lines->numVertices.getValues(0);
+  std::size_t samples = 0;
+  for (int j = 0; j < numLines; ++j)
+    samples += std::size_t(std::max(counts[j], 0));
+  m_lineColors.reserve(samples);
+  for (int j = 0; j < numLines; ++j)
+    m_lineColors.insert(m_lineColors.end(), std::size_t(std::max(counts[j], 0)),
+                        numColors > 0 ? this->colors[j % numColors] : lineColor.getValue());
 }
 
 void PoStreamLineMotion::newFrame(SoGroup* frame, int)
@@ -69,8 +78,16 @@ void PoStreamLineMotion::newFrame(SoGroup* frame, int)
 
 void PoStreamLineMotion::newParticle(const SbVec3f&, const SbVec3f&, const SbVec3f&, const SbColor* color, int sample)
 {
+  // Written in place, the frame's material told once at the frame's end (endFrame): one
+  // notification a particle would go up through the frame and the blinker every time.
+  if (m_frameMaterial && sample >= 0 && sample < m_frameMaterial->diffuseColor.getNum())
+    m_frameMaterial->diffuseColor.startEditing()[sample] = color ? *color : particleColor.getValue();
+}
+
+void PoStreamLineMotion::endFrame(SoGroup*, int)
+{
   if (m_frameMaterial)
-    m_frameMaterial->diffuseColor.set1Value(sample, color ? *color : particleColor.getValue());
+    m_frameMaterial->diffuseColor.finishEditing();
 }
 
 void PoStreamLineMotion::endAnimator(SoGroup* group, SoLineSet* lines, SoCoordinate3*, SoCoordinate3*, SoMFColor*)

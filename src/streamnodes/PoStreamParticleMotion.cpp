@@ -203,48 +203,28 @@ void PoStreamParticleMotion::rebuildFrames(const char* partName)
   for (int i = 0; i < numStarts; ++i)
     lines->numVertices.set1Value(i, 0);
 
-  // Samples at shiftStart + k timeStep, never accumulated, at most MAX_SAMPLES per line.
+  // Samples at shiftStart + k timeStep, never accumulated, at most MAX_SAMPLES per line. They are
+  // counted first, so that they go straight into the fields: a copy of each large array would
+  // cost as much again.
   const float step = timeStep.getValue();
   const float shift = shiftStart.getValue();
-  std::vector<SbVec3f> sampledPoints, sampledSpeeds;
-  std::vector<SbColor> sampledColors;
-  int sampledLines = 0;
+  std::vector<int> lineSamples(size_t(numStarts), 0);
+  std::size_t total = 0;
   if (step > 0.0f && std::isfinite(step) && std::isfinite(shift)) {
     for (int i = 0; i < numStarts; ++i) {
       const PiStreamPath& path = *m_paths[size_t(i)];
       const int n = path.getNumPoints();
       if (n < 2 || !(shift < path.getTimes()[n - 1]))
         continue;
-      const float* T = path.getTimes();
-      int s = 0;
+      const float end = path.getTimes()[n - 1];
       int count = 0;
-      for (int k = 0; count < MAX_SAMPLES; ++k) {
-        const float t = shift + float(k) * step;
-        if (!(t < T[n - 1]))
-          break;
-        while (s + 2 < n && t > T[s + 1])
-          ++s;
-        const float span = T[s + 1] - T[s];
-        const float u = span > 0.0f ? (t - T[s]) / span : 0.0f;
-        const float* p0 = path.getPoints()[s];
-        const float* p1 = path.getPoints()[s + 1];
-        const float* v0 = path.getSpeeds()[s];
-        const float* v1 = path.getSpeeds()[s + 1];
-        sampledPoints.emplace_back(p0[0] + u * (p1[0] - p0[0]), p0[1] + u * (p1[1] - p0[1]),
-                                   p0[2] + u * (p1[2] - p0[2]));
-        sampledSpeeds.emplace_back(v0[0] + u * (v1[0] - v0[0]), v0[1] + u * (v1[1] - v0[1]),
-                                   v0[2] + u * (v1[2] - v0[2]));
-        if (sampleColors) {
-          const float* values = path.getValues();
-          sampledColors.push_back(mappedColor(values[s] + u * (values[s + 1] - values[s])));
-        }
+      while (count < MAX_SAMPLES && shift + float(count) * step < end)
         ++count;
-      }
-      if (count > 0)
-        lines->numVertices.set1Value(sampledLines++, count);
+      lineSamples[size_t(i)] = count;
+      total += std::size_t(count);
     }
   }
-  if (sampledPoints.empty()) {
+  if (total == 0) {
     setAnyPart(partName, group);
     group->unrefNoDelete();
     positions->unref();
@@ -253,16 +233,52 @@ void PoStreamParticleMotion::rebuildFrames(const char* partName)
     delete sampleColors;
     return;
   }
-  positions->point.setValues(0, int(sampledPoints.size()), sampledPoints.data());
-  speeds->point.setValues(0, int(sampledSpeeds.size()), sampledSpeeds.data());
+  positions->point.setNum(int(total));
+  speeds->point.setNum(int(total));
   if (sampleColors)
-    sampleColors->setValues(0, int(sampledColors.size()), sampledColors.data());
+    sampleColors->setNum(int(total));
+  SbVec3f* points = positions->point.startEditing();
+  SbVec3f* pointSpeeds = speeds->point.startEditing();
+  SbColor* pointColors = sampleColors ? sampleColors->startEditing() : nullptr;
+  int sampledLines = 0;
+  std::size_t at = 0;
+  for (int i = 0; i < numStarts; ++i) {
+    const int count = lineSamples[size_t(i)];
+    if (count == 0)
+      continue;
+    const PiStreamPath& path = *m_paths[size_t(i)];
+    const int n = path.getNumPoints();
+    const float* T = path.getTimes();
+    int s = 0;
+    for (int k = 0; k < count; ++k, ++at) {
+      const float t = shift + float(k) * step;
+      while (s + 2 < n && t > T[s + 1])
+        ++s;
+      const float span = T[s + 1] - T[s];
+      const float u = span > 0.0f ? (t - T[s]) / span : 0.0f;
+      const float* p0 = path.getPoints()[s];
+      const float* p1 = path.getPoints()[s + 1];
+      const float* v0 = path.getSpeeds()[s];
+      const float* v1 = path.getSpeeds()[s + 1];
+      points[at].setValue(p0[0] + u * (p1[0] - p0[0]), p0[1] + u * (p1[1] - p0[1]), p0[2] + u * (p1[2] - p0[2]));
+      pointSpeeds[at].setValue(v0[0] + u * (v1[0] - v0[0]), v0[1] + u * (v1[1] - v0[1]), v0[2] + u * (v1[2] - v0[2]));
+      if (pointColors) {
+        const float* values = path.getValues();
+        pointColors[at] = mappedColor(values[s] + u * (values[s + 1] - values[s]));
+      }
+    }
+    lines->numVertices.set1Value(sampledLines++, count);
+  }
+  positions->point.finishEditing();
+  speeds->point.finishEditing();
+  if (sampleColors)
+    sampleColors->finishEditing();
 
   newAnimator(group, lines, positions, speeds, sampleColors);
   SoBlinker* blinker = new SoBlinker;
   group->addChild(blinker);
   m_sampledLines = sampledLines;
-  m_samples = long(sampledPoints.size());
+  m_samples = long(total);
   const int P = getPulse();
   if (P < pulseFrequency.getValue()) {
     PoDebugError::postWarning("PoStreamParticleMotion::rebuild",
@@ -272,6 +288,9 @@ void PoStreamParticleMotion::rebuildFrames(const char* partName)
   }
   const int numColors = colors.getNum();
   const SbVec3f aux(0.0f, 0.0f, 0.0f);
+  const SbVec3f* sampledPoints = positions->point.getValues(0);
+  const SbVec3f* sampledPointSpeeds = speeds->point.getValues(0);
+  const SbColor* sampledColors = sampleColors ? sampleColors->getValues(0) : nullptr;
   std::vector<int> firstSample(size_t(sampledLines) + 1, 0);
   for (int j = 0; j < sampledLines; ++j)
     firstSample[size_t(j) + 1] = firstSample[size_t(j)] + lines->numVertices[j];
@@ -293,8 +312,7 @@ void PoStreamParticleMotion::rebuildFrames(const char* partName)
       const int b = firstSample[size_t(j) + 1];
       const int phase = isStartRandomized.getValue() ? (random.next() % P + f) % P : f;
       for (int q = a + phase; q < b; q += P)
-        newParticle(sampledPoints[size_t(q)], sampledSpeeds[size_t(q)], aux,
-                    sampleColors ? &sampledColors[size_t(q)] : nullptr, q);
+        newParticle(sampledPoints[q], sampledPointSpeeds[q], aux, sampledColors ? &sampledColors[q] : nullptr, q);
       endLine(lineGroup, j);
     }
     endFrame(frame, f);

@@ -361,6 +361,41 @@ TEST_F(Text, MeasuresShareOneStateAndStayIndependent)
   EXPECT_EQ(width, shortWidth);
 }
 
+// Sizes asked again come back as first measured, each for its own font size and wrapping: a text
+// measured at one size or wrapping never answers for another.
+TEST_F(Text, SizesAskedAgainKeepTheirFontSizeAndWrapping)
+{
+  struct Setting {
+    float size;
+    int lineLength;
+  };
+  const Setting settings[] = {{1, 0}, {2, 0}, {1, 3}, {2, 3}, {1, 5}};
+  const char* string = "ab cd ef";
+  float width[5], height[5];
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 5; ++i) {
+      SCOPED_TRACE(::testing::Message() << "round " << round << ", setting " << i);
+      text.setFont("defaultFont", settings[i].size);
+      text.setMultiLines(' ', settings[i].lineLength);
+      float w = -1, h = -1;
+      text.getStringSizes(string, w, h);
+      if (round == 0) {
+        width[i] = w;
+        height[i] = h;
+        continue;
+      }
+      EXPECT_EQ(w, width[i]);
+      EXPECT_EQ(h, height[i]);
+    }
+  }
+  EXPECT_NEAR(width[1], 2 * width[0], 1e-3f * width[0]) << "twice the size, twice the width";
+  EXPECT_LT(width[2], width[0]) << "wrapped in three lines";
+  EXPECT_GT(height[2], height[0]);
+  EXPECT_NEAR(height[3], 2 * height[2], 1e-3f * height[2]);
+  EXPECT_GT(width[4], width[2]) << "\"ab cd\" on the first line";
+  EXPECT_LT(height[4], height[2]);
+}
+
 TEST_F(Text, AttributesCopyEverythingButTheSize)
 {
   PbMiscTextAttr attributes;

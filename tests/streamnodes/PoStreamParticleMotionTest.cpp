@@ -269,6 +269,46 @@ TEST(PoStreamLineMotion, LinesInTheirOwnColours)
   }
 }
 
+// Speed 1 along x, samples 0.2 apart in time, P 5, phases not randomised, two lines: every sample
+// of both lines is in the coordinates, and frame f colours the samples f, f + 5 ... of each line
+// in particleColor and every other one in lineColor.
+TEST(PoStreamLineMotion, EachFrameColoursItsOwnSamples)
+{
+  std::unique_ptr<PbMesh3D> mesh(makeUniform(SbVec3f(1, 0, 0)));
+  MotionScene<PoStreamLineMotion> scene(mesh.get());
+  const SbVec3f starts[] = {{-1.9f, -1, 0.5f}, {-1.5f, 1, 0.5f}};
+  scene.kit->startPoints.setValues(0, 2, starts);
+  scene.kit->timeStep = 0.2f;
+  scene.traverse();
+  SoGroup* group = static_cast<SoGroup*>(scene.kit->getPart("groupStreamLineMotion", FALSE));
+  ASSERT_NE(group, nullptr);
+  SoLineSet* lines = childrenOfType<SoLineSet>(group)[0];
+  ASSERT_EQ(lines->numVertices.getNum(), 2);
+  const int counts[2] = {lines->numVertices[0], lines->numVertices[1]};
+  ASSERT_GE(counts[1], 5);
+  ASSERT_GT(counts[0], counts[1]) << "the first line starts further from the end";
+  SoCoordinate3* coords = childrenOfType<SoCoordinate3>(group)[0];
+  ASSERT_EQ(coords->point.getNum(), counts[0] + counts[1]);
+  for (int j = 0, at = 0; j < 2; ++j)
+    for (int k = 0; k < counts[j]; ++k, ++at) {
+      EXPECT_NEAR(coords->point[at][0], starts[j][0] + 0.2f * float(k), 1e-4f) << "line " << j << " sample " << k;
+      EXPECT_FLOAT_EQ(coords->point[at][1], starts[j][1]);
+    }
+  SoBlinker* blinker = scene.blinker("groupStreamLineMotion");
+  ASSERT_NE(blinker, nullptr);
+  ASSERT_EQ(blinker->getNumChildren(), 5);
+  const SbColor line = scene.kit->lineColor.getValue();
+  const SbColor particle = scene.kit->particleColor.getValue();
+  for (int f = 0; f < 5; ++f) {
+    SoMaterial* material = childrenOfType<SoMaterial>(static_cast<SoGroup*>(blinker->getChild(f)))[0];
+    ASSERT_EQ(material->diffuseColor.getNum(), counts[0] + counts[1]);
+    for (int j = 0, at = 0; j < 2; ++j)
+      for (int k = 0; k < counts[j]; ++k, ++at)
+        EXPECT_EQ(material->diffuseColor[at], k % 5 == f ? particle : line)
+          << "frame " << f << ", line " << j << ", sample " << k;
+  }
+}
+
 TEST(PoStreamSphereMotion, NoSampleNoSphere)
 {
   std::unique_ptr<PbMesh3D> mesh(makeUniform(SbVec3f(1, 0, 0)));

@@ -46,6 +46,7 @@ private:
   void newFrame(SoGroup* frame, int f) override;
   void newParticle(const SbVec3f& position, const SbVec3f& speed, const SbVec3f& aux, const SbColor* color,
                    int sample) override;
+  void endFrame(SoGroup* frame, int f) override;
   int usesLineMaterials() const override { return FALSE; }
 
   /// The colour of every sample when it carries no particle: lineColor, or its line's colour.
