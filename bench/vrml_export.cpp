@@ -4,7 +4,9 @@
 // built scene over three (the Coin rows: over one), and the shapes of its result. The export is
 // linear in the scene, so 8,000 costs at most ten times 1,000, and kits inside a scene view cost
 // what they cost outside one. The Coin rows time the scene-graph library's own converter on the
-// same sibling kits, for comparison.
+// same sibling kits, for comparison. The first row exports the same kits before and after one
+// export of a rectangle beside 8,000 empty groups, in one process: a large export leaves nothing
+// that slows the later ones.
 #include <Tessaro/base/PoTessaro.h>
 #include <Tessaro/legends/PoRectangle.h>
 #include <Tessaro/views/PoSceneView.h>
@@ -22,6 +24,14 @@
 #include <Inventor/nodes/SoTranslation.h>
 
 #include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <vector>
 
 namespace {
 
@@ -108,6 +118,76 @@ void exportScene(benchmark::State& state, SoSeparator* (*scene)(int))
   root->unref();
 }
 
+// Microseconds a kit of the export of `kits` (n of them), the median of five; each result is
+// freed outside the timing.
+double microsPerKit(SoSeparator* kits, int n)
+{
+  std::vector<double> times;
+  for (int i = 0; i < 5; ++i) {
+    PoToVRML2Action action;
+    const auto start = std::chrono::steady_clock::now();
+    action.apply(kits);
+    times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / n);
+  }
+  std::sort(times.begin(), times.end());
+  return times[2];
+}
+
+// The export of n kits before and after one export of a rectangle beside 8,000 empty groups, in
+// microseconds a kit. The kits are built, and export once untimed, before both.
+std::array<double, 2> aroundLargeExport(int n)
+{
+  SoSeparator* kits = siblingKits(n);
+  SoGetBoundingBoxAction build{SbViewportRegion()};
+  build.apply(kits);
+  PoToVRML2Action().apply(kits);
+  const double fresh = microsPerKit(kits, n);
+  SoSeparator* large = emptyGroups(8000);
+  PoToVRML2Action().apply(large);
+  large->unref();
+  const double after = microsPerKit(kits, n);
+  kits->unref();
+  return {fresh, after};
+}
+
+// N kits exported before ("fresh") and after ("after") one export of a rectangle beside 8,000
+// empty groups, in microseconds a kit; the row's time is that of an export after. Each row runs in
+// a child process, a copy of this one before any other row has exported (these rows come first),
+// so that what an export leaves behind shows in its own row only.
+void BM_ExportKitsAroundLargeExport(benchmark::State& state)
+{
+  init();
+  const int n = int(state.range(0));
+  for (auto _ : state) {
+    std::array<double, 2> times{0.0, 0.0};
+    int fds[2];
+    if (pipe(fds) != 0) {
+      state.SkipWithError("no pipe");
+      break;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      times = aroundLargeExport(n);
+      const bool written = write(fds[1], times.data(), sizeof(times)) == ssize_t(sizeof(times));
+      _exit(written ? 0 : 1);
+    }
+    close(fds[1]);
+    const bool read = pid > 0 && ::read(fds[0], times.data(), sizeof(times)) == ssize_t(sizeof(times));
+    close(fds[0]);
+    if (pid > 0)
+      waitpid(pid, nullptr, 0);
+    if (!read) {
+      state.SkipWithError("the child process gave no times");
+      break;
+    }
+    state.SetIterationTime(times[1] * n * 1e-6);
+    state.counters["fresh_us"] = times[0];
+    state.counters["after_us"] = times[1];
+    state.counters["after/fresh"] = times[1] / times[0];
+  }
+}
+
 void BM_ExportEmptyGroups(benchmark::State& state)
 {
   exportScene<PoToVRML2Action>(state, emptyGroups);
@@ -146,6 +226,12 @@ void sceneViewSizes(benchmark::internal::Benchmark* rows)
 
 } // namespace
 
+BENCHMARK(BM_ExportKitsAroundLargeExport)
+  ->Arg(1000)
+  ->Arg(8000)
+  ->Iterations(1)
+  ->UseManualTime()
+  ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportEmptyGroups)->Apply(exportSizes)->Iterations(3);
 BENCHMARK(BM_ExportSiblingKits)->Apply(exportSizes)->Iterations(3);
 BENCHMARK(BM_ExportSiblingKits)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);

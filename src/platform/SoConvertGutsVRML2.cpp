@@ -11,6 +11,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -159,16 +160,25 @@ void collectGroups(SoNode* node, SoGroup* parent, int index, FirstStage& stage)
 // name, so a name shared by many nodes costs the square of their number to take them off it. The
 // converter carries every name over, so the result tells the added separators by their names: a
 // name that some node holds already (one read from a file, say) is passed over.
+//
+// What the scene-graph library keeps of a name (its string, and the entry and list it makes the
+// first time a node takes it) is a few small blocks of memory. Made one name at a time, between
+// the nodes of a conversion, they would stay scattered over all the memory the conversion used
+// and gave back, and later exports would find that memory in pieces between them. The names are
+// made in blocks instead, each in one go before the nodes that take them, and only once in the
+// process: `made` counts the names of the prefix made so far.
 class AddedNames {
 public:
-  explicit AddedNames(const char* prefix) : m_prefix(prefix) {}
+  AddedNames(const char* prefix, int& made) : m_prefix(prefix), m_made(made) {}
 
   SbName next()
   {
     SbName name;
-    do
+    do {
+      if (m_suffix == m_made)
+        makeBlock();
       name = SbName(SbString(m_prefix) + SbString(m_suffix++));
-    while (SoNode::getByName(name));
+    } while (SoNode::getByName(name));
     m_numbers.emplace(name.getString(), m_numbers.size());
     return name;
   }
@@ -185,10 +195,31 @@ public:
   bool gave(const char* name) const { return numberOf(name) != none; }
 
 private:
+  // The blocks grow up to a limit, so that a conversion that adds a few names makes few.
+  static constexpr int kFirstNameBlock = 16;
+  static constexpr int kLastNameBlock = 256;
+
+  // Has one node take each name of the next block in turn: the scene-graph library then holds all
+  // it keeps of them, whether a conversion uses them or not.
+  void makeBlock()
+  {
+    const int block = m_made == 0 ? kFirstNameBlock : std::min(m_made, kLastNameBlock);
+    auto* holder = new SoGroup;
+    holder->ref();
+    for (int i = 0; i < block; ++i)
+      holder->setName(SbName(SbString(m_prefix) + SbString(m_made + i)));
+    holder->unref();
+    m_made += block;
+  }
+
   const char* m_prefix;
   int m_suffix = 0;
+  int& m_made;
   std::unordered_map<const char*, size_t> m_numbers;
 };
+
+int madeMarkerNames = 0;
+int madeWrapperNames = 0;
 
 // The nodes [first, last) as at most kNestingFanOut nodes: blocks of about kNestingFanOut
 // consecutive nodes are wrapped into separators, level after level, so every wrapper but the
@@ -340,7 +371,7 @@ SoVRMLGroup* SoConvertGutsVRML2::convertInventorToVRML2(SoNode* stage1Root)
   // conversions add no names.
   std::unordered_map<SoGroup*, size_t> markerOf;
   std::vector<SoSeparator*> markers;
-  AddedNames markerNames("PlConvertGutsGroup_");
+  AddedNames markerNames("PlConvertGutsGroup_", madeMarkerNames);
   SoNode* converted = stage1Root;
   for (const GroupSite& site : stage.sites) {
     if (site.group->getNumChildren() != 0)
@@ -361,7 +392,7 @@ SoVRMLGroup* SoConvertGutsVRML2::convertInventorToVRML2(SoNode* stage1Root)
   converted->ref();
 
   // The markers are separators too: runs of placeholders are nested like any other.
-  AddedNames wrapperNames("PlConvertGutsNesting_");
+  AddedNames wrapperNames("PlConvertGutsNesting_", madeWrapperNames);
   std::vector<SoGroup*> nestingParents;
   StateKeeping state;
   for (SoGroup* group : stage.longGroups)
