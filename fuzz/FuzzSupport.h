@@ -152,11 +152,31 @@ inline bool meshesAreSmall(SoNode* scene)
   return true;
 }
 
+// What a target does once, before its first input, besides starting the library (null for
+// nothing): work that every input would otherwise pay the first time, such as a first render.
+inline void (*&warmUp())()
+{
+  static void (*work)() = nullptr;
+  return work;
+}
+
 } // namespace fuzz
+
+// libFuzzer calls this once, before the first input. The start-up is then neither timed as part
+// of the first input (every replayed seed is a first input) nor taken for allocations of that
+// input, which made libFuzzer run it a second time to look for a leak.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+  fuzz::startQuietly();
+  if (void (*work)() = fuzz::warmUp())
+    work();
+  return 0;
+}
 
 #ifdef TESSARO_FUZZ_STANDALONE
 int main(int argc, char** argv)
 {
+  LLVMFuzzerInitialize(&argc, &argv);
   for (int i = 1; i < argc; ++i) {
     std::ifstream file(argv[i], std::ios::binary);
     const std::string input((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -18,6 +18,7 @@
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
+#include <Inventor/nodes/SoCube.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,19 @@ void runScene(const uint8_t* data, size_t size, std::string* lastActed = nullptr
     fuzz::applyFileAndSceneActions(scene);
   scene->unref();
 }
+
+// A first render, bounding box, pick and conversion, of a cube: the GL context is made and Mesa,
+// Coin and the library fill their caches before the first input.
+void warmUpScene()
+{
+  auto* scene = new SoSeparator;
+  scene->ref();
+  scene->addChild(new SoCube);
+  fuzz::applySceneActions(scene);
+  scene->unref();
+}
+
+[[maybe_unused]] const bool g_warmUpSet = (fuzz::warmUp() = &warmUpScene, true);
 
 // Where the input of a truncation run is cut, for the report of a finding.
 size_t g_cut = 0;
