@@ -870,12 +870,7 @@ SbBool PoBase::readInstance(SoInput* in, unsigned short flags)
   tessaro::filevalues::ListStandIns::read(m_listStandIns, this, in);
   tessaro::filevalues::readValueStandIns(this, in);
   tessaro::kitfiles::emptyNullPartStandIns(this);
-  SbBool doItAlways = FALSE;
-  if (nodeRead.connectionsHeld(doItAlways)) {
-    const SbBool notify = enableNotify(FALSE);
-    setUpConnections(TRUE, doItAlways);
-    enableNotify(notify);
-  }
+  nodeRead.setUpHeldConnections(this, [this](SbBool doItAlways) { setUpConnections(TRUE, doItAlways); });
   return read;
 }
 

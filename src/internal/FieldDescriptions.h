@@ -17,6 +17,7 @@
 // their read runs and make it only once the read succeeded.
 
 #include <Inventor/SbBasic.h>
+#include <Inventor/fields/SoFieldContainer.h>
 #include <Inventor/fields/SoFieldData.h>
 
 class SoFieldContainer;
@@ -44,6 +45,19 @@ public:
   /// Whether a kit's setUpConnections(TRUE, ...) was held back during the read; `doItAlways` is
   /// the flag of the last one.
   bool connectionsHeld(SbBool& doItAlways) const;
+
+  /// After a whole read: makes the setUpConnections(TRUE, doItAlways) call held back during it,
+  /// if one was, as `setUp(doItAlways)`, with the kit's notification off.
+  template <class SetUp>
+  void setUpHeldConnections(SoFieldContainer* kit, SetUp setUp) const
+  {
+    SbBool doItAlways = FALSE;
+    if (!connectionsHeld(doItAlways))
+      return;
+    const SbBool notify = kit->enableNotify(FALSE);
+    setUp(doItAlways);
+    kit->enableNotify(notify);
+  }
 
 private:
   friend const SoFieldData* ::poFieldDataBeingRead(const SoFieldContainer* node);

@@ -229,12 +229,7 @@ SbBool PoBaseView::readInstance(SoInput* in, unsigned short flags)
   // The stand-ins go before the connections come up, so that the view draws its parts as read.
   tessaro::filevalues::readValueStandIns(this, in);
   tessaro::kitfiles::emptyNullPartStandIns(this);
-  SbBool doItAlways = FALSE;
-  if (nodeRead.connectionsHeld(doItAlways)) {
-    const SbBool notify = enableNotify(FALSE);
-    setUpConnections(TRUE, doItAlways);
-    enableNotify(notify);
-  }
+  nodeRead.setUpHeldConnections(this, [this](SbBool doItAlways) { setUpConnections(TRUE, doItAlways); });
   return read;
 }
 

@@ -192,16 +192,7 @@ TEST_F(KitPartFiles, AWriteThatPassesAKitByLeavesItsEmptiedPartEmpty)
     SoPath* path = new SoPath(root);
     path->ref();
     path->append(1);
-    SoOutput out;
-    out.setBinary(binary);
-    out.setBuffer(malloc(1024), 1024, realloc);
-    SoWriteAction write(&out);
-    write.apply(path);
-    void* buffer = nullptr;
-    size_t size = 0;
-    out.getBuffer(buffer, size);
-    EXPECT_EQ(std::string(static_cast<char*>(buffer), size).find("ItemLegend"), std::string::npos);
-    free(buffer);
+    EXPECT_EQ(writtenText(path, binary).find("ItemLegend"), std::string::npos);
     path->unref();
     EXPECT_EQ(legend->getPart("backgroundApp", FALSE), nullptr);
     EXPECT_EQ(part->isDefault(), wasDefault);
@@ -224,14 +215,7 @@ TEST_F(KitPartFiles, AWriteThatPassesAKitByLeavesItsEmptiedPartEmpty)
     static_cast<SoSeparator*>(path->getHead())->addChild(gone);
     static_cast<SoSeparator*>(path->getHead())->addChild(new SoSphere);
     path->append(1);
-    SoOutput out;
-    out.setBuffer(malloc(1024), 1024, realloc);
-    SoWriteAction write(&out);
-    write.apply(path);
-    void* buffer = nullptr;
-    size_t size = 0;
-    out.getBuffer(buffer, size);
-    free(buffer);
+    writtenText(path);
     path->unref();
     gone->unref();
 

@@ -837,16 +837,7 @@ TEST_F(NodeListFiles, WritesThatPassTheKitByLeaveItsListsAsTheyWere)
     SoPath* path = new SoPath(root);
     path->ref();
     path->append(2);
-    SoOutput out;
-    out.setBinary(binary);
-    out.setBuffer(malloc(1024), 1024, realloc);
-    SoWriteAction write(&out);
-    write.apply(path);
-    void* buffer = nullptr;
-    size_t size = 0;
-    out.getBuffer(buffer, size);
-    EXPECT_EQ(std::string(static_cast<char*>(buffer), size).find("GeneralizedScatter {"), std::string::npos);
-    free(buffer);
+    EXPECT_EQ(writtenText(path, binary).find("GeneralizedScatter {"), std::string::npos);
     path->unref();
     sensor.detach();
     EXPECT_EQ(changes, 0);

@@ -3,25 +3,41 @@
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
+#include <Inventor/SoPath.h>
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/errors/SoReadError.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <cstdlib>
 
-std::string writtenText(SoNode* root, bool binary)
+namespace {
+
+template <class Written>
+std::string writtenBy(Written* written, bool binary)
 {
   SoOutput out;
   out.setBinary(binary);
   out.setBuffer(malloc(1024), 1024, realloc);
   SoWriteAction write(&out);
-  write.apply(root);
+  write.apply(written);
   void* buffer = nullptr;
   size_t size = 0;
   out.getBuffer(buffer, size);
   std::string text(static_cast<char*>(buffer), size);
   free(buffer);
   return text;
+}
+
+} // namespace
+
+std::string writtenText(SoNode* root, bool binary)
+{
+  return writtenBy(root, binary);
+}
+
+std::string writtenText(SoPath* path, bool binary)
+{
+  return writtenBy(path, binary);
 }
 
 std::string writtenText(SoNode* root, bool binary, std::string& warnings)

@@ -7,10 +7,13 @@
 #include <string>
 
 class SoNode;
+class SoPath;
 class SoSeparator;
 
 // What a write action writes for the node and what lies below it (binary when asked).
 std::string writtenText(SoNode* root, bool binary = false);
+/// What a write action applied to `path` writes (only the nodes along the path and what they hold).
+std::string writtenText(SoPath* path, bool binary = false);
 
 // The same, with the debug messages the scene-graph library gave while writing, one a line.
 std::string writtenText(SoNode* root, bool binary, std::string& warnings);
