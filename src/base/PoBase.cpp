@@ -59,6 +59,15 @@ PO_KIT_SOURCE(PoBase);
 
 namespace {
 
+// A sensor of a watched field, of priority 0: it fires at the change itself rather than later from
+// the delay queue, so the kit knows of a change before anything reads it.
+SoFieldSensor* newWatchSensor(SoSensorCB* callback, void* kit)
+{
+  auto* sensor = new SoFieldSensor(callback, kit);
+  sensor->setPriority(0);
+  return sensor;
+}
+
 // Marks a part to be left out of the file, unless it holds a kit (an appearance kit) with
 // something to write: such a part stays marked as written. Coin writes a kit part marked default
 // whose kit holds something all the same, but counts the kit twice on the way (once on finding
@@ -289,14 +298,9 @@ void PoBase::watchFields(std::initializer_list<SoField*> fields)
   const int count = m_watchedFields.getLength();
   if (count > m_watchedSensors.num) {
     auto** sensors = new SoFieldSensor*[count];
-    for (int i = 0; i < count; ++i) {
-      if (i < m_watchedSensors.num) {
-        sensors[i] = m_watchedSensors.sensors[i];
-        continue;
-      }
-      sensors[i] = new SoFieldSensor(&PoBase::fieldSensorCB, this);
-      sensors[i]->setPriority(0);
-    }
+    for (int i = 0; i < count; ++i)
+      sensors[i] =
+        i < m_watchedSensors.num ? m_watchedSensors.sensors[i] : newWatchSensor(&PoBase::fieldSensorCB, this);
     delete[] m_watchedSensors.sensors;
     m_watchedSensors.sensors = sensors;
     m_watchedSensors.num = count;
@@ -310,10 +314,8 @@ void PoBase::createFieldSensorList(int count, FieldSensorList* list)
     return;
   list->num = count > 0 ? count : 0;
   list->sensors = list->num ? new SoFieldSensor*[list->num] : nullptr;
-  for (int i = 0; i < list->num; ++i) {
-    list->sensors[i] = new SoFieldSensor(&PoBase::fieldSensorCB, this);
-    list->sensors[i]->setPriority(0);
-  }
+  for (int i = 0; i < list->num; ++i)
+    list->sensors[i] = newWatchSensor(&PoBase::fieldSensorCB, this);
 }
 
 void PoBase::attachFieldSensorList(const FieldSensorList& list, const SoFieldList& fields)
