@@ -5,7 +5,8 @@
 // another list), named entries, Info nodes of the application's whose texts look like stand-ins,
 // groups of the application's that look like the wrapper of a shared entry, and kits in kits; the
 // views and kits have emptied parts, and a part of the application's carries the stand-ins' name;
-// kits feed fields of nodes written before them. Being written at every run, they are what the
+// kits feed fields of nodes written before them; fields hold non-finite floats and enumeration
+// numbers that no file form holds, alone and connected. Being written at every run, they are what the
 // writer of the day writes.
 //
 // The kit seeds name every part of every kit class of the library, each set to a node of its
@@ -20,8 +21,12 @@
 
 #include <Tessaro/charts/PoGeneralizedBar.h>
 #include <Tessaro/charts/PoGeneralizedScatter.h>
+#include <Tessaro/charts/PoLabel.h>
 #include <Tessaro/charts/PoPieChart2D.h>
 #include <Tessaro/legends/PoItemLegend.h>
+#include <Tessaro/meshnodes/PoMeshCrossSection.h>
+#include <Tessaro/properties/PoDomain.h>
+#include <Tessaro/properties/PoIsovaluesList.h>
 #include <Tessaro/views/PoSceneView.h>
 #include <Tessaro/views/PoView.h>
 
@@ -45,6 +50,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -421,6 +427,33 @@ int main(int argc, char** argv)
     scene->addChild(fedView);
     scene->addChild(feeding);
     scene->addChild(view);
+  });
+
+  // Values no file form holds: "@Tessaro values" stand-ins, alone and where a field is connected.
+  writeSeeds(d, "values-unstorable", [](SoSeparator* scene) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    auto* domain = new PoDomain;
+    domain->min.setValue(nan, 1.0f, 2.0f);
+    domain->max.setValue(inf, -inf, 4.0f);
+    domain->transformType.setValue(99);
+    scene->addChild(domain);
+    auto* fedDomain = new PoDomain;
+    fedDomain->transformType.connectFrom(&domain->transformType);
+    fedDomain->max.connectFrom(&domain->max);
+    scene->addChild(fedDomain);
+    auto* isovalues = new PoIsovaluesList;
+    const float values[] = {1.0f, nan, 3.0f, -inf, 2.0f};
+    isovalues->isovaluesList.setValues(0, 5, values);
+    scene->addChild(isovalues);
+    auto* section = new PoMeshCrossSection;
+    section->plane.setValue(SbPlane(SbVec3f(0.0f, 0.0f, 1.0f), nan));
+    scene->addChild(section);
+    auto* label = new PoLabel;
+    label->axis.setValue(5);
+    scene->addChild(label);
+    auto* fedLabel = new PoLabel;
+    fedLabel->axis.connectFrom(&label->axis);
+    scene->addChild(fedLabel);
   });
 
   writeKitPartSeeds(d);
