@@ -45,6 +45,30 @@ inline int countNodes(SoNode* node, int most)
   return count;
 }
 
+// The memory of a write: Coin asks for a little more each time it runs out, and a write of a long
+// text would then copy the whole buffer at every step. The block grows by doubling and keeps its
+// capacity before the data; a request that fits is answered with the same block.
+inline void* growWriteBuffer(void* data, size_t size)
+{
+  const size_t header = 2 * sizeof(size_t); // keeps the data aligned as malloc's
+  auto* block = data ? reinterpret_cast<size_t*>(static_cast<char*>(data) - header) : nullptr;
+  const size_t capacity = block ? block[0] : 0;
+  if (block && size <= capacity)
+    return data;
+  const size_t grown = size > 2 * capacity ? size : 2 * capacity;
+  block = static_cast<size_t*>(std::realloc(block, grown + header));
+  if (!block)
+    return nullptr;
+  block[0] = grown;
+  return reinterpret_cast<char*>(block) + header;
+}
+
+inline void freeWriteBuffer(void* data)
+{
+  if (data)
+    std::free(static_cast<char*>(data) - 2 * sizeof(size_t));
+}
+
 // Applies the actions to `scene` (referenced by the caller). The GL context is made once, small,
 // and kept: rendering is there to reach the GL code, not to look at the picture.
 inline void applySceneActions(SoNode* scene)
@@ -85,14 +109,14 @@ inline void applySceneActions(SoNode* scene)
     if (sink)
       out.setFilePointer(sink);
     else
-      out.setBuffer(std::malloc(1024), 1024, [](void* p, size_t n) { return std::realloc(p, n); });
+      out.setBuffer(growWriteBuffer(nullptr, 1024), 1024, &growWriteBuffer);
     out.setHeaderString("#VRML V2.0 utf8");
     SoWriteAction write(&out);
     write.apply(converted);
     void* buffer = nullptr;
     size_t written = 0;
     if (!sink && out.getBuffer(buffer, written))
-      std::free(buffer);
+      freeWriteBuffer(buffer);
     converted->unref();
   }
 }
@@ -102,7 +126,7 @@ inline std::string writeToMemory(SoNode* node, bool binary)
 {
   SoOutput out;
   out.setBinary(binary ? TRUE : FALSE);
-  out.setBuffer(std::malloc(1024), 1024, [](void* p, size_t n) { return std::realloc(p, n); });
+  out.setBuffer(growWriteBuffer(nullptr, 1024), 1024, &growWriteBuffer);
   SoWriteAction write(&out);
   write.apply(node);
   void* buffer = nullptr;
@@ -110,7 +134,7 @@ inline std::string writeToMemory(SoNode* node, bool binary)
   std::string bytes;
   if (out.getBuffer(buffer, size)) {
     bytes.assign(static_cast<const char*>(buffer), size);
-    std::free(buffer);
+    freeWriteBuffer(buffer);
   }
   return bytes;
 }

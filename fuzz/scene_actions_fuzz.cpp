@@ -58,13 +58,30 @@ void runScene(const uint8_t* data, size_t size, std::string* lastActed = nullptr
   scene->unref();
 }
 
-// A first render, bounding box, pick and conversion, of a cube: the GL context is made and Mesa,
-// Coin and the library fill their caches before the first input.
+// A first render, bounding box, pick and conversion, before the first input: the GL context is
+// made, and Mesa compiles the shader variants that most scenes draw with (faces lit and unlit,
+// lines, points, bitmap and polygon text, transparency, two-sided lighting), and Coin and the
+// library fill their caches. A fuzzing process pays this once; a replay, once per seed.
 void warmUpScene()
 {
-  auto* scene = new SoSeparator;
+  SoInput in;
+  static const char shapes[] =
+    "#Inventor V2.1 ascii\n"
+    "Separator { Cube { }\n"
+    "  Separator { ShapeHints { vertexOrdering COUNTERCLOCKWISE shapeType UNKNOWN_SHAPE_TYPE }\n"
+    "    Coordinate3 { point [ 0 0 0, 1 0 0, 1 1 0 ] } FaceSet { } }\n"
+    "  Separator { LightModel { model BASE_COLOR } BaseColor { rgb 1 0 0 }\n"
+    "    Coordinate3 { point [ 0 0 0, 1 1 0, 2 0 0 ] } LineSet { } PointSet { }\n"
+    "    DrawStyle { style LINES } Sphere { } Text2 { string \"0\" } }\n"
+    "  Separator { Material { transparency 0.5 } Sphere { } }\n"
+    "  Separator { Font { size 1 } Text3 { string \"0.5\" } AsciiText { string \"x\" } } }\n";
+  in.setBuffer(shapes, sizeof(shapes) - 1);
+  SoSeparator* scene = SoDB::readAll(&in);
+  if (!scene) {
+    scene = new SoSeparator;
+    scene->addChild(new SoCube);
+  }
   scene->ref();
-  scene->addChild(new SoCube);
   fuzz::applySceneActions(scene);
   scene->unref();
 }

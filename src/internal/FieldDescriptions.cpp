@@ -8,6 +8,8 @@
 #include <Inventor/fields/SoFieldContainer.h>
 
 #include <atomic>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -15,6 +17,25 @@ namespace {
 thread_local tessaro::fielddescriptions::NodeRead* t_innermost = nullptr;
 // The nodes being read on all threads: while there are none, no thread-local look-up is needed.
 std::atomic<int> s_reads{0};
+
+// Copies of a class's field data that their read left as they were, kept for the next read of the
+// class: a copy costs an allocation per field and per enumeration, at every library node read.
+// A few per class cover nested reads of one class.
+constexpr size_t c_keptCopiesPerClass = 4;
+thread_local std::unordered_map<const SoFieldData*, std::vector<std::unique_ptr<SoFieldData>>> t_keptCopies;
+
+std::unique_ptr<SoFieldData> copyOf(const SoFieldData* classFields, bool fromKept)
+{
+  if (fromKept) {
+    auto found = t_keptCopies.find(classFields);
+    if (found != t_keptCopies.end() && !found->second.empty()) {
+      std::unique_ptr<SoFieldData> copy = std::move(found->second.back());
+      found->second.pop_back();
+      return copy;
+    }
+  }
+  return std::make_unique<SoFieldData>(classFields);
+}
 
 } // namespace
 
@@ -26,14 +47,26 @@ const SoFieldData* poFieldDataBeingRead(const SoFieldContainer* node)
     return nullptr;
   for (auto* read = t_innermost; read; read = read->m_outer)
     if (read->m_node == node)
-      return &read->m_fields;
+      return read->m_fields.get();
   return nullptr;
 }
 
 namespace tessaro::fielddescriptions {
 
+// Whether `node` is being read on this thread already: its field data is then the copy of that
+// read, which lives no longer than it, and is not kept.
+bool NodeRead::isBeingRead(const SoFieldContainer* node)
+{
+  for (auto* read = t_innermost; read; read = read->m_outer)
+    if (read->m_node == node)
+      return true;
+  return false;
+}
+
 NodeRead::NodeRead(const SoFieldContainer* node)
-  : m_node(node), m_fields(node->getFieldData()), m_classFields(m_fields.getNumFields()), m_outer(t_innermost)
+  : m_node(node), m_classData(isBeingRead(node) ? nullptr : node->getFieldData()),
+    m_fields(copyOf(node->getFieldData(), m_classData != nullptr)), m_classFields(m_fields->getNumFields()),
+    m_outer(t_innermost)
 {
   t_innermost = this;
   s_reads.fetch_add(1, std::memory_order_relaxed);
@@ -42,6 +75,11 @@ NodeRead::NodeRead(const SoFieldContainer* node)
 NodeRead::~NodeRead()
 {
   leave();
+  if (!m_classData || m_fields->getNumFields() != m_classFields)
+    return;
+  auto& kept = t_keptCopies[m_classData];
+  if (kept.size() < c_keptCopiesPerClass)
+    kept.push_back(std::move(m_fields));
 }
 
 void NodeRead::leave()
@@ -56,14 +94,14 @@ void NodeRead::leave()
 bool NodeRead::end(SoInput* in, SbBool read)
 {
   leave();
-  const int count = m_fields.getNumFields();
+  const int count = m_fields->getNumFields();
   if (count == m_classFields)
     return read;
   SoReadError::post(in, "%s has no field \"%s\", which the file's field descriptions name; the node is refused",
-                    m_node->getTypeId().getName().getString(), m_fields.getFieldName(m_classFields).getString());
+                    m_node->getTypeId().getName().getString(), m_fields->getFieldName(m_classFields).getString());
   // Coin made them for the node alone; nothing else knows them.
   for (int i = m_classFields; i < count; ++i)
-    delete m_fields.getField(m_node, i);
+    delete m_fields->getField(m_node, i);
   return false;
 }
 

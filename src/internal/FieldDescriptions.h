@@ -20,6 +20,8 @@
 #include <Inventor/fields/SoFieldContainer.h>
 #include <Inventor/fields/SoFieldData.h>
 
+#include <memory>
+
 class SoFieldContainer;
 class SoInput;
 
@@ -64,9 +66,13 @@ private:
   friend bool holdConnections(const SoFieldContainer* kit, SbBool onOff, SbBool doItAlways);
 
   void leave();
+  static bool isBeingRead(const SoFieldContainer* node);
 
   const SoFieldContainer* m_node;
-  SoFieldData m_fields;
+  /// The class's field data that the copy was made from; null when not the class's (the node
+  /// was being read already).
+  const SoFieldData* m_classData;
+  std::unique_ptr<SoFieldData> m_fields;
   int m_classFields;
   NodeRead* m_outer;
   bool m_left = false;

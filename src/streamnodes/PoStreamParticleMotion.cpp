@@ -294,10 +294,12 @@ void PoStreamParticleMotion::rebuildFrames(const char* partName)
   std::vector<int> firstSample(size_t(sampledLines) + 1, 0);
   for (int j = 0; j < sampledLines; ++j)
     firstSample[size_t(j) + 1] = firstSample[size_t(j)] + lines->numVertices[j];
+  // Each frame is filled before it joins the blinker: a child added to a frame in the blinker
+  // would notify the blinker, which looks the frame up among all the frames before it.
   for (int f = 0; f < P; ++f) {
     SoGroup* frame = new SoGroup;
+    frame->ref();
     newFrame(frame, f);
-    blinker->addChild(frame);
     FrameRandom random;
     for (int j = 0; j < sampledLines; ++j) {
       SoGroup* lineGroup = new SoGroup;
@@ -316,6 +318,8 @@ void PoStreamParticleMotion::rebuildFrames(const char* partName)
       endLine(lineGroup, j);
     }
     endFrame(frame, f);
+    blinker->addChild(frame);
+    frame->unref();
   }
   blinker->speed.setValue(blinkSpeed.getValue());
   blinker->on.setValue(isBlinking.getValue());

@@ -455,6 +455,37 @@ TEST_F(FieldDescriptions, TheFieldsMadeForARefusedNodeGoWithIt)
     expectWhole(types[i], fieldsBefore[i]);
 }
 
+// A read that a description refused leaves nothing to the next read of the class, nested or not:
+// a value of the refused field is unknown to the next node as to any node of the class.
+TEST_F(FieldDescriptions, ARefusedDescriptionReachesNoLaterRead)
+{
+  const std::pair<const char*, const char*> files[] = {
+    {"PoItemLegend { fields [ SFFloat bogus ] bogus 1 }", "PoItemLegend { bogus 2 }"},
+    {"PoGeneralizedScatter { markers [ PoGeneralizedScatter { fields [ SFFloat bogus ] bogus 1 } ] }",
+     "PoGeneralizedScatter { markers [ PoGeneralizedScatter { bogus 2 } ] }"},
+    {"PoGeneralizedScatter { fields [ SFFloat bogus ] markers [ PoGeneralizedScatter { } ] bogus 1 }",
+     "PoGeneralizedScatter { markers [ PoGeneralizedScatter { } ] bogus 2 }"},
+  };
+  for (const auto& [refused, later] : files) {
+    SCOPED_TRACE(later);
+    for (int i = 0; i < 3; ++i) {
+      std::string errors;
+      SoSeparator* root = readSceneTextWithErrors(std::string("#Inventor V2.1 ascii\n\n") + refused, errors);
+      EXPECT_EQ(root, nullptr);
+      if (root)
+        root->unref();
+      EXPECT_NE(errors.find("has no field \"bogus\""), std::string::npos) << errors;
+    }
+    std::string errors;
+    SoSeparator* root = readSceneTextWithErrors(std::string("#Inventor V2.1 ascii\n\n") + later, errors);
+    EXPECT_EQ(root, nullptr);
+    if (root)
+      root->unref();
+    EXPECT_NE(errors.find("bogus"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("has no field"), std::string::npos) << errors;
+  }
+}
+
 // The layouts of descriptions that Coin reads on its own nodes read the same on the library's,
 // with the same read errors at the same lines: a comment between "fields" and "[", the words
 // that may come before a described type, a "{" ending a line, in files whose lines end in LF,
