@@ -89,7 +89,8 @@ void* poNewElement(size_t size, size_t classSize)
     ASAN_UNPOISON_MEMORY_REGION(block, index * c_elementSizeStep);
     return block;
   }
-  return ::operator new(index * c_elementSizeStep);
+  const size_t blockSize = index * c_elementSizeStep;
+  return ::operator new(blockSize);
 }
 
 void poDeleteElement(void* element, size_t size, size_t classSize)

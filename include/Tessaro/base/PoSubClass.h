@@ -388,8 +388,14 @@ public:                                                                         
   static SoType getClassTypeId(void);                                                                                  \
   static int getClassStackIndex(void);                                                                                 \
   static void* createInstance(void);                                                                                   \
-  static void* operator new(size_t size) { return poNewElement(size, sizeof(_class_)); }                               \
-  static void operator delete(void* element, size_t size) { poDeleteElement(element, size, sizeof(_class_)); }         \
+  static void* operator new(size_t size)                                                                               \
+  {                                                                                                                    \
+    return poNewElement(size, sizeof(_class_));                                                                        \
+  }                                                                                                                    \
+  static void operator delete(void* element, size_t size)                                                              \
+  {                                                                                                                    \
+    poDeleteElement(element, size, sizeof(_class_));                                                                   \
+  }                                                                                                                    \
                                                                                                                        \
 protected:                                                                                                             \
   _class_();                                                                                                           \
