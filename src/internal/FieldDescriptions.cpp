@@ -53,18 +53,10 @@ const SoFieldData* poFieldDataBeingRead(const SoFieldContainer* node)
 
 namespace tessaro::fielddescriptions {
 
-// Whether `node` is being read on this thread already: its field data is then the copy of that
-// read, which lives no longer than it, and is not kept.
-bool NodeRead::isBeingRead(const SoFieldContainer* node)
-{
-  for (auto* read = t_innermost; read; read = read->m_outer)
-    if (read->m_node == node)
-      return true;
-  return false;
-}
-
 NodeRead::NodeRead(const SoFieldContainer* node)
-  : m_node(node), m_classData(isBeingRead(node) ? nullptr : node->getFieldData()),
+  // A node being read already answers the copy of that read, which lives no longer than it: a copy
+  // of that is not kept.
+  : m_node(node), m_classData(poFieldDataBeingRead(node) ? nullptr : node->getFieldData()),
     m_fields(copyOf(node->getFieldData(), m_classData != nullptr)), m_classFields(m_fields->getNumFields()),
     m_outer(t_innermost)
 {

@@ -22,7 +22,6 @@
 
 #include <memory>
 
-class SoFieldContainer;
 class SoInput;
 
 // The copy that the node reads through while its read runs (PoSubClass.h).
@@ -66,7 +65,6 @@ private:
   friend bool holdConnections(const SoFieldContainer* kit, SbBool onOff, SbBool doItAlways);
 
   void leave();
-  static bool isBeingRead(const SoFieldContainer* node);
 
   const SoFieldContainer* m_node;
   /// The class's field data that the copy was made from; null when not the class's (the node

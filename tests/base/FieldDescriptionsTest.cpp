@@ -134,6 +134,17 @@ std::string paddedTypeName(SoType type, const Described& own)
   return file;
 }
 
+// The read errors of `text`, read as a text file, which must not read.
+std::string refusedReadErrors(const std::string& text)
+{
+  std::string errors;
+  SoSeparator* root = readSceneTextWithErrors("#Inventor V2.1 ascii\n\n" + text, errors);
+  EXPECT_EQ(root, nullptr);
+  if (root)
+    root->unref();
+  return errors;
+}
+
 // Every class of the library, and the group of the arc kits, which files hold too.
 std::vector<SoType> readableClasses()
 {
@@ -444,11 +455,8 @@ TEST_F(FieldDescriptions, TheFieldsMadeForARefusedNodeGoWithIt)
   for (const SoType& type : types)
     fieldsBefore.push_back(fieldNames(type));
   for (const char* file : files) {
-    std::string errors;
-    SoSeparator* root = readSceneTextWithErrors(std::string("#Inventor V2.1 ascii\n\n") + file, errors);
-    EXPECT_EQ(root, nullptr) << file;
-    if (root)
-      root->unref();
+    SCOPED_TRACE(file);
+    const std::string errors = refusedReadErrors(file);
     EXPECT_NE(errors.find("has no field \"bogus\""), std::string::npos) << file << "\n" << errors;
   }
   for (size_t i = 0; i < std::size(types); ++i)
@@ -469,18 +477,10 @@ TEST_F(FieldDescriptions, ARefusedDescriptionReachesNoLaterRead)
   for (const auto& [refused, later] : files) {
     SCOPED_TRACE(later);
     for (int i = 0; i < 3; ++i) {
-      std::string errors;
-      SoSeparator* root = readSceneTextWithErrors(std::string("#Inventor V2.1 ascii\n\n") + refused, errors);
-      EXPECT_EQ(root, nullptr);
-      if (root)
-        root->unref();
+      const std::string errors = refusedReadErrors(refused);
       EXPECT_NE(errors.find("has no field \"bogus\""), std::string::npos) << errors;
     }
-    std::string errors;
-    SoSeparator* root = readSceneTextWithErrors(std::string("#Inventor V2.1 ascii\n\n") + later, errors);
-    EXPECT_EQ(root, nullptr);
-    if (root)
-      root->unref();
+    const std::string errors = refusedReadErrors(later);
     EXPECT_NE(errors.find("bogus"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("has no field"), std::string::npos) << errors;
   }
