@@ -30,6 +30,14 @@
 //   holding a float above 2 is left out too). A smaller count still asks for gigabytes at once,
 //   which a run may report as running out of memory; leaving those out would leave out nearly
 //   every binary input, whose single-value floats fall in that range.
+// - A part name, in a kit of one of Coin's classes, that gives a list index to a part that is not
+//   a list (`SeparatorKit { material[0] Material { } }`, or `appearance.material[0]`): Coin's kit
+//   takes the part for a list and crashes (SoNodeKitListPart::getNumChildren from
+//   SoBaseKit::setAnyPart). An index after a dot (`callbackList.[0]`) crashes it too. The
+//   library's kits refuse such names, so inside them they are kept. Left out: every '[' directly
+//   after a dot or after the name of a part of one of Coin's kit classes that is not a list,
+//   unless the braces around it, as counted with and without comments, open a library kit
+//   (quoted strings are not told apart).
 // - A gzip stream: Coin inflates it before reading, out of sight of the scans above.
 #ifndef TESSARO_FUZZ_SCENE_SKIPS_H
 #define TESSARO_FUZZ_SCENE_SKIPS_H
@@ -40,6 +48,8 @@
 #include <Inventor/SoType.h>
 #include <Inventor/fields/SoFieldData.h>
 #include <Inventor/fields/SoMField.h>
+#include <Inventor/nodekits/SoBaseKit.h>
+#include <Inventor/nodekits/SoNodekitCatalog.h>
 
 #include <cctype>
 #include <cstddef>
@@ -208,6 +218,91 @@ inline bool textDeclaresUnknownCoinField(const char* text, size_t size)
          declaresUnknownCoinField(textTokens(text, size, false));
 }
 
+// The parts of Coin's kit classes that are not lists, by name.
+inline bool isCoinPartThatIsNoList(const std::string& name)
+{
+  static const std::set<std::string> names = [] {
+#ifdef TESSARO_FUZZ_LSAN
+    // What a class allocates once, at its first node, is kept as at start-up.
+    __lsan::ScopedDisabler firstNodes;
+#endif
+    std::set<std::string> found;
+    const SoTypeList& types = coinContainerTypes();
+    for (int i = 0; i < types.getLength(); ++i) {
+      if (!types[i].isDerivedFrom(SoBaseKit::getClassTypeId()) || !types[i].canCreateInstance())
+        continue;
+      auto* kit = static_cast<SoBaseKit*>(types[i].createInstance());
+      kit->ref();
+      const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+      for (int j = 1; j < catalog->getNumEntries(); ++j)
+        if (!catalog->isList(j))
+          found.insert(catalog->getName(j).getString());
+      kit->unref();
+    }
+    return found;
+  }();
+  return names.count(name) > 0;
+}
+
+// Whether a class name of the text is one of the library's kits (or another kit that is not
+// Coin's).
+inline bool isOtherKit(const std::string& name)
+{
+  if (name.empty() || coinClasses(name))
+    return false;
+  const SoType type = SoType::fromName(SbName(name.c_str()));
+  return !type.isBad() && type.isDerivedFrom(SoBaseKit::getClassTypeId());
+}
+
+// Whether the text gives a list index to a part of one of Coin's kits that is not a list (see
+// above), its comments left out when asked.
+inline bool indexesCoinPart(const char* text, size_t size, bool skipComments)
+{
+  std::vector<std::string> classes; // the name before each open brace
+  std::string last;                 // the last name, while only white space follows it
+  for (size_t i = 0; i < size;) {
+    const char c = text[i];
+    if (isNameCharacter(c)) {
+      size_t end = i;
+      while (end < size && isNameCharacter(text[end]))
+        ++end;
+      last.assign(text + i, end - i);
+      if (end < size && text[end] == '[' && isCoinPartThatIsNoList(last) &&
+          (classes.empty() || !isOtherKit(classes.back())))
+        return true;
+      i = end;
+      continue;
+    }
+    if (c == '#' && skipComments) {
+      while (i < size && text[i] != '\n' && text[i] != '\r')
+        ++i;
+      continue;
+    }
+    // An index after a dot indexes an empty part name, which crashes Coin's kits as well
+    // (`callbackList.[0]`).
+    if (c == '[' && i > 0 && text[i - 1] == '.' && (classes.empty() || !isOtherKit(classes.back())))
+      return true;
+    if (c == '{') {
+      classes.push_back(last);
+    } else if (c == '}') {
+      if (!classes.empty())
+        classes.pop_back();
+    }
+    if (!std::isspace(static_cast<unsigned char>(c)) && c != '\0')
+      last.clear();
+    ++i;
+  }
+  return false;
+}
+
+inline bool textIndexesCoinPart(const char* text, size_t size)
+{
+  // Without a '[' there is no index: most inputs are not scanned at all.
+  if (!std::memchr(text, '[', size))
+    return false;
+  return indexesCoinPart(text, size, true) || indexesCoinPart(text, size, false);
+}
+
 // Counts of a binary multiple-value field beyond this many values, and not negative, are left
 // out (see above).
 const uint32_t c_mostBinaryValues = 1u << 30;
@@ -310,6 +405,7 @@ inline bool crashesCoin(const uint8_t* data, size_t size)
   if (skips::holds(data, size, "File") && std::memchr(data, '%', size))
     return true;
   return skips::textDeclaresUnknownCoinField(reinterpret_cast<const char*>(data), size) ||
+         skips::textIndexesCoinPart(reinterpret_cast<const char*>(data), size) ||
          skips::binaryDeclaresCoinFields(data, size) || skips::binaryCountsTooManyValues(data, size);
 }
 

@@ -860,6 +860,13 @@ void PoBase::write(SoWriteAction* action)
   }
 }
 
+SbBool PoBase::setAnyPart(const SbName& partname, SoNode* from, SbBool anypart)
+{
+  if (!tessaro::kitfiles::indexesOnlyLists(this, partname.getString()))
+    return FALSE;
+  return inherited::setAnyPart(partname, from, anypart);
+}
+
 SbBool PoBase::readInstance(SoInput* in, unsigned short flags)
 {
   tessaro::fielddescriptions::NodeRead nodeRead(this);

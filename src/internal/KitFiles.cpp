@@ -10,6 +10,8 @@
 #include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/nodes/SoInfo.h>
 
+#include <cstring>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -143,9 +145,61 @@ void setQuietly(SoSFNode* field, SoNode* node)
   field->setDefault(wasDefault);
 }
 
+// The catalog of a kit class, or null for a type that is not a creatable kit. A class's catalog
+// lives as long as the class: it is taken once from a kit made for it.
+const SoNodekitCatalog* catalogOfType(SoType type)
+{
+  if (type.isBad() || !type.isDerivedFrom(SoBaseKit::getClassTypeId()) || !type.canCreateInstance())
+    return nullptr;
+  static std::unordered_map<int16_t, const SoNodekitCatalog*> catalogs;
+  auto found = catalogs.find(type.getKey());
+  if (found != catalogs.end())
+    return found->second;
+  auto* kit = static_cast<SoBaseKit*>(type.createInstance());
+  kit->ref();
+  const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+  kit->unref();
+  return catalogs.emplace(type.getKey(), catalog).first->second;
+}
+
 } // namespace
 
 namespace tessaro::kitfiles {
+
+bool indexesOnlyLists(const SoBaseKit* kit, const char* name)
+{
+  if (!name || !std::strchr(name, '['))
+    return true;
+  const std::string text(name);
+  const SoBaseKit* level = kit;
+  const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+  for (size_t start = 0;;) {
+    if (text.find('[', start) == std::string::npos)
+      return true;
+    const size_t dot = text.find('.', start);
+    const std::string segment = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    const size_t bracket = segment.find('[');
+    const SbName partName(segment.substr(0, bracket).c_str());
+    const int part = catalog ? catalog->getPartNumber(partName) : SO_CATALOG_NAME_NOT_FOUND;
+    // A name that only a search of the kits below finds is not followed.
+    if (part == SO_CATALOG_NAME_NOT_FOUND)
+      return false;
+    if (bracket != std::string::npos)
+      // The entries of a list are not followed either: nothing after one may carry an index.
+      return catalog->isList(part) && (dot == std::string::npos || text.find('[', dot) == std::string::npos);
+    // The next level is the kit the part holds, or the kit that Coin would make for it.
+    const auto* field = level ? static_cast<const SoSFNode*>(level->getField(partName)) : nullptr;
+    SoNode* node = field ? field->getValue() : nullptr;
+    if (node) {
+      level = node->isOfType(SoBaseKit::getClassTypeId()) ? static_cast<const SoBaseKit*>(node) : nullptr;
+      catalog = level ? level->getNodekitCatalog() : nullptr;
+    } else {
+      level = nullptr;
+      catalog = catalogOfType(catalog->getDefaultType(part));
+    }
+    start = dot + 1;
+  }
+}
 
 bool hasFieldsToWrite(SoBaseKit* kit)
 {

@@ -77,6 +77,13 @@ void releaseNullParts(const SoBaseKit* kit);
 /// part that a new kit of the class fills). Any other node of that name is the application's.
 void emptyNullPartStandIns(SoBaseKit* kit);
 
+/// Whether every part that `name` gives a list index ("part[2]") is a list part. Coin's kits take
+/// an index on any other part for one and crash, and a file's part name may carry one (a typo such
+/// as "material[0]"). Names that cannot be checked without making parts are refused too: an index
+/// after a list entry, or on a name that only a search of the kits below finds. A refused name is
+/// left unset, as Coin leaves a part name it does not know.
+bool indexesOnlyLists(const SoBaseKit* kit, const char* name);
+
 /// Everything kept for the kit, when it goes.
 void forget(const SoBaseKit* kit);
 

@@ -218,6 +218,13 @@ void PoBaseView::write(SoWriteAction* action)
     tessaro::kitfiles::releaseNullParts(this);
 }
 
+SbBool PoBaseView::setAnyPart(const SbName& partname, SoNode* from, SbBool anypart)
+{
+  if (!tessaro::kitfiles::indexesOnlyLists(this, partname.getString()))
+    return FALSE;
+  return inherited::setAnyPart(partname, from, anypart);
+}
+
 SbBool PoBaseView::readInstance(SoInput* in, unsigned short flags)
 {
   tessaro::fielddescriptions::NodeRead nodeRead(this);

@@ -11,11 +11,13 @@
 #include "TessaroTest.h"
 #include "TestNodes.h"
 
+#include <Tessaro/base/PoBase.h>
 #include <Tessaro/views/PoSceneView.h>
 
 #include <Inventor/SoType.h>
 #include <Inventor/lists/SoTypeList.h>
 #include <Inventor/nodekits/SoBaseKit.h>
+#include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/nodes/SoSeparator.h>
 
@@ -104,6 +106,83 @@ TEST_F(KitReads, EveryPartFollowedByAFaultFailsWithCoinsReadErrorAlone)
   }
   EXPECT_GT(kits, 100);
   EXPECT_GT(reads, 3000);
+}
+
+// The first part of a kit class's catalog that is not a list, or "" when there is none.
+std::string firstPartThatIsNoList(SoType kitType)
+{
+  auto* kit = static_cast<SoBaseKit*>(kitType.createInstance());
+  kit->ref();
+  const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+  std::string name;
+  for (int i = 1; i < catalog->getNumEntries() && name.empty(); ++i)
+    if (!catalog->isList(i))
+      name = catalog->getName(i).getString();
+  kit->unref();
+  return name;
+}
+
+// A list index on a part that is not a list (a typo such as "material[0]") made Coin's kit reader
+// take the part for a list and crash. Such a name is left unset, as an unknown part name is, at
+// every level of the name; an index on a list part, at the kit's level or at a part's, still sets
+// the list's entry.
+TEST_F(KitReads, AListIndexOnAPartThatIsNoListIsLeftUnset)
+{
+  int refused = 0;
+  int set = 0;
+  for (const SoType& type : libraryNodeClasses()) {
+    if (!type.isDerivedFrom(SoBaseKit::getClassTypeId()))
+      continue;
+    auto* kit = static_cast<SoBaseKit*>(type.createInstance());
+    kit->ref();
+    const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+    // Names found only by a search of the parts below, or not at all, and an index after an entry.
+    std::vector<std::string> refusedNames = {
+      "material[0]",  "bogus[0]",       "callbackList[0].material[0]", "callbackList.[0]", ".[0]",
+      "material.[0]", "appearance.[0]", "appearance.material.[0]"};
+    std::vector<std::string> listNames = {"callbackList"};
+    for (int i = 1; i < catalog->getNumEntries(); ++i) {
+      const std::string part = catalog->getName(i).getString();
+      if (catalog->isList(i))
+        continue;
+      refusedNames.push_back(part + "[0]");
+      refusedNames.push_back(part + "[ep");
+      const SoType partType = creatable(catalog->getDefaultType(i));
+      if (!partType.isDerivedFrom(SoBaseKit::getClassTypeId()))
+        continue;
+      const std::string inner = firstPartThatIsNoList(partType);
+      if (!inner.empty())
+        refusedNames.push_back(part + "." + inner + "[0]");
+      if (partType.isDerivedFrom(PoBase::getClassTypeId()))
+        listNames.push_back(part + ".callbackList");
+    }
+    for (const std::string& name : refusedNames) {
+      const std::string file = c_header + type.getName().getString() + " { " + name + " Material { } }\n";
+      std::string errors;
+      SoSeparator* root = readSceneTextWithErrors(file, errors);
+      ++refused;
+      ASSERT_NE(root, nullptr) << file << errors;
+      EXPECT_EQ(errors, "") << file;
+      root->unref();
+    }
+    for (const std::string& name : listNames) {
+      const std::string file = c_header + type.getName().getString() + " { " + name + "[0] Callback { } }\n";
+      std::string errors;
+      SoSeparator* root = readSceneTextWithErrors(file, errors);
+      ++set;
+      ASSERT_NE(root, nullptr) << file << errors;
+      ASSERT_EQ(root->getNumChildren(), 1);
+      auto* read = static_cast<SoBaseKit*>(root->getChild(0));
+      const SbName listName(name.c_str());
+      auto* list = static_cast<SoNodeKitListPart*>(read->getPart(listName, FALSE));
+      ASSERT_NE(list, nullptr) << file;
+      EXPECT_EQ(list->getNumChildren(), 1) << file;
+      root->unref();
+    }
+    kit->unref();
+  }
+  EXPECT_GT(refused, 2000);
+  EXPECT_GT(set, 108);
 }
 
 // Kits inside kits: a failed read of the inner one fails the outer one too, and an outer one
