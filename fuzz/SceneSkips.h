@@ -313,19 +313,20 @@ inline uint32_t bigEndianWord(const uint8_t* bytes)
 }
 
 // Calls `met(name, after)` for every binary-form name (its length in a word, then its characters
-// padded to a word) that starts with a letter, `after` being the offset of the word after it;
-// every byte is taken for the start of one. Stops when `met` returns true, and returns whether it
-// did.
+// padded to a word, the name ending at a NUL within them) that starts with a letter, `after` being the offset of the
+// word after it; every byte is taken for the start of one. Stops when `met` returns true, and returns whether it did.
 template <class Met>
 bool anyBinaryName(const uint8_t* data, size_t size, Met met)
 {
-  const uint32_t longestName = 64;
+  const uint32_t longestName = 1u << 16; // NULs may pad a short name far
   for (size_t i = 0; i + 4 < size; ++i) {
     const uint32_t length = bigEndianWord(data + i);
     if (length == 0 || length > longestName || i + 4 + length > size ||
         !std::isalpha(static_cast<unsigned char>(data[i + 4])))
       continue;
-    if (met(std::string(reinterpret_cast<const char*>(data) + i + 4, length), i + 4 + (length + 3) / 4 * 4))
+    // Coin keeps a name up to its first NUL and reads on past the whole padded length.
+    const char* name = reinterpret_cast<const char*>(data) + i + 4;
+    if (met(std::string(name, strnlen(name, length)), i + 4 + (length + 3) / 4 * 4))
       return true;
   }
   return false;
