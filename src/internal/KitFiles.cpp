@@ -168,13 +168,14 @@ namespace tessaro::kitfiles {
 
 bool indexesOnlyLists(const SoBaseKit* kit, const char* name)
 {
-  if (!name || !std::strchr(name, '['))
+  if (!name || !std::strpbrk(name, "[."))
     return true;
   const std::string text(name);
   const SoBaseKit* level = kit;
   const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
   for (size_t start = 0;;) {
-    if (text.find('[', start) == std::string::npos)
+    // A last name without an index is Coin's to find, as a name alone is.
+    if (text.find_first_of("[.", start) == std::string::npos)
       return true;
     const size_t dot = text.find('.', start);
     const std::string segment = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
@@ -184,10 +185,11 @@ bool indexesOnlyLists(const SoBaseKit* kit, const char* name)
     // A name that only a search of the kits below finds is not followed.
     if (part == SO_CATALOG_NAME_NOT_FOUND)
       return false;
+    // Nothing after a list entry is followed either.
     if (bracket != std::string::npos)
-      // The entries of a list are not followed either: nothing after one may carry an index.
-      return catalog->isList(part) && (dot == std::string::npos || text.find('[', dot) == std::string::npos);
-    // The next level is the kit the part holds, or the kit that Coin would make for it.
+      return catalog->isList(part) && dot == std::string::npos;
+    // The next level is the kit the part holds, or the kit that Coin would make for it; a part
+    // that holds no kit has no parts.
     const auto* field = level ? static_cast<const SoSFNode*>(level->getField(partName)) : nullptr;
     SoNode* node = field ? field->getValue() : nullptr;
     if (node) {
@@ -197,6 +199,8 @@ bool indexesOnlyLists(const SoBaseKit* kit, const char* name)
       level = nullptr;
       catalog = catalogOfType(catalog->getDefaultType(part));
     }
+    if (!catalog)
+      return false;
     start = dot + 1;
   }
 }

@@ -77,11 +77,12 @@ void releaseNullParts(const SoBaseKit* kit);
 /// part that a new kit of the class fills). Any other node of that name is the application's.
 void emptyNullPartStandIns(SoBaseKit* kit);
 
-/// Whether every part that `name` gives a list index ("part[2]") is a list part. Coin's kits take
-/// an index on any other part for one and crash, and a file's part name may carry one (a typo such
-/// as "material[0]"). Names that cannot be checked without making parts are refused too: an index
-/// after a list entry, or on a name that only a search of the kits below finds. A refused name is
-/// left unset, as Coin leaves a part name it does not know.
+/// Whether every part that `name` gives a list index ("part[2]") is a list part, and every part
+/// before a dot holds a kit. Coin's kits take an index on any other part for a list, and a part
+/// that holds no kit for one, and crash; a file's part name may do either (a typo such as
+/// "material[0]" or "shape.pp"). Names that cannot be checked without making parts are refused
+/// too: a name after a list entry, or an index or a dot after a name that only a search of the
+/// kits below finds. A refused name is left unset, as Coin leaves a part name it does not know.
 bool indexesOnlyLists(const SoBaseKit* kit, const char* name);
 
 /// Everything kept for the kit, when it goes.

@@ -122,8 +122,9 @@ std::string firstPartThatIsNoList(SoType kitType)
   return name;
 }
 
-// A list index on a part that is not a list (a typo such as "material[0]") made Coin's kit reader
-// take the part for a list and crash. Such a name is left unset, as an unknown part name is, at
+// A list index on a part that is not a list (a typo such as "material[0]"), or a dot after a part
+// that holds no kit ("shape.pp"), made Coin's kit reader take the part for a list or a kit and
+// crash. Such a name is left unset, as an unknown part name is, at
 // every level of the name; an index on a list part, at the kit's level or at a part's, still sets
 // the list's entry.
 TEST_F(KitReads, AListIndexOnAPartThatIsNoListIsLeftUnset)
@@ -148,8 +149,11 @@ TEST_F(KitReads, AListIndexOnAPartThatIsNoListIsLeftUnset)
       refusedNames.push_back(part + "[0]");
       refusedNames.push_back(part + "[ep");
       const SoType partType = creatable(catalog->getDefaultType(i));
-      if (!partType.isDerivedFrom(SoBaseKit::getClassTypeId()))
+      if (!partType.isDerivedFrom(SoBaseKit::getClassTypeId())) {
+        // A part that holds no kit has no parts.
+        refusedNames.push_back(part + ".pp");
         continue;
+      }
       const std::string inner = firstPartThatIsNoList(partType);
       if (!inner.empty())
         refusedNames.push_back(part + "." + inner + "[0]");
