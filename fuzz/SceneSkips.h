@@ -33,9 +33,10 @@
 // - A part name, in a kit of one of Coin's classes, that gives a list index to a part that is not
 //   a list (`SeparatorKit { material[0] Material { } }`, or `appearance.material[0]`): Coin's kit
 //   takes the part for a list and crashes (SoNodeKitListPart::getNumChildren from
-//   SoBaseKit::setAnyPart). An index after a dot (`callbackList.[0]`) crashes it too. The
-//   library's kits refuse such names, so inside them they are kept. Left out: every '[' directly
-//   after a dot or after the name of a part of one of Coin's kit classes that is not a list,
+//   SoBaseKit::setAnyPart). An index after a dot (`callbackList.[0]`) crashes it too, and so does
+//   a dot after a part that holds no kit (`shape.pp`). The library's kits refuse such names, so
+//   inside them they are kept. Left out: every '[' directly after a dot, and every '[' or '.'
+//   directly after the name of a part of one of Coin's kit classes that is not a list,
 //   unless the braces around it, as counted with and without comments, open a library kit
 //   (quoted strings are not told apart).
 // - A gzip stream: Coin inflates it before reading, out of sight of the scans above.
@@ -267,7 +268,7 @@ inline bool indexesCoinPart(const char* text, size_t size, bool skipComments)
       while (end < size && isNameCharacter(text[end]))
         ++end;
       last.assign(text + i, end - i);
-      if (end < size && text[end] == '[' && isCoinPartThatIsNoList(last) &&
+      if (end < size && (text[end] == '[' || text[end] == '.') && isCoinPartThatIsNoList(last) &&
           (classes.empty() || !isOtherKit(classes.back())))
         return true;
       i = end;
@@ -297,8 +298,8 @@ inline bool indexesCoinPart(const char* text, size_t size, bool skipComments)
 
 inline bool textIndexesCoinPart(const char* text, size_t size)
 {
-  // Without a '[' there is no index: most inputs are not scanned at all.
-  if (!std::memchr(text, '[', size))
+  // Without a '[' or a '.' there is neither an index nor a part below a part.
+  if (!std::memchr(text, '[', size) && !std::memchr(text, '.', size))
     return false;
   return indexesCoinPart(text, size, true) || indexesCoinPart(text, size, false);
 }
