@@ -100,6 +100,24 @@ inline const std::vector<SoType>* coinClasses(const std::string& name)
   return found == names.end() ? nullptr : &found->second;
 }
 
+// Calls `use` with a new instance of `type`, let go at once; nothing for a class that makes none.
+// What a class allocates once, at its first instance, is kept as at start-up.
+template <class Use>
+void withNewInstance(SoType type, Use use)
+{
+  if (!type.canCreateInstance())
+    return;
+#ifdef TESSARO_FUZZ_LSAN
+  __lsan::ScopedDisabler firstInstance;
+#endif
+  auto* container = static_cast<SoFieldContainer*>(type.createInstance());
+  if (!container)
+    return;
+  container->ref();
+  use(container);
+  container->unref();
+}
+
 // Whether every class has a field of that name (a class that makes no instance has none).
 inline bool allHaveField(const std::vector<SoType>& classes, const std::string& field)
 {
@@ -108,21 +126,12 @@ inline bool allHaveField(const std::vector<SoType>& classes, const std::string& 
   for (const SoType& type : classes) {
     auto known = fieldNames.find(type.getKey());
     if (known == fieldNames.end()) {
-#ifdef TESSARO_FUZZ_LSAN
-      // What a class allocates once, at its first node, is kept as at start-up.
-      __lsan::ScopedDisabler firstNode;
-#endif
       std::set<std::string> names;
-      if (type.canCreateInstance()) {
-        auto* container = static_cast<SoFieldContainer*>(type.createInstance());
-        if (container) {
-          container->ref();
-          if (const SoFieldData* fields = container->getFieldData())
-            for (int i = 0; i < fields->getNumFields(); ++i)
-              names.insert(fields->getFieldName(i).getString());
-          container->unref();
-        }
-      }
+      withNewInstance(type, [&names](SoFieldContainer* container) {
+        if (const SoFieldData* fields = container->getFieldData())
+          for (int i = 0; i < fields->getNumFields(); ++i)
+            names.insert(fields->getFieldName(i).getString());
+      });
       known = fieldNames.emplace(type.getKey(), std::move(names)).first;
     }
     if (!known->second.count(field))
@@ -223,22 +232,17 @@ inline bool textDeclaresUnknownCoinField(const char* text, size_t size)
 inline bool isCoinPartThatIsNoList(const std::string& name)
 {
   static const std::set<std::string> names = [] {
-#ifdef TESSARO_FUZZ_LSAN
-    // What a class allocates once, at its first node, is kept as at start-up.
-    __lsan::ScopedDisabler firstNodes;
-#endif
     std::set<std::string> found;
     const SoTypeList& types = coinContainerTypes();
     for (int i = 0; i < types.getLength(); ++i) {
-      if (!types[i].isDerivedFrom(SoBaseKit::getClassTypeId()) || !types[i].canCreateInstance())
+      if (!types[i].isDerivedFrom(SoBaseKit::getClassTypeId()))
         continue;
-      auto* kit = static_cast<SoBaseKit*>(types[i].createInstance());
-      kit->ref();
-      const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
-      for (int j = 1; j < catalog->getNumEntries(); ++j)
-        if (!catalog->isList(j))
-          found.insert(catalog->getName(j).getString());
-      kit->unref();
+      withNewInstance(types[i], [&found](SoFieldContainer* kit) {
+        const SoNodekitCatalog* catalog = static_cast<SoBaseKit*>(kit)->getNodekitCatalog();
+        for (int j = 1; j < catalog->getNumEntries(); ++j)
+          if (!catalog->isList(j))
+            found.insert(catalog->getName(j).getString());
+      });
     }
     return found;
   }();
@@ -255,9 +259,9 @@ inline bool isOtherKit(const std::string& name)
   return !type.isBad() && type.isDerivedFrom(SoBaseKit::getClassTypeId());
 }
 
-// Whether the text gives a list index to a part of one of Coin's kits that is not a list (see
-// above), its comments left out when asked.
-inline bool indexesCoinPart(const char* text, size_t size, bool skipComments)
+// Whether the text gives a list index to a part of one of Coin's kits that is not a list, or a
+// dot after one (see above), its comments left out when asked.
+inline bool misnamesCoinPart(const char* text, size_t size, bool skipComments)
 {
   std::vector<std::string> classes; // the name before each open brace
   std::string last;                 // the last name, while only white space follows it
@@ -296,12 +300,12 @@ inline bool indexesCoinPart(const char* text, size_t size, bool skipComments)
   return false;
 }
 
-inline bool textIndexesCoinPart(const char* text, size_t size)
+inline bool textMisnamesCoinPart(const char* text, size_t size)
 {
   // Without a '[' or a '.' there is neither an index nor a part below a part.
   if (!std::memchr(text, '[', size) && !std::memchr(text, '.', size))
     return false;
-  return indexesCoinPart(text, size, true) || indexesCoinPart(text, size, false);
+  return misnamesCoinPart(text, size, true) || misnamesCoinPart(text, size, false);
 }
 
 // Counts of a binary multiple-value field beyond this many values, and not negative, are left
@@ -314,8 +318,9 @@ inline uint32_t bigEndianWord(const uint8_t* bytes)
 }
 
 // Calls `met(name, after)` for every binary-form name (its length in a word, then its characters
-// padded to a word, the name ending at a NUL within them) that starts with a letter, `after` being the offset of the
-// word after it; every byte is taken for the start of one. Stops when `met` returns true, and returns whether it did.
+// padded to a word, the name ending at a NUL within them) that starts with a letter, `after`
+// being the offset of the word after it; every byte is taken for the start of one. Stops when
+// `met` returns true, and returns whether it did.
 template <class Met>
 bool anyBinaryName(const uint8_t* data, size_t size, Met met)
 {
@@ -352,25 +357,16 @@ inline bool binaryDeclaresCoinFields(const uint8_t* data, size_t size)
 inline bool isMultipleFieldName(const std::string& name)
 {
   static const std::set<std::string> names = [] {
-#ifdef TESSARO_FUZZ_LSAN
-    // What a class allocates once, at its first node, is kept as at start-up.
-    __lsan::ScopedDisabler firstNodes;
-#endif
     std::set<std::string> found;
     SoTypeList types;
     SoType::getAllDerivedFrom(SoFieldContainer::getClassTypeId(), types);
-    for (int i = 0; i < types.getLength(); ++i) {
-      auto* container =
-        types[i].canCreateInstance() ? static_cast<SoFieldContainer*>(types[i].createInstance()) : nullptr;
-      if (!container)
-        continue;
-      container->ref();
-      if (const SoFieldData* fields = container->getFieldData())
-        for (int j = 0; j < fields->getNumFields(); ++j)
-          if (fields->getField(container, j)->isOfType(SoMField::getClassTypeId()))
-            found.insert(fields->getFieldName(j).getString());
-      container->unref();
-    }
+    for (int i = 0; i < types.getLength(); ++i)
+      withNewInstance(types[i], [&found](SoFieldContainer* container) {
+        if (const SoFieldData* fields = container->getFieldData())
+          for (int j = 0; j < fields->getNumFields(); ++j)
+            if (fields->getField(container, j)->isOfType(SoMField::getClassTypeId()))
+              found.insert(fields->getFieldName(j).getString());
+      });
     return found;
   }();
   return names.count(name) > 0;
@@ -407,7 +403,7 @@ inline bool crashesCoin(const uint8_t* data, size_t size)
   if (skips::holds(data, size, "File") && std::memchr(data, '%', size))
     return true;
   return skips::textDeclaresUnknownCoinField(reinterpret_cast<const char*>(data), size) ||
-         skips::textIndexesCoinPart(reinterpret_cast<const char*>(data), size) ||
+         skips::textMisnamesCoinPart(reinterpret_cast<const char*>(data), size) ||
          skips::binaryDeclaresCoinFields(data, size) || skips::binaryCountsTooManyValues(data, size);
 }
 

@@ -862,7 +862,7 @@ void PoBase::write(SoWriteAction* action)
 
 SbBool PoBase::setAnyPart(const SbName& partname, SoNode* from, SbBool anypart)
 {
-  if (!tessaro::kitfiles::indexesOnlyLists(this, partname.getString()))
+  if (!tessaro::kitfiles::isFollowablePartName(this, partname.getString()))
     return FALSE;
   return inherited::setAnyPart(partname, from, anypart);
 }

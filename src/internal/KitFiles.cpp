@@ -166,7 +166,7 @@ const SoNodekitCatalog* catalogOfType(SoType type)
 
 namespace tessaro::kitfiles {
 
-bool indexesOnlyLists(const SoBaseKit* kit, const char* name)
+bool isFollowablePartName(const SoBaseKit* kit, const char* name)
 {
   if (!name || !std::strpbrk(name, "[."))
     return true;

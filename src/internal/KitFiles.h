@@ -83,7 +83,7 @@ void emptyNullPartStandIns(SoBaseKit* kit);
 /// "material[0]" or "shape.pp"). Names that cannot be checked without making parts are refused
 /// too: a name after a list entry, or an index or a dot after a name that only a search of the
 /// kits below finds. A refused name is left unset, as Coin leaves a part name it does not know.
-bool indexesOnlyLists(const SoBaseKit* kit, const char* name);
+bool isFollowablePartName(const SoBaseKit* kit, const char* name);
 
 /// Everything kept for the kit, when it goes.
 void forget(const SoBaseKit* kit);

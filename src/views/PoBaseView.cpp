@@ -220,7 +220,7 @@ void PoBaseView::write(SoWriteAction* action)
 
 SbBool PoBaseView::setAnyPart(const SbName& partname, SoNode* from, SbBool anypart)
 {
-  if (!tessaro::kitfiles::indexesOnlyLists(this, partname.getString()))
+  if (!tessaro::kitfiles::isFollowablePartName(this, partname.getString()))
     return FALSE;
   return inherited::setAnyPart(partname, from, anypart);
 }

@@ -124,10 +124,9 @@ std::string firstPartThatIsNoList(SoType kitType)
 
 // A list index on a part that is not a list (a typo such as "material[0]"), or a dot after a part
 // that holds no kit ("shape.pp"), made Coin's kit reader take the part for a list or a kit and
-// crash. Such a name is left unset, as an unknown part name is, at
-// every level of the name; an index on a list part, at the kit's level or at a part's, still sets
-// the list's entry.
-TEST_F(KitReads, AListIndexOnAPartThatIsNoListIsLeftUnset)
+// crash. Such a name is left unset, as an unknown part name is, at every level of the name; an
+// index on a list part, at the kit's level or at a part's, still sets the list's entry.
+TEST_F(KitReads, AnIndexOnNoListOrADotAfterNoKitIsLeftUnset)
 {
   int refused = 0;
   int set = 0;

@@ -227,8 +227,9 @@ protected:
   /// the scene-graph library leaves it, with its connections off: its kit reader would set them
   /// up on parts it cleared or set half, so setUpConnections waits for the end of the read.
   virtual SbBool readInstance(SoInput* in, unsigned short flags);
-  /// A part name that gives a list index to a part that is not a list is refused (FALSE), as an
-  /// unknown part name is: the scene-graph library would take the part for a list and crash.
+  /// A part name that gives a list index to a part that is not a list, or a dot to a part that
+  /// holds no kit, is refused (FALSE), as an unknown part name is: the scene-graph library would
+  /// take the part for a list or a kit and crash.
   virtual SbBool setAnyPart(const SbName& partname, SoNode* from, SbBool anypart = TRUE);
 
   virtual void copyContents(const SoFieldContainer* from, SbBool copyConnections);

@@ -102,8 +102,9 @@ protected:
   /// view does not have is refused with a read error; a view whose read fails is left as the
   /// scene-graph library leaves it, with its connections off (as PoBase::readInstance).
   virtual SbBool readInstance(SoInput* in, unsigned short flags);
-  /// A part name that gives a list index to a part that is not a list is refused (FALSE), as an
-  /// unknown part name is: the scene-graph library would take the part for a list and crash.
+  /// A part name that gives a list index to a part that is not a list, or a dot to a part that
+  /// holds no kit, is refused (FALSE), as an unknown part name is: the scene-graph library would
+  /// take the part for a list or a kit and crash.
   virtual SbBool setAnyPart(const SbName& partname, SoNode* from, SbBool anypart = TRUE);
   /// A copy gets a callback part of its own that calls back the copy.
   virtual void copyContents(const SoFieldContainer* from, SbBool copyConnections);
