@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -144,7 +145,10 @@ tbb::task_arena& arenaFor(int threads)
     }
     arena = std::make_unique<tbb::task_arena>(threads);
 #if defined(__linux__)
-    new ShortSlices(*arena); // kept with its arena
+    // Kept where the arenas are, so that it stays reachable (a leak checker would otherwise
+    // report it and the runtime's record of it, which point only at each other).
+    static auto* slices = new std::vector<std::unique_ptr<ShortSlices>>;
+    slices->push_back(std::make_unique<ShortSlices>(*arena));
 #endif
   }
   return *arena;

@@ -69,6 +69,16 @@ bool distancesToLine(const Ppoint3& l0, const Ppoint3& l1, const Ppoint3& s0, co
   return true;
 }
 
+// Whether the 2D bounds of segment a0 a1 lie apart from those of segment b0 b1 (a NaN keeps
+// them together).
+bool areApart(const Ppoint3& a0, const Ppoint3& a1, const Ppoint3& b0, const Ppoint3& b1)
+{
+  const float bxMin = std::fmin(b0.x, b1.x), bxMax = std::fmax(b0.x, b1.x);
+  const float byMin = std::fmin(b0.y, b1.y), byMax = std::fmax(b0.y, b1.y);
+  return (a0.x < bxMin && a1.x < bxMin) || (a0.x > bxMax && a1.x > bxMax) || (a0.y < byMin && a1.y < byMin) ||
+         (a0.y > byMax && a1.y > byMax);
+}
+
 // A segment meets a line when its second end lies on it, or when its ends lie strictly on
 // either side; touching with the first end only does not count.
 bool meetsLine(double m0, double m1)
@@ -210,6 +220,10 @@ void pintersPolygons2D(const Ppoint_list3* a, const Ppoint_list3* b, int* capaci
     for (int k = 0; k + 1 < b->num_points; ++k) {
       const Ppoint3& p0 = b->points[k];
       const Ppoint3& p1 = b->points[k + 1];
+      // Segments whose bounds are apart have no point in common; on collinear segments the
+      // tests below would report a crossing however far apart they lie.
+      if (areApart(q0, q1, p0, p1))
+        continue;
       double mq0, mq1, mp0, mp1;
       if (!distancesToLine(p0, p1, q0, q1, mq0, mq1) || !meetsLine(mq0, mq1))
         continue;

@@ -742,21 +742,57 @@ void PoMeshContouring::AnnotationPass::annotateLine(const Line& line)
   }
 }
 
+namespace {
+
+// Whether a segment of the polyline may meet the box: false when the two ends of every segment
+// lie beyond one side of the box's bounds (it then meets no side of it).
+bool mayMeet(const std::vector<Ppoint3>& polyline, const Plimit& box)
+{
+  for (size_t i = 0; i + 1 < polyline.size(); ++i) {
+    const Ppoint3& a = polyline[i];
+    const Ppoint3& b = polyline[i + 1];
+    if (!((a.x < box.xmin && b.x < box.xmin) || (a.x > box.xmax && b.x > box.xmax) ||
+          (a.y < box.ymin && b.y < box.ymin) || (a.y > box.ymax && b.y > box.ymax)))
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
 SoGroup* PoMeshContouring::AnnotationPass::cutLines(const std::vector<const Line*>& lines)
 {
   // The pieces of every line outside the test boxes that concern it (all in 2D, those of its
-  // own value in 3D). The pieces are held in growing tables, whatever their number.
+  // own value in 3D). The pieces are held in growing tables, whatever their number. A piece that
+  // cannot meet a box is kept as it is, as cutting would keep it.
+  std::vector<Plimit> bounds;
+  bounds.reserve(m_annotations.size());
+  for (const Annotation& placed : m_annotations) {
+    // Corners with a NaN (never crossed) are left out; with four, no comparison holds.
+    Plimit box{NAN, NAN, NAN, NAN};
+    for (const Ppoint3& corner : placed.corners)
+      box = {std::fmin(box.xmin, corner.x), std::fmax(box.xmax, corner.x), std::fmin(box.ymin, corner.y),
+             std::fmax(box.ymax, corner.y)};
+    bounds.push_back(box);
+  }
   std::vector<Line> pieces;
+  std::vector<std::vector<Ppoint3>> current, next;
   for (const Line* line : lines) {
-    std::vector<std::vector<Ppoint3>> current = {line->points};
-    for (const Annotation& placed : m_annotations) {
+    current.assign(1, line->points);
+    for (size_t a = 0; a < m_annotations.size(); ++a) {
+      const Annotation& placed = m_annotations[a];
       if (m_is3D && placed.value != line->value)
         continue;
       Ppoint3 polygon[5] = {placed.corners[0], placed.corners[1], placed.corners[2], placed.corners[3],
                             placed.corners[0]};
       const Ppoint_list3 box{5, polygon};
-      std::vector<std::vector<Ppoint3>> next;
-      for (const std::vector<Ppoint3>& piece : current) {
+      next.clear();
+      for (std::vector<Ppoint3>& piece : current) {
+        if (!mayMeet(piece, bounds[a])) {
+          if (piece.size() >= 2)
+            next.push_back(std::move(piece));
+          continue;
+        }
         const Ppoint_list3 list = listOf(piece);
         Ppoint_list_list3 outside{0, nullptr};
         pdiffPolygons2D(&list, &box, &outside);

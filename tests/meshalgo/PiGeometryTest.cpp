@@ -142,6 +142,19 @@ TEST(PiGeometry, SegmentIntersections)
   Intersections tooShort;
   tooShort.compute({{0, 0, 0}}, unitSquare());
   EXPECT_EQ(tooShort.points.num_points, 0);
+
+  // On the line of a side, beyond the side's ends: nothing in common, on either side of it.
+  for (const std::vector<Ppoint3>& beyond :
+       {std::vector<Ppoint3>{{3, 0, 0}, {4, 0, 0}}, std::vector<Ppoint3>{{-4, 0, 0}, {-3, 0, 0}},
+        std::vector<Ppoint3>{{0, 5, 0}, {0, 3, 0}}}) {
+    Intersections collinear;
+    collinear.compute(beyond, unitSquare());
+    EXPECT_EQ(collinear.points.num_points, 0) << beyond[0].x << " " << beyond[0].y;
+  }
+  // Overlapping a side along its line still meets it.
+  Intersections overlapping;
+  overlapping.compute({{.5f, 0, 0}, {3, 0, 0}}, {{0, 0, 0}, {1, 0, 0}});
+  EXPECT_EQ(overlapping.points.num_points, 1);
 }
 
 TEST(PiGeometry, PolylineMinusPolygon)
@@ -165,6 +178,10 @@ TEST(PiGeometry, PolylineMinusPolygon)
      {{{-1, .25f, 0}, {0, .25f, 0}},
       {{1, .25f, 0}, {2, .25f, 0}, {2, .75f, 0}, {1, .75f, 0}},
       {{0, .75f, 0}, {-1, .75f, 0}}}},
+    {"on the line of a side, beyond it: left whole",
+     {{3, 0, 0}, {4, 0, 0}, {5, 1, 0}},
+     unitSquare(),
+     {{{3, 0, 0}, {4, 0, 0}, {5, 1, 0}}}},
     {"open polygon: first point taken as outside",
      {{.5f, .5f, 0}, {.5f, 2, 0}},
      {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
