@@ -268,14 +268,12 @@ void pdiffPolygons2D(const Ppoint_list3* line, const Ppoint_list3* polygon, Ppoi
   pieces->point_lists = nullptr;
   if (!line)
     return;
-  int capacity = 2;
-  Ppoint_list3 inters{0, static_cast<Ppoint3*>(std::malloc(2 * sizeof(Ppoint3)))};
-  int* segLine = static_cast<int*>(std::malloc(2 * sizeof(int)));
-  int* segPolygon = static_cast<int*>(std::malloc(2 * sizeof(int)));
-  if (inters.points && segLine && segPolygon)
-    pintersPolygons2D(line, polygon, &capacity, &inters, &segLine, &segPolygon);
-  else
-    capacity = 0;
+  // The intersection arrays are made by the first intersection found: most calls find none.
+  int capacity = 0;
+  Ppoint_list3 inters{0, nullptr};
+  int* segLine = nullptr;
+  int* segPolygon = nullptr;
+  pintersPolygons2D(line, polygon, &capacity, &inters, &segLine, &segPolygon);
 
   const int f = inters.num_points;
   const int last = line->num_points - 1;
@@ -293,8 +291,7 @@ void pdiffPolygons2D(const Ppoint_list3* line, const Ppoint_list3* polygon, Ppoi
         0;
     numPieces = firstOutside ? f / 2 + 1 : (f - 1) / 2 + 1;
   }
-  Ppoint_list3* lists =
-    capacity > 0 ? static_cast<Ppoint_list3*>(std::malloc(sizeof(Ppoint_list3) * numPieces)) : nullptr;
+  Ppoint_list3* lists = static_cast<Ppoint_list3*>(std::malloc(sizeof(Ppoint_list3) * numPieces));
   bool ok = lists != nullptr;
   int made = 0;
   if (ok && f == 0) {

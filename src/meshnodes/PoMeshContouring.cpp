@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 PO_KIT_SOURCE(PoMeshContouring);
@@ -744,19 +745,70 @@ void PoMeshContouring::AnnotationPass::annotateLine(const Line& line)
 
 namespace {
 
-// Whether a segment of the polyline may meet the box: false when the two ends of every segment
-// lie beyond one side of the box's bounds (it then meets no side of it).
-bool mayMeet(const std::vector<Ppoint3>& polyline, const Plimit& box)
-{
-  for (size_t i = 0; i + 1 < polyline.size(); ++i) {
-    const Ppoint3& a = polyline[i];
-    const Ppoint3& b = polyline[i + 1];
-    if (!((a.x < box.xmin && b.x < box.xmin) || (a.x > box.xmax && b.x > box.xmax) ||
-          (a.y < box.ymin && b.y < box.ymin) || (a.y > box.ymax && b.y > box.ymax)))
-      return true;
+// A piece of a contour line as it is being cut, with the bounds of each run of its segments: a
+// box that is far from most of a long line looks at the runs near it only.
+class LinePiece {
+public:
+  explicit LinePiece(std::vector<Ppoint3> points) : m_points(std::move(points))
+  {
+    const size_t n = m_points.size();
+    m_runs.reserve(n / c_run + 1);
+    for (size_t first = 0; first + 1 < n; first += c_run) {
+      const size_t last = std::min(first + c_run, n - 1);
+      Plimit run{m_points[first].x, m_points[first].x, m_points[first].y, m_points[first].y};
+      bool isNumber = true;
+      for (size_t i = first; i <= last; ++i) {
+        const Ppoint3& p = m_points[i];
+        isNumber = isNumber && !std::isnan(p.x) && !std::isnan(p.y);
+        run = {std::min(run.xmin, p.x), std::max(run.xmax, p.x), std::min(run.ymin, p.y), std::max(run.ymax, p.y)};
+      }
+      // A NaN keeps the run near every box: its segments are then looked at one by one.
+      m_runs.push_back(isNumber ? run : Plimit{NAN, NAN, NAN, NAN});
+      m_all = m_runs.size() == 1 ? m_runs.back() : unite(m_all, m_runs.back());
+    }
   }
-  return false;
-}
+
+  std::vector<Ppoint3>& points() { return m_points; }
+
+  /// False when the two ends of every segment lie beyond one side of the box's bounds: the
+  /// piece then meets no side of the box.
+  bool mayMeet(const Plimit& box) const
+  {
+    if (areApart(m_all, box))
+      return false;
+    for (size_t r = 0; r < m_runs.size(); ++r) {
+      if (areApart(m_runs[r], box))
+        continue;
+      const size_t last = std::min((r + 1) * c_run, m_points.size() - 1);
+      for (size_t i = r * c_run; i < last; ++i) {
+        const Ppoint3& a = m_points[i];
+        const Ppoint3& b = m_points[i + 1];
+        if (!((a.x < box.xmin && b.x < box.xmin) || (a.x > box.xmax && b.x > box.xmax) ||
+              (a.y < box.ymin && b.y < box.ymin) || (a.y > box.ymax && b.y > box.ymax)))
+          return true;
+      }
+    }
+    return false;
+  }
+
+private:
+  static bool areApart(const Plimit& a, const Plimit& b)
+  {
+    return a.xmax < b.xmin || a.xmin > b.xmax || a.ymax < b.ymin || a.ymin > b.ymax;
+  }
+  // Bounds holding both; a NaN stays.
+  static Plimit unite(const Plimit& a, const Plimit& b)
+  {
+    if (std::isnan(a.xmin) || std::isnan(b.xmin))
+      return {NAN, NAN, NAN, NAN};
+    return {std::min(a.xmin, b.xmin), std::max(a.xmax, b.xmax), std::min(a.ymin, b.ymin), std::max(a.ymax, b.ymax)};
+  }
+
+  static constexpr size_t c_run = 32; // segments
+  std::vector<Ppoint3> m_points;
+  std::vector<Plimit> m_runs;
+  Plimit m_all{NAN, NAN, NAN, NAN};
+};
 
 } // namespace
 
@@ -775,39 +827,61 @@ SoGroup* PoMeshContouring::AnnotationPass::cutLines(const std::vector<const Line
              std::fmax(box.ymax, corner.y)};
     bounds.push_back(box);
   }
+  // Each piece meets the boxes after the one that made it; the pieces of one cut are taken in
+  // their order, each with all its boxes before the next, which keeps the pieces in the order a
+  // cut of the whole line by one box after the other gives.
+  struct Pending {
+    LinePiece piece;
+    size_t nextBox;
+  };
   std::vector<Line> pieces;
-  std::vector<std::vector<Ppoint3>> current, next;
+  std::vector<Pending> pending;
+  std::vector<std::vector<Ppoint3>> parts;
   for (const Line* line : lines) {
-    current.assign(1, line->points);
-    for (size_t a = 0; a < m_annotations.size(); ++a) {
-      const Annotation& placed = m_annotations[a];
-      if (m_is3D && placed.value != line->value)
-        continue;
-      Ppoint3 polygon[5] = {placed.corners[0], placed.corners[1], placed.corners[2], placed.corners[3],
-                            placed.corners[0]};
-      const Ppoint_list3 box{5, polygon};
-      next.clear();
-      for (std::vector<Ppoint3>& piece : current) {
-        if (!mayMeet(piece, bounds[a])) {
-          if (piece.size() >= 2)
-            next.push_back(std::move(piece));
+    pending.push_back({LinePiece(line->points), 0});
+    while (!pending.empty()) {
+      Pending top = std::move(pending.back());
+      pending.pop_back();
+      bool isLeft = true;
+      for (size_t a = top.nextBox; a < m_annotations.size() && isLeft; ++a) {
+        const Annotation& placed = m_annotations[a];
+        if (m_is3D && placed.value != line->value)
           continue;
+        // A line of a single point is no piece once a box concerns it.
+        if (top.piece.points().size() < 2) {
+          isLeft = false;
+          break;
         }
-        const Ppoint_list3 list = listOf(piece);
+        if (!top.piece.mayMeet(bounds[a]))
+          continue;
+        Ppoint3 polygon[5] = {placed.corners[0], placed.corners[1], placed.corners[2], placed.corners[3],
+                              placed.corners[0]};
+        const Ppoint_list3 box{5, polygon};
+        const Ppoint_list3 list = listOf(top.piece.points());
         Ppoint_list_list3 outside{0, nullptr};
         pdiffPolygons2D(&list, &box, &outside);
+        if (outside.num_point_lists == 1 && outside.point_lists[0].num_points == list.num_points &&
+            std::memcmp(outside.point_lists[0].points, list.points, sizeof(Ppoint3) * size_t(list.num_points)) == 0) {
+          // Left whole (crossings that come to nothing, or none): it goes on to the next box.
+          std::free(outside.point_lists[0].points);
+          std::free(outside.point_lists);
+          continue;
+        }
+        parts.clear();
         for (int p = 0; p < outside.num_point_lists; ++p) {
           const Ppoint_list3& part = outside.point_lists[p];
           if (part.num_points >= 2)
-            next.emplace_back(part.points, part.points + part.num_points);
+            parts.emplace_back(part.points, part.points + part.num_points);
           std::free(part.points);
         }
         std::free(outside.point_lists);
+        for (size_t k = parts.size(); k-- > 0;)
+          pending.push_back({LinePiece(std::move(parts[k])), a + 1});
+        isLeft = false;
       }
-      current.swap(next);
+      if (isLeft)
+        pieces.push_back({std::move(top.piece.points()), line->value, line->isoIndex});
     }
-    for (std::vector<Ppoint3>& piece : current)
-      pieces.push_back({std::move(piece), line->value, line->isoIndex});
   }
   std::vector<const Line*> drawn;
   for (const Line& piece : pieces)
