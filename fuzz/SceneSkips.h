@@ -30,6 +30,12 @@
 //   holding a float above 2 is left out too). A smaller count still asks for gigabytes at once,
 //   which a run may report as running out of memory; leaving those out would leave out nearly
 //   every binary input, whose single-value floats fall in that range.
+// - A count of a binary multiple-value field of nodes, paths or engines between 2^28 and 2^30:
+//   the size of the storage Coin makes for it wraps round, and the values are set past its end
+//   (`VRMLGroup { children }` with 2^29 values, measured; `markers` of a PoGeneralizedScatter with
+//   808,531,232 values, found by fuzzing). Fields of other values wrap round too, between 2^29
+//   and 2^30, but their counts cannot be told from the floats of single-value fields or of mesh
+//   data sets of the same name, and are not left out.
 // - A part name, in a kit of one of Coin's classes, that gives a list index to a part that is not
 //   a list (`SeparatorKit { material[0] Material { } }`, or `appearance.material[0]`): Coin's kit
 //   takes the part for a list and crashes (SoNodeKitListPart::getNumChildren from
@@ -48,6 +54,9 @@
 #include <Inventor/SbName.h>
 #include <Inventor/SoType.h>
 #include <Inventor/fields/SoFieldData.h>
+#include <Inventor/fields/SoMFEngine.h>
+#include <Inventor/fields/SoMFNode.h>
+#include <Inventor/fields/SoMFPath.h>
 #include <Inventor/fields/SoMField.h>
 #include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodekits/SoNodekitCatalog.h>
@@ -311,6 +320,9 @@ inline bool textMisnamesCoinPart(const char* text, size_t size)
 // Counts of a binary multiple-value field beyond this many values, and not negative, are left
 // out (see above).
 const uint32_t c_mostBinaryValues = 1u << 30;
+// Counts of a binary multiple-value field of nodes, paths or engines from this many values, and
+// up to c_mostBinaryValues, are left out too (see above).
+const uint32_t c_fewestWrappingReferences = (1u << 28) + 1;
 
 inline uint32_t bigEndianWord(const uint8_t* bytes)
 {
@@ -353,34 +365,48 @@ inline bool binaryDeclaresCoinFields(const uint8_t* data, size_t size)
 }
 
 // The names of the multiple-value fields of every field container class, Coin's and the
-// library's.
-inline bool isMultipleFieldName(const std::string& name)
+// library's, and of those among them that hold nodes, paths or engines.
+struct MultipleFieldNames {
+  std::set<std::string> all, ofReferences;
+};
+
+inline const MultipleFieldNames& multipleFieldNames()
 {
-  static const std::set<std::string> names = [] {
-    std::set<std::string> found;
+  static const MultipleFieldNames names = [] {
+    MultipleFieldNames found;
     SoTypeList types;
     SoType::getAllDerivedFrom(SoFieldContainer::getClassTypeId(), types);
     for (int i = 0; i < types.getLength(); ++i)
       withNewInstance(types[i], [&found](SoFieldContainer* container) {
         if (const SoFieldData* fields = container->getFieldData())
-          for (int j = 0; j < fields->getNumFields(); ++j)
-            if (fields->getField(container, j)->isOfType(SoMField::getClassTypeId()))
-              found.insert(fields->getFieldName(j).getString());
+          for (int j = 0; j < fields->getNumFields(); ++j) {
+            const SoField* field = fields->getField(container, j);
+            if (!field->isOfType(SoMField::getClassTypeId()))
+              continue;
+            const std::string name = fields->getFieldName(j).getString();
+            found.all.insert(name);
+            if (field->isOfType(SoMFNode::getClassTypeId()) || field->isOfType(SoMFPath::getClassTypeId()) ||
+                field->isOfType(SoMFEngine::getClassTypeId()))
+              found.ofReferences.insert(name);
+          }
       });
     return found;
   }();
-  return names.count(name) > 0;
+  return names;
 }
 
 // Whether a binary-form name of a multiple-value field is followed by a count of values past
-// c_mostBinaryValues.
+// c_mostBinaryValues, or, for a field of nodes, paths or engines, from c_fewestWrappingReferences.
 inline bool binaryCountsTooManyValues(const uint8_t* data, size_t size)
 {
   return anyBinaryName(data, size, [data, size](const std::string& name, size_t after) {
     if (after + 4 > size)
       return false;
     const uint32_t count = bigEndianWord(data + after);
-    return count > c_mostBinaryValues && count < 0x80000000u && isMultipleFieldName(name);
+    if (count < c_fewestWrappingReferences || count >= 0x80000000u)
+      return false;
+    const MultipleFieldNames& names = multipleFieldNames();
+    return count > c_mostBinaryValues ? names.all.count(name) > 0 : names.ofReferences.count(name) > 0;
   });
 }
 
