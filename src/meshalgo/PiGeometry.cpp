@@ -69,8 +69,8 @@ bool distancesToLine(const Ppoint3& l0, const Ppoint3& l1, const Ppoint3& s0, co
   return true;
 }
 
-// Whether the 2D bounds of segment a0 a1 lie apart from those of segment b0 b1 (a NaN keeps
-// them together).
+// Whether the 2D bounds of segment a0 a1 lie apart from those of segment b0 b1. A segment with a
+// NaN meets nothing whichever way this answers: it has no line.
 bool areApart(const Ppoint3& a0, const Ppoint3& a1, const Ppoint3& b0, const Ppoint3& b1)
 {
   const float bxMin = std::fmin(b0.x, b1.x), bxMax = std::fmax(b0.x, b1.x);
