@@ -45,6 +45,19 @@
 //   directly after the name of a part of one of Coin's kit classes that is not a list,
 //   unless the braces around it, as counted with and without comments, open a library kit
 //   (quoted strings are not told apart).
+// - A part of one of Coin's kit classes given a node of a class that is not of the part's type.
+//   Where the part holds other parts, Coin's kit reader crashes on it (SoBase::setName from
+//   SoBaseKit::readInstance: `SeparatorKit { topSeparator Callback { } }`, measured with Coin
+//   alone). Elsewhere it refuses the node, which goes at once, while the file's reader still holds
+//   its name: a later USE of it meets freed memory (`SeparatorKit { pickStyle DEF A Callback { } }`
+//   then `USE A`). The library's kits take such a node out before their reader meets it and keep
+//   it, so inside them it is kept. Left out: in the text form, a part name of the Coin kit whose
+//   braces hold it, followed (after an optional DEF and its name) by a class name of which any
+//   class it may stand for is not of the part's type; in the binary form, every name of a part
+//   that holds other parts (those are private, and Coin writes none).
+//   Not left out: any node that a read lets go while its name stays for a later USE, such as the
+//   first of two values of one field (`VRMLShape { geometry DEF A Box { } geometry Sphere { } }`
+//   then `USE A` crashes Coin alone); telling those apart needs the reader's own state.
 // - A gzip stream: Coin inflates it before reading, out of sight of the scans above.
 #ifndef TESSARO_FUZZ_SCENE_SKIPS_H
 #define TESSARO_FUZZ_SCENE_SKIPS_H
@@ -317,6 +330,107 @@ inline bool textMisnamesCoinPart(const char* text, size_t size)
   return misnamesCoinPart(text, size, true) || misnamesCoinPart(text, size, false);
 }
 
+// The types of the part of that name in the kits of Coin's classes that a file's class name may
+// stand for; empty when none of them has such a part.
+inline std::vector<SoType> coinKitPartTypes(const std::string& className, const std::string& part)
+{
+  const std::vector<SoType>* classes = coinClasses(className);
+  if (!classes)
+    return {};
+  // The part types of each kit class met so far, by part name, from an instance made once.
+  static std::unordered_map<int16_t, std::unordered_map<std::string, SoType>> partsOfClass;
+  std::vector<SoType> types;
+  for (const SoType& type : *classes) {
+    if (!type.isDerivedFrom(SoBaseKit::getClassTypeId()))
+      continue;
+    auto known = partsOfClass.find(type.getKey());
+    if (known == partsOfClass.end()) {
+      std::unordered_map<std::string, SoType> parts;
+      withNewInstance(type, [&parts](SoFieldContainer* kit) {
+        const SoNodekitCatalog* catalog = static_cast<SoBaseKit*>(kit)->getNodekitCatalog();
+        for (int i = 1; i < catalog->getNumEntries(); ++i)
+          parts.emplace(catalog->getName(i).getString(), catalog->getType(i));
+      });
+      known = partsOfClass.emplace(type.getKey(), std::move(parts)).first;
+    }
+    const auto found = known->second.find(part);
+    if (found != known->second.end())
+      types.push_back(found->second);
+  }
+  return types;
+}
+
+// Whether the tokens give a part of one of Coin's kits, within the kit's own braces, a node (after
+// an optional DEF and its name) of a class that is not of the part's type (see above).
+inline bool givesCoinPartAnotherType(const std::vector<Token>& tokens, bool vrml2)
+{
+  std::vector<std::string> classes; // the name before each open brace
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const Token& token = tokens[i];
+    if (isCharacter(token, '{')) {
+      classes.push_back(i > 0 && tokens[i - 1].kind == Token::NAME ? tokens[i - 1].text : std::string());
+      continue;
+    }
+    if (isCharacter(token, '}')) {
+      if (!classes.empty())
+        classes.pop_back();
+      continue;
+    }
+    if (token.kind != Token::NAME || classes.empty())
+      continue;
+    const std::vector<SoType> partTypes = coinKitPartTypes(classes.back(), token.text);
+    if (partTypes.empty())
+      continue;
+    size_t given = i + 1;
+    if (given < tokens.size() && tokens[given].kind == Token::NAME && tokens[given].text == "DEF")
+      given += 2;
+    if (given >= tokens.size() || tokens[given].kind != Token::NAME)
+      continue;
+    // A VRML 2 file may name a VRML class without its prefix; another file names the class itself.
+    std::vector<SoType> givenTypes;
+    if (const std::vector<SoType>* coin = vrml2 ? coinClasses(tokens[given].text) : nullptr)
+      givenTypes = *coin;
+    const SoType named = SoType::fromName(SbName(tokens[given].text.c_str()));
+    if (!named.isBad())
+      givenTypes.push_back(named);
+    for (const SoType& type : givenTypes)
+      for (const SoType& partType : partTypes)
+        if (!type.isDerivedFrom(partType))
+          return true;
+  }
+  return false;
+}
+
+inline bool textGivesCoinPartAnotherType(const char* text, size_t size)
+{
+  static const char vrml2Header[] = "#VRML V2.0";
+  const bool vrml2 = size >= sizeof vrml2Header - 1 && std::memcmp(text, vrml2Header, sizeof vrml2Header - 1) == 0;
+  return givesCoinPartAnotherType(textTokens(text, size, true), vrml2) ||
+         givesCoinPartAnotherType(textTokens(text, size, false), vrml2);
+}
+
+// The parts of Coin's kit classes that hold other parts, by name: all private, so Coin never
+// writes them.
+inline bool isCoinPartThatHoldsParts(const std::string& name)
+{
+  static const std::set<std::string> names = [] {
+    std::set<std::string> found;
+    const SoTypeList& types = coinContainerTypes();
+    for (int i = 0; i < types.getLength(); ++i) {
+      if (!types[i].isDerivedFrom(SoBaseKit::getClassTypeId()))
+        continue;
+      withNewInstance(types[i], [&found](SoFieldContainer* kit) {
+        const SoNodekitCatalog* catalog = static_cast<SoBaseKit*>(kit)->getNodekitCatalog();
+        for (int j = 1; j < catalog->getNumEntries(); ++j)
+          if (!catalog->isLeaf(j))
+            found.insert(catalog->getName(j).getString());
+      });
+    }
+    return found;
+  }();
+  return names.count(name) > 0;
+}
+
 // Counts of a binary multiple-value field beyond this many values, and not negative, are left
 // out (see above).
 const uint32_t c_mostBinaryValues = 1u << 30;
@@ -348,6 +462,12 @@ bool anyBinaryName(const uint8_t* data, size_t size, Met met)
       return true;
   }
   return false;
+}
+
+// Whether a binary-form name is that of a part of one of Coin's kits that holds other parts.
+inline bool binaryNamesCoinPartThatHoldsParts(const uint8_t* data, size_t size)
+{
+  return anyBinaryName(data, size, [](const std::string& name, size_t) { return isCoinPartThatHoldsParts(name); });
 }
 
 // Whether a binary-form name of one of Coin's classes is followed, in either of the next two
@@ -430,7 +550,9 @@ inline bool crashesCoin(const uint8_t* data, size_t size)
     return true;
   return skips::textDeclaresUnknownCoinField(reinterpret_cast<const char*>(data), size) ||
          skips::textMisnamesCoinPart(reinterpret_cast<const char*>(data), size) ||
-         skips::binaryDeclaresCoinFields(data, size) || skips::binaryCountsTooManyValues(data, size);
+         skips::textGivesCoinPartAnotherType(reinterpret_cast<const char*>(data), size) ||
+         skips::binaryDeclaresCoinFields(data, size) || skips::binaryCountsTooManyValues(data, size) ||
+         skips::binaryNamesCoinPartThatHoldsParts(data, size);
 }
 
 } // namespace fuzz

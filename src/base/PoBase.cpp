@@ -867,6 +867,13 @@ SbBool PoBase::setAnyPart(const SbName& partname, SoNode* from, SbBool anypart)
   return inherited::setAnyPart(partname, from, anypart);
 }
 
+void PoBase::notify(SoNotList* list)
+{
+  if (poFieldDataBeingRead(this))
+    tessaro::kitfiles::takeOutMistypedPart(this, list);
+  inherited::notify(list);
+}
+
 SbBool PoBase::readInstance(SoInput* in, unsigned short flags)
 {
   tessaro::fielddescriptions::NodeRead nodeRead(this);

@@ -5,6 +5,7 @@
 #include <Inventor/fields/SoFieldData.h>
 #include <Inventor/fields/SoSFNode.h>
 #include <Inventor/lists/SoFieldList.h>
+#include <Inventor/misc/SoNotification.h>
 #include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodekits/SoNodekitCatalog.h>
@@ -107,6 +108,9 @@ struct KitState {
   // write (the output may look it up until its write ends): it tells that write from later ones.
   SoNode* writeMark = nullptr;
   int heldBack = 0;
+  // Nodes that a read of the kit took out of its parts: a later USE in the file may still name
+  // them, and Coin's reader holds no reference to what it names.
+  std::vector<SoNode*> takenOut;
 };
 
 std::unordered_map<const SoBaseKit*, KitState>& kitStates()
@@ -124,7 +128,8 @@ KitState* stateOf(const SoBaseKit* kit)
 void dropIfEmpty(const SoBaseKit* kit)
 {
   auto found = kitStates().find(kit);
-  if (found != kitStates().end() && found->second.nullParts.empty() && !found->second.writeMark)
+  if (found != kitStates().end() && found->second.nullParts.empty() && !found->second.writeMark &&
+      found->second.takenOut.empty())
     kitStates().erase(found);
 }
 
@@ -143,6 +148,13 @@ void setQuietly(SoSFNode* field, SoNode* node)
   field->setValue(node);
   field->enableNotify(notified);
   field->setDefault(wasDefault);
+}
+
+// Keeps a node that a read takes out of the kit while the kit lives.
+void keepTakenOut(const SoBaseKit* kit, SoNode* node)
+{
+  node->ref();
+  kitStates()[kit].takenOut.push_back(node);
 }
 
 // The catalog of a kit class, or null for a type that is not a creatable kit. A class's catalog
@@ -360,6 +372,20 @@ void releaseNullParts(const SoBaseKit* kit)
   dropIfEmpty(kit);
 }
 
+void takeOutMistypedPart(SoBaseKit* kit, const SoNotList* list)
+{
+  SoField* field = list->getLastField();
+  if (!field || field->getContainer() != kit || !field->isOfType(SoSFNode::getClassTypeId()))
+    return;
+  auto* part = static_cast<SoSFNode*>(field);
+  SoNode* node = part->getValue();
+  const int index = node ? partIndex(kit, part) : -1;
+  if (index <= 0 || node->isOfType(kit->getNodekitCatalog()->getType(index)))
+    return;
+  keepTakenOut(kit, node);
+  setQuietly(part, nullptr);
+}
+
 void emptyNullPartStandIns(SoBaseKit* kit)
 {
   const NewKitParts* fresh = nullptr;
@@ -372,8 +398,10 @@ void emptyNullPartStandIns(SoBaseKit* kit)
     // The write puts a stand-in only in a part that a new kit fills.
     if (!fresh)
       fresh = &newKitParts(kit);
-    if (size_t(i) < fresh->filled.size() && fresh->filled[size_t(i)])
+    if (size_t(i) < fresh->filled.size() && fresh->filled[size_t(i)]) {
+      keepTakenOut(kit, part->getValue());
       KitAccess::emptyPart(kit, name);
+    }
   }
 }
 
@@ -383,6 +411,8 @@ void forget(const SoBaseKit* kit)
   if (!state)
     return;
   unrefNullParts(*state);
+  for (SoNode* node : state->takenOut)
+    node->unref();
   if (state->writeMark)
     state->writeMark->unref();
   kitStates().erase(kit);

@@ -12,6 +12,7 @@
 
 class SoBaseKit;
 class SoNode;
+class SoNotList;
 class SoOutput;
 class SoSFNode;
 
@@ -84,6 +85,14 @@ void emptyNullPartStandIns(SoBaseKit* kit);
 /// too: a name after a list entry, or an index or a dot after a name that only a search of the
 /// kits below finds. A refused name is left unset, as Coin leaves a part name it does not know.
 bool isFollowablePartName(const SoBaseKit* kit, const char* name);
+
+/// While the kit is being read, at each notification: when Coin has just read into one of the
+/// kit's part fields a node that is not of the part's type, the field is emptied again, so that
+/// the kit's reader meets no such node, and the node is kept while the kit lives. Coin's kit
+/// reader refuses such a node for a part that holds no other parts, but crashes on it for one that
+/// does (a Callback where a Separator holds the parts below it). The node it refuses goes at
+/// once, while the file's reader may still hand it out for a later USE of its name.
+void takeOutMistypedPart(SoBaseKit* kit, const SoNotList* list);
 
 /// Everything kept for the kit, when it goes.
 void forget(const SoBaseKit* kit);

@@ -225,6 +225,13 @@ SbBool PoBaseView::setAnyPart(const SbName& partname, SoNode* from, SbBool anypa
   return inherited::setAnyPart(partname, from, anypart);
 }
 
+void PoBaseView::notify(SoNotList* list)
+{
+  if (poFieldDataBeingRead(this))
+    tessaro::kitfiles::takeOutMistypedPart(this, list);
+  inherited::notify(list);
+}
+
 SbBool PoBaseView::readInstance(SoInput* in, unsigned short flags)
 {
   tessaro::fielddescriptions::NodeRead nodeRead(this);

@@ -173,6 +173,41 @@ TEST_F(KitPartFiles, EmptiedPartsReadBackEmpty)
   EXPECT_GT(emptied, 2 * 80);
 }
 
+// The stand-in of an emptied part stays alive after the read empties the part again: a later USE
+// of its name in the file (a crafted one: the library writes none) met freed memory before.
+TEST_F(KitPartFiles, AUseOfAnEmptiedPartsStandInFindsIt)
+{
+  int uses = 0;
+  for (const SoType& type : kitClasses()) {
+    for (const SbName& part : filledParts(type)) {
+      SCOPED_TRACE(std::string(type.getName().getString()) + "." + part.getString());
+      SoSeparator* root = new SoSeparator;
+      root->ref();
+      auto* kit = static_cast<SoBaseKit*>(type.createInstance());
+      root->addChild(kit);
+      ASSERT_TRUE(AnyPart::set(kit, part, nullptr));
+      std::string file = writtenText(root);
+      root->unref();
+      if (file.find("Tessaro_null_part") == std::string::npos)
+        continue;
+      const size_t end = file.rfind('}');
+      ASSERT_NE(end, std::string::npos);
+      file.insert(end, "Separator { USE Tessaro_null_part }\n");
+      std::string errors;
+      SoSeparator* read = readSceneTextWithErrors(file, errors);
+      ASSERT_NE(read, nullptr) << errors;
+      EXPECT_EQ(errors, "");
+      EXPECT_EQ(partOf(read->getChild(0), part), nullptr);
+      auto* used = static_cast<SoSeparator*>(read->getChild(1));
+      ASSERT_EQ(used->getNumChildren(), 1);
+      EXPECT_EQ(used->getChild(0)->getName(), SbName("Tessaro_null_part"));
+      read->unref();
+      ++uses;
+    }
+  }
+  EXPECT_GT(uses, 80);
+}
+
 // A write applied to a path that passes by a kit counts the kit and never writes it: the emptied
 // part holds no stand-in afterwards, its default mark is as it was, and the next write of the
 // scene keeps the part empty. A kit made where such a kit was freed writes its own parts.

@@ -15,12 +15,16 @@
 #include <Tessaro/views/PoSceneView.h>
 
 #include <Inventor/SoType.h>
+#include <Inventor/fields/SoSFNode.h>
 #include <Inventor/lists/SoTypeList.h>
 #include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodekits/SoNodekitCatalog.h>
+#include <Inventor/nodes/SoCallback.h>
+#include <Inventor/nodes/SoInfo.h>
 #include <Inventor/nodes/SoSeparator.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -186,6 +190,102 @@ TEST_F(KitReads, AnIndexOnNoListOrADotAfterNoKitIsLeftUnset)
   }
   EXPECT_GT(refused, 2000);
   EXPECT_GT(set, 108);
+}
+
+// A type that no part of type `partType` takes, or bad when the part takes any node.
+SoType typeThatIsNot(SoType partType)
+{
+  for (const SoType type : {SoCallback::getClassTypeId(), SoInfo::getClassTypeId()})
+    if (!type.isDerivedFrom(partType))
+      return type;
+  return SoType::badType();
+}
+
+// A file that gives a part a node of another type, named "Taken" and used again after the kit.
+// Coin's kit reader refuses such a node where the part holds no other parts, and crashed on it
+// where it does (a Callback in a legend's "titleSep"); the node it refused went at once, and the
+// USE after the kit met freed memory. The kit reads as a new one where the part holds others, the
+// part holds no such node, and the node stays for the USE.
+TEST_F(KitReads, ANodeOfAnotherTypeThanItsPartIsLeftOut)
+{
+  const std::string c_binaryParts[] = {"PoLinearValueLegend.titleSep", "PoLinearValueLegend.title",
+                                       "PoLinearValueLegend.callbackList", "PoSceneView.background"};
+  int parts = 0;
+  int holders = 0;
+  int binaries = 0;
+  for (const SoType& type : libraryNodeClasses()) {
+    if (!type.isDerivedFrom(SoBaseKit::getClassTypeId()) || !type.canCreateInstance())
+      continue;
+    auto* kit = static_cast<SoBaseKit*>(type.createInstance());
+    kit->ref();
+    const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+    const std::string className = type.getName().getString();
+    std::string asNew;
+    {
+      SoSeparator* root = readSceneText(c_header + className + " { }");
+      ASSERT_NE(root, nullptr) << className;
+      asNew = writtenText(root->getChild(0));
+      root->unref();
+    }
+    for (int i = 1; i < catalog->getNumEntries(); ++i) {
+      const SoType wrong = typeThatIsNot(catalog->getType(i));
+      if (wrong.isBad())
+        continue;
+      const std::string partName = catalog->getName(i).getString();
+      const bool holder = !catalog->isLeaf(i);
+      ++parts;
+      holders += holder;
+
+      const std::string text = c_header + "Separator { " + className + " { " + partName + " DEF Taken " +
+                               wrong.getName().getString() + " { } } Separator { USE Taken } }";
+      // The binary form, for a few: the part's field is given the node directly, as no setPart
+      // would, and a write of that kit takes Coin's part search for granted.
+      std::vector<std::string> files = {text};
+      if (std::find(std::begin(c_binaryParts), std::end(c_binaryParts), className + "." + partName) !=
+          std::end(c_binaryParts)) {
+        auto* written = static_cast<SoBaseKit*>(type.createInstance());
+        auto* taken = static_cast<SoNode*>(wrong.createInstance());
+        taken->setName("Taken");
+        auto* after = new SoSeparator;
+        after->addChild(taken);
+        auto* scene = new SoSeparator;
+        scene->ref();
+        scene->addChild(written);
+        scene->addChild(after);
+        static_cast<SoSFNode*>(written->getField(partName.c_str()))->setValue(taken);
+        files.push_back(writtenText(scene, true));
+        scene->unref();
+        ++binaries;
+      }
+      for (const std::string& file : files) {
+        const bool isBinary = &file != &files.front();
+        SCOPED_TRACE(className + "." + partName + (isBinary ? " (binary)" : " (text)"));
+        ASSERT_NE(file.find(wrong.getName().getString()), std::string::npos);
+        std::string errors;
+        SoSeparator* root = readSceneTextWithErrors(file, errors);
+        ASSERT_NE(root, nullptr) << errors;
+        EXPECT_EQ(errors, "");
+        // A file of one separator reads as that separator.
+        ASSERT_EQ(root->getNumChildren(), 2);
+        auto* read = static_cast<SoBaseKit*>(root->getChild(0));
+        ASSERT_EQ(read->getTypeId(), type);
+        const SoNode* held = static_cast<const SoSFNode*>(read->getField(partName.c_str()))->getValue();
+        EXPECT_TRUE(!held || held->isOfType(catalog->getType(i)));
+        auto* used = static_cast<SoSeparator*>(root->getChild(1));
+        ASSERT_EQ(used->getNumChildren(), 1);
+        EXPECT_EQ(used->getChild(0)->getTypeId(), wrong);
+        EXPECT_EQ(used->getChild(0)->getName(), SbName("Taken"));
+        if (holder && !isBinary) {
+          EXPECT_EQ(writtenText(read), asNew);
+        }
+        root->unref();
+      }
+    }
+    kit->unref();
+  }
+  EXPECT_GT(parts, 1000);
+  EXPECT_GT(holders, 100);
+  EXPECT_EQ(binaries, int(std::size(c_binaryParts)));
 }
 
 // Kits inside kits: a failed read of the inner one fails the outer one too, and an outer one
