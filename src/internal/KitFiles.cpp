@@ -382,8 +382,16 @@ void takeOutMistypedPart(SoBaseKit* kit, const SoNotList* list)
   const int index = node ? partIndex(kit, part) : -1;
   if (index <= 0 || node->isOfType(kit->getNodekitCatalog()->getType(index)))
     return;
-  keepTakenOut(kit, node);
+  if (node != kit) {
+    keepTakenOut(kit, node);
+    setQuietly(part, nullptr);
+    return;
+  }
+  // The kit itself (a USE of it inside it): kept by itself it would never go, and the field's
+  // reference may be the only one while the kit is read.
+  kit->ref();
   setQuietly(part, nullptr);
+  kit->unrefNoDelete();
 }
 
 void emptyNullPartStandIns(SoBaseKit* kit)

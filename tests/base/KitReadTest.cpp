@@ -285,6 +285,18 @@ TEST_F(KitReads, ANodeOfAnotherTypeThanItsPartIsLeftOut)
   }
   EXPECT_GT(parts, 1000);
   EXPECT_GT(holders, 100);
+
+  // A kit used inside itself: the part is left out, and the kit lives on as the file's.
+  std::string errors;
+  SoSeparator* root = readSceneTextWithErrors(
+    c_header + "Separator { DEF K PoLinearValueLegend { callbackList USE K } Separator { USE K } }", errors);
+  ASSERT_NE(root, nullptr) << errors;
+  ASSERT_EQ(root->getNumChildren(), 2);
+  SoNode* kit = root->getChild(0);
+  EXPECT_EQ(static_cast<const SoSFNode*>(kit->getField("callbackList"))->getValue(), nullptr);
+  EXPECT_EQ(static_cast<SoSeparator*>(root->getChild(1))->getChild(0), kit);
+  EXPECT_EQ(kit->getRefCount(), 2);
+  root->unref();
   EXPECT_EQ(binaries, int(std::size(c_binaryParts)));
 }
 
