@@ -870,7 +870,7 @@ SbBool PoBase::setAnyPart(const SbName& partname, SoNode* from, SbBool anypart)
 void PoBase::notify(SoNotList* list)
 {
   if (poFieldDataBeingRead(this))
-    tessaro::kitfiles::takeOutMistypedPart(this, list);
+    tessaro::kitfiles::keepPartRead(this, list);
   inherited::notify(list);
 }
 

@@ -11,6 +11,7 @@
 #include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/nodes/SoInfo.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -65,14 +66,26 @@ const NewKitParts& newKitParts(const SoBaseKit* kit)
   return classes.emplace(type.getKey(), std::move(parts)).first->second;
 }
 
-// The catalog index of a part field of the kit, -1 for any other field.
+// The catalog index of a part field of the kit, -1 for any other field. Asked at every part a
+// read sets, so found by the field's place in the kit, from a table made once per class.
 int partIndex(const SoBaseKit* kit, const SoSFNode* part)
 {
-  SbName name;
-  const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
-  if (!catalog || !kit->getFieldName(part, name))
-    return -1;
-  return catalog->getPartNumber(name);
+  static std::unordered_map<int16_t, std::unordered_map<std::ptrdiff_t, int>> classes;
+  const auto placeOf = [kit](const SoField* field) {
+    return reinterpret_cast<const char*>(field) - reinterpret_cast<const char*>(kit);
+  };
+  const int16_t key = kit->getTypeId().getKey();
+  auto found = classes.find(key);
+  if (found == classes.end()) {
+    std::unordered_map<std::ptrdiff_t, int> parts;
+    const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+    for (int i = 1; catalog && i < catalog->getNumEntries(); ++i)
+      if (const SoField* field = kit->getField(catalog->getName(i)))
+        parts.emplace(placeOf(field), i);
+    found = classes.emplace(key, std::move(parts)).first;
+  }
+  const auto place = found->second.find(placeOf(part));
+  return place == found->second.end() ? -1 : place->second;
 }
 
 // Whether a node read into a part is the stand-in that a write puts there for an emptied part: of
@@ -108,9 +121,9 @@ struct KitState {
   // write (the output may look it up until its write ends): it tells that write from later ones.
   SoNode* writeMark = nullptr;
   int heldBack = 0;
-  // Nodes that a read of the kit took out of its parts: a later USE in the file may still name
-  // them, and Coin's reader holds no reference to what it names.
-  std::vector<SoNode*> takenOut;
+  // The nodes that the kit's read gave its parts: a later USE in the file may still name them
+  // after the kit let go of them, and Coin's reader holds no reference to what it names.
+  std::vector<SoNode*> keptFromRead;
 };
 
 std::unordered_map<const SoBaseKit*, KitState>& kitStates()
@@ -129,7 +142,7 @@ void dropIfEmpty(const SoBaseKit* kit)
 {
   auto found = kitStates().find(kit);
   if (found != kitStates().end() && found->second.nullParts.empty() && !found->second.writeMark &&
-      found->second.takenOut.empty())
+      found->second.keptFromRead.empty())
     kitStates().erase(found);
 }
 
@@ -150,11 +163,15 @@ void setQuietly(SoSFNode* field, SoNode* node)
   field->setDefault(wasDefault);
 }
 
-// Keeps a node that a read takes out of the kit while the kit lives.
-void keepTakenOut(const SoBaseKit* kit, SoNode* node)
+// Keeps a node that the kit's read gave a part while the kit lives (see keepPartRead).
+void keepNodeRead(const SoBaseKit* kit, SoNode* node)
 {
+  // The kit itself (a USE of it inside it) outlives its read without help; kept by itself it would
+  // never go.
+  if (!node || node == kit)
+    return;
   node->ref();
-  kitStates()[kit].takenOut.push_back(node);
+  kitStates()[kit].keptFromRead.push_back(node);
 }
 
 // The catalog of a kit class, or null for a type that is not a creatable kit. A class's catalog
@@ -372,7 +389,7 @@ void releaseNullParts(const SoBaseKit* kit)
   dropIfEmpty(kit);
 }
 
-void takeOutMistypedPart(SoBaseKit* kit, const SoNotList* list)
+void keepPartRead(SoBaseKit* kit, const SoNotList* list)
 {
   SoField* field = list->getLastField();
   if (!field || field->getContainer() != kit || !field->isOfType(SoSFNode::getClassTypeId()))
@@ -380,18 +397,17 @@ void takeOutMistypedPart(SoBaseKit* kit, const SoNotList* list)
   auto* part = static_cast<SoSFNode*>(field);
   SoNode* node = part->getValue();
   const int index = node ? partIndex(kit, part) : -1;
-  if (index <= 0 || node->isOfType(kit->getNodekitCatalog()->getType(index)))
+  if (index <= 0)
     return;
-  if (node != kit) {
-    keepTakenOut(kit, node);
-    setQuietly(part, nullptr);
+  // Only the field holds a node that the file gave it (and the parts that Coin sets back hold more).
+  if (node->getRefCount() == 1)
+    keepNodeRead(kit, node);
+  if (node->isOfType(kit->getNodekitCatalog()->getType(index)))
     return;
-  }
-  // The kit itself (a USE of it inside it): kept by itself it would never go, and the field's
-  // reference may be the only one while the kit is read.
-  kit->ref();
+  // The field's reference may be the only one (of the kit itself, while it is read).
+  node->ref();
   setQuietly(part, nullptr);
-  kit->unrefNoDelete();
+  node->unrefNoDelete();
 }
 
 void emptyNullPartStandIns(SoBaseKit* kit)
@@ -407,7 +423,7 @@ void emptyNullPartStandIns(SoBaseKit* kit)
     if (!fresh)
       fresh = &newKitParts(kit);
     if (size_t(i) < fresh->filled.size() && fresh->filled[size_t(i)]) {
-      keepTakenOut(kit, part->getValue());
+      keepNodeRead(kit, part->getValue());
       KitAccess::emptyPart(kit, name);
     }
   }
@@ -419,7 +435,7 @@ void forget(const SoBaseKit* kit)
   if (!state)
     return;
   unrefNullParts(*state);
-  for (SoNode* node : state->takenOut)
+  for (SoNode* node : state->keptFromRead)
     node->unref();
   if (state->writeMark)
     state->writeMark->unref();

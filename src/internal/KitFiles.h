@@ -86,13 +86,15 @@ void emptyNullPartStandIns(SoBaseKit* kit);
 /// kits below finds. A refused name is left unset, as Coin leaves a part name it does not know.
 bool isFollowablePartName(const SoBaseKit* kit, const char* name);
 
-/// While the kit is being read, at each notification: when Coin has just read into one of the
-/// kit's part fields a node that is not of the part's type, the field is emptied again, so that
-/// the kit's reader meets no such node, and the node is kept while the kit lives. Coin's kit
-/// reader refuses such a node for a part that holds no other parts, but crashes on it for one that
-/// does (a Callback where a Separator holds the parts below it). The node it refuses goes at
-/// once, while the file's reader may still hand it out for a later USE of its name.
-void takeOutMistypedPart(SoBaseKit* kit, const SoNotList* list);
+/// While the kit is being read, at each notification: a node that Coin has just read into one of
+/// the kit's part fields is kept while the kit lives. Coin's reader holds no reference to a node
+/// it names (DEF), while the kit may let go of the node before a later USE of that name in the
+/// file: for a second value of the part, for Coin's refusal of a node of another type, or at its
+/// own first build (a view's hidden background). A node that is not of the part's type is also
+/// taken out of the field again, so that the kit's reader never meets it: Coin's kit reader
+/// refuses such a node for a part that holds no other parts, but crashes on it for one that does
+/// (a Callback where a Separator holds the parts below it).
+void keepPartRead(SoBaseKit* kit, const SoNotList* list);
 
 /// Everything kept for the kit, when it goes.
 void forget(const SoBaseKit* kit);

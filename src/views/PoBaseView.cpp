@@ -228,7 +228,7 @@ SbBool PoBaseView::setAnyPart(const SbName& partname, SoNode* from, SbBool anypa
 void PoBaseView::notify(SoNotList* list)
 {
   if (poFieldDataBeingRead(this))
-    tessaro::kitfiles::takeOutMistypedPart(this, list);
+    tessaro::kitfiles::keepPartRead(this, list);
   inherited::notify(list);
 }
 

@@ -300,6 +300,34 @@ TEST_F(KitReads, ANodeOfAnotherTypeThanItsPartIsLeftOut)
   EXPECT_EQ(binaries, int(std::size(c_binaryParts)));
 }
 
+// Coin's reader holds no reference to a node it names, while a kit may let go of a node its read
+// gave a part before a later USE of its name: for a second value of the part, or at its first
+// build. The kit keeps what its read gave its parts; the USE met freed memory before.
+TEST_F(KitReads, ANodeThatAReadGaveAPartStaysForALaterUse)
+{
+  const struct {
+    const char* kit;
+    const char* used; // the type of the node named A
+  } cases[] = {
+    {"PoLinearValueLegend { title DEF A Group { } title Group { } }", "Group"},
+    {"PoSceneView { background DEF A Separator { } isBackgroundVisible FALSE }", "Separator"},
+    {"PoSceneView { background Separator { DEF A Cube { } } isBackgroundVisible FALSE }", "Cube"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kit);
+    std::string errors;
+    SoSeparator* root = readSceneTextWithErrors(c_header + "Separator { " + c.kit + " Separator { USE A } }", errors);
+    ASSERT_NE(root, nullptr) << errors;
+    EXPECT_EQ(errors, "");
+    ASSERT_EQ(root->getNumChildren(), 2);
+    auto* used = static_cast<SoSeparator*>(root->getChild(1));
+    ASSERT_EQ(used->getNumChildren(), 1);
+    EXPECT_EQ(used->getChild(0)->getTypeId().getName(), SbName(c.used));
+    EXPECT_EQ(used->getChild(0)->getName(), SbName("A"));
+    root->unref();
+  }
+}
+
 // Kits inside kits: a failed read of the inner one fails the outer one too, and an outer one
 // failing after a whole inner one leaves both untouched.
 TEST_F(KitReads, NestedKitsWhoseReadFailsAreRefused)

@@ -106,9 +106,10 @@ protected:
   /// holds no kit, is refused (FALSE), as an unknown part name is: the scene-graph library would
   /// take the part for a list or a kit and crash.
   virtual SbBool setAnyPart(const SbName& partname, SoNode* from, SbBool anypart = TRUE);
-  /// While the kit is being read, a node that the file gives a part of another type is taken out
-  /// of the part again, as the scene-graph library refuses it (it would crash on it in a part that
-  /// holds other parts), and kept while the kit lives, for a later USE of its name in the file.
+  /// While the kit is being read, every node that the file gives a part is kept while the kit
+  /// lives, for a later USE of its name in the file; one of another type than its part's is taken
+  /// out of the part again, as the scene-graph library refuses it (it would crash on it in a part
+  /// that holds other parts).
   virtual void notify(SoNotList* list);
   /// A copy gets a callback part of its own that calls back the copy.
   virtual void copyContents(const SoFieldContainer* from, SbBool copyConnections);
