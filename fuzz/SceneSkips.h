@@ -51,10 +51,13 @@
 //   alone). Elsewhere it refuses the node, which goes at once, while the file's reader still holds
 //   its name: a later USE of it meets freed memory (`SeparatorKit { pickStyle DEF A Callback { } }`
 //   then `USE A`). The library's kits take such a node out before their reader meets it and keep
-//   it, so inside them it is kept. Left out: in the text form, a part name of the Coin kit whose
-//   braces hold it, followed (after an optional DEF and its name) by a class name of which any
-//   class it may stand for is not of the part's type; in the binary form, every name of a part
-//   that holds other parts (those are private, and Coin writes none).
+//   it, so inside them it is kept. A connection on a part may give it any node later
+//   (`topSeparator Separator { } = SelectOne { ... } . output` crashes the same way); the
+//   library's kits refuse a connected part. Left out: in the text form, a part name of the Coin
+//   kit whose braces hold it, followed (after an optional DEF and its name) by a class name of
+//   which any class it may stand for is not of the part's type, or by a USE where the part holds
+//   other parts, or by a value and a connection; in the binary form, every name of a part that
+//   holds other parts (those are private, and Coin writes none).
 //   Not left out: any node that a read lets go while its name stays for a later USE, such as the
 //   first of two values of one field (`VRMLShape { geometry DEF A Box { } geometry Sphere { } }`
 //   then `USE A` crashes Coin alone); telling those apart needs the reader's own state.
@@ -360,55 +363,6 @@ inline std::vector<SoType> coinKitPartTypes(const std::string& className, const 
   return types;
 }
 
-// Whether the tokens give a part of one of Coin's kits, within the kit's own braces, a node (after
-// an optional DEF and its name) of a class that is not of the part's type (see above).
-inline bool givesCoinPartAnotherType(const std::vector<Token>& tokens, bool vrml2)
-{
-  std::vector<std::string> classes; // the name before each open brace
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    const Token& token = tokens[i];
-    if (isCharacter(token, '{')) {
-      classes.push_back(i > 0 && tokens[i - 1].kind == Token::NAME ? tokens[i - 1].text : std::string());
-      continue;
-    }
-    if (isCharacter(token, '}')) {
-      if (!classes.empty())
-        classes.pop_back();
-      continue;
-    }
-    if (token.kind != Token::NAME || classes.empty())
-      continue;
-    const std::vector<SoType> partTypes = coinKitPartTypes(classes.back(), token.text);
-    if (partTypes.empty())
-      continue;
-    size_t given = i + 1;
-    if (given < tokens.size() && tokens[given].kind == Token::NAME && tokens[given].text == "DEF")
-      given += 2;
-    if (given >= tokens.size() || tokens[given].kind != Token::NAME)
-      continue;
-    // A VRML 2 file may name a VRML class without its prefix; another file names the class itself.
-    std::vector<SoType> givenTypes;
-    if (const std::vector<SoType>* coin = vrml2 ? coinClasses(tokens[given].text) : nullptr)
-      givenTypes = *coin;
-    const SoType named = SoType::fromName(SbName(tokens[given].text.c_str()));
-    if (!named.isBad())
-      givenTypes.push_back(named);
-    for (const SoType& type : givenTypes)
-      for (const SoType& partType : partTypes)
-        if (!type.isDerivedFrom(partType))
-          return true;
-  }
-  return false;
-}
-
-inline bool textGivesCoinPartAnotherType(const char* text, size_t size)
-{
-  static const char vrml2Header[] = "#VRML V2.0";
-  const bool vrml2 = size >= sizeof vrml2Header - 1 && std::memcmp(text, vrml2Header, sizeof vrml2Header - 1) == 0;
-  return givesCoinPartAnotherType(textTokens(text, size, true), vrml2) ||
-         givesCoinPartAnotherType(textTokens(text, size, false), vrml2);
-}
-
 // The parts of Coin's kit classes that hold other parts, by name: all private, so Coin never
 // writes them.
 inline bool isCoinPartThatHoldsParts(const std::string& name)
@@ -462,6 +416,72 @@ bool anyBinaryName(const uint8_t* data, size_t size, Met met)
       return true;
   }
   return false;
+}
+
+// Whether the tokens give a part of one of Coin's kits, within the kit's own braces, a node (after
+// an optional DEF and its name) of a class that is not of the part's type, a node used again in a
+// part that holds other parts, or a connection (see above).
+inline bool givesCoinPartAnotherType(const std::vector<Token>& tokens, bool vrml2)
+{
+  std::vector<std::string> classes; // the name before each open brace
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const Token& token = tokens[i];
+    if (isCharacter(token, '{')) {
+      classes.push_back(i > 0 && tokens[i - 1].kind == Token::NAME ? tokens[i - 1].text : std::string());
+      continue;
+    }
+    if (isCharacter(token, '}')) {
+      if (!classes.empty())
+        classes.pop_back();
+      continue;
+    }
+    if (token.kind != Token::NAME || classes.empty())
+      continue;
+    const std::vector<SoType> partTypes = coinKitPartTypes(classes.back(), token.text);
+    if (partTypes.empty())
+      continue;
+    size_t given = i + 1;
+    if (given < tokens.size() && tokens[given].kind == Token::NAME && tokens[given].text == "DEF")
+      given += 2;
+    if (given >= tokens.size() || tokens[given].kind != Token::NAME)
+      continue;
+    // A node used again may be of any type; a connection may give the part any node.
+    size_t after = given + 1;
+    if (tokens[given].text == "USE") {
+      if (isCoinPartThatHoldsParts(token.text))
+        return true;
+      after = given + 2;
+    } else if (after < tokens.size() && isCharacter(tokens[after], '{')) {
+      for (int depth = 0; after < tokens.size(); ++after) {
+        depth += isCharacter(tokens[after], '{') ? 1 : isCharacter(tokens[after], '}') ? -1 : 0;
+        if (depth == 0)
+          break;
+      }
+      ++after;
+    }
+    if (after < tokens.size() && isCharacter(tokens[after], '='))
+      return true;
+    // A VRML 2 file may name a VRML class without its prefix; another file names the class itself.
+    std::vector<SoType> givenTypes;
+    if (const std::vector<SoType>* coin = vrml2 ? coinClasses(tokens[given].text) : nullptr)
+      givenTypes = *coin;
+    const SoType named = SoType::fromName(SbName(tokens[given].text.c_str()));
+    if (!named.isBad())
+      givenTypes.push_back(named);
+    for (const SoType& type : givenTypes)
+      for (const SoType& partType : partTypes)
+        if (!type.isDerivedFrom(partType))
+          return true;
+  }
+  return false;
+}
+
+inline bool textGivesCoinPartAnotherType(const char* text, size_t size)
+{
+  static const char vrml2Header[] = "#VRML V2.0";
+  const bool vrml2 = size >= sizeof vrml2Header - 1 && std::memcmp(text, vrml2Header, sizeof vrml2Header - 1) == 0;
+  return givesCoinPartAnotherType(textTokens(text, size, true), vrml2) ||
+         givesCoinPartAnotherType(textTokens(text, size, false), vrml2);
 }
 
 // Whether a binary-form name is that of a part of one of Coin's kits that holds other parts.

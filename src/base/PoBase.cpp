@@ -880,7 +880,7 @@ SbBool PoBase::readInstance(SoInput* in, unsigned short flags)
   const SbBool read = nodeRead.end(in, inherited::readInstance(in, flags));
   // Coin leaves a kit whose read failed part-way with parts that its children do not match; it is
   // given back to Coin as it is, which drops it, and its connections stay off.
-  if (!read)
+  if (!read || !tessaro::kitfiles::hasNoConnectedPart(this, in))
     return FALSE;
   // The stand-ins go before the connections come up, so that the first build sees the kit as read.
   tessaro::filevalues::ListStandIns::read(m_listStandIns, this, in);

@@ -2,6 +2,7 @@
 
 #include <Inventor/SoOutput.h>
 #include <Inventor/SoType.h>
+#include <Inventor/errors/SoReadError.h>
 #include <Inventor/fields/SoFieldData.h>
 #include <Inventor/fields/SoSFNode.h>
 #include <Inventor/lists/SoFieldList.h>
@@ -427,6 +428,20 @@ void emptyNullPartStandIns(SoBaseKit* kit)
       KitAccess::emptyPart(kit, name);
     }
   }
+}
+
+bool hasNoConnectedPart(SoBaseKit* kit, SoInput* in)
+{
+  const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+  for (int i = 1; catalog && i < catalog->getNumEntries(); ++i) {
+    SoField* part = kit->getField(catalog->getName(i));
+    if (!part || !part->isConnected())
+      continue;
+    SoReadError::post(in, "the part \"%s\" of %s is connected, which a part cannot be; the kit is refused",
+                      catalog->getName(i).getString(), kit->getTypeId().getName().getString());
+    return false;
+  }
+  return true;
 }
 
 void forget(const SoBaseKit* kit)

@@ -11,6 +11,7 @@
 #include <vector>
 
 class SoBaseKit;
+class SoInput;
 class SoNode;
 class SoNotList;
 class SoOutput;
@@ -95,6 +96,12 @@ bool isFollowablePartName(const SoBaseKit* kit, const char* name);
 /// refuses such a node for a part that holds no other parts, but crashes on it for one that does
 /// (a Callback where a Separator holds the parts below it).
 void keepPartRead(SoBaseKit* kit, const SoNotList* list);
+
+/// After a successful read: false, with a read error on `in`, when the file connected one of the
+/// kit's parts (`titleSep Separator { } = SelectOne { ... } . output`). Coin's kit follows its
+/// parts through their fields: a connection would change a part behind the kit's back, and a node
+/// of another type would crash its next setPart. No kit of the library connects a part.
+bool hasNoConnectedPart(SoBaseKit* kit, SoInput* in);
 
 /// Everything kept for the kit, when it goes.
 void forget(const SoBaseKit* kit);

@@ -328,6 +328,40 @@ TEST_F(KitReads, ANodeThatAReadGaveAPartStaysForALaterUse)
   }
 }
 
+// A file that connects a part: Coin's kit follows its parts through their fields, so the
+// connection changed the part behind the kit's back, and a node of another type from an engine
+// crashed the kit's next build. Such a kit is refused with a read error naming the part.
+TEST_F(KitReads, AKitWithAConnectedPartIsRefused)
+{
+  int reads = 0;
+  for (const SoType& type : libraryNodeClasses()) {
+    if (!type.isDerivedFrom(SoBaseKit::getClassTypeId()) || !type.canCreateInstance())
+      continue;
+    auto* kit = static_cast<SoBaseKit*>(type.createInstance());
+    kit->ref();
+    const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+    for (int i = 1; i < catalog->getNumEntries(); ++i) {
+      const SoType partType = creatable(catalog->getDefaultType(i));
+      ASSERT_NE(partType, SoType::badType());
+      const std::string partName = catalog->getName(i).getString();
+      const std::string file = c_header + type.getName().getString() + " { " + partName + " " +
+                               partType.getName().getString() +
+                               " { } = SelectOne { type \"MFNode\" input [ Callback { } ] index 0 } . output }";
+      std::string errors;
+      SoSeparator* root = readSceneTextWithErrors(file, errors);
+      ++reads;
+      EXPECT_EQ(root, nullptr) << file;
+      if (root)
+        root->unref();
+      EXPECT_NE(errors.find("the part \"" + partName + "\" of " + type.getName().getString() + " is connected"),
+                std::string::npos)
+        << errors;
+    }
+    kit->unref();
+  }
+  EXPECT_GT(reads, 1000);
+}
+
 // Kits inside kits: a failed read of the inner one fails the outer one too, and an outer one
 // failing after a whole inner one leaves both untouched.
 TEST_F(KitReads, NestedKitsWhoseReadFailsAreRefused)
