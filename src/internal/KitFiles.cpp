@@ -6,8 +6,8 @@
 #include <Inventor/fields/SoFieldData.h>
 #include <Inventor/fields/SoSFNode.h>
 #include <Inventor/lists/SoFieldList.h>
-#include <Inventor/misc/SoNotification.h>
 #include <Inventor/misc/SoChildList.h>
+#include <Inventor/misc/SoNotification.h>
 #include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/nodes/SoInfo.h>
@@ -405,7 +405,7 @@ void keepPartRead(SoBaseKit* kit, const SoNotList* list)
     keepNodeRead(kit, node);
   if (node->isOfType(kit->getNodekitCatalog()->getType(index)))
     return;
-  // The field's reference may be the only one (of the kit itself, while it is read).
+  // The field's reference may be the only one: a kit used inside itself, while it is read.
   node->ref();
   setQuietly(part, nullptr);
   node->unrefNoDelete();
