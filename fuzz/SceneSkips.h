@@ -253,24 +253,30 @@ inline bool textDeclaresUnknownCoinField(const char* text, size_t size)
          declaresUnknownCoinField(textTokens(text, size, false));
 }
 
+// The names of the parts of Coin's kit classes for which `test(catalog, index)` holds.
+template <class Test>
+std::set<std::string> coinPartNames(Test test)
+{
+  std::set<std::string> found;
+  const SoTypeList& types = coinContainerTypes();
+  for (int i = 0; i < types.getLength(); ++i) {
+    if (!types[i].isDerivedFrom(SoBaseKit::getClassTypeId()))
+      continue;
+    withNewInstance(types[i], [&found, &test](SoFieldContainer* kit) {
+      const SoNodekitCatalog* catalog = static_cast<SoBaseKit*>(kit)->getNodekitCatalog();
+      for (int j = 1; j < catalog->getNumEntries(); ++j)
+        if (test(catalog, j))
+          found.insert(catalog->getName(j).getString());
+    });
+  }
+  return found;
+}
+
 // The parts of Coin's kit classes that are not lists, by name.
 inline bool isCoinPartThatIsNoList(const std::string& name)
 {
-  static const std::set<std::string> names = [] {
-    std::set<std::string> found;
-    const SoTypeList& types = coinContainerTypes();
-    for (int i = 0; i < types.getLength(); ++i) {
-      if (!types[i].isDerivedFrom(SoBaseKit::getClassTypeId()))
-        continue;
-      withNewInstance(types[i], [&found](SoFieldContainer* kit) {
-        const SoNodekitCatalog* catalog = static_cast<SoBaseKit*>(kit)->getNodekitCatalog();
-        for (int j = 1; j < catalog->getNumEntries(); ++j)
-          if (!catalog->isList(j))
-            found.insert(catalog->getName(j).getString());
-      });
-    }
-    return found;
-  }();
+  static const std::set<std::string> names =
+    coinPartNames([](const SoNodekitCatalog* catalog, int i) { return !catalog->isList(i); });
   return names.count(name) > 0;
 }
 
@@ -367,21 +373,8 @@ inline std::vector<SoType> coinKitPartTypes(const std::string& className, const 
 // writes them.
 inline bool isCoinPartThatHoldsParts(const std::string& name)
 {
-  static const std::set<std::string> names = [] {
-    std::set<std::string> found;
-    const SoTypeList& types = coinContainerTypes();
-    for (int i = 0; i < types.getLength(); ++i) {
-      if (!types[i].isDerivedFrom(SoBaseKit::getClassTypeId()))
-        continue;
-      withNewInstance(types[i], [&found](SoFieldContainer* kit) {
-        const SoNodekitCatalog* catalog = static_cast<SoBaseKit*>(kit)->getNodekitCatalog();
-        for (int j = 1; j < catalog->getNumEntries(); ++j)
-          if (!catalog->isLeaf(j))
-            found.insert(catalog->getName(j).getString());
-      });
-    }
-    return found;
-  }();
+  static const std::set<std::string> names =
+    coinPartNames([](const SoNodekitCatalog* catalog, int i) { return !catalog->isLeaf(i); });
   return names.count(name) > 0;
 }
 

@@ -67,26 +67,42 @@ const NewKitParts& newKitParts(const SoBaseKit* kit)
   return classes.emplace(type.getKey(), std::move(parts)).first->second;
 }
 
-// The catalog index of a part field of the kit, -1 for any other field. Asked at every part a
-// read sets, so found by the field's place in the kit, from a table made once per class.
-int partIndex(const SoBaseKit* kit, const SoSFNode* part)
+// Where a kit class keeps its part fields, found once per class: the reads of the kit ask at
+// every part they set, so by the field's place in the kit rather than by name.
+struct PartPlaces {
+  std::vector<std::ptrdiff_t> byIndex; // the place of each catalog entry's field (entry 0 has none)
+  std::unordered_map<std::ptrdiff_t, int> indexOf;
+};
+
+std::ptrdiff_t placeIn(const SoBaseKit* kit, const SoField* field)
 {
-  static std::unordered_map<int16_t, std::unordered_map<std::ptrdiff_t, int>> classes;
-  const auto placeOf = [kit](const SoField* field) {
-    return reinterpret_cast<const char*>(field) - reinterpret_cast<const char*>(kit);
-  };
+  return reinterpret_cast<const char*>(field) - reinterpret_cast<const char*>(kit);
+}
+
+const PartPlaces& partPlaces(const SoBaseKit* kit)
+{
+  static std::unordered_map<int16_t, PartPlaces> classes;
   const int16_t key = kit->getTypeId().getKey();
   auto found = classes.find(key);
-  if (found == classes.end()) {
-    std::unordered_map<std::ptrdiff_t, int> parts;
-    const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
-    for (int i = 1; catalog && i < catalog->getNumEntries(); ++i)
-      if (const SoField* field = kit->getField(catalog->getName(i)))
-        parts.emplace(placeOf(field), i);
-    found = classes.emplace(key, std::move(parts)).first;
-  }
-  const auto place = found->second.find(placeOf(part));
-  return place == found->second.end() ? -1 : place->second;
+  if (found != classes.end())
+    return found->second;
+  PartPlaces places;
+  const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+  for (int i = 1; catalog && i < catalog->getNumEntries(); ++i)
+    if (const SoField* field = kit->getField(catalog->getName(i))) {
+      places.byIndex.resize(size_t(i) + 1, -1);
+      places.byIndex[size_t(i)] = placeIn(kit, field);
+      places.indexOf.emplace(placeIn(kit, field), i);
+    }
+  return classes.emplace(key, std::move(places)).first->second;
+}
+
+// The catalog index of a part field of the kit, -1 for any other field.
+int partIndex(const SoBaseKit* kit, const SoSFNode* part)
+{
+  const PartPlaces& places = partPlaces(kit);
+  const auto found = places.indexOf.find(placeIn(kit, part));
+  return found == places.indexOf.end() ? -1 : found->second;
 }
 
 // Whether a node read into a part is the stand-in that a write puts there for an emptied part: of
@@ -432,13 +448,13 @@ void emptyNullPartStandIns(SoBaseKit* kit)
 
 bool hasNoConnectedPart(SoBaseKit* kit, SoInput* in)
 {
-  const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
-  for (int i = 1; catalog && i < catalog->getNumEntries(); ++i) {
-    SoField* part = kit->getField(catalog->getName(i));
-    if (!part || !part->isConnected())
+  const std::vector<std::ptrdiff_t>& places = partPlaces(kit).byIndex;
+  for (size_t i = 1; i < places.size(); ++i) {
+    if (places[i] < 0 ||
+        !reinterpret_cast<const SoField*>(reinterpret_cast<const char*>(kit) + places[i])->isConnected())
       continue;
     SoReadError::post(in, "the part \"%s\" of %s is connected, which a part cannot be; the kit is refused",
-                      catalog->getName(i).getString(), kit->getTypeId().getName().getString());
+                      kit->getNodekitCatalog()->getName(int(i)).getString(), kit->getTypeId().getName().getString());
     return false;
   }
   return true;

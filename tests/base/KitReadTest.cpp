@@ -56,6 +56,21 @@ SoType creatable(SoType type)
   return SoType::badType();
 }
 
+// Calls `use(type, catalog)` for each kit class of the library, with a new kit of the class alive
+// during the call (the catalog is the class's).
+template <class Use>
+void forEachKitClass(Use use)
+{
+  for (const SoType& type : libraryNodeClasses()) {
+    if (!type.isDerivedFrom(SoBaseKit::getClassTypeId()))
+      continue;
+    auto* kit = static_cast<SoBaseKit*>(type.createInstance());
+    kit->ref();
+    use(type, kit->getNodekitCatalog());
+    kit->unref();
+  }
+}
+
 // What ends a kit's text after one of its parts.
 const struct {
   const char* name;
@@ -81,13 +96,8 @@ TEST_F(KitReads, EveryPartFollowedByAFaultFailsWithCoinsReadErrorAlone)
 
   int kits = 0;
   int reads = 0;
-  for (const SoType& type : libraryNodeClasses()) {
-    if (!type.isDerivedFrom(SoBaseKit::getClassTypeId()))
-      continue;
+  forEachKitClass([&](SoType type, const SoNodekitCatalog* catalog) {
     ++kits;
-    auto* kit = static_cast<SoBaseKit*>(type.createInstance());
-    kit->ref();
-    const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
     // Entry 0 is the kit itself.
     for (int i = 1; i < catalog->getNumEntries(); ++i) {
       const SoType partType = creatable(catalog->getDefaultType(i));
@@ -106,8 +116,7 @@ TEST_F(KitReads, EveryPartFollowedByAFaultFailsWithCoinsReadErrorAlone)
         EXPECT_EQ(errors, expected[e]) << file;
       }
     }
-    kit->unref();
-  }
+  });
   EXPECT_GT(kits, 100);
   EXPECT_GT(reads, 3000);
 }
@@ -134,12 +143,7 @@ TEST_F(KitReads, AnIndexOnNoListOrADotAfterNoKitIsLeftUnset)
 {
   int refused = 0;
   int set = 0;
-  for (const SoType& type : libraryNodeClasses()) {
-    if (!type.isDerivedFrom(SoBaseKit::getClassTypeId()))
-      continue;
-    auto* kit = static_cast<SoBaseKit*>(type.createInstance());
-    kit->ref();
-    const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+  forEachKitClass([&](SoType type, const SoNodekitCatalog* catalog) {
     // Names found only by a search of the parts below, or not at all, and an index after an entry.
     std::vector<std::string> refusedNames = {
       "material[0]",  "bogus[0]",       "callbackList[0].material[0]", "callbackList.[0]", ".[0]",
@@ -186,8 +190,7 @@ TEST_F(KitReads, AnIndexOnNoListOrADotAfterNoKitIsLeftUnset)
       EXPECT_EQ(list->getNumChildren(), 1) << file;
       root->unref();
     }
-    kit->unref();
-  }
+  });
   EXPECT_GT(refused, 2000);
   EXPECT_GT(set, 108);
 }
@@ -213,12 +216,7 @@ TEST_F(KitReads, ANodeOfAnotherTypeThanItsPartIsLeftOut)
   int parts = 0;
   int holders = 0;
   int binaries = 0;
-  for (const SoType& type : libraryNodeClasses()) {
-    if (!type.isDerivedFrom(SoBaseKit::getClassTypeId()) || !type.canCreateInstance())
-      continue;
-    auto* kit = static_cast<SoBaseKit*>(type.createInstance());
-    kit->ref();
-    const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+  forEachKitClass([&](SoType type, const SoNodekitCatalog* catalog) {
     const std::string className = type.getName().getString();
     std::string asNew;
     {
@@ -281,8 +279,7 @@ TEST_F(KitReads, ANodeOfAnotherTypeThanItsPartIsLeftOut)
         root->unref();
       }
     }
-    kit->unref();
-  }
+  });
   EXPECT_GT(parts, 1000);
   EXPECT_GT(holders, 100);
 
@@ -334,12 +331,7 @@ TEST_F(KitReads, ANodeThatAReadGaveAPartStaysForALaterUse)
 TEST_F(KitReads, AKitWithAConnectedPartIsRefused)
 {
   int reads = 0;
-  for (const SoType& type : libraryNodeClasses()) {
-    if (!type.isDerivedFrom(SoBaseKit::getClassTypeId()) || !type.canCreateInstance())
-      continue;
-    auto* kit = static_cast<SoBaseKit*>(type.createInstance());
-    kit->ref();
-    const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+  forEachKitClass([&](SoType type, const SoNodekitCatalog* catalog) {
     for (int i = 1; i < catalog->getNumEntries(); ++i) {
       const SoType partType = creatable(catalog->getDefaultType(i));
       ASSERT_NE(partType, SoType::badType());
@@ -357,8 +349,7 @@ TEST_F(KitReads, AKitWithAConnectedPartIsRefused)
                 std::string::npos)
         << errors;
     }
-    kit->unref();
-  }
+  });
   EXPECT_GT(reads, 1000);
 }
 
