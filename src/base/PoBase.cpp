@@ -838,6 +838,13 @@ void PoBase::write(SoWriteAction* action)
   const Inside inside(this, action);
   SoOutput* out = action->getOutput();
   const bool writing = out->getStage() == SoOutput::WRITE;
+  const tessaro::kitfiles::OwnWrite own(writing ? this : nullptr);
+  if (own.isInner()) {
+    // A USE of the kit from inside its own write: a connection between its fields, a node field
+    // below it that holds it.
+    inherited::write(action);
+    return;
+  }
   if (!writing)
     keepWriteDefaults();
   m_writeAction = action;

@@ -921,8 +921,9 @@ void ListStandIns::putIn(SoFieldContainer* container, const SoOutput* out)
     SoMFNode* nodes = listField(container, written.field);
     if (!nodes || written.index >= nodes->getNum() || (*nodes)[written.index] != written.entry)
       continue;
-    // An entry that the file does not hold yet is written in the list itself.
-    if (out && written.optional && out->findReference(written.entry) == -1)
+    // An entry that the file does not hold yet is written in the list itself. The kit holds
+    // itself already: its header comes before its lists.
+    if (out && written.optional && written.entry != container && out->findReference(written.entry) == -1)
       continue;
     if (written.node->getTypeId() == SoGroup::getClassTypeId())
       static_cast<SoGroup*>(written.node)->addChild(written.entry);

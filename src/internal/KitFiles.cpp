@@ -12,6 +12,7 @@
 #include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/nodes/SoInfo.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -276,6 +277,31 @@ bool newKitHasFieldsToWriteIn(const SoBaseKit* kit, const SoSFNode* part)
   const int index = partIndex(kit, part);
   const NewKitParts& parts = newKitParts(kit);
   return index >= 0 && size_t(index) < parts.fieldsToWrite.size() && parts.fieldsToWrite[size_t(index)];
+}
+
+// The kits whose writing stage is running (OwnWrite).
+std::vector<const SoBaseKit*>& kitsBeingWritten()
+{
+  static std::vector<const SoBaseKit*> kits;
+  return kits;
+}
+
+OwnWrite::OwnWrite(const SoBaseKit* kit)
+{
+  if (!kit)
+    return;
+  std::vector<const SoBaseKit*>& kits = kitsBeingWritten();
+  m_inner = std::find(kits.begin(), kits.end(), kit) != kits.end();
+  if (!m_inner) {
+    m_kit = kit;
+    kits.push_back(kit);
+  }
+}
+
+OwnWrite::~OwnWrite()
+{
+  if (m_kit)
+    kitsBeingWritten().pop_back();
 }
 
 void countReference(SoBaseKit* kit, SoOutput* out, SbBool isFromField, const std::function<void(SbBool)>& count)

@@ -38,6 +38,26 @@ bool newKitHasFieldsToWriteIn(const SoBaseKit* kit, const SoSFNode* part);
 /// Coin leaves out a connection from any node that the file holds nowhere else.
 void countReference(SoBaseKit* kit, SoOutput* out, SbBool isFromField, const std::function<void(SbBool)>& count);
 
+/// The writing stage of a kit's write, while it lives. Coin writes a kit again from inside its
+/// own write when one of its fields is connected from another, or when a node field below it
+/// holds the kit: it applies a write action to the kit there, which gives a USE. Such an inner
+/// write must leave the stand-ins and default marks of the outer one as they are.
+class OwnWrite {
+public:
+  /// `kit` may be null (not the writing stage): the scope then marks nothing.
+  explicit OwnWrite(const SoBaseKit* kit);
+  ~OwnWrite();
+  OwnWrite(const OwnWrite&) = delete;
+  OwnWrite& operator=(const OwnWrite&) = delete;
+
+  /// Whether the kit's write was already running when this scope began.
+  bool isInner() const { return m_inner; }
+
+private:
+  const SoBaseKit* m_kit = nullptr;
+  bool m_inner = false;
+};
+
 /// A part that the reader's constructor would fill and the application emptied is written as a
 /// stand-in: a new node of the part's type named "Tessaro_null_part", which a read empties again.
 /// Made at each counting reference of a write, before the kit's fields are counted, and kept until

@@ -207,6 +207,13 @@ void PoBaseView::write(SoWriteAction* action)
 {
   // The counting stage shows the stand-ins in addWriteReference.
   const bool writing = action->getOutput()->getStage() == SoOutput::WRITE;
+  const tessaro::kitfiles::OwnWrite own(writing ? this : nullptr);
+  if (own.isInner()) {
+    // A USE of the view from inside its own write: a connection between its fields, a node field
+    // below it that holds it.
+    inherited::write(action);
+    return;
+  }
   {
     const tessaro::kitfiles::ShownNullParts shown(writing ? this : nullptr, action->getOutput());
     tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, action->getOutput());

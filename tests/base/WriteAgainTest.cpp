@@ -9,10 +9,14 @@
 #include "TessaroTest.h"
 
 #include <Tessaro/axes/PoLinearAxis.h>
+#include <Tessaro/charts/PoCurveLine.h>
+#include <Tessaro/charts/PoGeneralizedScatter.h>
 #include <Tessaro/meshnodes/PoMeshFilled.h>
+#include <Tessaro/views/PoSceneView.h>
 
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoLightModel.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -203,6 +207,78 @@ TEST_F(WriteAgain, EveryNodeClassWritesTheSameFileAgain)
       if (!binary) {
         EXPECT_FALSE(namesAnAppearanceKit(files.first)) << files.first;
       }
+      root->unref();
+    }
+  }
+}
+
+// A kit that its own write meets again: Coin counts and writes it a second time from inside its
+// own write, as a USE. The kit's write set up its stand-ins and default marks once more there and
+// put them back in the middle of the outer write, so that parts it had left out of the count were
+// written ("writeref < 0"): the file did not read. A list holding the kit wrote the USE where
+// Coin's reader takes the comma after it for part of the name.
+TEST_F(WriteAgain, AKitThatItsOwnWriteMeetsAgainIsWrittenOnce)
+{
+  struct Case {
+    const char* what;
+    SoNode* (*make)();
+  };
+  const Case cases[] = {
+    {"an axis field fed by another of its fields",
+     [] {
+       auto* axis = new PoLinearAxis;
+       axis->step.connectFrom(&axis->end);
+       axis->end = 3.0f;
+       return static_cast<SoNode*>(axis);
+     }},
+    {"a view field fed by another of its fields",
+     [] {
+       auto* view = new PoSceneView;
+       view->viewportSize.connectFrom(&view->viewportOrigin);
+       view->viewportOrigin.setValue(0.25f, 0.5f);
+       return static_cast<SoNode*>(view);
+     }},
+    {"a chart whose material field holds the chart",
+     [] {
+       auto* chart = new PoCurveLine;
+       chart->material = chart;
+       return static_cast<SoNode*>(chart);
+     }},
+    {"a scatter among its own markers",
+     [] {
+       auto* scatter = new PoGeneralizedScatter;
+       scatter->markers.set1Value(0, new SoCube);
+       scatter->markers.set1Value(1, scatter);
+       scatter->markers.set1Value(2, new SoCube);
+       return static_cast<SoNode*>(scatter);
+     }},
+    {"an axis in a view's scene fed by the view, its background emptied",
+     [] {
+       auto* view = new PoSceneView;
+       view->setPart("background", nullptr);
+       auto* axis = new PoLinearAxis;
+       axis->end.connectFrom(&view->isBorderVisible);
+       auto* scene = new SoSeparator;
+       scene->addChild(axis);
+       view->setPart("scene", scene);
+       return static_cast<SoNode*>(view);
+     }},
+  };
+  for (const Case& c : cases) {
+    for (const bool binary : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (binary ? ", binary" : ", text"));
+      SoSeparator* root = new SoSeparator;
+      root->ref();
+      SoNode* kit = c.make();
+      // Named, so that Coin gives it the same name in every file.
+      kit->setName("K");
+      root->addChild(kit);
+      traverse(root);
+      std::string warnings;
+      writtenText(root, binary, warnings);
+      EXPECT_EQ(warnings, "");
+      const auto files = writeReadWrite(root, binary);
+      EXPECT_EQ(files.first, files.second);
       root->unref();
     }
   }
