@@ -634,12 +634,13 @@ bool connectionIsWritten(const SoField* field)
   return source && source->shouldWrite();
 }
 
-// Whether a write gives the field a stand-in: a field of numbers, not connected, whose values
-// no file of the form holds; an enumeration without names holding 0 needs none, since its
-// default is 0 too.
+// Whether a write gives the field a stand-in: a field of numbers whose values no file of the form
+// holds; an enumeration without names holding 0 needs none, since its default is 0 too. A
+// connected field gets one too: whether Coin writes its connection is known only once the write
+// has counted every node, and the stand-in is left unused when it does.
 bool needsStandIn(const SoField* field, bool binary)
 {
-  if (field->isDefault() || field->isConnected() || tessaro::filevalues::isStorable(field, binary))
+  if (field->isDefault() || tessaro::filevalues::isStorable(field, binary))
     return false;
   const Kind kind = kindOf(field);
   return kind == Kind::Floats || kind == Kind::Plane ||
@@ -744,6 +745,34 @@ struct StorableValues::Changed {
   int enumValue;
   SoInfo* standIn; // connected from for the write, null when not
   SbBool connectionEnabled;
+  // The application's connection that the file leaves out, taken off for the write: Coin writes
+  // a connected field's name even when the field is marked as holding its default.
+  SoField* master = nullptr;
+  SoEngineOutput* output = nullptr;
+
+  // Takes the field's one connection off, quietly; false when it has several, which stay.
+  bool takeConnectionOff()
+  {
+    if (field->getNumConnections() != 1)
+      return false;
+    const SbBool notifying = field->enableNotify(FALSE);
+    if (field->getConnectedField(master) && master)
+      field->disconnect(master);
+    else if (field->getConnectedEngine(output) && output)
+      field->disconnect(output);
+    field->enableNotify(notifying);
+    return master || output;
+  }
+
+  void putConnectionBack() const
+  {
+    const SbBool notifying = field->enableNotify(FALSE);
+    if (master)
+      field->connectFrom(master, TRUE);
+    else if (output)
+      field->connectFrom(output, TRUE);
+    field->enableNotify(notifying);
+  }
 };
 
 StorableValues::StorableValues(SoFieldContainer* container, const SoOutput* out)
@@ -763,17 +792,24 @@ StorableValues::StorableValues(SoFieldContainer* container, const SoOutput* out)
     if (field->isDefault() || isStorable(field, binary))
       continue;
     const Kind kind = kindOf(field);
-    const bool connected = field->isConnected();
+    // A connection that the file holds gives the values back; one that it leaves out (from a kit
+    // that the file does not hold) is taken off for the write, and the values are written as
+    // those of a field without one.
+    const bool connectionWritten = field->isConnected() && connectionIsWritten(field);
+    Changed changed{field, TRUE, false, {}, 0, nullptr, field->isConnectionEnabled()};
+    if (field->isConnected() && !connectionWritten && !changed.takeConnectionOff())
+      continue;
     SoInfo* standIn =
-      connected || kind == Kind::None || kind == Kind::NamedEnum ? nullptr : countedStandIn(container, i);
+      connectionWritten || kind == Kind::None || kind == Kind::NamedEnum ? nullptr : countedStandIn(container, i);
     // What neither a stand-in nor a written connection gives back is left out: the read gives
     // the default.
-    if (kind == Kind::None || (connected ? !connectionIsWritten(field) : !standIn)) {
+    if (kind == Kind::None || (!connectionWritten && !standIn)) {
       field->setDefault(TRUE);
-      m_changed.push_back({field, TRUE, true, {}, 0, nullptr, TRUE});
+      changed.leftOut = true;
+      m_changed.push_back(std::move(changed));
       continue;
     }
-    Changed changed{field, field->enableNotify(FALSE), false, {}, 0, nullptr, field->isConnectionEnabled()};
+    changed.notified = field->enableNotify(FALSE);
     Replacement replacement = replacementOf(field, kind);
     if (kind == Kind::NamelessEnum || kind == Kind::NamedEnum) {
       auto* number = static_cast<SoSFEnum*>(field);
@@ -804,10 +840,12 @@ StorableValues::~StorableValues()
     SoField* field = changed.field;
     if (changed.leftOut) {
       field->setDefault(FALSE);
+      changed.putConnectionBack();
       continue;
     }
     if (changed.standIn)
       field->disconnect(&changed.standIn->string);
+    changed.putConnectionBack();
     field->enableConnection(changed.connectionEnabled);
     if (field->isOfType(SoSFEnum::getClassTypeId()))
       static_cast<SoSFEnum*>(field)->setValue(changed.enumValue);

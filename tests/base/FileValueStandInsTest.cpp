@@ -560,6 +560,63 @@ TEST_F(FileValueStandIns, ConnectedFieldsKeepTheirConnectionAndValue)
   }
 }
 
+// A field fed by a kit that the file does not hold: Coin leaves the connection out and writes the
+// field's values. Non-finite ones were marked as left out, which Coin does not do for a connected
+// field: it wrote the field's name alone, and the text file did not read. The values come back
+// through their stand-in, and the application's connection is as it was.
+TEST_F(FileValueStandIns, FieldsFedByAKitOutsideTheFileKeepTheirValues)
+{
+  struct Case {
+    const char* name;
+    const char* className;
+    const char* fieldName;
+    std::function<void(SoField*)> set;
+  };
+  const Case cases[] = {
+    {"an axis end of NaN", "PoLinearAxis", "end", [](SoField* f) { setFloats(f, {c_nan}); }},
+    {"an axis start with an infinity", "PoLinearAxis", "start", [](SoField* f) { setFloats(f, {1, -c_inf, 2}); }},
+    {"a label's axis", "PoLabel", "axis", [](SoField* f) { static_cast<SoSFEnum*>(f)->setValue(2); }},
+  };
+  for (const Case& c : cases) {
+    for (const bool binary : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (binary ? ", binary" : ", text"));
+      SoSeparator* root = new SoSeparator;
+      root->ref();
+      auto* feeder = static_cast<SoNode*>(SoType::fromName(c.className).createInstance());
+      feeder->ref();
+      auto* fed = static_cast<SoNode*>(SoType::fromName(c.className).createInstance());
+      root->addChild(fed);
+      SoField* field = fed->getField(c.fieldName);
+      c.set(feeder->getField(c.fieldName));
+      ASSERT_TRUE(field->connectFrom(feeder->getField(c.fieldName)));
+      const std::vector<float> floats = floatsOf(field);
+      const int number = field->isOfType(SoSFEnum::getClassTypeId()) ? static_cast<SoSFEnum*>(field)->getValue() : 0;
+      std::string warnings;
+      const std::string file = writtenText(root, binary, warnings);
+      EXPECT_EQ(warnings, "");
+      std::string errors;
+      SoSeparator* read = readSceneTextWithErrors(file, errors);
+      EXPECT_EQ(errors, "");
+      ASSERT_NE(read, nullptr) << (binary ? "" : file);
+      read->ref();
+      ASSERT_EQ(read->getNumChildren(), 1);
+      SoField* readField = read->getChild(0)->getField(c.fieldName);
+      EXPECT_FALSE(readField->isConnected());
+      EXPECT_EQ(bitsOf(floatsOf(readField)), bitsOf(floats)) << (binary ? "" : file);
+      if (field->isOfType(SoSFEnum::getClassTypeId()))
+        EXPECT_EQ(static_cast<SoSFEnum*>(readField)->getValue(), number);
+      EXPECT_EQ(writtenText(read, binary), file);
+      read->unref();
+      SoField* master = nullptr;
+      EXPECT_TRUE(field->getConnectedField(master));
+      EXPECT_EQ(master, feeder->getField(c.fieldName));
+      EXPECT_EQ(bitsOf(floatsOf(field)), bitsOf(floats));
+      root->unref();
+      feeder->unref();
+    }
+  }
+}
+
 // An enumeration value outside its names is left out of a file (a read gives the default), but
 // Coin writes a connected field whatever its marks: an empty name, which its binary reader
 // refuses, losing the whole file. The fed field is written with a name of its enumeration and
