@@ -822,6 +822,7 @@ SoNode* PoBase::copy(int copyConnections)
 void PoBase::addWriteReference(SoOutput* out, SbBool isFromField)
 {
   tessaro::kitfiles::countReference(this, out, isFromField, [this, out](SbBool fromField) {
+    const tessaro::kitfiles::UnconnectedParts unconnected(this);
     keepWriteDefaults();
     tessaro::kitfiles::keepNullPartStandIns(this);
     const tessaro::kitfiles::ShownNullParts shown(this, out);
@@ -849,6 +850,7 @@ void PoBase::write(SoWriteAction* action)
     keepWriteDefaults();
   m_writeAction = action;
   const auto writeFields = [this, action, out, writing] {
+    const tessaro::kitfiles::UnconnectedParts unconnected(this);
     // The counting stage shows the stand-ins of emptied parts in addWriteReference.
     const tessaro::kitfiles::ShownNullParts shown(writing ? this : nullptr, out);
     tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);

@@ -11,6 +11,8 @@
 #include <vector>
 
 class SoBaseKit;
+class SoEngineOutput;
+class SoField;
 class SoInput;
 class SoNode;
 class SoNotList;
@@ -56,6 +58,26 @@ public:
 private:
   const SoBaseKit* m_kit = nullptr;
   bool m_inner = false;
+};
+
+/// While it lives, the parts of the kit that the application connected are disconnected, quietly,
+/// and keep the node the connection gave them. A file holds no connected part (a read refuses the
+/// kit), and Coin wrote such a part as its name alone where the kit leaves the part out: a file
+/// that did not read. Made around the kit's count and write; the connections come back at its end.
+class UnconnectedParts {
+public:
+  explicit UnconnectedParts(SoBaseKit* kit);
+  ~UnconnectedParts();
+  UnconnectedParts(const UnconnectedParts&) = delete;
+  UnconnectedParts& operator=(const UnconnectedParts&) = delete;
+
+private:
+  struct Taken {
+    SoField* part;
+    SoField* master;
+    SoEngineOutput* output;
+  };
+  std::vector<Taken> m_taken;
 };
 
 /// A part that the reader's constructor would fill and the application emptied is written as a

@@ -195,6 +195,7 @@ void PoBaseView::setDefaultOnNonWritingFields()
 void PoBaseView::addWriteReference(SoOutput* out, SbBool isFromField)
 {
   tessaro::kitfiles::countReference(this, out, isFromField, [this, out](SbBool fromField) {
+    const tessaro::kitfiles::UnconnectedParts unconnected(this);
     tessaro::kitfiles::keepNullPartStandIns(this);
     const tessaro::kitfiles::ShownNullParts shown(this, out);
     tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
@@ -215,6 +216,7 @@ void PoBaseView::write(SoWriteAction* action)
     return;
   }
   {
+    const tessaro::kitfiles::UnconnectedParts unconnected(this);
     const tessaro::kitfiles::ShownNullParts shown(writing ? this : nullptr, action->getOutput());
     tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, action->getOutput());
     tessaro::filevalues::StorableValues storable(this, action->getOutput());

@@ -436,6 +436,55 @@ TEST_F(KitPartFiles, AKitThatAConnectionReachesFirstIsWrittenWhole)
   EXPECT_GT(tested, 100);
 }
 
+// A part that the application connected, in every kit class: the file holds the node the part
+// has, without the connection (a read refuses a connected part). Coin wrote the name of such a
+// part alone where the kit leaves the part out, and the file did not read. The application's
+// connection is as it was after the write.
+TEST_F(KitPartFiles, AConnectedPartIsWrittenAsItsNode)
+{
+  int tested = 0;
+  for (const SoType& type : kitClasses()) {
+    for (const SbName& part : filledParts(type)) {
+      for (const bool binary : {false, true}) {
+        SCOPED_TRACE(std::string(type.getName().getString()) + "." + part.getString() + formName(binary));
+        auto* kit = static_cast<SoBaseKit*>(type.createInstance());
+        SoSeparator* root = new SoSeparator;
+        root->ref();
+        root->addChild(kit);
+        build(root);
+        auto* partField = static_cast<SoSFNode*>(kit->getField(part));
+        // Fed by a node field that holds a node of the part's type, as the part holds it.
+        auto* holder = new PoGeneralizedScatter;
+        root->insertChild(holder, 0);
+        SoNode* node = partField->getValue()->copy();
+        node->setName("Given");
+        holder->material = node;
+        ASSERT_TRUE(partField->connectFrom(&holder->material));
+        std::string warnings;
+        const std::string file = writtenText(root, binary, warnings);
+        EXPECT_EQ(warnings, "");
+        std::string errors;
+        SoSeparator* read = readSceneTextWithErrors(file, errors);
+        EXPECT_EQ(errors, "");
+        ASSERT_NE(read, nullptr) << (binary ? "" : file);
+        read->ref();
+        ASSERT_EQ(read->getNumChildren(), 2);
+        EXPECT_FALSE(read->getChild(1)->getField(part)->isConnected());
+        build(read);
+        EXPECT_EQ(writtenText(read, binary), file);
+        read->unref();
+        SoField* master = nullptr;
+        EXPECT_TRUE(partField->getConnectedField(master));
+        EXPECT_EQ(master, &holder->material);
+        EXPECT_EQ(partField->getValue(), node);
+        root->unref();
+        ++tested;
+      }
+    }
+  }
+  EXPECT_GT(tested, 200);
+}
+
 // A kit that only a connection reaches is not in the file, as for Coin's own nodes, and its next
 // write, in a scene of its own, is as if that write had never been.
 TEST_F(KitPartFiles, AKitOnlyAConnectionReachesStaysOutOfTheFile)
