@@ -1,4 +1,5 @@
 #include "internal/FileValues.h"
+#include "internal/FieldConnections.h"
 #include "internal/FiniteFields.h"
 #include "internal/FloatTokens.h"
 
@@ -747,32 +748,7 @@ struct StorableValues::Changed {
   SbBool connectionEnabled;
   // The application's connection that the file leaves out, taken off for the write: Coin writes
   // a connected field's name even when the field is marked as holding its default.
-  SoField* master = nullptr;
-  SoEngineOutput* output = nullptr;
-
-  // Takes the field's one connection off, quietly; false when it has several, which stay.
-  bool takeConnectionOff()
-  {
-    if (field->getNumConnections() != 1)
-      return false;
-    const SbBool notifying = field->enableNotify(FALSE);
-    if (field->getConnectedField(master) && master)
-      field->disconnect(master);
-    else if (field->getConnectedEngine(output) && output)
-      field->disconnect(output);
-    field->enableNotify(notifying);
-    return master || output;
-  }
-
-  void putConnectionBack() const
-  {
-    const SbBool notifying = field->enableNotify(FALSE);
-    if (master)
-      field->connectFrom(master, TRUE);
-    else if (output)
-      field->connectFrom(output, TRUE);
-    field->enableNotify(notifying);
-  }
+  tessaro::fieldconnections::TakenConnection taken;
 };
 
 StorableValues::StorableValues(SoFieldContainer* container, const SoOutput* out)
@@ -796,8 +772,8 @@ StorableValues::StorableValues(SoFieldContainer* container, const SoOutput* out)
     // that the file does not hold) is taken off for the write, and the values are written as
     // those of a field without one.
     const bool connectionWritten = field->isConnected() && connectionIsWritten(field);
-    Changed changed{field, TRUE, false, {}, 0, nullptr, field->isConnectionEnabled()};
-    if (field->isConnected() && !connectionWritten && !changed.takeConnectionOff())
+    Changed changed{field, TRUE, false, {}, 0, nullptr, field->isConnectionEnabled(), {}};
+    if (field->isConnected() && !connectionWritten && !changed.taken.takeOff(field))
       continue;
     SoInfo* standIn =
       connectionWritten || kind == Kind::None || kind == Kind::NamedEnum ? nullptr : countedStandIn(container, i);
@@ -840,12 +816,12 @@ StorableValues::~StorableValues()
     SoField* field = changed.field;
     if (changed.leftOut) {
       field->setDefault(FALSE);
-      changed.putConnectionBack();
+      changed.taken.putBack();
       continue;
     }
     if (changed.standIn)
       field->disconnect(&changed.standIn->string);
-    changed.putConnectionBack();
+    changed.taken.putBack();
     field->enableConnection(changed.connectionEnabled);
     if (field->isOfType(SoSFEnum::getClassTypeId()))
       static_cast<SoSFEnum*>(field)->setValue(changed.enumValue);

@@ -2,7 +2,6 @@
 
 #include <Inventor/SoOutput.h>
 #include <Inventor/SoType.h>
-#include <Inventor/engines/SoEngineOutput.h>
 #include <Inventor/errors/SoReadError.h>
 #include <Inventor/fields/SoFieldData.h>
 #include <Inventor/fields/SoSFNode.h>
@@ -480,31 +479,16 @@ UnconnectedParts::UnconnectedParts(SoBaseKit* kit)
     if (places[i] < 0)
       continue;
     auto* part = reinterpret_cast<SoField*>(reinterpret_cast<char*>(kit) + places[i]);
-    if (!part->isConnected())
-      continue;
-    Taken taken{part, nullptr, nullptr};
-    const SbBool notifying = part->enableNotify(FALSE);
-    // Several connections stay: Coin's fields hold one.
-    if (part->getConnectedField(taken.master) && taken.master)
-      part->disconnect(taken.master);
-    else if (part->getConnectedEngine(taken.output) && taken.output)
-      part->disconnect(taken.output);
-    part->enableNotify(notifying);
-    if (taken.master || taken.output)
+    tessaro::fieldconnections::TakenConnection taken;
+    if (part->isConnected() && taken.takeOff(part))
       m_taken.push_back(taken);
   }
 }
 
 UnconnectedParts::~UnconnectedParts()
 {
-  for (const Taken& taken : m_taken) {
-    const SbBool notifying = taken.part->enableNotify(FALSE);
-    if (taken.master)
-      taken.part->connectFrom(taken.master, TRUE);
-    else
-      taken.part->connectFrom(taken.output, TRUE);
-    taken.part->enableNotify(notifying);
-  }
+  for (const tessaro::fieldconnections::TakenConnection& taken : m_taken)
+    taken.putBack();
 }
 
 bool hasNoConnectedPart(SoBaseKit* kit, SoInput* in)

@@ -5,14 +5,14 @@
 // reaches before the scene does, which Coin writes without its fields. The library's kits and
 // views share these.
 
+#include "internal/FieldConnections.h"
+
 #include <Inventor/SbBasic.h>
 
 #include <functional>
 #include <vector>
 
 class SoBaseKit;
-class SoEngineOutput;
-class SoField;
 class SoInput;
 class SoNode;
 class SoNotList;
@@ -72,12 +72,7 @@ public:
   UnconnectedParts& operator=(const UnconnectedParts&) = delete;
 
 private:
-  struct Taken {
-    SoField* part;
-    SoField* master;
-    SoEngineOutput* output;
-  };
-  std::vector<Taken> m_taken;
+  std::vector<tessaro::fieldconnections::TakenConnection> m_taken;
 };
 
 /// A part that the reader's constructor would fill and the application emptied is written as a
