@@ -574,7 +574,10 @@ TEST_F(FileValueStandIns, FieldsFedByAKitOutsideTheFileKeepTheirValues)
   };
   const Case cases[] = {
     {"an axis end of NaN", "PoLinearAxis", "end", [](SoField* f) { setFloats(f, {c_nan}); }},
-    {"an axis start with an infinity", "PoLinearAxis", "start", [](SoField* f) { setFloats(f, {1, -c_inf, 2}); }},
+    {"an axis start with an infinity", "PoLinearAxis", "start",
+     [](SoField* f) {
+       setFloats(f, {1, -c_inf, 2});
+     }},
     {"a label's axis", "PoLabel", "axis", [](SoField* f) { static_cast<SoSFEnum*>(f)->setValue(2); }},
   };
   for (const Case& c : cases) {
