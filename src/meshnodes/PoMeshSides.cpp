@@ -155,8 +155,11 @@ SoGroup* PoMeshSides::buildWalls(const PbMesh2D* mesh, float height)
       wall[count + k].setValue(runPoints[k][0], runPoints[k][1], height);
     }
 
+    // One normal a face, and a spare copy of the last: Coin's quad mesh reads one normal past its
+    // faces when they are bound per face (its primitives for picks and callbacks), which crashed
+    // where the array ended a page.
     SoNormal* normal = new SoNormal;
-    normal->vector.setNum(count - 1);
+    normal->vector.setNum(count);
     SbVec3f* faces = normal->vector.startEditing();
     const int limit = runs.limits[r];
     for (int k = 0; k + 1 < count; ++k) {
@@ -172,6 +175,7 @@ SoGroup* PoMeshSides::buildWalls(const PbMesh2D* mesh, float height)
       }
       faces[k] = n;
     }
+    faces[count - 1] = faces[count - 2];
     normal->vector.finishEditing();
     coordinate->point.finishEditing();
 

@@ -374,7 +374,10 @@ TEST(PoMeshSides, WallDownToAFixedValue)
   }
   EXPECT_EQ(walls[0].quads->verticesPerColumn.getValue(), 2);
   EXPECT_EQ(walls[0].quads->verticesPerRow.getValue(), 9);
-  ASSERT_EQ(walls[0].normal->vector.getNum(), 8) << "one normal per face";
+  // One normal per face, and a spare copy of the last for Coin's quad mesh, which reads one
+  // normal past its faces when they are bound per face.
+  ASSERT_EQ(walls[0].normal->vector.getNum(), 9);
+  EXPECT_EQ(walls[0].normal->vector[8], walls[0].normal->vector[7]);
   for (int k = 0; k < 8; ++k) {
     EXPECT_NEAR(walls[0].normal->vector[k].length(), 1.0f, 1e-5f);
     EXPECT_NEAR(walls[0].normal->vector[k][2], 0.0f, 1e-6f) << "a vertical wall";
@@ -398,8 +401,8 @@ TEST(PoMeshSides, GridSideNormalsAgreeWithTheFaceNormals)
   const std::vector<Wall> b = wallsOf(cartesianScene.kit);
   ASSERT_EQ(a.size(), 1u);
   ASSERT_EQ(b.size(), 1u);
-  ASSERT_EQ(a[0].normal->vector.getNum(), 8);
-  ASSERT_EQ(b[0].normal->vector.getNum(), 8);
+  ASSERT_EQ(a[0].normal->vector.getNum(), 9);
+  ASSERT_EQ(b[0].normal->vector.getNum(), 9);
   for (int k = 0; k < 8; ++k) {
     const SbVec3f n = a[0].normal->vector[k];
     EXPECT_FLOAT_EQ(std::fabs(n[0]) + std::fabs(n[1]), 1.0f) << "face " << k;
@@ -494,7 +497,7 @@ TEST_F(PoMeshSidesErrors, NonFiniteNodeBreaksTheWall)
   int faces = 0;
   for (const Wall& wall : walls) {
     faces += wall.quads->verticesPerRow.getValue() - 1;
-    EXPECT_EQ(wall.normal->vector.getNum(), wall.quads->verticesPerRow.getValue() - 1);
+    EXPECT_EQ(wall.normal->vector.getNum(), wall.quads->verticesPerRow.getValue()); // a spare for Coin
     for (int k = 0; k < wall.coords->point.getNum(); ++k) {
       const SbVec3f p = wall.coords->point[k];
       EXPECT_TRUE(std::isfinite(p[0] + p[1] + p[2]));
