@@ -77,6 +77,14 @@ SoSeparator* readSceneTextWithErrors(const std::string& text, std::string& error
   return root;
 }
 
+FileRoundTrip fileRoundTrip(SoNode* root, bool binary)
+{
+  FileRoundTrip back;
+  back.file = writtenText(root, binary, back.warnings);
+  back.scene = readSceneTextWithErrors(back.file, back.errors);
+  return back;
+}
+
 CoinReadErrors::CoinReadErrors(std::string& errors)
   : m_previous(SoReadError::getHandlerCallback()), m_previousData(SoReadError::getHandlerData())
 {

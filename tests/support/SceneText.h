@@ -26,6 +26,17 @@ SoSeparator* readSceneText(const std::string& text);
 // text does not read. Coin's read errors are added to `errors`, one a line.
 SoSeparator* readSceneTextWithErrors(const std::string& text, std::string& errors);
 
+// A scene written in one form and read back: the file, the debug messages of the write, the read
+// errors, and the scene read (referenced, for the caller to unref; null when the file does not
+// read).
+struct FileRoundTrip {
+  std::string file;
+  std::string warnings;
+  std::string errors;
+  SoSeparator* scene = nullptr;
+};
+FileRoundTrip fileRoundTrip(SoNode* root, bool binary);
+
 // Gathers the read errors of the scene-graph library, one a line, into `errors` while it lives,
 // instead of printing them.
 class CoinReadErrors {
