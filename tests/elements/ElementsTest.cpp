@@ -31,13 +31,16 @@
 #include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/caches/SoCache.h>
+#include <Inventor/elements/SoSubElement.h>
 #include <Inventor/events/SoLocation2Event.h>
 #include <Inventor/misc/SoState.h>
 #include <Inventor/SoPath.h>
 #include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoSeparator.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -423,6 +426,53 @@ TEST_F(ElementFamily, LibraryDefaultObjects)
   EXPECT_EQ(PoMesh1DFilterElement::getDefault(), nullptr);
   EXPECT_EQ(PoMesh1DHintsElement::getDefault(), PoMesh1DHints::AS_IS);
   EXPECT_EQ(PoProfileElement::getDefault(), nullptr);
+}
+
+// An application's element derived from a library element, with data of its own. The library
+// keeps the memory of its own elements for later states; a subclass must still get a block of
+// its own size.
+class AppDomainElement : public PoDomainElement {
+  SO_ELEMENT_HEADER(AppDomainElement);
+
+public:
+  static void initClass() { SO_ELEMENT_INIT_CLASS(AppDomainElement, PoDomainElement); }
+  unsigned char extra[64];
+
+protected:
+  ~AppDomainElement() override = default;
+};
+SO_ELEMENT_SOURCE(AppDomainElement);
+
+TEST_F(ElementFamily, AnApplicationsSubclassOfALibraryElementGetsItsOwnSize)
+{
+  if (AppDomainElement::getClassTypeId() == SoType::badType())
+    AppDomainElement::initClass();
+  std::vector<SoElement*> subclass, library;
+  for (int round = 0; round < 3; ++round) {
+    // Library elements made and freed between the subclass's, so that kept blocks are reused.
+    for (int i = 0; i < 8; ++i)
+      library.push_back(static_cast<SoElement*>(PoDomainElement::getClassTypeId().createInstance()));
+    for (int i = 0; i < 4; ++i) {
+      auto* element = static_cast<AppDomainElement*>(AppDomainElement::getClassTypeId().createInstance());
+      std::memset(element->extra, 0xA5, sizeof(element->extra));
+      subclass.push_back(element);
+    }
+    for (SoElement* element : library)
+      delete element;
+    library.clear();
+    for (int i = 0; i < 8; ++i)
+      library.push_back(static_cast<SoElement*>(PoDomainElement::getClassTypeId().createInstance()));
+  }
+  for (SoElement* element : subclass) {
+    const auto* app = static_cast<AppDomainElement*>(element);
+    EXPECT_EQ(app->getTypeId(), AppDomainElement::getClassTypeId());
+    EXPECT_EQ(app->getStackIndex(), AppDomainElement::getClassStackIndex());
+    EXPECT_EQ(std::count(app->extra, app->extra + sizeof(app->extra), 0xA5), int(sizeof(app->extra)))
+      << "another element shares the subclass's memory";
+    delete element;
+  }
+  for (SoElement* element : library)
+    delete element;
 }
 
 TEST_F(ElementFamily, ElementsHaveStackIndicesOfTheirOwn)

@@ -94,6 +94,13 @@
 /// Enables an element in the nine actions that carry the library's elements.
 void poEnableElementInActions(SoType type, int stackIndex);
 
+/// Memory of an element instance, and its return. Coin builds a traversal state, with an instance of
+/// every enabled element, for each apply: a write of a VRML 2 graph applies once per node. The
+/// memory of the library's elements is kept for the next state instead of going back to the heap
+/// each time. Sizes other than `classSize` (a subclass of another library) use the heap.
+void* poNewElement(size_t size, size_t classSize);
+void poDeleteElement(void* element, size_t size, size_t classSize);
+
 /// Reports a class registered before its parent (a start-up ordering fault).
 void poReportMissingParent(const char* className, const char* parentName);
 
@@ -381,6 +388,14 @@ public:                                                                         
   static SoType getClassTypeId(void);                                                                                  \
   static int getClassStackIndex(void);                                                                                 \
   static void* createInstance(void);                                                                                   \
+  static void* operator new(size_t size)                                                                               \
+  {                                                                                                                    \
+    return poNewElement(size, sizeof(_class_));                                                                        \
+  }                                                                                                                    \
+  static void operator delete(void* element, size_t size)                                                              \
+  {                                                                                                                    \
+    poDeleteElement(element, size, sizeof(_class_));                                                                   \
+  }                                                                                                                    \
                                                                                                                        \
 protected:                                                                                                             \
   _class_();                                                                                                           \
