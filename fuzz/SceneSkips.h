@@ -30,12 +30,14 @@
 //   holding a float above 2 is left out too). A smaller count still asks for gigabytes at once,
 //   which a run may report as running out of memory; leaving those out would leave out nearly
 //   every binary input, whose single-value floats fall in that range.
-// - A count of a binary multiple-value field of nodes, paths or engines between 2^28 and 2^30:
-//   the size of the storage Coin makes for it wraps round, and the values are set past its end
-//   (`VRMLGroup { children }` with 2^29 values, measured; `markers` of a PoGeneralizedScatter with
-//   808,531,232 values, found by fuzzing). Fields of other values wrap round too, between 2^29
-//   and 2^30, but their counts cannot be told from the floats of single-value fields or of mesh
-//   data sets of the same name, and are not left out.
+// - A count of a binary multiple-value field of nodes, paths or engines between 2^27 and 2^30:
+//   the size of the storage Coin makes for it wraps round (an int), and the values are set past
+//   its end or the storage cannot be made (`VRMLGroup { children }` with 2^29 values, measured;
+//   `markers` of a PoGeneralizedScatter with 808,531,232 values, and with 222,392,432, found by
+//   fuzzing). A field that holds values before its read, as one with a default does, grows to the
+//   next power of two, so the smaller counts wrap round too. Fields of other values wrap round as
+//   well, from counts that depend on the size of a value, but their counts cannot be told from the floats of single-value fields or of
+//   mesh data sets of the same name, and are not left out.
 // - A part name, in a kit of one of Coin's classes, that gives a list index to a part that is not
 //   a list (`SeparatorKit { material[0] Material { } }`, or `appearance.material[0]`): Coin's kit
 //   takes the part for a list and crashes (SoNodeKitListPart::getNumChildren from
@@ -383,7 +385,7 @@ inline bool isCoinPartThatHoldsParts(const std::string& name)
 const uint32_t c_mostBinaryValues = 1u << 30;
 // Counts of a binary multiple-value field of nodes, paths or engines from this many values, and
 // up to c_mostBinaryValues, are left out too (see above).
-const uint32_t c_fewestWrappingReferences = (1u << 28) + 1;
+const uint32_t c_fewestWrappingReferences = (1u << 27) + 1;
 
 inline uint32_t bigEndianWord(const uint8_t* bytes)
 {
