@@ -10,6 +10,7 @@
 #include <Tessaro/properties/PoMeshProperty.h>
 
 #include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
 #include <Inventor/SoPath.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/fields/SoFieldContainer.h>
@@ -19,10 +20,12 @@
 #include <Inventor/errors/SoDebugError.h>
 #include <Inventor/errors/SoReadError.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -113,6 +116,24 @@ struct FieldCountCheck {
 // Starts the library once; call at the top of every input. Coin keeps what it allocates at
 // start-up until the process ends, some of it with no pointer left to it: LeakSanitizer ignores
 // those allocations and still reports every later leak.
+// The examples' File nodes name the meshes they share (mixed_block.iv.inc), kept beside them;
+// an input read from memory finds them through Coin's search directories, in which every
+// directory of the examples is put (in order of name). Without them the seeds made from those
+// examples would hold no mesh.
+inline void findExampleFiles()
+{
+#ifdef TESSARO_FUZZ_EXAMPLES
+  std::error_code error;
+  std::vector<std::string> directories;
+  for (const auto& entry : std::filesystem::directory_iterator(TESSARO_FUZZ_EXAMPLES, error))
+    if (entry.is_directory(error))
+      directories.push_back(entry.path().string());
+  std::sort(directories.begin(), directories.end());
+  for (const std::string& directory : directories)
+    SoInput::addDirectoryLast(directory.c_str());
+#endif
+}
+
 inline void startQuietly()
 {
   static const bool started = [] {
@@ -121,6 +142,7 @@ inline void startQuietly()
 #endif
     SoDB::init();
     SoNodeKit::init();
+    findExampleFiles();
     SoType::getAllDerivedFrom(SoFieldContainer::getClassTypeId(), coinContainerTypes());
     PoTessaro::init();
     keepLibraryClasses();

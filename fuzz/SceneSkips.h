@@ -36,8 +36,9 @@
 //   `markers` of a PoGeneralizedScatter with 808,531,232 values, and with 222,392,432, found by
 //   fuzzing). A field that holds values before its read, as one with a default does, grows to the
 //   next power of two, so the smaller counts wrap round too. Fields of other values wrap round as
-//   well, from counts that depend on the size of a value, but their counts cannot be told from the floats of single-value fields or of
-//   mesh data sets of the same name, and are not left out.
+//   well, from counts that depend on the size of a value, but their counts cannot be told from
+//   the floats of single-value fields or of mesh data sets of the same name, and are not left
+//   out.
 // - A part name, in a kit of one of Coin's classes, that gives a list index to a part that is not
 //   a list (`SeparatorKit { material[0] Material { } }`, or `appearance.material[0]`): Coin's kit
 //   takes the part for a list and crashes (SoNodeKitListPart::getNumChildren from

@@ -14,10 +14,13 @@
 // (kit-parts-<n>.iv, every part named) and what the library writes after reading it, in both
 // forms.
 //
-//   scene_seeds <directory>
+//   scene_seeds <directory> [seed file...]
+//
+// It fails when the scene targets would leave out one of the seeds it writes or is given.
 
 #include "FuzzSupport.h"
 #include "SceneActions.h"
+#include "SceneSkips.h"
 
 #include <Tessaro/charts/PoGeneralizedBar.h>
 #include <Tessaro/charts/PoGeneralizedScatter.h>
@@ -138,8 +141,21 @@ SoGroup* groupOf(std::initializer_list<SoNode*> children)
 // Seeds written, or -1 once a file could not be written.
 int g_written = 0;
 
+// Whether the scene targets run `bytes`: a seed that their rules for inputs that crash Coin
+// leave out (SceneSkips.h; they look into comments too) would never be run, nor anything grown
+// from it. Reported, and the run fails.
+bool isRun(const std::string& path, const std::string& bytes)
+{
+  if (!fuzz::crashesCoin(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
+    return true;
+  fprintf(stderr, "scene_seeds: the scene targets would leave out %s as an input that crashes Coin\n", path.c_str());
+  g_written = -1;
+  return false;
+}
+
 void writeFile(const std::string& path, const std::string& bytes)
 {
+  isRun(path, bytes);
   std::ofstream file(path, std::ios::binary);
   file << bytes;
   if (!file) {
@@ -288,12 +304,16 @@ void writeKitPartSeeds(const std::string& directory)
 
 int main(int argc, char** argv)
 {
-  if (argc != 2) {
-    fprintf(stderr, "usage: scene_seeds <directory>\n");
+  if (argc < 2) {
+    fprintf(stderr, "usage: scene_seeds <directory> [seed file...]\n");
     return 1;
   }
   fuzz::startQuietly();
   const std::string d = argv[1];
+  for (int i = 2; i < argc; ++i) {
+    std::ifstream file(argv[i], std::ios::binary);
+    isRun(argv[i], std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
+  }
   std::error_code error;
   std::filesystem::create_directories(d, error);
 
