@@ -113,9 +113,6 @@ struct FieldCountCheck {
   ~FieldCountCheck() { checkFieldCounts(); }
 };
 
-// Starts the library once; call at the top of every input. Coin keeps what it allocates at
-// start-up until the process ends, some of it with no pointer left to it: LeakSanitizer ignores
-// those allocations and still reports every later leak.
 // The examples' File nodes name the meshes they share (mixed_block.iv.inc), kept beside them;
 // an input read from memory finds them through Coin's search directories, in which every
 // directory of the examples is put (in order of name). Without them the seeds made from those
@@ -134,6 +131,9 @@ inline void findExampleFiles()
 #endif
 }
 
+// Starts the library once; call at the top of every input. Coin keeps what it allocates at
+// start-up until the process ends, some of it with no pointer left to it: LeakSanitizer ignores
+// those allocations and still reports every later leak.
 inline void startQuietly()
 {
   static const bool started = [] {

@@ -141,21 +141,19 @@ SoGroup* groupOf(std::initializer_list<SoNode*> children)
 // Seeds written, or -1 once a file could not be written.
 int g_written = 0;
 
-// Whether the scene targets run `bytes`: a seed that their rules for inputs that crash Coin
-// leave out (SceneSkips.h; they look into comments too) would never be run, nor anything grown
-// from it. Reported, and the run fails.
-bool isRun(const std::string& path, const std::string& bytes)
+// Fails the run on a seed that the scene targets' rules for inputs that crash Coin leave out
+// (SceneSkips.h; they look into comments too): it would never be run, nor anything grown from it.
+void checkIsRun(const std::string& path, const std::string& bytes)
 {
   if (!fuzz::crashesCoin(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
-    return true;
+    return;
   fprintf(stderr, "scene_seeds: the scene targets would leave out %s as an input that crashes Coin\n", path.c_str());
   g_written = -1;
-  return false;
 }
 
 void writeFile(const std::string& path, const std::string& bytes)
 {
-  isRun(path, bytes);
+  checkIsRun(path, bytes);
   std::ofstream file(path, std::ios::binary);
   file << bytes;
   if (!file) {
@@ -312,7 +310,7 @@ int main(int argc, char** argv)
   const std::string d = argv[1];
   for (int i = 2; i < argc; ++i) {
     std::ifstream file(argv[i], std::ios::binary);
-    isRun(argv[i], std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
+    checkIsRun(argv[i], std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
   }
   std::error_code error;
   std::filesystem::create_directories(d, error);
