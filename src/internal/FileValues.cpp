@@ -215,9 +215,13 @@ SoNode* standsFor(const SoMFNode& nodes, int j, SoFieldContainer* container, SoI
 const char* const c_valuesWord = "values";
 
 // What a stand-in can give a field: its floats (planes apart: Coin scales a plane's normal as it
-// reads it), or the number of an enumeration without names. An enumeration with names gets
-// none, but holds a placeholder where its connection is written.
+// reads it), or the number of an enumeration, with names or without.
 enum class Kind { None, Floats, Plane, NamelessEnum, NamedEnum };
+
+bool isEnumeration(Kind kind)
+{
+  return kind == Kind::NamelessEnum || kind == Kind::NamedEnum;
+}
 
 Kind kindOf(const SoField* field)
 {
@@ -378,13 +382,13 @@ Replacement replacementOf(const SoField* field, Kind kind)
   Replacement replacement;
   std::string& text = replacement.text;
   text = std::string(c_mark) + c_valuesWord + " " + std::to_string(valueCount(field));
-  if (kind == Kind::NamedEnum) {
+  if (isEnumeration(kind)) {
+    // The placeholder is a number that Coin reads back: 0 without names (read as an empty name in
+    // binary), a name's number with them.
     SbName name;
-    replacement.enumValue = static_cast<const SoSFEnum*>(field)->getEnum(0, name);
-    return replacement;
-  }
-  if (kind == Kind::NamelessEnum) {
-    text += " 0 " + std::to_string(static_cast<const SoSFEnum*>(field)->getValue());
+    const auto* number = static_cast<const SoSFEnum*>(field);
+    replacement.enumValue = kind == Kind::NamedEnum ? number->getEnum(0, name) : 0;
+    text += " " + std::to_string(replacement.enumValue) + " " + std::to_string(number->getValue());
     return replacement;
   }
   std::vector<float>& values = replacement.written;
@@ -452,7 +456,7 @@ bool readWhole(const std::string& token, bool isSigned, int& value)
 bool takeValues(SoField* field, const std::string& text, std::string& problem)
 {
   const Kind kind = kindOf(field);
-  if (kind == Kind::None || kind == Kind::NamedEnum) {
+  if (kind == Kind::None) {
     problem = "is not a field of numbers";
     return false;
   }
@@ -478,11 +482,11 @@ bool takeValues(SoField* field, const std::string& text, std::string& problem)
   }
   std::vector<float> floats;
   int number = 0;
-  if (kind == Kind::NamelessEnum)
+  if (isEnumeration(kind))
     number = static_cast<const SoSFEnum*>(field)->getValue();
   else
     floats = floatsOf(field);
-  const size_t slots = kind == Kind::NamelessEnum ? 1 : floats.size();
+  const size_t slots = isEnumeration(kind) ? 1 : floats.size();
   // The placeholders first, then the floats named by their index.
   std::unordered_map<float, float> placeholders;
   std::vector<std::pair<size_t, float>> indexed;
@@ -495,7 +499,7 @@ bool takeValues(SoField* field, const std::string& text, std::string& problem)
     int index = 0, numberPlaceholder = 0;
     float placeholder = 0.0f;
     const bool whereRead = isIndex ? readWhole(where.substr(1), false, index) && size_t(index) < slots
-                           : kind == Kind::NamelessEnum
+                           : isEnumeration(kind)
                              ? readWhole(where, true, numberPlaceholder)
                              : tessaro::floattokens::parse(where, placeholder) && std::isfinite(placeholder);
     if (!whereRead) {
@@ -505,13 +509,12 @@ bool takeValues(SoField* field, const std::string& text, std::string& problem)
     }
     float value = 0.0f;
     int given = 0;
-    const bool whatRead =
-      kind == Kind::NamelessEnum ? readWhole(what, true, given) : tessaro::floattokens::parse(what, value);
+    const bool whatRead = isEnumeration(kind) ? readWhole(what, true, given) : tessaro::floattokens::parse(what, value);
     if (!whatRead) {
       problem = "gives \"" + what + "\", which is not a value of the field";
       return false;
     }
-    if (kind == Kind::NamelessEnum) {
+    if (isEnumeration(kind)) {
       if (isIndex || numberPlaceholder == number) {
         newNumber = given;
         numberGiven = true;
@@ -521,7 +524,7 @@ bool takeValues(SoField* field, const std::string& text, std::string& problem)
     else
       placeholders[placeholder] = value;
   }
-  if (kind == Kind::NamelessEnum) {
+  if (isEnumeration(kind)) {
     if (numberGiven)
       static_cast<SoSFEnum*>(field)->setValue(newNumber);
     return true;
@@ -636,7 +639,8 @@ bool connectionIsWritten(const SoField* field)
 }
 
 // Whether a write gives the field a stand-in: a field of numbers whose values no file of the form
-// holds; an enumeration without names holding 0 needs none, since its default is 0 too. A
+// holds (an enumeration's number outside its names too); an enumeration without names holding 0
+// needs none, since its default is 0 too. A
 // connected field gets one too: whether Coin writes its connection is known only once the write
 // has counted every node, and the stand-in is left unused when it does.
 bool needsStandIn(const SoField* field, bool binary)
@@ -644,7 +648,7 @@ bool needsStandIn(const SoField* field, bool binary)
   if (field->isDefault() || tessaro::filevalues::isStorable(field, binary))
     return false;
   const Kind kind = kindOf(field);
-  return kind == Kind::Floats || kind == Kind::Plane ||
+  return kind == Kind::Floats || kind == Kind::Plane || kind == Kind::NamedEnum ||
          (kind == Kind::NamelessEnum && static_cast<const SoSFEnum*>(field)->getValue() != 0);
 }
 
@@ -775,8 +779,7 @@ StorableValues::StorableValues(SoFieldContainer* container, const SoOutput* out)
     Changed changed{field, TRUE, false, {}, 0, nullptr, field->isConnectionEnabled(), {}};
     if (field->isConnected() && !connectionWritten && !changed.taken.takeOff(field))
       continue;
-    SoInfo* standIn =
-      connectionWritten || kind == Kind::None || kind == Kind::NamedEnum ? nullptr : countedStandIn(container, i);
+    SoInfo* standIn = connectionWritten || kind == Kind::None ? nullptr : countedStandIn(container, i);
     // What neither a stand-in nor a written connection gives back is left out: the read gives
     // the default.
     if (kind == Kind::None || (!connectionWritten && !standIn)) {
@@ -787,7 +790,7 @@ StorableValues::StorableValues(SoFieldContainer* container, const SoOutput* out)
     }
     changed.notified = field->enableNotify(FALSE);
     Replacement replacement = replacementOf(field, kind);
-    if (kind == Kind::NamelessEnum || kind == Kind::NamedEnum) {
+    if (isEnumeration(kind)) {
       auto* number = static_cast<SoSFEnum*>(field);
       changed.enumValue = number->getValue();
       number->setValue(replacement.enumValue);

@@ -28,8 +28,9 @@ namespace tessaro::filevalues {
 bool isStorable(const SoField* field, bool binary);
 
 /// The stand-ins of the values that no file of a form holds: non-finite floats (in fields of
-/// floats, vectors, colours, matrices and planes, single or multiple) and, in binary files, the
-/// number of an enumeration without names. Such a field is written with placeholders that Coin
+/// floats, vectors, colours, matrices and planes, single or multiple), the number of an
+/// enumeration that none of its names has and, in binary files, the number of an enumeration
+/// without names. Such a field is written with placeholders that Coin
 /// reads, connected from an Info node that is written at the connection and holds
 /// "@Tessaro values <number of values>" followed by pairs: a finite number P and a value, for
 /// "every float of the field that reads as P holds the value", or "#<index>" and a value, for the
@@ -39,11 +40,12 @@ bool isStorable(const SoField* field, bool binary);
 /// a whole number at least 1 away from every finite value of the field, so that the text form's
 /// rounding never makes a value read as one, and the stand-in stays a few words long however
 /// large the field (Coin's binary reader refuses a text of more than 10,240 bytes); an
-/// enumeration's placeholder is 0, the only number its binary reader takes (as an empty name).
+/// enumeration's placeholder is the number of its first name, or 0 without names, the only number
+/// its binary reader takes then (as an empty name).
 ///
 /// A field that the application connected keeps its connection in the file, with placeholders
-/// for such values (an enumeration value outside its names too: a name of the enumeration); a
-/// read takes its value from the connection.
+/// for such values (for an enumeration, a name of it); a read takes its value from the
+/// connection.
 
 /// The counting stage of a write of the container, after Coin's counting (which marks the fields
 /// the write leaves out): the fields that need stand-ins get their Info nodes, counted as written
@@ -66,7 +68,7 @@ void dropValueStandIns(const SoFieldContainer* container);
 /// file of the output's form can hold hold what Coin reads instead: placeholders connected from
 /// their counted stand-ins (see above), placeholders alone where the application's connection
 /// is written, and otherwise their default marks, so that the file leaves them out and a read
-/// gives their defaults (an enumeration value outside its names, a rotation). An enumeration
+/// gives their defaults (a rotation). An enumeration
 /// without names is written as a number even where a connection gave it Coin's mark of an
 /// enumeration whose names are all its values (Coin would write nothing, or an empty name). It
 /// puts back values, connections, marks and notification at its end, unchanged as far as

@@ -1,7 +1,7 @@
 // Files written from nodes whose fields hold values that Coin cannot read back (non-finite
 // floats, enumeration values outside their enumeration, null entries beside nodes): every
 // node class of the library writes a file that reads back in both forms, with the non-finite
-// floats and the numbers of an enumeration without names as they were.
+// floats and the numbers of the enumerations as they were.
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ const char* awkwardName(Awkward kind)
 }
 
 // What a read gives back for a field set to an awkward value.
-enum class Expect { Same, Default, Nulls };
+enum class Expect { Same, Nulls };
 
 // A value no name of the enumeration has (a field without names takes plain numbers).
 int valueWithoutName(const SoSFEnum& field)
@@ -100,7 +100,7 @@ bool setAwkward(SoField* field, Awkward kind, Expect& expect, SoNode* cube)
   const float bad =
     kind == Awkward::NotANumber ? std::numeric_limits<float>::quiet_NaN() : -std::numeric_limits<float>::infinity();
   const SoType type = field->getTypeId();
-  expect = Expect::Default;
+  expect = Expect::Same;
   if (kind == Awkward::NullsBesideNodes) {
     if (type != SoMFNode::getClassTypeId())
       return false;
@@ -115,14 +115,10 @@ bool setAwkward(SoField* field, Awkward kind, Expect& expect, SoNode* cube)
     if (type != SoSFEnum::getClassTypeId())
       return false;
     auto* value = static_cast<SoSFEnum*>(field);
-    // An enumeration without names keeps its number.
-    if (value->getNumEnums() == 0)
-      expect = Expect::Same;
     value->setValue(valueWithoutName(*value));
     return true;
   }
   // Every field of floats that the library's nodes have keeps them (rotations apart).
-  expect = Expect::Same;
   if (type == SoSFFloat::getClassTypeId())
     static_cast<SoSFFloat*>(field)->setValue(bad);
   else if (type == SoMFFloat::getClassTypeId())
@@ -159,8 +155,7 @@ bool isPart(SoNode* node, const SbName& fieldName)
 
 // Every node class, with every field of a type that can hold the awkward value set to it, is
 // written in both file forms without a warning and read back without an error; each such field
-// reads back holding its default when no file can hold its value (an enumeration value outside
-// its names), and its own value otherwise. The node written keeps its values and marks.
+// reads back holding its own value. The node written keeps its values and marks.
 TEST_F(AwkwardFieldValues, EveryNodeClassWritesFilesThatReadBack)
 {
   const std::vector<SoType> classes = libraryNodeClasses();
@@ -173,10 +168,8 @@ TEST_F(AwkwardFieldValues, EveryNodeClassWritesFilesThatReadBack)
         SCOPED_TRACE(std::string(type.getName().getString()) + ", " + awkwardName(kind) +
                      (binary ? ", binary" : ", text"));
         auto* node = static_cast<SoNode*>(type.createInstance());
-        auto* fresh = static_cast<SoNode*>(type.createInstance());
         SoSeparator* root = new SoSeparator;
         root->ref();
-        fresh->ref();
         root->addChild(node);
         SoCube* cube = new SoCube;
         cube->ref();
@@ -233,7 +226,7 @@ TEST_F(AwkwardFieldValues, EveryNodeClassWritesFilesThatReadBack)
               written->get(now);
               s.kept->get(kept);
               EXPECT_TRUE(written->isSame(*s.kept) || now == kept) << now.getString();
-              SoField* expected = s.expect == Expect::Same ? written : fresh->getField(s.name);
+              SoField* expected = written;
               SbString readText, expectedText;
               readField->get(readText);
               expected->get(expectedText);
@@ -245,7 +238,6 @@ TEST_F(AwkwardFieldValues, EveryNodeClassWritesFilesThatReadBack)
         for (const SetField& s : set)
           delete s.kept;
         cube->unref();
-        fresh->unref();
         root->unref();
       }
     }
@@ -256,8 +248,8 @@ TEST_F(AwkwardFieldValues, EveryNodeClassWritesFilesThatReadBack)
   EXPECT_EQ(setFields[int(Awkward::NullsBesideNodes)], 2 * 2);
 }
 
-// The axis of the report: a graduation position outside the enumeration is left out of the
-// file, and the NaN step and the other fields read back as they were.
+// The axis of the report: a graduation position outside the enumeration, the NaN step and the
+// other fields read back as they were.
 TEST_F(AwkwardFieldValues, AxisWithAnUnknownGraduationPositionAndANaNStepReadsBack)
 {
   for (const bool binary : {false, true}) {
@@ -275,15 +267,12 @@ TEST_F(AwkwardFieldValues, AxisWithAnUnknownGraduationPositionAndANaNStepReadsBa
     ASSERT_NE(read.root, nullptr);
     auto* back = static_cast<PoLinearAxis*>(read.root->getChild(0));
     ASSERT_TRUE(back->isOfType(PoLinearAxis::getClassTypeId()));
-    PoLinearAxis* fresh = new PoLinearAxis;
-    fresh->ref();
-    EXPECT_EQ(back->gradPosition.getValue(), fresh->gradPosition.getValue());
+    EXPECT_EQ(back->gradPosition.getValue(), -3);
     EXPECT_TRUE(std::isnan(back->step.getValue()));
     EXPECT_EQ(back->end.getValue(), 7.5f);
     EXPECT_EQ(back->titleString.getValue(), SbString("time"));
     EXPECT_EQ(axis->gradPosition.getValue(), -3);
     EXPECT_TRUE(std::isnan(axis->step.getValue()));
-    fresh->unref();
     read.root->unref();
     root->unref();
   }

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "MessageCapture.h"
 #include "SceneText.h"
 #include "TessaroTest.h"
+#include "TestNodes.h"
 
 #include <Tessaro/charts/PoLabel.h>
 #include <Tessaro/properties/PoDomain.h>
@@ -17,6 +19,7 @@
 
 #include <Inventor/SbPlane.h>
 #include <Inventor/SoDB.h>
+#include <Inventor/fields/SoFieldData.h>
 #include <Inventor/fields/SoMFColor.h>
 #include <Inventor/fields/SoMFFloat.h>
 #include <Inventor/fields/SoMFVec2f.h>
@@ -53,16 +56,22 @@ class RawDomain : public SoNode {
   SO_NODE_HEADER(RawDomain);
 
 public:
+  enum TransformType { TRANSFORM_01 = 0, SCALE_X_FIXED = 1 };
   static void initClass() { SO_NODE_INIT_CLASS(RawDomain, SoNode, "Node"); }
   RawDomain()
   {
     SO_NODE_CONSTRUCTOR(RawDomain);
     SO_NODE_ADD_FIELD(min, (0.0f, 0.0f, 0.0f));
     SO_NODE_ADD_FIELD(max, (1.0f, 1.0f, 1.0f));
+    SO_NODE_ADD_FIELD(transformType, (TRANSFORM_01));
+    SO_NODE_DEFINE_ENUM_VALUE(TransformType, TRANSFORM_01);
+    SO_NODE_DEFINE_ENUM_VALUE(TransformType, SCALE_X_FIXED);
+    SO_NODE_SET_SF_ENUM_TYPE(transformType, TransformType);
     isBuiltIn = TRUE;
   }
   SoSFVec3f min;
   SoSFVec3f max;
+  SoSFEnum transformType;
 
 protected:
   const char* getFileFormatName() const override { return "PoDomain"; }
@@ -130,7 +139,7 @@ namespace {
 
 using namespace filevaluestandins;
 
-class FileValueStandIns : public ::testing::Test {
+class FileValueStandIns : public MessageCapture {
 protected:
   static void SetUpTestSuite()
   {
@@ -578,6 +587,8 @@ TEST_F(FileValueStandIns, FieldsFedByAKitOutsideTheFileKeepTheirValues)
        setFloats(f, {1, -c_inf, 2});
      }},
     {"a label's axis", "PoLabel", "axis", [](SoField* f) { static_cast<SoSFEnum*>(f)->setValue(2); }},
+    {"an axis's graduation visibility outside its names", "PoLinearAxis", "gradVisibility",
+     [](SoField* f) { static_cast<SoSFEnum*>(f)->setValue(7); }},
   };
   for (const Case& c : cases) {
     for (const bool binary : {false, true}) {
@@ -617,10 +628,9 @@ TEST_F(FileValueStandIns, FieldsFedByAKitOutsideTheFileKeepTheirValues)
   }
 }
 
-// An enumeration value outside its names is left out of a file (a read gives the default), but
-// Coin writes a connected field whatever its marks: an empty name, which its binary reader
-// refuses, losing the whole file. The fed field is written with a name of its enumeration and
-// takes its value from the connection.
+// Coin writes a connected field whatever its marks, an enumeration value outside its names as an
+// empty name, which its binary reader refuses, losing the whole file. The fed field is written
+// with a name of its enumeration and takes its value from the connection.
 TEST_F(FileValueStandIns, ConnectedEnumerationOutsideItsNamesKeepsTheFile)
 {
   for (const bool feederFirst : {true, false}) {
@@ -646,15 +656,117 @@ TEST_F(FileValueStandIns, ConnectedEnumerationOutsideItsNamesKeepsTheFile)
       SoField* master = nullptr;
       EXPECT_TRUE(readFed->transformType.getConnectedField(master));
       EXPECT_EQ(master, &readFeeder->transformType);
-      auto* fresh = new PoDomain;
-      fresh->ref();
-      EXPECT_EQ(readFeeder->transformType.getValue(), fresh->transformType.getValue());
-      fresh->unref();
+      EXPECT_EQ(readFeeder->transformType.getValue(), -3);
       EXPECT_EQ(readFed->transformType.getValue(), readFeeder->transformType.getValue());
       read->unref();
       root->unref();
     }
   }
+}
+
+// A number that none of the enumeration's names has, different for each field of a node.
+int numberWithoutName(const SoSFEnum& field, int fieldIndex)
+{
+  SbName name;
+  int largest = 0;
+  for (int i = 0; i < field.getNumEnums(); ++i)
+    largest = std::max(largest, field.getEnum(i, name));
+  return largest + 3 + fieldIndex;
+}
+
+// The enumeration fields of the node that have names.
+std::vector<int> namedEnumerations(const SoNode* node)
+{
+  std::vector<int> indices;
+  const SoFieldData* fields = node->getFieldData();
+  for (int i = 0; fields && i < fields->getNumFields(); ++i) {
+    const SoField* field = fields->getField(node, i);
+    if (field->isOfType(SoSFEnum::getClassTypeId()) && static_cast<const SoSFEnum*>(field)->getNumEnums() > 0)
+      indices.push_back(i);
+  }
+  return indices;
+}
+
+SoSFEnum* enumerationOf(SoNode* node, int index)
+{
+  return static_cast<SoSFEnum*>(node->getFieldData()->getField(node, index));
+}
+
+// Every enumeration field of every library class, holding a number that none of its names has
+// (an axis that hid its graduations drew them after a load), alone and fed by a node of its class
+// before it or after it (which Coin writes at the connection), in both forms: the read gives the
+// numbers back, a fed field keeps its connection, and the file of what was read is the same.
+TEST_F(FileValueStandIns, EnumerationNumbersOutsideTheirNamesComeBack)
+{
+  enum class Layout { Alone, FedByANodeBefore, FedByANodeAfter };
+  const std::pair<Layout, const char*> layouts[] = {{Layout::Alone, "alone"},
+                                                    {Layout::FedByANodeBefore, "fed by a node before it"},
+                                                    {Layout::FedByANodeAfter, "fed by a node after it"}};
+  int classes = 0;
+  size_t fieldCount = 0;
+  for (const SoType& type : libraryNodeClasses()) {
+    auto* probe = static_cast<SoNode*>(type.createInstance());
+    probe->ref();
+    const std::vector<int> indices = namedEnumerations(probe);
+    probe->unref();
+    if (indices.empty())
+      continue;
+    ++classes;
+    fieldCount += indices.size();
+    for (const auto& [layout, layoutName] : layouts) {
+      for (const bool binary : {false, true}) {
+        SCOPED_TRACE(std::string(type.getName().getString()) + ", " + layoutName + (binary ? ", binary" : ", text"));
+        SoSeparator* root = new SoSeparator;
+        root->ref();
+        auto* node = static_cast<SoNode*>(type.createInstance());
+        auto* feeder = layout == Layout::Alone ? nullptr : static_cast<SoNode*>(type.createInstance());
+        // Named, so that Coin writes the name it reads (an unnamed node it writes twice reads back
+        // named "_", and the next file names it so).
+        if (feeder)
+          feeder->setName("Feeder");
+        if (layout == Layout::FedByANodeBefore)
+          root->addChild(feeder);
+        root->addChild(node);
+        if (layout == Layout::FedByANodeAfter)
+          root->addChild(feeder);
+        for (const int i : indices) {
+          const int number = numberWithoutName(*enumerationOf(node, i), i);
+          if (feeder) {
+            enumerationOf(feeder, i)->setValue(number);
+            ASSERT_TRUE(enumerationOf(node, i)->connectFrom(enumerationOf(feeder, i)));
+          } else
+            enumerationOf(node, i)->setValue(number);
+        }
+        const FileRoundTrip back = fileRoundTrip(root, binary);
+        EXPECT_EQ(back.warnings, "");
+        EXPECT_EQ(back.errors, "");
+        ASSERT_NE(back.scene, nullptr) << (binary ? "" : back.file);
+        ASSERT_EQ(back.scene->getNumChildren(), root->getNumChildren());
+        const int at = layout == Layout::FedByANodeBefore ? 1 : 0;
+        SoNode* readNode = back.scene->getChild(at);
+        SoNode* readFeeder = feeder ? back.scene->getChild(1 - at) : nullptr;
+        ASSERT_EQ(readNode->getTypeId(), type);
+        for (const int i : indices) {
+          SCOPED_TRACE(readNode->getFieldData()->getFieldName(i).getString());
+          const int number = numberWithoutName(*enumerationOf(node, i), i);
+          EXPECT_EQ(enumerationOf(node, i)->getValue(), number);
+          EXPECT_EQ(enumerationOf(readNode, i)->getValue(), number);
+          SoField* master = nullptr;
+          EXPECT_EQ(enumerationOf(readNode, i)->getConnectedField(master), feeder != nullptr);
+          if (feeder) {
+            EXPECT_EQ(master, enumerationOf(readFeeder, i));
+            EXPECT_EQ(enumerationOf(readFeeder, i)->getValue(), number);
+          }
+        }
+        EXPECT_EQ(writtenText(back.scene, binary), back.file);
+        back.scene->unref();
+        root->unref();
+      }
+    }
+  }
+  // 418 fields of 98 classes when this was written; PoLabel.axis has no names.
+  EXPECT_GT(classes, 90);
+  EXPECT_GT(fieldCount, 400u);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -767,6 +879,12 @@ TEST_F(FileValueStandIns, HandMadeStandInsGiveValuesOrReadErrors)
      "PoLabel", "axis", "0", "\"1.5\", which is not a value"},
     {"an enumeration given a word", marker("@Tessaro values 1 0 nan") + "PoLabel { axis 0 = USE M . string }",
      "PoLabel", "axis", "0", "\"nan\", which is not a value"},
+    {"an enumeration with names",
+     marker("@Tessaro values 1 1 3") + "PoDomain { transformType SCALE_X_FIXED = USE M . string }", "PoDomain",
+     "transformType", "SCALE_Z_FIXED", ""},
+    {"an enumeration with names given a fraction",
+     marker("@Tessaro values 1 1 2.5") + "PoDomain { transformType SCALE_X_FIXED = USE M . string }", "PoDomain",
+     "transformType", "SCALE_X_FIXED", "\"2.5\", which is not a value"},
     {"a stand-in of a Coin node, left to Coin",
      marker("@Tessaro values 1 0 inf") + "Sphere { radius 2 = USE M . string }", "Sphere", "radius", "2", "", true},
     {"an Info node without the mark",
