@@ -1,6 +1,7 @@
 // Writes a seed corpus for mesh_field_fuzz: the sample mesh of every field, with a values set
-// per node, one per cell, a strings set and a vectors set, in text and in binary, each file
-// starting with the selector byte that the fuzz target reads.
+// per node, one per cell, a strings set and a vectors set, then with NaNs of both signs and the
+// infinities among the values and vectors, in text and in binary, each file starting with the
+// selector byte that the fuzz target reads.
 //
 //   mesh_field_seeds <directory>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -60,12 +62,23 @@ void writeSeeds(const char* directory, int selector, const char* name)
   auto write = [](const PoSFMesh& f, SoOutput* out) {
     static_cast<const OpenField<typename Kind::Field>&>(f).writeValue(out);
   };
-  for (int layout = 0; layout < 2; ++layout) {
+  const char* const layouts[] = {"-plain", "-indexed", "-nonfinite"};
+  for (int layout = 0; layout < 3; ++layout) {
     if (layout == 1)
       field.addValuesSet(3, cellValues.data(), PoMeshProperty::PER_CELL, "d");
+    if (layout == 2) {
+      // The words of the text form: nan, -nan, inf, -inf.
+      const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+      const float nonFinite[] = {nan, -nan, inf, -inf};
+      for (size_t i = 0; i < nodeValues.size(); ++i) {
+        nodeValues[i] = nonFinite[i % 4];
+        vectors[i][i % 3] = nonFinite[(i + 1) % 4];
+      }
+      field.addValuesSet(0, nodeValues.data(), "a");
+      field.addVecsSet(0, vectors.data(), "c");
+    }
     for (int binary = 0; binary < 2; ++binary) {
-      const std::string path =
-        std::string(directory) + "/" + name + (layout ? "-indexed" : "-plain") + (binary ? ".bin" : ".txt");
+      const std::string path = std::string(directory) + "/" + name + layouts[layout] + (binary ? ".bin" : ".txt");
       std::ofstream file(path, std::ios::binary);
       file.put(char(selector + (binary ? 15 : 0)));
       file << valueBytes(field, write, binary != 0);

@@ -22,6 +22,7 @@
 #include "SceneActions.h"
 #include "SceneSkips.h"
 
+#include <Tessaro/axes/PoLinearAxis.h>
 #include <Tessaro/charts/PoGeneralizedBar.h>
 #include <Tessaro/charts/PoGeneralizedScatter.h>
 #include <Tessaro/charts/PoLabel.h>
@@ -29,6 +30,7 @@
 #include <Tessaro/legends/PoItemLegend.h>
 #include <Tessaro/meshnodes/PoMeshCrossSection.h>
 #include <Tessaro/properties/PoDomain.h>
+#include <Tessaro/properties/PoIrregularMesh1D.h>
 #include <Tessaro/properties/PoIsovaluesList.h>
 #include <Tessaro/views/PoSceneView.h>
 #include <Tessaro/views/PoView.h>
@@ -472,6 +474,32 @@ int main(int argc, char** argv)
     auto* fedLabel = new PoLabel;
     fedLabel->axis.connectFrom(&label->axis);
     scene->addChild(fedLabel);
+  });
+
+  // NaNs of both signs, quiet and signalling: "-nan" in the stand-ins and in the
+  // mesh's text form; an axis's enumeration numbers outside their names, one of them connected.
+  writeSeeds(d, "values-nan-signs", [](SoSeparator* scene) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float signalling = std::numeric_limits<float>::signaling_NaN();
+    auto* domain = new PoDomain;
+    domain->min.setValue(-nan, signalling, -signalling);
+    scene->addChild(domain);
+    auto* isovalues = new PoIsovaluesList;
+    const float values[] = {-nan, 1.0f, nan};
+    isovalues->isovaluesList.setValues(0, 3, values);
+    scene->addChild(isovalues);
+    auto* mesh = new PoIrregularMesh1D;
+    const float x[] = {0.0f, -nan, 2.0f}, set[] = {nan, -nan, 1.0f};
+    mesh->mesh.setGeometry(3, x);
+    mesh->mesh.addValuesSet(0, set, "v");
+    scene->addChild(mesh);
+    auto* axis = new PoLinearAxis;
+    axis->gradVisibility.setValue(7);
+    axis->tickPosition.setValue(-4);
+    scene->addChild(axis);
+    auto* fedAxis = new PoLinearAxis;
+    fedAxis->gradVisibility.connectFrom(&axis->gradVisibility);
+    scene->addChild(fedAxis);
   });
 
   writeKitPartSeeds(d);

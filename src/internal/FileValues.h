@@ -35,13 +35,13 @@ bool isStorable(const SoField* field, bool binary);
 /// "@Tessaro values <number of values>" followed by pairs: a finite number P and a value, for
 /// "every float of the field that reads as P holds the value", or "#<index>" and a value, for the
 /// float at that index (a plane's four floats: normal, then distance; Coin scales the normal it
-/// reads). Values are the words of the mesh file form (nan, -nan, inf, -inf) or decimals that
-/// read back as the same float, and an enumeration's numbers are whole numbers. A placeholder is
-/// a whole number at least 1 away from every finite value of the field, so that the text form's
-/// rounding never makes a value read as one, and the stand-in stays a few words long however
-/// large the field (Coin's binary reader refuses a text of more than 10,240 bytes); an
-/// enumeration's placeholder is the number of its first name, or 0 without names, the only number
-/// its binary reader takes then (as an empty name).
+/// reads). Values are the words of the mesh file form (nan, -nan, inf, -inf: a NaN comes back as
+/// the quiet NaN of its sign) or decimals that read back as the same float, and an enumeration's
+/// numbers are whole numbers. A placeholder is a whole number at least 1 away from every finite
+/// value of the field, so that the text form's rounding never makes a value read as one, and the
+/// stand-in stays a few words long however large the field (Coin's binary reader refuses a text
+/// of more than 10,240 bytes); an enumeration's placeholder is the number of its first name, or 0
+/// without names, the only number its binary reader takes then (as an empty name).
 ///
 /// A field that the application connected keeps its connection in the file, with placeholders
 /// for such values (for an enumeration, a name of it); a read takes its value from the

@@ -9,7 +9,8 @@
 namespace tessaro::floattokens {
 
 /// A decimal number (digits with at most one point, at least one digit, then an optional
-/// exponent) or one of the words nan, inf and infinity in any case, each after an optional sign.
+/// exponent) or one of the words nan, inf and infinity in any case, each after an optional sign;
+/// nan is the quiet NaN of its sign (the words keep no payload).
 /// A number past the float range is the infinity of its sign; one below it is the zero of its
 /// sign. False for any other token, which is then refused whole ("nan5", "1.5x").
 bool parse(const std::string& token, float& value);

@@ -40,11 +40,12 @@ void writeList(SoOutput* out, int count, int perLine, WriteOne writeOne)
 }
 
 // A float of the form. Text writes the words the reader takes for NaN and the infinities, whatever
-// the C library would print for them ("-nan", "1.#INF"); binary keeps the bits as they are.
+// the C library would print for them ("1.#INF"), a NaN with its sign; binary keeps the bits as
+// they are.
 void writeListFloat(SoOutput* out, SbBool binary, float value)
 {
   if (!binary && !std::isfinite(value))
-    out->write(std::isnan(value) ? "nan" : value > 0.0f ? "inf" : "-inf");
+    out->write(std::isnan(value) ? (std::signbit(value) ? "-nan" : "nan") : value > 0.0f ? "inf" : "-inf");
   else
     out->write(value);
 }

@@ -1,10 +1,10 @@
 // Values that Coin's own reader does not take back from a file: NaN and the infinities in every
 // field of floats that the library's nodes have (in kits, views and property nodes), and the
-// number of an enumeration without names in a binary file. They come back bit for bit in both
-// file forms, the second write of what was read gives the same bytes, and the write leaves the
-// node as it was. The stand-ins that carry them in files cannot be turned by a hand-made file
-// into anything but a value of their field: anything else is a read error, or Coin's own
-// behaviour outside the library's nodes.
+// numbers of enumerations that their names do not give. They come back in both file forms (bit
+// for bit, but for a NaN's payload and signalling bit), the second write of what was read gives
+// the same bytes, and the write leaves the node as it was. The stand-ins that carry them in files cannot be turned by a
+// hand-made file into anything but a value of their field: anything else is a read error, or Coin's own behaviour
+// outside the library's nodes.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,10 @@
 #include "TestNodes.h"
 
 #include <Tessaro/charts/PoLabel.h>
+#include <Tessaro/mesh/PbIrregularMesh1D.h>
+#include <Tessaro/meshnodes/PoMeshCrossSection.h>
 #include <Tessaro/properties/PoDomain.h>
+#include <Tessaro/properties/PoIrregularMesh1D.h>
 #include <Tessaro/properties/PoIsovaluesList.h>
 
 #include <Inventor/SbPlane.h>
@@ -42,6 +45,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -659,6 +663,77 @@ TEST_F(FileValueStandIns, ConnectedEnumerationOutsideItsNamesKeepsTheFile)
       EXPECT_EQ(readFeeder->transformType.getValue(), -3);
       EXPECT_EQ(readFed->transformType.getValue(), readFeeder->transformType.getValue());
       read->unref();
+      root->unref();
+    }
+  }
+}
+
+float floatOfBits(uint32_t bits)
+{
+  float value = 0.0f;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// NaNs of every kind: quiet and signalling, with and without a payload, of both signs. The text
+// words of both file forms and the stand-ins keep a NaN's sign and give the quiet NaN of it; the
+// binary mesh form keeps the bits. Each in a field of floats, a list with finite values, a
+// plane, and a mesh's coordinates and values set, in both forms; the second write of what was
+// read is the same file.
+TEST_F(FileValueStandIns, NaNsComeBackWithTheirSign)
+{
+  const uint32_t patterns[] = {0x7fc00000u, 0xffc00000u, 0x7fa00001u, 0xffa00001u, 0x7fc12345u, 0xff812345u};
+  for (const uint32_t pattern : patterns) {
+    const float nan = floatOfBits(pattern);
+    const uint32_t quiet = (pattern & 0x80000000u) | 0x7fc00000u;
+    for (const bool binary : {false, true}) {
+      char trace[64];
+      std::snprintf(trace, sizeof trace, "0x%08x, %s", pattern, binary ? "binary" : "text");
+      SCOPED_TRACE(trace);
+      SoSeparator* root = new SoSeparator;
+      root->ref();
+      auto* domain = new PoDomain;
+      domain->min.setValue(nan, 1.0f, 2.0f);
+      root->addChild(domain);
+      auto* isovalues = new PoIsovaluesList;
+      const float list[] = {1.0f, nan, 3.0f};
+      isovalues->isovaluesList.setValues(0, 3, list);
+      root->addChild(isovalues);
+      auto* section = new PoMeshCrossSection;
+      SbPlane plane;
+      const float planeFloats[] = {0.0f, 0.0f, 1.0f, nan};
+      std::memcpy(static_cast<void*>(&plane), planeFloats, sizeof plane);
+      section->plane.setValue(plane);
+      root->addChild(section);
+      auto* mesh = new PoIrregularMesh1D;
+      const float x[] = {0.0f, nan, 2.0f}, values[] = {nan, 5.0f, 6.0f};
+      mesh->mesh.setGeometry(3, x);
+      mesh->mesh.addValuesSet(0, values, "v");
+      root->addChild(mesh);
+
+      const FileRoundTrip back = fileRoundTrip(root, binary);
+      EXPECT_EQ(back.errors, "");
+      ASSERT_NE(back.scene, nullptr) << (binary ? "" : back.file);
+      ASSERT_EQ(back.scene->getNumChildren(), 4);
+      const auto* readDomain = static_cast<PoDomain*>(back.scene->getChild(0));
+      const auto* readIsovalues = static_cast<PoIsovaluesList*>(back.scene->getChild(1));
+      const auto* readSection = static_cast<PoMeshCrossSection*>(back.scene->getChild(2));
+      const auto* readMesh = static_cast<PoIrregularMesh1D*>(back.scene->getChild(3));
+      EXPECT_EQ(bitsOf(floatsOf(&readDomain->min)), bitsOf({floatOfBits(quiet), 1.0f, 2.0f}));
+      EXPECT_EQ(bitsOf(floatsOf(&readIsovalues->isovaluesList)), bitsOf({1.0f, floatOfBits(quiet), 3.0f}));
+      EXPECT_EQ(bitsOf(floatsOf(&readSection->plane)), bitsOf({0.0f, 0.0f, 1.0f, floatOfBits(quiet)}));
+      const auto& readGrid = static_cast<const PbIrregularMesh1D&>(readMesh->mesh.getValue());
+      const float meshNaN = floatOfBits(binary ? pattern : quiet);
+      int nodes = 0;
+      const float* readX = nullptr;
+      readGrid.getGeometry(nodes, readX);
+      ASSERT_EQ(nodes, 3);
+      EXPECT_EQ(bitsOf({readX[0], readX[1], readX[2]}), bitsOf({0.0f, meshNaN, 2.0f}));
+      const float* readValues = readGrid.getValuesSet(0);
+      ASSERT_NE(readValues, nullptr);
+      EXPECT_EQ(bitsOf({readValues[0], readValues[1], readValues[2]}), bitsOf({meshNaN, 5.0f, 6.0f}));
+      EXPECT_EQ(writtenText(back.scene, binary), back.file);
+      back.scene->unref();
       root->unref();
     }
   }

@@ -94,7 +94,7 @@ uint32_t bitsOf(float value)
 }
 
 // Stand-ins for missing measurements among finite values. The NaNs with a sign or a payload
-// keep their bits in binary; text keeps only that they are NaN.
+// keep their bits in binary; text keeps that they are NaN, and their sign.
 const float c_nonFinite[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                              -std::numeric_limits<float>::infinity(), floatOfBits(0xffc00000u),
                              floatOfBits(0x7fc0abcdu)};
@@ -117,11 +117,11 @@ std::vector<SbVec3f> vectorsWithGaps(int count)
   return vectors;
 }
 
-// Bit for bit, except that text keeps of a NaN only that it is one.
+// Bit for bit, except that text gives for a NaN the quiet NaN of its sign.
 void expectSameFloat(float actual, float expected, bool binary)
 {
   if (!binary && std::isnan(expected))
-    EXPECT_TRUE(std::isnan(actual)) << actual;
+    EXPECT_EQ(bitsOf(actual), (bitsOf(expected) & 0x80000000u) | 0x7fc00000u) << actual;
   else
     EXPECT_EQ(bitsOf(actual), bitsOf(expected)) << actual << " read for " << expected;
 }

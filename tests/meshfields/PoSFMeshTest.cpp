@@ -491,8 +491,8 @@ TEST_F(DataSetBlock, NonFiniteValuesAreWrittenAsWordsInTextAndAsTheirBitsInBinar
 
   const std::vector<std::string> lines = valueLines(writeValueBytes(field, false));
   ASSERT_GE(lines.size(), 4u);
-  EXPECT_EQ(lines[lines.size() - 4], "1 nan inf -inf nan ");
-  EXPECT_EQ(lines[lines.size() - 1], "nan -inf 2 0.5 inf nan 0 0 0 0 0 0 0 0 0 ");
+  EXPECT_EQ(lines[lines.size() - 4], "1 nan inf -inf -nan ");
+  EXPECT_EQ(lines[lines.size() - 1], "nan -inf 2 0.5 inf -nan 0 0 0 0 0 0 0 0 0 ");
 
   // Binary is the plain layout, each value its four bytes.
   EXPECT_EQ(writeValueBytes(field, true),
