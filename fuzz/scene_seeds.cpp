@@ -6,8 +6,8 @@
 // groups of the application's that look like the wrapper of a shared entry, and kits in kits; the
 // views and kits have emptied parts, and a part of the application's carries the stand-ins' name;
 // kits feed fields of nodes written before them; fields hold non-finite floats and enumeration
-// numbers that no file form holds, alone and connected. Being written at every run, they are what the
-// writer of the day writes.
+// numbers that no file form holds, alone and connected, and feed fields of Coin's nodes. Being written at every run,
+// they are what the writer of the day writes.
 //
 // The kit seeds name every part of every kit class of the library, each set to a node of its
 // own type (a list part holding one entry), a few classes a file: the hand-made text form
@@ -37,6 +37,7 @@
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
+#include <Inventor/engines/SoCalculator.h>
 #include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
@@ -45,8 +46,10 @@
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoInfo.h>
+#include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSphere.h>
+#include <Inventor/nodes/SoTranslation.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -500,6 +503,34 @@ int main(int argc, char** argv)
     auto* fedAxis = new PoLinearAxis;
     fedAxis->gradVisibility.connectFrom(&axis->gradVisibility);
     scene->addChild(fedAxis);
+  });
+
+  // Fields of Coin's nodes and engines fed by non-finite values of the library's nodes: the
+  // connection alone in text ("width = USE K . fontSize"), placeholders in binary; a fed node
+  // written before its feeder, which Coin then writes at the connection.
+  writeSeeds(d, "values-fed-coin", [](SoSeparator* scene) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    auto* label = new PoLabel;
+    label->fontSize = inf;
+    auto* cube = new SoCube;
+    cube->width.connectFrom(&label->fontSize);
+    auto* domain = new PoDomain;
+    domain->min.setValue(-nan, 1.0f, -inf);
+    auto* translation = new SoTranslation;
+    translation->translation.connectFrom(&domain->min);
+    auto* calculator = new SoCalculator;
+    calculator->a.connectFrom(&label->fontSize);
+    calculator->expression = "oa = a";
+    auto* cone = new SoCone;
+    cone->height.connectFrom(&calculator->oa);
+    auto* material = new SoMaterial;
+    material->transparency.connectFrom(&label->fontSize);
+    scene->addChild(translation);
+    scene->addChild(domain);
+    scene->addChild(label);
+    scene->addChild(cube);
+    scene->addChild(cone);
+    scene->addChild(material);
   });
 
   writeKitPartSeeds(d);

@@ -3,11 +3,18 @@
 #include "internal/FiniteFields.h"
 #include "internal/FloatTokens.h"
 
+#include <Tessaro/base/PoBase.h>
+#include <Tessaro/platform/SoAnnoText3.h>
+#include <Tessaro/properties/PoNode.h>
+#include <Tessaro/views/PoBaseView.h>
+
 #include <Inventor/SbName.h>
 #include <Inventor/SbString.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
+#include <Inventor/engines/SoEngine.h>
 #include <Inventor/engines/SoEngineOutput.h>
+#include <Inventor/engines/SoFieldConverter.h>
 #include <Inventor/errors/SoReadError.h>
 #include <Inventor/fields/SoFieldContainer.h>
 #include <Inventor/fields/SoFieldData.h>
@@ -26,6 +33,8 @@
 #include <Inventor/fields/SoSFPlane.h>
 #include <Inventor/fields/SoSFVec2f.h>
 #include <Inventor/fields/SoSFVec3f.h>
+#include <Inventor/lists/SoEngineOutputList.h>
+#include <Inventor/lists/SoFieldList.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoInfo.h>
 
@@ -40,6 +49,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -585,8 +595,19 @@ struct ValueStandIns {
     int field;
     SoInfo* info;
   };
+  // A field of a node of Coin's fed through its connection by one of this container's fields
+  // that needs a stand-in, holding what Coin reads from the counting stage of a write until this
+  // container's last write in it.
+  struct Fed {
+    SoField* field;
+    SoFieldContainer* container; // held, so that the field lives until it is put back
+    SbBool wasDefault;
+    std::vector<float> floats; // what it held, when a binary write gave it placeholders
+    SbBool wasDirty;
+  };
   std::vector<Written> written;
   std::vector<SoInfo*> read;
+  std::vector<Fed> fed;
 };
 
 std::unordered_map<const SoFieldContainer*, ValueStandIns>& liveValueStandIns()
@@ -600,6 +621,23 @@ void dropWrittenStandIns(ValueStandIns& standIns)
   for (const ValueStandIns::Written& written : standIns.written)
     written.info->unref();
   standIns.written.clear();
+}
+
+// The fields fed by the container's get back what they held, quietly.
+void putBackFedFields(ValueStandIns& standIns)
+{
+  for (const ValueStandIns::Fed& fed : standIns.fed) {
+    SoField* field = fed.field;
+    if (!fed.floats.empty()) {
+      const SbBool notified = field->enableNotify(FALSE);
+      setFloats(field, fed.floats);
+      field->setDirty(fed.wasDirty);
+      field->enableNotify(notified);
+    }
+    field->setDefault(fed.wasDefault);
+    fed.container->unref();
+  }
+  standIns.fed.clear();
 }
 
 // Once the file is read, a stand-in that nothing else holds is named no more.
@@ -638,11 +676,93 @@ bool connectionIsWritten(const SoField* field)
   return source && source->shouldWrite();
 }
 
+// Whether the library's own write of the container gives its fields what Coin reads
+// (StorableValues), placeholders where a connection is written.
+bool writesStorableValues(const SoFieldContainer* container)
+{
+  return container->isOfType(PoBase::getClassTypeId()) || container->isOfType(PoBaseView::getClassTypeId()) ||
+         container->isOfType(PoNode::getClassTypeId()) || container->isOfType(SoAnnoText3::getClassTypeId());
+}
+
+// The fields that `master` feeds: through its connections, through the engine whose input it is,
+// and through the converters that Coin puts between fields of different types (which no file
+// holds).
+void addFedBy(const SoField* master, std::vector<SoField*>& fed)
+{
+  SoFieldList slaves;
+  master->getForwardConnections(slaves);
+  const SoFieldContainer* owner = master->getContainer();
+  if (owner && owner->isOfType(SoEngine::getClassTypeId())) {
+    SoEngineOutputList outputs;
+    static_cast<const SoEngine*>(owner)->getOutputs(outputs);
+    for (int i = 0; i < outputs.getLength(); ++i)
+      outputs[i]->getForwardConnections(slaves);
+  }
+  for (int j = 0; j < slaves.getLength(); ++j) {
+    SoFieldContainer* container = slaves[j]->getContainer();
+    if (container && container->isOfType(SoFieldConverter::getClassTypeId()))
+      static_cast<SoFieldConverter*>(container)->getForwardConnections(slaves);
+    else
+      fed.push_back(slaves[j]);
+  }
+}
+
+// Coin writes a connected field with the value its connection gives it, and keeps that value
+// when it reads the connection back: a field of one of Coin's nodes or engines fed by a field
+// that needs a stand-in was written as "inf", and the file was lost. In a text file, marked as
+// holding its default, it is written as its connection alone, which Coin's reader evaluates: the
+// field gets the value that the stand-in gave the feeding field. A binary file holds every value
+// of Coin's nodes: a field of floats holds placeholders there, as the library's own nodes write
+// them, which the read keeps until the feeding field changes. The fields fed by the container's,
+// and those they feed in turn, hold these until the container's last write in this output (each
+// such value is written before the connection that writes the container).
+void holdFedFields(SoFieldContainer* container, ValueStandIns& standIns, bool binary)
+{
+  std::vector<SoField*> fed;
+  for (const ValueStandIns::Written& written : standIns.written)
+    addFedBy(container->getFieldData()->getField(container, written.field), fed);
+  std::unordered_set<SoField*> seen;
+  std::vector<SoField*> reached;
+  std::vector<SbBool> dirty;
+  while (!fed.empty()) {
+    SoField* field = fed.back();
+    fed.pop_back();
+    if (!field->getContainer() || !field->isConnectionEnabled() || !seen.insert(field).second)
+      continue;
+    // Every value up to date before any changes: placeholders given quietly would otherwise
+    // reach the outputs of an engine that evaluates later, and stay there.
+    dirty.push_back(field->getDirty());
+    field->evaluate();
+    reached.push_back(field);
+    addFedBy(field, fed);
+  }
+  for (size_t i = 0; i < reached.size(); ++i) {
+    SoField* field = reached[i];
+    SoFieldContainer* owner = field->getContainer();
+    // A binary file holds the value of a connected field marked as holding its default too.
+    if ((field->isDefault() && !binary) || writesStorableValues(owner) ||
+        tessaro::filevalues::isStorable(field, binary))
+      continue;
+    const Kind kind = kindOf(field);
+    if (binary && kind != Kind::Floats && kind != Kind::Plane)
+      continue;
+    owner->ref();
+    standIns.fed.push_back({field, owner, field->isDefault(), {}, dirty[i]});
+    if (binary) {
+      standIns.fed.back().floats = floatsOf(field);
+      const SbBool notified = field->enableNotify(FALSE);
+      setFloats(field, replacementOf(field, kind).written);
+      field->enableNotify(notified);
+    } else
+      field->setDefault(TRUE);
+  }
+}
+
 // Whether a write gives the field a stand-in: a field of numbers whose values no file of the form
 // holds (an enumeration's number outside its names too); an enumeration without names holding 0
-// needs none, since its default is 0 too. A
-// connected field gets one too: whether Coin writes its connection is known only once the write
-// has counted every node, and the stand-in is left unused when it does.
+// needs none, since its default is 0 too. A connected field gets one too: whether Coin writes
+// its connection is known only once the write has counted every node, and the stand-in is left
+// unused when it does.
 bool needsStandIn(const SoField* field, bool binary)
 {
   if (field->isDefault() || tessaro::filevalues::isStorable(field, binary))
@@ -672,24 +792,31 @@ bool isStorable(const SoField* field, bool binary)
 void countValueStandIns(SoFieldContainer* container, SoOutput* out)
 {
   ValueStandIns& standIns = liveValueStandIns()[container];
-  // Counted already in this write.
-  for (const ValueStandIns::Written& written : standIns.written)
-    if (written.info->shouldWrite())
-      return;
-  dropWrittenStandIns(standIns);
-  dropUnusedReadStandIns(standIns);
   const bool binary = out && out->isBinary();
-  const SoFieldData* fields = container->getFieldData();
-  for (int i = 0; fields && i < fields->getNumFields(); ++i) {
-    if (!needsStandIn(fields->getField(container, i), binary))
-      continue;
-    // Counted as a node of the scene, the Info node is written where the field names it.
-    auto* info = new SoInfo;
-    info->ref();
-    info->addWriteReference(out, FALSE);
-    standIns.written.push_back({i, info});
+  // Counted already in this write.
+  const bool counted = std::any_of(standIns.written.begin(), standIns.written.end(),
+                                   [](const ValueStandIns::Written& written) { return written.info->shouldWrite(); });
+  if (!counted) {
+    // What an earlier write left (one that counted the container and never wrote it).
+    putBackFedFields(standIns);
+    dropWrittenStandIns(standIns);
+    dropUnusedReadStandIns(standIns);
+    const SoFieldData* fields = container->getFieldData();
+    for (int i = 0; fields && i < fields->getNumFields(); ++i) {
+      if (!needsStandIn(fields->getField(container, i), binary))
+        continue;
+      // Counted as a node of the scene, the Info node is written where the field names it.
+      auto* info = new SoInfo;
+      info->ref();
+      info->addWriteReference(out, FALSE);
+      standIns.written.push_back({i, info});
+    }
   }
-  if (standIns.written.empty() && standIns.read.empty())
+  // Only once the file is to hold the container (a reference from a field alone leaves it out,
+  // and Coin then writes the fed fields' values without their connections).
+  if (standIns.fed.empty() && container->shouldWrite())
+    holdFedFields(container, standIns, binary);
+  if (standIns.written.empty() && standIns.read.empty() && standIns.fed.empty())
     liveValueStandIns().erase(container);
 }
 
@@ -736,6 +863,7 @@ void dropValueStandIns(const SoFieldContainer* container)
   const auto found = liveValueStandIns().find(container);
   if (found == liveValueStandIns().end())
     return;
+  putBackFedFields(found->second);
   dropWrittenStandIns(found->second);
   for (SoInfo* info : found->second.read)
     info->unref();
@@ -759,6 +887,7 @@ StorableValues::StorableValues(SoFieldContainer* container, const SoOutput* out)
 {
   if (!out || out->getStage() != SoOutput::WRITE)
     return;
+  m_container = container;
   const SoFieldData* fields = container->getFieldData();
   const bool binary = out->isBinary();
   for (int i = 0; fields && i < fields->getNumFields(); ++i) {
@@ -813,6 +942,12 @@ StorableValues::StorableValues(SoFieldContainer* container, const SoOutput* out)
 
 StorableValues::~StorableValues()
 {
+  // The container's last write in this output: every field it feeds is written.
+  if (m_container && !m_container->shouldWrite()) {
+    const auto found = liveValueStandIns().find(m_container);
+    if (found != liveValueStandIns().end())
+      putBackFedFields(found->second);
+  }
   for (SoSFEnum* field : m_namesOnly)
     EnumNames::namesOnly(*field) = TRUE;
   for (Changed& changed : m_changed) {

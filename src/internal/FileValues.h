@@ -45,11 +45,17 @@ bool isStorable(const SoField* field, bool binary);
 ///
 /// A field that the application connected keeps its connection in the file, with placeholders
 /// for such values (for an enumeration, a name of it); a read takes its value from the
-/// connection.
+/// connection. So does a field of one of Coin's nodes or engines fed by such a field, which Coin
+/// writes with the value its connection gives it: in a text file it is written as its
+/// connection alone, which Coin's reader evaluates; a binary file, where Coin writes every value
+/// of its nodes, holds placeholders, which the read keeps until the feeding field changes.
 
 /// The counting stage of a write of the container, after Coin's counting (which marks the fields
 /// the write leaves out): the fields that need stand-ins get their Info nodes, counted as written
 /// in this write. Counted again in the same write (a node met twice), it keeps what it counted.
+/// Once the file is to hold the container, the fields of Coin's nodes and engines that those
+/// fields feed are given what Coin reads (above), quietly, until the container's last write in
+/// this output (StorableValues), or its next count or end when no write stage follows.
 void countValueStandIns(SoFieldContainer* container, SoOutput* out);
 
 /// After a successful read of the container: every field connected from a stand-in holds the
@@ -68,12 +74,12 @@ void dropValueStandIns(const SoFieldContainer* container);
 /// file of the output's form can hold hold what Coin reads instead: placeholders connected from
 /// their counted stand-ins (see above), placeholders alone where the application's connection
 /// is written, and otherwise their default marks, so that the file leaves them out and a read
-/// gives their defaults (a rotation). An enumeration
-/// without names is written as a number even where a connection gave it Coin's mark of an
-/// enumeration whose names are all its values (Coin would write nothing, or an empty name). It
-/// puts back values, connections, marks and notification at its end, unchanged as far as
-/// sensors can tell. Made around each stage of a write (the counting stage leaves the fields as
-/// they are).
+/// gives their defaults (a rotation). An enumeration without names is written as a number even
+/// where a connection gave it Coin's mark of an enumeration whose names are all its values (Coin
+/// would write nothing, or an empty name). It puts back values, connections, marks and
+/// notification at its end, unchanged as far as sensors can tell, and, at the container's last
+/// write in the output, those of the fields it feeds. Made around each stage of a write (the
+/// counting stage leaves the fields as they are).
 class StorableValues {
 public:
   StorableValues(SoFieldContainer* container, const SoOutput* out);
@@ -83,6 +89,7 @@ public:
 
 private:
   struct Changed;
+  SoFieldContainer* m_container = nullptr; // in the writing stage
   std::vector<Changed> m_changed;
   std::vector<SoSFEnum*> m_namesOnly;
 };

@@ -22,6 +22,7 @@
 
 #include <Inventor/SbPlane.h>
 #include <Inventor/SoDB.h>
+#include <Inventor/engines/SoCalculator.h>
 #include <Inventor/fields/SoFieldData.h>
 #include <Inventor/fields/SoMFColor.h>
 #include <Inventor/fields/SoMFFloat.h>
@@ -35,11 +36,15 @@
 #include <Inventor/fields/SoSFShort.h>
 #include <Inventor/fields/SoSFVec2f.h>
 #include <Inventor/fields/SoSFVec3f.h>
+#include <Inventor/nodes/SoCone.h>
+#include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoInfo.h>
+#include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSphere.h>
 #include <Inventor/nodes/SoSubNode.h>
+#include <Inventor/nodes/SoTranslation.h>
 #include <Inventor/sensors/SoFieldSensor.h>
 
 #include <algorithm>
@@ -733,6 +738,188 @@ TEST_F(FileValueStandIns, NaNsComeBackWithTheirSign)
       ASSERT_NE(readValues, nullptr);
       EXPECT_EQ(bitsOf({readValues[0], readValues[1], readValues[2]}), bitsOf({meshNaN, 5.0f, 6.0f}));
       EXPECT_EQ(writtenText(back.scene, binary), back.file);
+      back.scene->unref();
+      root->unref();
+    }
+  }
+}
+
+// The path of node indices from `root` to the first node of the type, searched depth first.
+bool pathTo(SoNode* node, SoType type, std::vector<int>& path)
+{
+  if (node->isOfType(type))
+    return true;
+  if (!node->isOfType(SoGroup::getClassTypeId()))
+    return false;
+  auto* group = static_cast<SoGroup*>(node);
+  for (int i = 0; i < group->getNumChildren(); ++i) {
+    path.push_back(i);
+    if (pathTo(group->getChild(i), type, path))
+      return true;
+    path.pop_back();
+  }
+  return false;
+}
+
+SoNode* nodeAt(SoNode* root, const std::vector<int>& path)
+{
+  for (const int i : path)
+    root = static_cast<SoGroup*>(root)->getChild(i);
+  return root;
+}
+
+// Fields of Coin's own nodes connected from a field of a library node that holds NaN or an
+// infinity. Coin wrote such a field with the value its connection gave it, which Coin's reader
+// refuses: the whole text file was lost, and a binary file read 0 with an error. A text file
+// holds the connection alone, which Coin's reader evaluates: the field gets the value back. A
+// binary file holds placeholders, which Coin's reader keeps until the feeding field changes. The
+// fields written keep their values and marks, and the file of what was read is the same file.
+TEST_F(FileValueStandIns, CoinFieldsFedByNonFiniteValuesKeepTheFile)
+{
+  const auto label = [](float fontSize) {
+    auto* node = new PoLabel;
+    node->setName("K");
+    node->fontSize = fontSize;
+    return node;
+  };
+  struct Case {
+    const char* name;
+    std::function<SoSeparator*()> make;
+    const char* fedType;
+    const char* fedField;
+    const char* feederType = "PoLabel";
+    const char* feederField = "fontSize";
+  };
+  const std::vector<Case> cases = {
+    {"a cube after the label",
+     [&] {
+       auto* root = new SoSeparator;
+       PoLabel* k = label(c_inf);
+       auto* cube = new SoCube;
+       cube->width.connectFrom(&k->fontSize);
+       root->addChild(k);
+       root->addChild(cube);
+       return root;
+     },
+     "Cube", "width"},
+    {"a cube before the label, which Coin writes at the connection",
+     [&] {
+       auto* root = new SoSeparator;
+       PoLabel* k = label(-c_inf);
+       auto* cube = new SoCube;
+       cube->width.connectFrom(&k->fontSize);
+       root->addChild(cube);
+       root->addChild(k);
+       return root;
+     },
+     "Cube", "width"},
+    {"the file of the report, read and copied with its connections",
+     [] {
+       SoSeparator* read =
+         readSceneText("#Inventor V2.1 ascii\nSeparator { DEF K PoLabel { fontSize 2 = Info { string "
+                       "\"@Tessaro values 1 2 inf\" } . string } Cube { width 1 = USE K . fontSize } }\n");
+       read->ref();
+       auto* copy = static_cast<SoSeparator*>(read->copy(TRUE));
+       read->unref();
+       return copy;
+     },
+     "Cube", "width"},
+    {"a translation fed by a domain's corner",
+     [] {
+       auto* root = new SoSeparator;
+       auto* domain = new PoDomain;
+       domain->setName("D");
+       domain->min.setValue(c_nan, 1.0f, -c_inf);
+       auto* translation = new SoTranslation;
+       translation->translation.connectFrom(&domain->min);
+       root->addChild(domain);
+       root->addChild(translation);
+       return root;
+     },
+     "Translation", "translation", "PoDomain", "min"},
+    {"a list of transparencies fed by a float, through Coin's converter",
+     [&] {
+       auto* root = new SoSeparator;
+       PoLabel* k = label(c_nan);
+       auto* material = new SoMaterial;
+       material->transparency.connectFrom(&k->fontSize);
+       root->addChild(k);
+       root->addChild(material);
+       return root;
+     },
+     "Material", "transparency"},
+    {"a field fed by a fed field of Coin's",
+     [&] {
+       auto* root = new SoSeparator;
+       PoLabel* k = label(c_inf);
+       auto* cube = new SoCube;
+       cube->width.connectFrom(&k->fontSize);
+       cube->setName("Cube");
+       auto* cone = new SoCone;
+       cone->height.connectFrom(&cube->width);
+       // Both evaluated: each holds the infinity.
+       EXPECT_EQ(cone->height.getValue(), c_inf);
+       root->addChild(k);
+       root->addChild(cone);
+       root->addChild(cube);
+       return root;
+     },
+     "Cone", "height"},
+    {"a field fed through an engine",
+     [&] {
+       auto* root = new SoSeparator;
+       PoLabel* k = label(-c_inf);
+       auto* calculator = new SoCalculator;
+       calculator->a.connectFrom(&k->fontSize);
+       calculator->expression = "oa = a";
+       auto* cube = new SoCube;
+       cube->width.connectFrom(&calculator->oa);
+       root->addChild(cube);
+       root->addChild(k);
+       return root;
+     },
+     "Cube", "width"},
+  };
+  for (const Case& c : cases) {
+    for (const bool binary : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (binary ? ", binary" : ", text"));
+      SoSeparator* root = c.make();
+      root->ref();
+      std::vector<int> path;
+      ASSERT_TRUE(pathTo(root, SoType::fromName(c.fedType), path));
+      SoField* fed = nodeAt(root, path)->getField(c.fedField);
+      ASSERT_NE(fed, nullptr);
+      const std::vector<float> values = floatsOf(fed);
+      ASSERT_TRUE(std::any_of(values.begin(), values.end(), [](float v) { return !std::isfinite(v); }));
+      const SbBool wasDefault = fed->isDefault();
+      int changes = 0;
+      SoFieldSensor sensor(&countChange, &changes);
+      sensor.setPriority(0);
+      sensor.attach(fed);
+      const FileRoundTrip back = fileRoundTrip(root, binary);
+      sensor.detach();
+      EXPECT_EQ(back.errors, "");
+      // What was written is as it was.
+      EXPECT_EQ(changes, 0);
+      EXPECT_EQ(fed->isDefault(), wasDefault);
+      EXPECT_TRUE(fed->isConnected());
+      EXPECT_EQ(bitsOf(floatsOf(fed)), bitsOf(values));
+      if (!back.scene) {
+        ADD_FAILURE() << "the file does not read\n" << (binary ? "" : back.file);
+        root->unref();
+        continue;
+      }
+      SoField* readFed = nodeAt(back.scene, path)->getField(c.fedField);
+      EXPECT_TRUE(readFed->isConnected());
+      EXPECT_EQ(writtenText(back.scene, binary), back.file);
+      if (binary) {
+        const std::vector<float> placeholders = floatsOf(readFed);
+        EXPECT_TRUE(std::all_of(placeholders.begin(), placeholders.end(), [](float v) { return std::isfinite(v); }));
+        std::vector<int> feederPath;
+        ASSERT_TRUE(pathTo(back.scene, SoType::fromName(c.feederType), feederPath));
+        nodeAt(back.scene, feederPath)->getField(c.feederField)->touch();
+      }
+      EXPECT_EQ(bitsOf(floatsOf(readFed)), bitsOf(values)) << (binary ? "" : back.file);
       back.scene->unref();
       root->unref();
     }
