@@ -1088,7 +1088,8 @@ TEST_F(FileValueStandIns, HandMadeStandInsGiveValuesOrReadErrors)
     std::string value;      // as SoField::get gives it
     std::string error;      // a part of the read error, empty for none
     bool connected = false; // whether the field stays connected
-    bool textOnly = false;  // an Info node that stands nowhere in the scene, which Coin leaves out of a write
+    bool textOnly = false;  // a form of text files only, or an Info node that stands nowhere in the
+                            // scene, which Coin leaves out of a write
   };
   const std::vector<Case> cases = {
     {"a placeholder", marker("@Tessaro values 1 0 nan") + domain, "PoDomain", "min", "nan 1 2", ""},
@@ -1147,6 +1148,9 @@ TEST_F(FileValueStandIns, HandMadeStandInsGiveValuesOrReadErrors)
     {"an enumeration with names given a fraction",
      marker("@Tessaro values 1 1 2.5") + "PoDomain { transformType SCALE_X_FIXED = USE M . string }", "PoDomain",
      "transformType", "SCALE_X_FIXED", "\"2.5\", which is not a value"},
+    {"a field of Coin's written as its connection alone, fed by a stand-in's field",
+     marker("@Tessaro values 1 0 -inf") + "DEF D " + domain + " Translation { translation = USE D . min }",
+     "Translation", "translation", "-inf 1 2", "", true, true},
     {"a stand-in of a Coin node, left to Coin",
      marker("@Tessaro values 1 0 inf") + "Sphere { radius 2 = USE M . string }", "Sphere", "radius", "2", "", true},
     {"an Info node without the mark",
