@@ -739,6 +739,10 @@ void holdFedFields(SoFieldContainer* container, ValueStandIns& standIns, bool bi
   for (size_t i = 0; i < reached.size(); ++i) {
     SoField* field = reached[i];
     SoFieldContainer* owner = field->getContainer();
+    // Nothing holds a container without references (an engine whose outputs feed nothing): no
+    // file holds it, and it must not go when it is let go here.
+    if (owner->getRefCount() == 0)
+      continue;
     // A binary file holds the value of a connected field marked as holding its default too.
     if ((field->isDefault() && !binary) || writesStorableValues(owner) ||
         tessaro::filevalues::isStorable(field, binary))

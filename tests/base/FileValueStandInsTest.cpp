@@ -926,6 +926,28 @@ TEST_F(FileValueStandIns, CoinFieldsFedByNonFiniteValuesKeepTheFile)
   }
 }
 
+// An engine that reads a field holding an infinity and feeds nothing has no references, and no
+// file holds it: a write leaves it alive and connected.
+TEST_F(FileValueStandIns, AnEngineWithoutReferencesOutlivesTheWrite)
+{
+  SoSeparator* root = new SoSeparator;
+  root->ref();
+  auto* label = new PoLabel;
+  label->fontSize = c_inf;
+  root->addChild(label);
+  auto* calculator = new SoCalculator;
+  calculator->a.connectFrom(&label->fontSize);
+  for (const bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    EXPECT_FALSE(writtenText(root, binary).empty());
+    EXPECT_EQ(calculator->getRefCount(), 0);
+    EXPECT_TRUE(calculator->a.isConnected());
+  }
+  calculator->ref();
+  calculator->unref();
+  root->unref();
+}
+
 // A number that none of the enumeration's names has, different for each field of a node.
 int numberWithoutName(const SoSFEnum& field, int fieldIndex)
 {
