@@ -4,6 +4,7 @@
 #include "internal/FieldDescriptions.h"
 #include "internal/FileValues.h"
 #include "internal/KitFiles.h"
+#include "internal/KitParts.h"
 
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/attributes/PbMiscTextAttr.h>
@@ -196,14 +197,37 @@ void PoBase::destroy()
   inherited::destroy();
 }
 
+void PoBase::createLevel2Callback()
+{
+  SoCallback* level2 = new SoCallback;
+  level2->setCallback(&PoBase::catchActionLevel2CB, nullptr);
+  setAnyPart("catchActionLevel2Callback", level2);
+}
+
 void PoBase::createCallbackParts()
 {
   SoCallback* catcher = new SoCallback;
   catcher->setCallback(m_catchActionCB ? m_catchActionCB : &PoBase::catchActionCB, this);
   setAnyPart("catchActionCallback", catcher);
-  SoCallback* level2 = new SoCallback;
-  level2->setCallback(&PoBase::catchActionLevel2CB, nullptr);
-  setAnyPart("catchActionLevel2Callback", level2);
+  createLevel2Callback();
+}
+
+SbBool PoBase::setPart(const int partNum, SoNode* node)
+{
+  const SoNode* level2 = catchActionLevel2Callback.getValue();
+  bool emptiedBelow = false;
+  const SbBool done = tessaro::kitparts::setPart(
+    this, partNum, node, [this](int part, SoNode* partNode) { return inherited::setPart(part, partNode); },
+    "PoBase::setPart", emptiedBelow);
+  if (emptiedBelow) {
+    // Generated parts went with their holder: the next traversal makes them again, the domain
+    // transform included.
+    if (level2 && !catchActionLevel2Callback.getValue())
+      createLevel2Callback();
+    m_isModified = TRUE;
+    releaseCache(&m_domainCache);
+  }
+  return done;
 }
 
 SbBool PoBase::affectsState() const

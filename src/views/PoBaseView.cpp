@@ -4,6 +4,7 @@
 #include "internal/FieldDescriptions.h"
 #include "internal/FileValues.h"
 #include "internal/KitFiles.h"
+#include "internal/KitParts.h"
 #include "internal/NodeLabel.h"
 #include "internal/PathAccess.h"
 
@@ -167,6 +168,14 @@ void PoBaseView::installCatchActionCallback()
   SoCallback* catcher = new SoCallback;
   catcher->setCallback(&PoBaseView::catchActionCB, this);
   setAnyPart("catchActionCallback", catcher);
+}
+
+SbBool PoBaseView::setPart(const int partNum, SoNode* node)
+{
+  bool emptiedBelow = false;
+  return tessaro::kitparts::setPart(
+    this, partNum, node, [this](int part, SoNode* partNode) { return inherited::setPart(part, partNode); },
+    "PoBaseView::setPart", emptiedBelow);
 }
 
 void PoBaseView::copyContents(const SoFieldContainer* from, SbBool copyConnections)

@@ -78,6 +78,9 @@ class ListStandIns;
 ///       +-- (subclass parts)
 /// @endverbatim
 ///
+/// A part that holds others takes the parts below it along when it is emptied or given another
+/// node (see setPart).
+///
 /// In scene files, a part that the constructor fills and the application emptied is written as a
 /// node of the part's type named "Tessaro_null_part", which a read empties again; a kit that a
 /// field connection reaches before the scene does is written whole where Coin meets it first.
@@ -112,6 +115,8 @@ public:
   /// calls do nothing.
   static void init();
   static void initClass();
+
+  using SoBaseKit::setPart;
 
   // Process-wide switches.
   static void setTextType(TextType type) { m_textType = type; }
@@ -238,6 +243,10 @@ protected:
   virtual void notify(SoNotList* list);
 
   virtual void copyContents(const SoFieldContainer* from, SbBool copyConnections);
+  /// Every part change passes here. A part that holds others takes the parts below along: an
+  /// emptied one leaves them in its old node, and the kit makes its generated parts and its own
+  /// callback again at the next traversal; one given another node moves them into it.
+  virtual SbBool setPart(const int partNum, SoNode* node);
   virtual SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE);
   /// Keeps the callback parts out of scene files, and with node write format 0 also the
   /// generated `alternateRep` and `domainTransform`, and `appearance` as setPartsDefault leaves a
@@ -393,6 +402,7 @@ private:
   class Inside;
 
   void createCallbackParts();
+  void createLevel2Callback();
   /// rebuild(), then dropUnviewableParts(), with the kit named in what the builders report.
   void rebuildChecked();
   /// Leaves out every generated part that Coin could not draw or frame: a non-finite value, or

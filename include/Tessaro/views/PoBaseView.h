@@ -50,6 +50,8 @@ public:
   /// Registers PoBaseView, PoView and PoSceneView, in this order.
   static void initClasses();
 
+  using SoBaseKit::setPart;
+
   virtual int getViewportIsEnabled() const;
   virtual SbVec2f getViewportOrigin() const;
   virtual SbVec2f getViewportSize() const;
@@ -113,6 +115,9 @@ protected:
   virtual void notify(SoNotList* list);
   /// A copy gets a callback part of its own that calls back the copy.
   virtual void copyContents(const SoFieldContainer* from, SbBool copyConnections);
+  /// Every part change passes here. A part that holds others takes the parts below along: an
+  /// emptied one leaves them in its old node, one given another node moves them into it.
+  virtual SbBool setPart(const int partNum, SoNode* node);
 
   /// Installs a new callback part calling back this view (the concrete views' constructors).
   void installCatchActionCallback();
