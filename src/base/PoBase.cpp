@@ -212,6 +212,12 @@ void PoBase::createCallbackParts()
   createLevel2Callback();
 }
 
+void PoBase::createDefaultParts()
+{
+  inherited::createDefaultParts();
+  tessaro::kitparts::followNoPartConnections(this);
+}
+
 SbBool PoBase::setPart(const int partNum, SoNode* node)
 {
   const SoNode* level2 = catchActionLevel2Callback.getValue();

@@ -124,4 +124,12 @@ SbBool setPart(SoBaseKit* kit, int partNum, SoNode* node, const std::function<Sb
   return done;
 }
 
+void followNoPartConnections(SoBaseKit* kit)
+{
+  const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+  for (int i = 1; catalog && i < catalog->getNumEntries(); ++i)
+    if (SoSFNode* field = partField(kit, catalog, i))
+      field->enableConnection(FALSE);
+}
+
 } // namespace tessaro::kitparts

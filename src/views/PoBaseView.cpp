@@ -170,6 +170,12 @@ void PoBaseView::installCatchActionCallback()
   setAnyPart("catchActionCallback", catcher);
 }
 
+void PoBaseView::createDefaultParts()
+{
+  inherited::createDefaultParts();
+  tessaro::kitparts::followNoPartConnections(this);
+}
+
 SbBool PoBaseView::setPart(const int partNum, SoNode* node)
 {
   bool emptiedBelow = false;

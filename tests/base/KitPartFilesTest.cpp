@@ -439,7 +439,8 @@ TEST_F(KitPartFiles, AKitThatAConnectionReachesFirstIsWrittenWhole)
 // A part that the application connected, in every kit class: the file holds the node the part
 // has, without the connection (a read refuses a connected part). Coin wrote the name of such a
 // part alone where the kit leaves the part out, and the file did not read. The application's
-// connection is as it was after the write.
+// connection is as it was after the write, and the part keeps the kit's own node throughout: a
+// connection gives a part nothing.
 TEST_F(KitPartFiles, AConnectedPartIsWrittenAsItsNode)
 {
   int tested = 0;
@@ -453,12 +454,12 @@ TEST_F(KitPartFiles, AConnectedPartIsWrittenAsItsNode)
         root->addChild(kit);
         build(root);
         auto* partField = static_cast<SoSFNode*>(kit->getField(part));
-        // Fed by a node field that holds a node of the part's type, as the part holds it.
+        // Fed by a node field that holds the part's own node.
         auto* holder = new PoGeneralizedScatter;
         root->insertChild(holder, 0);
-        SoNode* node = partField->getValue()->copy();
-        node->setName("Given");
-        holder->material = node;
+        SoNode* own = partField->getValue();
+        own->setName("Given");
+        holder->material = own;
         ASSERT_TRUE(partField->connectFrom(&holder->material));
         const FileRoundTrip back = fileRoundTrip(root, binary);
         const std::string& file = back.file;
@@ -474,7 +475,7 @@ TEST_F(KitPartFiles, AConnectedPartIsWrittenAsItsNode)
         SoField* master = nullptr;
         EXPECT_TRUE(partField->getConnectedField(master));
         EXPECT_EQ(master, &holder->material);
-        EXPECT_EQ(partField->getValue(), node);
+        EXPECT_EQ(partField->getValue(), own);
         root->unref();
         ++tested;
       }

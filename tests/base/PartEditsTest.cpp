@@ -1,7 +1,8 @@
 // Part edits on every kit class of the library. A part that holds others, emptied or given
 // another node, takes the parts below it along, so that a later setPart or getPart of one of them
 // finds the kit whole (Coin left their fields naming nodes the kit no longer held, and the next
-// edit crashed).
+// edit crashed). Part fields follow no connection, so that a kit connected field by field from a
+// twin copies and draws.
 
 #include <gtest/gtest.h>
 
@@ -301,6 +302,56 @@ TEST_F(PartEdits, AHolderRefusesANodeThatIsAPartBelowIt)
   EXPECT_EQ(partNode(curve, "errorCurve1Sep"), below);
   EXPECT_EQ(partsOutOfStep(curve), "");
   curve->unref();
+}
+
+// An application that connects every field of a kit from a twin's: the parts keep the kit's own
+// nodes, and the kit draws, copies with and without its connections, and the copies draw. Coin
+// put the twin's nodes in the part fields while the kit held its own, and the copy crashed.
+TEST_F(PartEdits, AKitWithEveryFieldConnectedFromATwinCopiesAndDraws)
+{
+  SoSeparator* root = new SoSeparator;
+  root->ref();
+  int kits = 0;
+  for (const SoType& type : kitClasses()) {
+    SCOPED_TRACE(type.getName().getString());
+    auto* twin = static_cast<SoBaseKit*>(type.createInstance());
+    auto* kit = static_cast<SoBaseKit*>(type.createInstance());
+    root->addChild(twin);
+    root->addChild(kit);
+    const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+    std::vector<SoNode*> parts;
+    for (int i = 1; i < catalog->getNumEntries(); ++i)
+      parts.push_back(partField(kit, i)->getValue());
+    SoFieldList fields;
+    for (int i = 0; i < kit->getFields(fields); ++i) {
+      SbName name;
+      kit->getFieldName(fields[i], name);
+      ASSERT_TRUE(fields[i]->connectFrom(twin->getField(name))) << name.getString();
+    }
+    for (int i = 1; i < catalog->getNumEntries(); ++i)
+      EXPECT_EQ(partField(kit, i)->getValue(), parts[size_t(i - 1)]) << partName(catalog, i);
+
+    auto* connected = static_cast<SoBaseKit*>(kit->copy(TRUE));
+    root->addChild(connected);
+    auto* unconnected = static_cast<SoBaseKit*>(kit->copy(FALSE));
+    root->addChild(unconnected);
+    // The copies keep the connections of the other fields, or have none.
+    SbName value;
+    for (int i = 0; i < fields.getLength() && value == SbName::empty(); ++i)
+      if (!fields[i]->isOfType(SoSFNode::getClassTypeId()))
+        kit->getFieldName(fields[i], value);
+    if (value != SbName::empty()) {
+      EXPECT_TRUE(connected->getField(value)->isConnected()) << value.getString();
+      EXPECT_FALSE(unconnected->getField(value)->isConnected()) << value.getString();
+    }
+    boundsOf(root);
+    for (SoBaseKit* each : {twin, kit, connected, unconnected})
+      EXPECT_EQ(partsOutOfStep(each), "") << each->getTypeId().getName().getString();
+    ++kits;
+  }
+  EXPECT_GE(kits, 108);
+  EXPECT_FALSE(tessaroRenderRGBA(root, 64, 64).empty());
+  root->unref();
 }
 
 } // namespace

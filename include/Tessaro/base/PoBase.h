@@ -79,7 +79,8 @@ class ListStandIns;
 /// @endverbatim
 ///
 /// A part that holds others takes the parts below it along when it is emptied or given another
-/// node (see setPart).
+/// node (see setPart). Part fields take no value from a field connection: a connected part keeps
+/// the kit's own node.
 ///
 /// In scene files, a part that the constructor fills and the application emptied is written as a
 /// node of the part's type named "Tessaro_null_part", which a read empties again; a kit that a
@@ -247,6 +248,9 @@ protected:
   /// emptied one leaves them in its old node, and the kit makes its generated parts and its own
   /// callback again at the next traversal; one given another node moves them into it.
   virtual SbBool setPart(const int partNum, SoNode* node);
+  /// The part fields of each class level take no value from a connection (the parts are the
+  /// kit's own nodes; Coin would name another kit's there).
+  virtual void createDefaultParts();
   virtual SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE);
   /// Keeps the callback parts out of scene files, and with node write format 0 also the
   /// generated `alternateRep` and `domainTransform`, and `appearance` as setPartsDefault leaves a

@@ -118,6 +118,9 @@ protected:
   /// Every part change passes here. A part that holds others takes the parts below along: an
   /// emptied one leaves them in its old node, one given another node moves them into it.
   virtual SbBool setPart(const int partNum, SoNode* node);
+  /// The part fields of each class level take no value from a connection (the parts are the
+  /// view's own nodes; Coin would name another kit's there).
+  virtual void createDefaultParts();
 
   /// Installs a new callback part calling back this view (the concrete views' constructors).
   void installCatchActionCallback();
