@@ -197,6 +197,13 @@ void PoBase::destroy()
   inherited::destroy();
 }
 
+SoCallback* PoBase::newCatcher()
+{
+  SoCallback* catcher = new SoCallback;
+  catcher->setCallback(m_catchActionCB ? m_catchActionCB : &PoBase::catchActionCB, this);
+  return catcher;
+}
+
 void PoBase::createLevel2Callback()
 {
   SoCallback* level2 = new SoCallback;
@@ -206,9 +213,7 @@ void PoBase::createLevel2Callback()
 
 void PoBase::createCallbackParts()
 {
-  SoCallback* catcher = new SoCallback;
-  catcher->setCallback(m_catchActionCB ? m_catchActionCB : &PoBase::catchActionCB, this);
-  setAnyPart("catchActionCallback", catcher);
+  setAnyPart("catchActionCallback", newCatcher());
   createLevel2Callback();
 }
 
@@ -220,6 +225,11 @@ void PoBase::createDefaultParts()
 
 SbBool PoBase::setPart(const int partNum, SoNode* node)
 {
+  // Without its callback the kit would never rebuild again, and go on drawing what its fields
+  // said before: the application's emptied one, a file's NULL or stand-in.
+  const SoNodekitCatalog* catalog = getNodekitCatalog();
+  if (!node && catalog && partNum == catalog->getPartNumber("catchActionCallback"))
+    node = newCatcher();
   const SoNode* level2 = catchActionLevel2Callback.getValue();
   bool emptiedBelow = false;
   const SbBool done = tessaro::kitparts::setPart(

@@ -2,7 +2,7 @@
 // another node, takes the parts below it along, so that a later setPart or getPart of one of them
 // finds the kit whole (Coin left their fields naming nodes the kit no longer held, and the next
 // edit crashed). Part fields follow no connection, so that a kit connected field by field from a
-// twin copies and draws.
+// twin copies and draws. The part from which a kit's rebuilds start cannot be emptied.
 
 #include <gtest/gtest.h>
 
@@ -352,6 +352,51 @@ TEST_F(PartEdits, AKitWithEveryFieldConnectedFromATwinCopiesAndDraws)
   EXPECT_GE(kits, 108);
   EXPECT_FALSE(tessaroRenderRGBA(root, 64, 64).empty());
   root->unref();
+}
+
+// Emptied by the application, the part from which a kit's rebuilds start is made again, so that
+// the kit goes on drawing what its fields say: an axis shortened afterwards draws to its new end,
+// as its file does. Every kit class rebuilds after it.
+TEST_F(PartEdits, AnEmptiedCatchActionCallbackIsMadeAgain)
+{
+  SoSeparator* root = new SoSeparator;
+  root->ref();
+  auto* axis = new PoLinearAxis;
+  axis->start.setValue(0.0f, 0.0f, 0.0f);
+  axis->end = 10.0f;
+  root->addChild(axis);
+  boundsOf(root);
+  SoNode* callback = axis->getPart("catchActionCallback", FALSE);
+  ASSERT_TRUE(axis->setPart("catchActionCallback", nullptr));
+  EXPECT_NE(axis->getPart("catchActionCallback", FALSE), nullptr);
+  EXPECT_NE(axis->getPart("catchActionCallback", FALSE), callback);
+  axis->end = 5.0f;
+  const std::string drawn = boundsOf(root);
+  SoSeparator* read = readSceneText(writtenText(root));
+  ASSERT_NE(read, nullptr);
+  read->ref();
+  EXPECT_EQ(drawn, boundsOf(read));
+  EXPECT_LT(boxOf(root).getMax()[0], 6.0f);
+  read->unref();
+  root->unref();
+
+  for (const SoType& type : kitClasses()) {
+    if (!type.isDerivedFrom(PoBase::getClassTypeId()))
+      continue;
+    SCOPED_TRACE(type.getName().getString());
+    SoSeparator* scene = new SoSeparator;
+    scene->ref();
+    auto* kit = static_cast<PoBase*>(type.createInstance());
+    scene->addChild(kit);
+    boundsOf(scene);
+    EXPECT_TRUE(kit->setPart("catchActionCallback", nullptr));
+    EXPECT_NE(kit->getPart("catchActionCallback", FALSE), nullptr);
+    kit->touchKit();
+    boundsOf(scene);
+    EXPECT_FALSE(kit->isModified());
+    EXPECT_EQ(partsOutOfStep(kit), "");
+    scene->unref();
+  }
 }
 
 } // namespace

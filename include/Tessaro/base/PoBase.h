@@ -19,6 +19,7 @@
 class PbBase;
 class PbDomain;
 class SoCache;
+class SoCallback;
 class SoFieldSensor;
 class SoSensor;
 class SoState;
@@ -79,8 +80,8 @@ class ListStandIns;
 /// @endverbatim
 ///
 /// A part that holds others takes the parts below it along when it is emptied or given another
-/// node (see setPart). Part fields take no value from a field connection: a connected part keeps
-/// the kit's own node.
+/// node, and `catchActionCallback` cannot be emptied (see setPart). Part fields take no value
+/// from a field connection: a connected part keeps the kit's own node.
 ///
 /// In scene files, a part that the constructor fills and the application emptied is written as a
 /// node of the part's type named "Tessaro_null_part", which a read empties again; a kit that a
@@ -246,7 +247,8 @@ protected:
   virtual void copyContents(const SoFieldContainer* from, SbBool copyConnections);
   /// Every part change passes here. A part that holds others takes the parts below along: an
   /// emptied one leaves them in its old node, and the kit makes its generated parts and its own
-  /// callback again at the next traversal; one given another node moves them into it.
+  /// callback again at the next traversal; one given another node moves them into it. An
+  /// emptied `catchActionCallback` is made again: the kit's rebuilds start from it.
   virtual SbBool setPart(const int partNum, SoNode* node);
   /// The part fields of each class level take no value from a connection (the parts are the
   /// kit's own nodes; Coin would name another kit's there).
@@ -406,6 +408,8 @@ private:
   class Inside;
 
   void createCallbackParts();
+  /// A new callback part that runs the rebuild decision of this kit.
+  SoCallback* newCatcher();
   void createLevel2Callback();
   /// rebuild(), then dropUnviewableParts(), with the kit named in what the builders report.
   void rebuildChecked();
