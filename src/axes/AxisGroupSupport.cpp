@@ -7,6 +7,7 @@
 #include <Tessaro/base/PoDebugError.h>
 
 #include <Inventor/lists/SoFieldList.h>
+#include <Inventor/misc/SoNotification.h>
 #include <Inventor/nodekits/SoNodekitCatalog.h>
 
 #include <cmath>
@@ -123,6 +124,23 @@ void settle(SoSFEnum& field, int depend, int value)
 {
   if (field.getValue() == depend)
     field.setValue(value);
+}
+
+bool startsAtChildAxis(const PoBase& group, SoNotList* list)
+{
+  const SoNotRec* first = list ? list->getFirstRec() : nullptr;
+  const SoBase* origin = first ? first->getBase() : nullptr;
+  if (!origin || origin == &group || !origin->isOfType(PoCartesianAxis::getClassTypeId()))
+    return false;
+  const SoNodekitCatalog* catalog = group.getNodekitCatalog();
+  for (int i = 0; catalog && i < catalog->getNumEntries(); ++i) {
+    if (catalog->getType(i) != PoCartesianAxis::getClassTypeId())
+      continue;
+    const SoField* part = group.getField(catalog->getName(i));
+    if (part && part->isOfType(SoSFNode::getClassTypeId()) && static_cast<const SoSFNode*>(part)->getValue() == origin)
+      return true;
+  }
+  return false;
 }
 
 void placeAxis(PoCartesianAxis& axis, const SbVec3f& start, float end, PoCartesianAxis::Type type)

@@ -14,6 +14,7 @@
 
 class PbDomain;
 class PoBase;
+class SoNotList;
 
 // Declares an axis part: type PoCartesianAxis, created as `_default_` when missing, public,
 // under `alternateRep`.
@@ -58,6 +59,12 @@ void setTypes(std::initializer_list<std::pair<SoSFEnum*, int>> types);
 
 // Settles a field still at its DEPEND value; a value the application chose stays.
 void settle(SoSFEnum& field, int depend, int value);
+
+// Whether a notification reaching the group started at one of its child axes: a field of the
+// child changed, or the child was touched. The group writes into its children at every rebuild,
+// so it must rebuild then; otherwise a child field it places would show the application's value
+// until some other change rebuilds the group, where a new group overwrites it at once.
+bool startsAtChildAxis(const PoBase& group, SoNotList* list);
 
 // Start point, end value and type of a child, or of an axis its constructor places.
 void placeAxis(PoCartesianAxis& axis, const SbVec3f& start, float end, PoCartesianAxis::Type type);

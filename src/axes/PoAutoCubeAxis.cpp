@@ -241,6 +241,13 @@ void PoAutoCubeAxis::setDefaultOnNonWritingFields()
   setPartsDefaultAfter(PoBaseAxis::getClassNodekitCatalog());
 }
 
+void PoAutoCubeAxis::notify(SoNotList* list)
+{
+  if (isNotifyEnabled() && startsAtChildAxis(*this, list))
+    m_isModified = TRUE;
+  PoBaseAxis::notify(list);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Traversal
 

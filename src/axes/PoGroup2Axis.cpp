@@ -59,6 +59,13 @@ void PoGroup2Axis::setDefaultOnNonWritingFields()
   setPartsDefault({&xAxis, &yAxis});
 }
 
+void PoGroup2Axis::notify(SoNotList* list)
+{
+  if (isNotifyEnabled() && startsAtChildAxis(*this, list))
+    m_isModified = TRUE;
+  PoBaseAxis::notify(list);
+}
+
 PoBase::RebuildEnd PoGroup2Axis::buildParts()
 {
   const SbVec2f s = start.getValue();

@@ -103,6 +103,13 @@ void PoGroup3Axis3::setDefaultOnNonWritingFields()
   setPartsDefault({&xAxis, &yAxis, &zAxis});
 }
 
+void PoGroup3Axis3::notify(SoNotList* list)
+{
+  if (isNotifyEnabled() && startsAtChildAxis(*this, list))
+    m_isModified = TRUE;
+  PoBaseAxis::notify(list);
+}
+
 PoBase::RebuildEnd PoGroup3Axis3::buildParts()
 {
   const SbVec3f s = start.getValue();
@@ -124,23 +131,51 @@ PoBase::RebuildEnd PoGroup3Axis3::buildParts()
   return REBUILT;
 }
 
+void PoGroup3Axis3::copyContents(const SoFieldContainer* from, SbBool copyConnections)
+{
+  PoBaseAxis::copyContents(from, copyConnections);
+  // The copied children hold the values the original settled.
+  m_settled = static_cast<const PoGroup3Axis3*>(from)->m_settled;
+}
+
 void PoGroup3Axis3::initAxis(PoCartesianAxis* x, PoCartesianAxis* y, PoCartesianAxis* z, AxisName vertical)
 {
   const SbVec3f s = start.getValue();
   const SbVec3f e = end.getValue();
   PbDomain* own = m_domain != m_embeddedDomain ? m_domain : nullptr;
   PoCartesianAxis* axes[3] = {x, y, z};
+  const char* const parts[3] = {"xAxis", "yAxis", "zAxis"};
   const SbString titles[3] = {xTitle.getValue(), yTitle.getValue(), zTitle.getValue()};
   for (int i = 0; i < 3; ++i) {
     PoCartesianAxis* axis = axes[i];
     const Layout& l = layoutOf(vertical, i);
     followWithTitle(*axis, *this, own, m_givenDomain, titles[i]);
     settle(axis->titlePosition, PoAxis::TITLE_DEPEND, PoAxis::TITLE_END);
-    settle(axis->titlePath, PoAxis::PATH_DEPEND, l.titlePath);
-    settle(axis->gradPath, PoAxis::PATH_DEPEND, l.gradPath);
-    settle(axis->gradPosition, PoAxis::GRAD_DEPEND, l.gradPosition);
-    settle(axis->reverseFlag, PoAxis::AXIS_REVERSE_DEPEND, l.reverse);
+    settleLayout(parts[i], axis->titlePath, PoAxis::PATH_DEPEND, l.titlePath);
+    settleLayout(parts[i], axis->gradPath, PoAxis::PATH_DEPEND, l.gradPath);
+    settleLayout(parts[i], axis->gradPosition, PoAxis::GRAD_DEPEND, l.gradPosition);
+    settleLayout(parts[i], axis->reverseFlag, PoAxis::AXIS_REVERSE_DEPEND, l.reverse);
     placeAxis(*axis, s, e[i], l.type);
   }
   m_givenDomain = own;
+}
+
+// The layout of the upright axis changes with verticalAxisName: a field that still holds what an
+// earlier rebuild settled is the group's, and takes the new layout as a DEPEND value would; one
+// the application set since stays. A child that replaced another of the wrong class carries the
+// old one's values over, so the record goes by part.
+void PoGroup3Axis3::settleLayout(const char* part, SoSFEnum& field, int depend, int value)
+{
+  SbName name;
+  field.getContainer()->getFieldName(&field, name);
+  const std::string key = std::string(part) + "." + name.getString();
+  const auto settled = m_settled.find(key);
+  const bool ours = settled != m_settled.end() && field.getValue() == settled->second;
+  if (settled != m_settled.end())
+    m_settled.erase(settled);
+  if (field.getValue() != depend && !ours)
+    return;
+  setIfDiffers(field, value);
+  if (value != depend)
+    m_settled[key] = value;
 }

@@ -56,6 +56,13 @@ void PoGroup4Axis::setDefaultOnNonWritingFields()
   setPartsDefault({&xUpAxis, &xDownAxis, &yLeftAxis, &yRightAxis});
 }
 
+void PoGroup4Axis::notify(SoNotList* list)
+{
+  if (isNotifyEnabled() && startsAtChildAxis(*this, list))
+    m_isModified = TRUE;
+  PoBaseAxis::notify(list);
+}
+
 PoBase::RebuildEnd PoGroup4Axis::buildParts()
 {
   const SbVec2f s = start.getValue();

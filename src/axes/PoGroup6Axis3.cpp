@@ -70,6 +70,13 @@ void PoGroup6Axis3::setDefaultOnNonWritingFields()
   setPartsDefault({&xUpAxis, &xDownAxis, &yLeftAxis, &yRightAxis, &zUpAxis, &zDownAxis});
 }
 
+void PoGroup6Axis3::notify(SoNotList* list)
+{
+  if (isNotifyEnabled() && startsAtChildAxis(*this, list))
+    m_isModified = TRUE;
+  PoBaseAxis::notify(list);
+}
+
 PoBase::RebuildEnd PoGroup6Axis3::buildParts()
 {
   const SbVec3f s = start.getValue();

@@ -130,7 +130,7 @@ TEST_F(AxisGroupTest, ApplicationSettingsOnChildrenStay)
   EXPECT_STREQ(child(g, "xAxis")->titleString.getValue().getString(), "changed");
 }
 
-TEST_F(AxisGroupTest, ThreeAxesSettleOnceForTheirUprightAxis)
+TEST_F(AxisGroupTest, ThreeAxesSettleForTheirUprightAxis)
 {
   auto* g = add<PoGroup3Axis3>();
   g->end.setValue(2, 3, 4);
@@ -158,14 +158,27 @@ TEST_F(AxisGroupTest, ThreeAxesSettleOnceForTheirUprightAxis)
     EXPECT_EQ(a->titlePosition.getValue(), PoAxis::TITLE_END);
     EXPECT_FLOAT_EQ(a->end.getValue(), r.end);
   }
-  // Switched to X_AXIS: the types follow, the settled fields keep their Z_AXIS values.
+  // Switched to X_AXIS: the types follow, and so do the fields the group settled, as in a group
+  // made with X_AXIS; a field the application set since stays.
+  child(g, "yAxis")->titlePath = PoAxis::PATH_UP;
   g->verticalAxisName = PoGroup3Axis3::X_AXIS;
   traverse();
   EXPECT_EQ(child(g, "xAxis")->type.getValue(), PoCartesianAxis::XZ);
   EXPECT_EQ(child(g, "yAxis")->type.getValue(), PoCartesianAxis::YX);
   EXPECT_EQ(child(g, "zAxis")->type.getValue(), PoCartesianAxis::ZX);
+  EXPECT_EQ(child(g, "xAxis")->gradPath.getValue(), PoAxis::PATH_UP);
+  EXPECT_EQ(child(g, "xAxis")->gradPosition.getValue(), PoAxis::GRAD_BELOW);
+  EXPECT_EQ(child(g, "yAxis")->gradPath.getValue(), PoAxis::PATH_LEFT);
+  EXPECT_EQ(child(g, "yAxis")->gradPosition.getValue(), PoAxis::GRAD_ABOVE);
+  EXPECT_EQ(child(g, "yAxis")->titlePath.getValue(), PoAxis::PATH_UP);
+  EXPECT_EQ(child(g, "zAxis")->gradPath.getValue(), PoAxis::PATH_RIGHT);
+  EXPECT_EQ(child(g, "zAxis")->titlePath.getValue(), PoAxis::PATH_RIGHT);
+  // Back to Z_AXIS: the settled fields return to their first values.
+  g->verticalAxisName = PoGroup3Axis3::Z_AXIS;
+  traverse();
   EXPECT_EQ(child(g, "xAxis")->gradPath.getValue(), PoAxis::PATH_RIGHT);
   EXPECT_EQ(child(g, "zAxis")->gradPath.getValue(), PoAxis::PATH_DOWN);
+  EXPECT_EQ(child(g, "yAxis")->titlePath.getValue(), PoAxis::PATH_UP);
 }
 
 TEST_F(AxisGroupTest, SixEdgesOfABox)

@@ -30,7 +30,8 @@ class SoGLRenderAction;
 /// The matrices of the last render or callback traversal are kept in `modellingMatrix`,
 /// `viewingMatrix` and `projectionMatrix` (an application may set them for a rebuild outside a
 /// traversal). They are written only when they change, without notification, so a redraw never
-/// schedules another one; an unchanged view re-renders without touching the axes. Other actions
+/// schedules another one; an unchanged view re-renders without touching the axes, unless one of
+/// them changed: the box then lays them out again, writing what it places. Other actions
 /// (bounding box, pick, write) rebuild a modified box with all twelve axes shown as last laid
 /// out. While PoBase::blockRebuild is on, no traversal rebuilds the box.
 ///
@@ -138,6 +139,8 @@ protected:
   RebuildEnd buildParts() override;
   ~PoAutoCubeAxis() override;
   void setDefaultOnNonWritingFields() override;
+  /// A change of one of the axes rebuilds the box, which writes its axes again.
+  void notify(SoNotList* list) override;
 
 private:
   // Per edge, what the last classification chose.

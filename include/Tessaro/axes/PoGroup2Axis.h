@@ -15,7 +15,8 @@ class PoCartesianAxis;
 /// At every rebuild the group writes into each child its start, end, type, title, the grid
 /// length across the rectangle and the update method, passes on a domain the application gave
 /// the group, and shows the titles when the child's `titleVisibility` is still
-/// VISIBILITY_DEPEND: a child field the application set stays as set. The children draw
+/// VISIBILITY_DEPEND: a child field the application set stays as set. A change of a child
+/// rebuilds the group, so that what the group writes holds at once. The children draw
 /// themselves; the group's domain transform applies to both.
 ///
 /// The axis type fields choose the class of each child (PoLinearAxis or PoLogAxis); a child of
@@ -59,6 +60,8 @@ protected:
   RebuildEnd buildParts() override;
   ~PoGroup2Axis() override;
   void setDefaultOnNonWritingFields() override;
+  /// A change of a child axis rebuilds the group, which writes its children again.
+  void notify(SoNotList* list) override;
 
 private:
   void init(const SbVec2f& start, const SbVec2f& end, AxisType xType, AxisType yType, const char* xTitle,

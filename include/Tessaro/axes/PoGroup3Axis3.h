@@ -7,6 +7,9 @@
 #include <Inventor/fields/SoSFString.h>
 #include <Inventor/fields/SoSFVec3f.h>
 
+#include <map>
+#include <string>
+
 class PbDomain;
 class PoCartesianAxis;
 
@@ -15,11 +18,11 @@ class PoCartesianAxis;
 /// Every axis starts at `start` and ends at its coordinate of `end`, with its title at its end.
 /// `verticalAxisName` names the axis that stands upright and chooses the graduation plane and
 /// text directions of all three, so that the texts read from a viewer looking at the box with
-/// that axis up. Those directions are settled once, while the child fields are at their DEPEND
-/// value: a later change of `verticalAxisName` changes the types (graduation planes) only, and
-/// child fields the application set stay as set. The axis type fields choose each axis's class
-/// (PoLinearAxis or PoLogAxis); children of the wrong class are replaced at the next rebuild,
-/// keeping the fields the application set.
+/// that axis up. Those directions are settled in the child fields still at their DEPEND value, and
+/// settled again for a later `verticalAxisName` while they hold what the group settled; child
+/// fields the application set stay as set. A change of a child rebuilds the group. The axis type
+/// fields choose each axis's class (PoLinearAxis or PoLogAxis); children of the wrong class are
+/// replaced at the next rebuild, keeping the fields the application set.
 ///
 /// Parts, under `alternateRep`, public, of type PoCartesianAxis: xAxis, yAxis, zAxis.
 class PoGroup3Axis3 : public PoBaseAxis {
@@ -61,13 +64,19 @@ protected:
   RebuildEnd buildParts() override;
   ~PoGroup3Axis3() override;
   void setDefaultOnNonWritingFields() override;
+  /// A change of a child axis rebuilds the group, which writes its children again.
+  void notify(SoNotList* list) override;
+  void copyContents(const SoFieldContainer* from, SbBool copyConnections) override;
 
 private:
   void init(const SbVec3f& start, const SbVec3f& end, AxisType xType, AxisType yType, AxisType zType,
             AxisName verticalAxis, const char* xTitle, const char* yTitle, const char* zTitle);
   void initAxis(PoCartesianAxis* x, PoCartesianAxis* y, PoCartesianAxis* z, AxisName vertical);
+  void settleLayout(const char* part, SoSFEnum& field, int depend, int value);
 
   PbDomain* m_givenDomain = nullptr;
+  /// The values the rebuilds settled in the children's fields, by "part.field".
+  std::map<std::string, int> m_settled;
 };
 
 #endif

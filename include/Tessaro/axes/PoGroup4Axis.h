@@ -14,7 +14,8 @@ class PoCartesianAxis;
 /// The lower and left axes carry the titles and the grid lines across the rectangle; the upper
 /// and right ones carry their graduations outside it; none has an arrow. As for PoGroup2Axis,
 /// the group writes the children's placement, titles, grid lengths and update method at every
-/// rebuild and settles only the child fields still at their DEPEND value.
+/// rebuild (a change of a child rebuilds it) and settles only the child fields still at their
+/// DEPEND value.
 ///
 /// The group has no axis type fields: its children are linear axes.
 ///
@@ -54,6 +55,8 @@ protected:
   RebuildEnd buildParts() override;
   ~PoGroup4Axis() override;
   void setDefaultOnNonWritingFields() override;
+  /// A change of a child axis rebuilds the group, which writes its children again.
+  void notify(SoNotList* list) override;
 
 private:
   void init(const SbVec2f& start, const SbVec2f& end, AxisType xType, AxisType yType, const char* xTitle,

@@ -17,7 +17,8 @@ class PoCartesianAxis;
 /// and gridded across it; the two z axes stand at the corners (x0, y1) and (x1, y0), titled at
 /// their end, with their first graduation left out so that it does not cover the bottom
 /// axes. The group writes the children's placement, titles, grid lengths and update method at
-/// every rebuild and settles only the child fields still at their DEPEND value. The axis type
+/// every rebuild (a change of a child rebuilds it) and settles only the child fields still at
+/// their DEPEND value. The axis type
 /// fields choose each direction's class (PoLinearAxis or PoLogAxis); children of the wrong
 /// class are replaced at the next rebuild, keeping the fields the application set.
 ///
@@ -64,6 +65,8 @@ protected:
   RebuildEnd buildParts() override;
   ~PoGroup6Axis3() override;
   void setDefaultOnNonWritingFields() override;
+  /// A change of a child axis rebuilds the group, which writes its children again.
+  void notify(SoNotList* list) override;
 
 private:
   void init(const SbVec3f& start, const SbVec3f& end, AxisType xType, AxisType yType, AxisType zType,
