@@ -249,8 +249,7 @@ PoBase::RebuildEnd PoAngularAxis::buildParts()
   auto* texts = new SoGroup;
   buildGrads(numMain, mainCoords.data(), const_cast<const char**>(pool + count), texts);
   setPartP("mainGradText", texts);
-  if (a.gradAttr.gradVisibility == VISIBILITY_ON)
-    setGradFontP(newGradFontP());
+  setVisibleGradFontP(newGradFontP());
   setGradCoordsP(0, nullptr, 0, nullptr, 0);
 
   auto* title = new SoGroup;

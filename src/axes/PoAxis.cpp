@@ -1,6 +1,7 @@
 #include <Tessaro/axes/PoAxis.h>
 
 #include "internal/EnumFields.h"
+#include "internal/GeneratedParts.h"
 #include "internal/RebuildContext.h"
 #include "internal/NodeLabel.h"
 
@@ -902,7 +903,6 @@ void PoAxis::buildTitleP(int build, float start, float end, SoGroup* group, Plim
 
 void PoAxis::buildAxisElementsP(float start, float end, const char** mainTexts)
 {
-  AxisAttr& a = m_axisAttr;
   buildBodyAndArrowP(start, end);
   float mainLength = 0, subLength = 0;
   computeTickLen(m_numGrads, mainLength, subLength);
@@ -912,9 +912,15 @@ void PoAxis::buildAxisElementsP(float start, float end, const char** mainTexts)
   buildGrads(m_numMainGrads, m_mainGradCoords, mainTexts, group);
   setPartP("mainGradText", group);
 
-  SoFont* font = newGradFontP();
-  if (a.gradAttr.gradVisibility == VISIBILITY_ON)
+  setVisibleGradFontP(newGradFontP());
+}
+
+void PoAxis::setVisibleGradFontP(SoFont* font)
+{
+  if (m_axisAttr.gradAttr.gradVisibility == VISIBILITY_ON)
     setGradFontP(font);
+  else
+    tessaro::generatedparts::clearAppearancePart(*this, "mainGradTextApp", "font");
 }
 
 void PoAxis::setGradFontP(SoFont* font)
@@ -927,8 +933,10 @@ void PoAxis::setGradFontP(SoFont* font)
 void PoAxis::setTitleFontP()
 {
   const TitleAttr& t = m_axisAttr.titleAttr;
-  if (t.titleVisibility != VISIBILITY_ON)
+  if (t.titleVisibility != VISIBILITY_ON) {
+    tessaro::generatedparts::clearAppearancePart(*this, "titleApp", "font");
     return;
+  }
   auto* font = new SoFont;
   font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(t.titleFontName));
   font->size.setValue(t.titleFontSize * m_axisAttr.alongScale);

@@ -243,8 +243,7 @@ PoBase::RebuildEnd PoTimeAxis::buildParts()
   buildDateGrads(first, last, rep, group);
   setPartP("mainGradText", group);
   freeDateAxisRep(&rep);
-  if (m_axisAttr.gradAttr.gradVisibility == VISIBILITY_ON)
-    setGradFontP(newGradFontP());
+  setVisibleGradFontP(newGradFontP());
   emptyListFieldsChanged();
   finishRebuildP(c0, c1);
   return REBUILT;

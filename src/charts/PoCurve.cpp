@@ -1,6 +1,7 @@
 #include <Tessaro/charts/PoCurve.h>
 
 #include "ChartShapes.h"
+#include "internal/GeneratedParts.h"
 #include "internal/NodeLabel.h"
 
 #include <Tessaro/base/PoDebugError.h>
@@ -218,6 +219,8 @@ PoBase::RebuildEnd PoCurve::buildParts()
     drawMarkers(int(p.size()), p.data(), skipped);
   } else
     setAnyPart("marker", nullptr);
+  if (markerFilterType.getValue() == INACTIVE || vertices.empty() || markerString.getValue() == ".")
+    tessaro::generatedparts::clearMadeAppearancePart(*this, "markerApp", "font");
 
   skipped.report(kRebuild, this);
   return REBUILT;

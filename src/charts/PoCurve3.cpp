@@ -1,6 +1,7 @@
 #include <Tessaro/charts/PoCurve3.h>
 
 #include "ChartShapes.h"
+#include "internal/GeneratedParts.h"
 #include "internal/NodeLabel.h"
 
 #include <Tessaro/base/PoDebugError.h>
@@ -115,6 +116,8 @@ PoBase::RebuildEnd PoCurve3::buildParts()
     }
   }
   setAnyPart("marker", markers);
+  if (!markers || markerString.getValue() == ".")
+    tessaro::generatedparts::clearMadeAppearancePart(*this, "markerApp", "font");
 
   skipped.report(kRebuild, this);
   return REBUILT;

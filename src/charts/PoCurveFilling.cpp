@@ -1,5 +1,7 @@
 #include <Tessaro/charts/PoCurveFilling.h>
 
+#include "internal/GeneratedParts.h"
+
 #include "ChartNodeValues.h"
 #include "ChartShapes.h"
 #include "ChartThickness.h"
@@ -157,6 +159,7 @@ PoBase::RebuildEnd PoCurveFilling::buildParts()
   const PbMesh1D* mesh = rebuildMesh1D();
   if (!mesh) {
     setAnyPart("curve", nullptr);
+    tessaro::generatedparts::clearAppearancePart(*this, "appearance", "material");
     return REBUILD_EXIT;
   }
   const float w = width.getValue();

@@ -1,5 +1,7 @@
 #include <Tessaro/charts/PoCurveLine.h>
 
+#include "internal/GeneratedParts.h"
+
 #include "ChartNodeValues.h"
 #include "ChartShapes.h"
 #include "ChartThickness.h"
@@ -64,6 +66,7 @@ PoBase::RebuildEnd PoCurveLine::buildParts()
   const PbMesh1D* mesh = rebuildMesh1D();
   if (!mesh) {
     setAnyPart("curve", nullptr);
+    tessaro::generatedparts::clearAppearancePart(*this, "appearance", "material");
     return REBUILD_EXIT;
   }
 

@@ -2,6 +2,7 @@
 
 #include "internal/EnumFields.h"
 #include "internal/NodeLabel.h"
+#include "internal/GeneratedParts.h"
 #include "internal/RebuildContext.h"
 
 #include <Tessaro/attributes/PbDataMapping.h>
@@ -652,8 +653,21 @@ void PoHistogram::setTextPart(const char* part, TextAttr& attr, Position default
     font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(attr.fontName));
     font->size.setValue(attr.fontSize);
     setAnyPart((SbString(part) + "App.font").getString(), font);
+  } else {
+    tessaro::generatedparts::clearAppearancePart(*this, (SbString(part) + "App").getString(), "font");
   }
   setAnyPart(part, group);
+}
+
+void PoHistogram::clearBuiltParts(std::initializer_list<const char*> textParts)
+{
+  restoreUncolouredMaterial();
+  setAnyPart("bar", nullptr);
+  setAnyPart("transform", nullptr);
+  for (const char* part : textParts) {
+    setAnyPart(part, nullptr);
+    tessaro::generatedparts::clearAppearancePart(*this, (SbString(part) + "App").getString(), "font");
+  }
 }
 
 bool PoHistogram::isDrawable(const char* method, const float* values, int count, const float* extra) const
@@ -708,7 +722,7 @@ void PoHistogram::restoreUncolouredMaterial()
   if (getAnyPart("barApp.material", FALSE) == m_painted->material) {
     m_painted->giveBack();
     if (m_painted->isKitsOwn())
-      setAnyPart("barApp.material", nullptr);
+      tessaro::generatedparts::clearAppearancePart(*this, "barApp", "material");
   }
   m_painted.reset();
 }

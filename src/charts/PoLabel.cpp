@@ -1,5 +1,6 @@
 #include <Tessaro/charts/PoLabel.h>
 
+#include "internal/GeneratedParts.h"
 #include "internal/RebuildContext.h"
 #include "internal/NodeLabel.h"
 
@@ -197,13 +198,13 @@ PoBase::RebuildEnd PoLabel::buildParts()
   const PbMesh1D* mesh = state ? PoMeshElement::getMesh1D(state) : nullptr;
   const float* ordinates = mesh ? chartNodeValues(mesh, yValuesIndex.getValue()) : nullptr;
   if (!ordinates) {
-    setAnyPart("label", nullptr);
+    clearLabels();
     return REBUILD_EXIT;
   }
   const bool byName = valueType.getValue() == NAME;
   const SbString* names = byName ? mesh->getStringsSet(stringsIndex.getValue()) : nullptr;
   if (byName && !names) {
-    setAnyPart("label", nullptr);
+    clearLabels();
     return REBUILD_EXIT;
   }
   const int along = describedAxis();
@@ -287,6 +288,14 @@ PoBase::RebuildEnd PoLabel::buildParts()
   delete[] y;
   skipped.report(kRebuild, this);
   return REBUILT;
+}
+
+// Without data the kit holds what a new kit holds: no labels, no label lines, no font.
+void PoLabel::clearLabels()
+{
+  setAnyPart("label", nullptr);
+  setAnyPart("labelLine", nullptr);
+  tessaro::generatedparts::clearAppearancePart(*this, "appearance", "font");
 }
 
 int PoLabel::describedAxis() const

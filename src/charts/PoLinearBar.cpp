@@ -1,5 +1,7 @@
 #include <Tessaro/charts/PoLinearBar.h>
 
+#include "internal/GeneratedParts.h"
+
 #include "ChartNodeValues.h"
 #include "ChartShapes.h"
 
@@ -65,6 +67,7 @@ PoBase::RebuildEnd PoLinearBar::buildParts()
   const PbMesh1D* mesh = rebuildMesh1D();
   if (!mesh) {
     setAnyPart("bar", nullptr);
+    tessaro::generatedparts::clearAppearancePart(*this, "appearance", "material");
     return REBUILD_EXIT;
   }
   int n = 0;

@@ -143,8 +143,7 @@ PoBase::RebuildEnd PoMultipleHistogram::buildParts()
     setDefaultAttr();
     buildHistog();
   } else {
-    for (const char* part : {"bar", "valueText", "nameText", "sumText"})
-      setAnyPart(part, nullptr);
+    clearBuiltParts({"valueText", "nameText", "sumText"});
   }
   return REBUILT;
 }

@@ -7,6 +7,7 @@
 #include <Tessaro/helpers/PiArrow.h>
 #include <Tessaro/helpers/PiText.h>
 
+#include "internal/GeneratedParts.h"
 #include "internal/RebuildContext.h"
 #include <Tessaro/meshalgo/PiGeometry.h>
 
@@ -282,6 +283,18 @@ struct LineBuilders {
   }
 };
 
+// A text kind hidden keeps no font of an earlier build.
+void clearFont(SoBaseKit& kit, const char* part)
+{
+  tessaro::generatedparts::clearAppearancePart(kit, (SbString(part) + "App").getString(), "font");
+}
+
+void clearAnnotFonts(SoBaseKit& kit, const KindParts& parts)
+{
+  for (const char* part : {parts.text, parts.value, parts.percent})
+    clearFont(kit, part);
+}
+
 } // namespace
 
 void PoPieChart::setAnnotParts(bool external, SoNode* const (&groups)[5], const bool (&visible)[3])
@@ -294,8 +307,10 @@ void PoPieChart::setAnnotParts(bool external, SoNode* const (&groups)[5], const 
   const int fontIndex[3] = {PieChartAttr::INT_TEXT + offset, PieChartAttr::INT_VALUE + offset,
                             PieChartAttr::INT_PERCENT + offset};
   for (int i = 0; i < 3; ++i) {
-    if (!visible[i])
+    if (!visible[i]) {
+      clearFont(*this, names[i]);
       continue;
+    }
     auto* font = new SoFont;
     font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(m_pieChartAttr.fonts[fontIndex[i]].name));
     font->size.setValue(m_pieChartAttr.fonts[fontIndex[i]].size);
@@ -311,6 +326,7 @@ void PoPieChart::drawInternalAnnotations(const SbVec2f& center, const SbVec2f& z
   if (!visible[0] && !visible[1] && !visible[2]) {
     for (const char* part : {parts.text, parts.value, parts.percent, parts.box, parts.border})
       setAnyPart(part, nullptr);
+    clearAnnotFonts(*this, parts);
     return;
   }
   const PieChartAttr& a = m_pieChartAttr;
@@ -346,6 +362,7 @@ void PoPieChart::drawExternalAnnotations(const SbVec2f& center, const SbVec2f& z
   if (!visible[0] && !visible[1] && !visible[2]) {
     for (const char* part : {parts.text, parts.value, parts.percent, parts.box, parts.border, "arrow"})
       setAnyPart(part, nullptr);
+    clearAnnotFonts(*this, parts);
     return;
   }
   const PieChartAttr& a = m_pieChartAttr;

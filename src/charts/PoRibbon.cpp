@@ -1,5 +1,7 @@
 #include <Tessaro/charts/PoRibbon.h>
 
+#include "internal/GeneratedParts.h"
+
 #include "ChartNodeValues.h"
 #include "ChartShapes.h"
 #include "ChartThickness.h"
@@ -40,6 +42,7 @@ PoBase::RebuildEnd PoRibbon::buildParts()
   const PbMesh1D* mesh = rebuildMesh1D();
   if (!mesh) {
     setAnyPart("curve", nullptr);
+    tessaro::generatedparts::clearAppearancePart(*this, "appearance", "material");
     return REBUILD_EXIT;
   }
   const float* thickness = thicknessIndex.getValue() >= 0 ? chartNodeValues(mesh, thicknessIndex.getValue()) : nullptr;

@@ -2,6 +2,7 @@
 
 #include "ChartNodeValues.h"
 #include "ChartShapes.h"
+#include "internal/GeneratedParts.h"
 #include "internal/NodeLabel.h"
 
 #include <Tessaro/base/PoDebugError.h>
@@ -83,6 +84,7 @@ PoBase::RebuildEnd PoScatter::buildParts()
   const PbMesh1D* mesh = rebuildMesh1D();
   if (!mesh) {
     setAnyPart("scatter", nullptr);
+    tessaro::generatedparts::clearAppearancePart(*this, "appearance", "material");
     return REBUILD_EXIT;
   }
   const float* zNodes = zValuesIndex.getValue() >= 0 ? chartNodeValues(mesh, zValuesIndex.getValue()) : nullptr;

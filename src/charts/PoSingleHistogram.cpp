@@ -62,9 +62,7 @@ PoBase::RebuildEnd PoSingleHistogram::buildParts()
     setDefaultAttr();
     buildHistog();
   } else {
-    setAnyPart("bar", nullptr);
-    setAnyPart("valueText", nullptr);
-    setAnyPart("nameText", nullptr);
+    clearBuiltParts({"valueText", "nameText"});
   }
   return REBUILT;
 }

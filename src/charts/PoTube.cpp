@@ -1,5 +1,7 @@
 #include <Tessaro/charts/PoTube.h>
 
+#include "internal/GeneratedParts.h"
+
 #include "ChartNodeValues.h"
 #include "ChartShapes.h"
 #include "ChartThickness.h"
@@ -103,6 +105,7 @@ PoBase::RebuildEnd PoTube::buildParts()
   }
   if (!profile || profileCount <= 0 || !mesh || !chartNodeValues(mesh, yValuesIndex.getValue())) {
     setAnyPart("curve", nullptr);
+    tessaro::generatedparts::clearAppearancePart(*this, "appearance", "material");
     return REBUILD_EXIT;
   }
   // The profile polygon lives in a buffer shared by the profile users until their next call.

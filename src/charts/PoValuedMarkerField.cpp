@@ -1,6 +1,7 @@
 #include <Tessaro/charts/PoValuedMarkerField.h>
 
 #include "internal/FiniteFields.h"
+#include "internal/GeneratedParts.h"
 #include "internal/RebuildContext.h"
 #include "FieldMapping.h"
 
@@ -73,6 +74,7 @@ PoBase::RebuildEnd PoValuedMarkerField::buildParts()
   if (n == 0 || !tessaro::finitefields::fieldsAreFinite("PoValuedMarkerField::rebuild", this, {&point, &value, &size},
                                                         "the markers are not drawn")) {
     setAnyPart("valuedMarkerField", nullptr);
+    tessaro::generatedparts::clearMadeAppearancePart(*this, "appearance", "font");
     return REBUILT;
   }
   const PbDataMapping* mapping = getDataMapping();
@@ -93,6 +95,8 @@ PoBase::RebuildEnd PoValuedMarkerField::buildParts()
       slope = (largest - smallest) / (hi - lo);
   }
   SbString fontName;
+  if (dot)
+    tessaro::generatedparts::clearMadeAppearancePart(*this, "appearance", "font");
   if (!dot) {
     auto* font = static_cast<SoFont*>(getAnyPart("appearance.font", TRUE));
     fontName = font->name.getValue().getString();

@@ -1,5 +1,6 @@
 #include <Tessaro/legends/PoAutoValueLegend.h>
 
+#include "internal/GeneratedParts.h"
 #include "internal/RebuildContext.h"
 
 #include <Tessaro/helpers/PiText.h>
@@ -158,6 +159,7 @@ void PoAutoValueLegend::drawMultFactor(MultFactorPosition position, Plimit& limi
 {
   if (!m_hasMultFactor) {
     setAnyPart("multFactor", nullptr);
+    tessaro::generatedparts::clearAppearancePart(*this, "multFactorApp", "font");
     return;
   }
   const float fs = m_legendAttr.valueFontSize, w = m_multFactorWidth;
@@ -244,6 +246,9 @@ void PoAutoValueLegend::drawBoxesLegend(int n, const SbString* texts)
   } else {
     for (const char* part : {"multFactor", "valueText", "box", "boxBorder"})
       setAnyPart(part, nullptr);
+    tessaro::generatedparts::clearAppearancePart(*this, "multFactorApp", "font");
+    tessaro::generatedparts::clearAppearancePart(*this, "valueTextApp", "font");
+    tessaro::generatedparts::clearAppearancePart(*this, "boxBorderApp", "drawStyle");
   }
 }
 

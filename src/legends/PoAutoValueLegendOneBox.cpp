@@ -9,6 +9,7 @@
 #include <Tessaro/base/PoBase.h>
 #include <Tessaro/helpers/PiText.h>
 
+#include "internal/GeneratedParts.h"
 #include "internal/RebuildContext.h"
 
 #include <Inventor/nodekits/SoAppearanceKit.h>
@@ -283,6 +284,8 @@ void PoAutoValueLegend::drawOneBoxLegend(ValDistrib distribution, int proportion
     font->name.setValue(tessaro::rebuildcontext::fontNameForCoin(m_legendAttr.valueFontName));
     font->size.setValue(m_legendAttr.valueFontSize);
     setAnyPart("valueTextApp.font", font);
+  } else {
+    tessaro::generatedparts::clearAppearancePart(*this, "valueTextApp", "font");
   }
   drawBackgroundA(origin, width, height);
   drawTitleA(titleHeight, titleWidth, limit);

@@ -1,6 +1,7 @@
 #include <Tessaro/legends/PoLegend.h>
 
 #include "internal/EnumFields.h"
+#include "internal/GeneratedParts.h"
 #include "internal/RebuildContext.h"
 #include "internal/NodeLabel.h"
 
@@ -304,6 +305,7 @@ void PoLegend::drawTitleA(float titleHeight, float titleWidth, Plimit& limit)
     known = tessaro::enumfields::checked(*field, "PoLegend::rebuild").has_value() && known;
   if (!known || titleVisibility.getValue() != VISIBILITY_ON || !(m_legendAttr.titleFontSize > 0.0f)) {
     setAnyPart("title", nullptr);
+    tessaro::generatedparts::clearAppearancePart(*this, "titleApp", "font");
     return;
   }
   static const struct {
@@ -468,6 +470,7 @@ void PoLegend::drawBoxesLegendBoxesA(int boxVisible, float boxWidth, float boxHe
   if (!boxVisible) {
     setAnyPart("boxBorder", nullptr);
     setAnyPart("box", nullptr);
+    tessaro::generatedparts::clearAppearancePart(*this, "boxBorderApp", "drawStyle");
     return;
   }
   auto* borders = new SoGroup;
@@ -524,6 +527,7 @@ void PoLegend::drawValuesLegendBoxesA(int numRows, int numCols, int numEntries, 
                      tessaro::enumfields::checked(valuePosition, "PoLegend::rebuild").has_value();
   if (!known || valueVisibility.getValue() == VISIBILITY_OFF) {
     setAnyPart("valueText", nullptr);
+    tessaro::generatedparts::clearAppearancePart(*this, "valueTextApp", "font");
     return;
   }
   auto* group = new SoGroup;

@@ -2,6 +2,7 @@
 
 #include "ValuesSetCheck.h"
 #include "internal/NodeLabel.h"
+#include "internal/GeneratedParts.h"
 #include "internal/RebuildContext.h"
 
 #include <Tessaro/attributes/PbDataMapping.h>
@@ -160,6 +161,7 @@ void PoMeshContouring::clearGeneratedParts()
   for (const char* part :
        {"majorContourLine", "minorContourLine", "annotBackground", "annotBackgroundBorder", "transform", "annotText"})
     setAnyPart(part, nullptr);
+  tessaro::generatedparts::clearAppearancePart(*this, "annotTextApp", "font");
 }
 
 int PoMeshContouring::period() const

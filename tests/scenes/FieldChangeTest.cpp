@@ -52,6 +52,64 @@ const Case cases[] = {
    "PerspectiveCamera { position 19 -11 15 orientation 0.8147 0.3061 0.4926 1.3035 focalDistance 23.7 }\n"
    "PoDomain { min 0 0 0 max 10 5 3 }\nPoAutoCubeAxis { end 10 5 3 }",
    1, "PoLinearAxis", "gradPosition", "GRAD_ABOVE"},
+  // Label lines and the label font of a build that found data.
+  {"labels, missing value set", MESH_1D "PoLabelHints { isLabelLineVisible TRUE }\nPoLabel { offset 0 1 0 }", 0,
+   "PoLabel", "yValuesIndex", "1"},
+  {"labels, missing string set",
+   MESH_1D "PoLabelHints { isLabelLineVisible TRUE }\nPoLabel { valueType NAME offset 0 1 0 }", 0, "PoLabel",
+   "stringsIndex", "1"},
+  // Fonts and materials of texts or shapes no longer drawn.
+  {"axis graduations hidden", "PoLinearAxis { end 10 type XY }", 0, "PoLinearAxis", "gradVisibility", "VISIBILITY_OFF"},
+  {"axis title hidden", "PoLinearAxis { end 10 type XY titleVisibility VISIBILITY_ON titleString \"x\" }", 0,
+   "PoLinearAxis", "titleVisibility", "VISIBILITY_OFF"},
+  {"angular axis graduations hidden", "PoDomain { min -1 -1 0 max 1 1 1 }\nPoAngularAxis { endAngle 6.2 }", 0,
+   "PoAngularAxis", "gradVisibility", "VISIBILITY_OFF"},
+  {"time axis graduations hidden",
+   "PoDomain { min 0 0 0 max 12 3 1 }\n"
+   "PoDateFormatMapping { date1 \"1-01-2024\" date2 \"1-01-2025\" coord1 0 coord2 12 format \"dmY\" }\n"
+   "PoTimeAxis { startDate \"1-01-2024\" endDate \"31-12-2024\" }",
+   0, "PoTimeAxis", "gradVisibility", "VISIBILITY_OFF"},
+  {"histogram values hidden",
+   "PoDomain { min 0 0 0 max 4 10 1 }\nPoSingleHistogram { end 4 value [ 3, 5, 2 ] valueVisibility VISIBILITY_ON }", 0,
+   "PoSingleHistogram", "valueVisibility", "VISIBILITY_OFF"},
+  {"histogram sums hidden",
+   "PoDomain { min 0 0 0 max 4 20 1 }\n"
+   "PoMultipleHistogram { end 4 numRows 2 numColumns 2 value [ 1, 2, 3, 4 ] sumVisibility VISIBILITY_ON }",
+   0, "PoMultipleHistogram", "sumVisibility", "VISIBILITY_OFF"},
+  {"histogram table of the wrong size",
+   "PoDomain { min 0 0 0 max 4 20 1 }\n"
+   "PoMultipleHistogram { end 4 numRows 2 numColumns 2 value [ 1, 2, 3, 4 ] color [ 1 0 0, 0 1 0 ] }",
+   0, "PoMultipleHistogram", "numRows", "3"},
+  {"histogram coloured by a mapping it lacks",
+   "PoDomain { min 0 0 0 max 4 10 1 }\n"
+   "PoSingleHistogram { end 4 value [ 3, 5, 2 ] color [ 1 0 0, 0 1 0, 0 0 1 ] coloring COLOR_LIST }",
+   0, "PoSingleHistogram", "coloring", "DATA_MAPPING"},
+  {"legend title hidden",
+   "PoItemLegend { end 3 4 item [ \"a\", \"b\" ] titleVisibility VISIBILITY_ON titleString \"T\" titleFontSize 0.4 }",
+   0, "PoItemLegend", "titleVisibility", "VISIBILITY_OFF"},
+  {"legend values hidden", "PoItemLegend { end 3 4 item [ \"a\", \"b\" ] }", 0, "PoItemLegend", "valueVisibility",
+   "VISIBILITY_OFF"},
+  {"legend boxes hidden", "PoItemLegend { end 3 4 item [ \"a\", \"b\" ] }", 0, "PoItemLegend", "boxVisibility",
+   "FALSE"},
+  {"value legend values hidden", MAPPING "PoLinearValueLegend { end 3 4 }", 0, "PoLinearValueLegend", "valueVisibility",
+   "VISIBILITY_OFF"},
+  {"automatic value legend values hidden",
+   "PoNonLinearDataMapping2 { type LINEAR_PER_LEVEL value [ 0, 10, 20 ] color [ 0 0 1, 0 1 0, 1 0 0 ] }\n"
+   "PoNonLinearValueLegend2 { end 3 8 }",
+   0, "PoNonLinearValueLegend2", "valueVisibility", "VISIBILITY_OFF"},
+  {"pie inner values hidden", PIE, 0, "PoPieChart2D", "intAnnotValueVisibility", "FALSE"},
+  {"pie outer texts hidden", PIE, 0, "PoPieChart2D", "extAnnotTextVisibility", "FALSE"},
+  {"contour labels, missing value set",
+   GRID_2D "PoMeshContouring { valuesIndex 0 annotIsVisible TRUE annotFontSize 0.1 }", 0, "PoMeshContouring",
+   "valuesIndex", "1"},
+  {"contour labels hidden", GRID_2D "PoMeshContouring { valuesIndex 0 annotIsVisible TRUE annotFontSize 0.1 }", 0,
+   "PoMeshContouring", "annotIsVisible", "FALSE"},
+  {"scatter, missing value set", MESH_1D MAPPING "PoScatter { colorBinding PER_VERTEX colorValuesIndex 0 }", 0,
+   "PoScatter", "yValuesIndex", "1"},
+  {"curve, missing value set", MESH_1D MAPPING "PoCurveLine { colorBinding PER_VERTEX colorValuesIndex 0 }", 0,
+   "PoCurveLine", "yValuesIndex", "1"},
+  {"3D curve markers hidden", "PoCurve3 { point [ 1 1 1, 3 2 3, 4 5 4 ] isMarkerVisible TRUE markerString \"o\" }", 0,
+   "PoCurve3", "isMarkerVisible", "FALSE"},
 };
 
 class ChangeAfterBuild : public MessageCapture {};

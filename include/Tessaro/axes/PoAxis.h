@@ -294,7 +294,11 @@ protected:
   SoFont* newGradFontP();
   /// Gives `font` the resolved graduation font and size and makes it the graduation texts' font.
   void setGradFontP(SoFont* font);
-  /// The title's font from the resolved attributes, when the title is visible.
+  /// setGradFontP while the graduations are visible; otherwise takes out the font an earlier
+  /// rebuild set.
+  void setVisibleGradFontP(SoFont* font);
+  /// The title's font from the resolved attributes when the title is visible; otherwise takes
+  /// out the font an earlier rebuild set.
   void setTitleFontP();
   /// The font of the graduation texts made by buildAxisElementsP.
   SoNode* getGradFontP() const { return m_gradFont; }

@@ -16,6 +16,7 @@
 #include <Inventor/fields/SoSFVec2f.h>
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -226,6 +227,10 @@ protected:
   /// Boxes without a text (texts shorter than boxes) get none.
   void setTextPart(const char* part, TextAttr& attr, Position defaultPosition, bool visible,
                    const std::vector<Quad>& boxes, const std::vector<SbString>& texts);
+  /// Takes out what a build made, for a build that draws nothing: the bars, their frame, the
+  /// text parts `textParts` and their fonts, and the bar colours (given back as an uncoloured
+  /// build gives them).
+  void clearBuiltParts(std::initializer_list<const char*> textParts);
   /// The numbers as the numeric format writes them, set up from all of them, each followed by
   /// `valueAddString` when `valueAddStringVisibility` is on.
   std::vector<SbString> numberTexts(const std::vector<float>& numbers) const;

@@ -73,6 +73,8 @@ protected:
   void setDefaultOnNonWritingFields() override;
 
 private:
+  /// Takes out the labels, their lines and their font, for a rebuild that finds no data.
+  void clearLabels();
   /// The axis the labels describe: `axis`, or 0 with a warning when it is neither 0 nor 1.
   int describedAxis() const;
   /// Where the label of the point (x, y) is attached, by `position` and `threshold`.
