@@ -45,6 +45,7 @@
 #include <Inventor/caches/SoCache.h>
 #include <Inventor/elements/SoCacheElement.h>
 #include <Inventor/elements/SoTextOutlineEnabledElement.h>
+#include <Inventor/fields/SoMFNode.h>
 #include <Inventor/misc/SoState.h>
 #include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodekits/SoNodekitCatalog.h>
@@ -840,6 +841,12 @@ void PoBase::catchActionLevel2CB(void*, SoAction* action)
 void PoBase::copyContents(const SoFieldContainer* from, SbBool copyConnections)
 {
   inherited::copyContents(from, copyConnections);
+  // Coin's copy sets the entries of a list of nodes anew, which marks the list as set: a list the
+  // original holds at its default (one null entry) is its default in the copy too.
+  const SoFieldData* fields = getFieldData();
+  for (int i = 0; fields && i < fields->getNumFields(); ++i)
+    if (fields->getField(this, i)->isOfType(SoMFNode::getClassTypeId()) && fields->getField(from, i)->isDefault())
+      fields->getField(this, i)->setDefault(TRUE);
   createCallbackParts();
 }
 
@@ -857,13 +864,13 @@ SoNode* PoBase::copy(int copyConnections)
   return theCopy;
 }
 
-// The counting stage of a write; it calls setDefaultOnNonWritingFields, whose marks hold until
-// the writing stage of the same write is done.
+// The counting stage of a write; it calls setDefaultOnNonWritingFields, whose marks hold while
+// the write counts the kit and again while it writes the kit.
 void PoBase::addWriteReference(SoOutput* out, SbBool isFromField)
 {
   tessaro::kitfiles::countReference(this, out, isFromField, [this, out](SbBool fromField) {
     const tessaro::kitfiles::UnconnectedParts unconnected(this);
-    keepWriteDefaults();
+    const tessaro::kitfiles::CountingMarks marks(this, out);
     tessaro::kitfiles::keepNullPartStandIns(this);
     const tessaro::kitfiles::ShownNullParts shown(this, out);
     tessaro::filevalues::ListStandIns::count(m_listStandIns, this, out, [this, out, fromField] {
@@ -886,8 +893,6 @@ void PoBase::write(SoWriteAction* action)
     inherited::write(action);
     return;
   }
-  if (!writing)
-    keepWriteDefaults();
   m_writeAction = action;
   const auto writeFields = [this, action, out, writing] {
     const tessaro::kitfiles::UnconnectedParts unconnected(this);
@@ -897,16 +902,16 @@ void PoBase::write(SoWriteAction* action)
     tessaro::filevalues::StorableValues storable(this, out);
     inherited::write(action);
   };
-  if (writing)
-    tessaro::filevalues::ListStandIns::write(m_listStandIns.get(), this, out, writeFields);
-  else
-    writeFields();
-  m_writeAction = nullptr;
   if (writing) {
-    // Written once; a later USE of the kit writes no parts.
-    tessaro::kitfiles::releaseNullParts(this);
-    restoreWriteDefaults();
+    const tessaro::kitfiles::WritingMarks marks(this);
+    tessaro::filevalues::ListStandIns::write(m_listStandIns.get(), this, out, writeFields);
+  } else {
+    writeFields();
   }
+  m_writeAction = nullptr;
+  // Written once; a later USE of the kit writes no parts.
+  if (writing)
+    tessaro::kitfiles::releaseNullParts(this);
 }
 
 SbBool PoBase::setAnyPart(const SbName& partname, SoNode* from, SbBool anypart)
@@ -939,30 +944,10 @@ SbBool PoBase::readInstance(SoInput* in, unsigned short flags)
   return read;
 }
 
-void PoBase::keepWriteDefaults()
-{
-  if (!m_writeDefaults.empty())
-    return;
-  const SoFieldData* fields = getFieldData();
-  const int count = fields ? fields->getNumFields() : 0;
-  m_writeDefaults.resize(size_t(count));
-  for (int i = 0; i < count; ++i)
-    m_writeDefaults[size_t(i)] = fields->getField(this, i)->isDefault() ? 1 : 0;
-}
-
-void PoBase::restoreWriteDefaults()
-{
-  const SoFieldData* fields = getFieldData();
-  const int count = fields ? fields->getNumFields() : 0;
-  for (int i = 0; i < count && size_t(i) < m_writeDefaults.size(); ++i)
-    fields->getField(this, i)->setDefault(m_writeDefaults[size_t(i)] != 0);
-  m_writeDefaults.clear();
-}
-
 void PoBase::setDefaultOnNonWritingFields()
 {
-  // The marks below hold for the running write only: write() puts the flags back once it is
-  // done, so that a later write in the other format or a copy sees the kit as it is.
+  // The marks below hold for the running write only (see addWriteReference and write), so that a
+  // later write in the other format or a copy sees the kit as it is.
   if (m_writeAction)
     m_state = m_writeAction->getState();
   // Null is the default of every node field, parts included; a node field emptied by a rebuild

@@ -432,19 +432,29 @@ void PoHistogram::setDefaultOnNonWritingFields()
     {&barSep, &barApp, &bar, &valueTextSep, &valueTextApp, &valueText, &nameTextSep, &nameTextApp, &nameText});
 }
 
+void PoHistogram::addWriteReference(SoOutput* out, SbBool isFromField)
+{
+  inherited::addWriteReference(out, isFromField);
+  putBackPaintedAfterWrite();
+}
+
 void PoHistogram::write(SoWriteAction* action)
 {
+  // Held again for the writing stage, as the count held it; a USE of the kit from inside its own
+  // write leaves the values to the outer write.
+  const bool held = action->getOutput()->getStage() == SoOutput::WRITE && getNodeWriteFormat() == FIELDS_WRITE_FORMAT &&
+                    holdPaintedForWrite();
   inherited::write(action);
-  if (action->getOutput()->getStage() == SoOutput::WRITE)
+  if (held)
     putBackPaintedAfterWrite();
 }
 
 // The fields are set without notifying: nothing is to be drawn or rebuilt anew, and the write
 // puts the values back as they were.
-void PoHistogram::holdPaintedForWrite()
+bool PoHistogram::holdPaintedForWrite()
 {
   if (!m_painted || m_painted->heldForWrite || getAnyPart("barApp.material", FALSE) != m_painted->material)
-    return;
+    return false;
   PaintedMaterial& painted = *m_painted;
   SoMaterial* material = painted.material;
   painted.takeEdits();
@@ -466,6 +476,7 @@ void PoHistogram::holdPaintedForWrite()
     part->setDefault(TRUE);
     painted.leftOut = part;
   }
+  return true;
 }
 
 void PoHistogram::putBackPaintedAfterWrite()

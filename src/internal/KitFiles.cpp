@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -131,8 +132,25 @@ struct NullPart {
   enum { UNDECIDED, WRITTEN, LEFT_OUT } decision;
 };
 
+// A field's default mark before a write counted its kit, and as the count left it.
+struct FieldMark {
+  const SoBaseKit* kit;
+  SoField* field;
+  SbBool before;
+  SbBool counted;
+};
+
+// What the first count of a write marked, on the kit and on the kits its parts hold, until the
+// kit's writing stage.
+struct WriteMarks {
+  bool counted = false;
+  std::vector<FieldMark> fields;
+};
+
 // What a write keeps for a kit between its references and stages.
 struct KitState {
+  // The marks of the last count of the kit, until the kit is written.
+  WriteMarks marks;
   // The stand-ins of a write that counted the kit and has not written it yet.
   std::vector<NullPart> nullParts;
   // Counted in the write that held back references from connections, and alive until a later
@@ -160,7 +178,7 @@ void dropIfEmpty(const SoBaseKit* kit)
 {
   auto found = kitStates().find(kit);
   if (found != kitStates().end() && found->second.nullParts.empty() && !found->second.writeMark &&
-      found->second.keptFromRead.empty())
+      found->second.keptFromRead.empty() && !found->second.marks.counted)
     kitStates().erase(found);
 }
 
@@ -179,6 +197,96 @@ void setQuietly(SoSFNode* field, SoNode* node)
   field->setValue(node);
   field->enableNotify(notified);
   field->setDefault(wasDefault);
+}
+
+// The fields of a kit, whichever class level holds them.
+const SoFieldData* fieldsOf(const SoBaseKit* kit)
+{
+  return static_cast<const SoFieldContainer*>(kit)->getFieldData();
+}
+
+// The kit, then every kit that its parts hold or that lies below the other nodes they hold (an
+// appearance kit, an axis of a group, a kit in a view's scene), and the kits below those in turn,
+// each once: Coin's count of a kit counts and marks those as well. Each comes after the kit above
+// it.
+std::vector<SoBaseKit*> kitAndPartKits(SoBaseKit* kit)
+{
+  std::vector<SoBaseKit*> kits{kit};
+  std::unordered_set<const SoNode*> met{kit};
+  std::vector<SoNode*> pending;
+  for (size_t k = 0; k < kits.size(); ++k) {
+    const SoNodekitCatalog* catalog = kits[k]->getNodekitCatalog();
+    for (int i = 1; catalog && i < catalog->getNumEntries(); ++i) {
+      const SoField* field = kits[k]->getField(catalog->getName(i));
+      if (field && field->isOfType(SoSFNode::getClassTypeId()))
+        if (SoNode* node = static_cast<const SoSFNode*>(field)->getValue())
+          pending.push_back(node);
+    }
+    while (!pending.empty()) {
+      SoNode* node = pending.back();
+      pending.pop_back();
+      if (!met.insert(node).second)
+        continue;
+      if (node->isOfType(SoBaseKit::getClassTypeId())) {
+        kits.push_back(static_cast<SoBaseKit*>(node));
+        continue;
+      }
+      if (const SoChildList* children = node->getChildren())
+        for (int c = 0; c < children->getLength(); ++c)
+          pending.push_back((*children)[c]);
+    }
+  }
+  return kits;
+}
+
+// Sets a field's ignore flag without notifying.
+void setIgnoredQuietly(SoField* field, SbBool ignored)
+{
+  const SbBool notified = field->enableNotify(FALSE);
+  field->setIgnored(ignored);
+  field->enableNotify(notified);
+}
+
+// Makes Coin let go of what it kept from a count of the kit that no writing stage followed: its
+// check for something to write, made on the kit with every field marked as holding its default,
+// none ignored and every part empty for the while, finds nothing and drops it. The kit is left as
+// it was, unchanged as far as sensors can tell.
+void forgetCount(SoBaseKit* kit, SoOutput* out)
+{
+  struct Held {
+    SoField* field;
+    SbBool wasDefault;
+    SbBool wasIgnored;
+    SoNode* node;
+  };
+  std::vector<Held> held;
+  const SoFieldData* fields = fieldsOf(kit);
+  const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+  for (int i = 0; fields && i < fields->getNumFields(); ++i) {
+    SoField* field = fields->getField(kit, i);
+    SoNode* node = nullptr;
+    if (catalog && catalog->getPartNumber(fields->getFieldName(i)) > 0 && field->isOfType(SoSFNode::getClassTypeId())) {
+      node = static_cast<SoSFNode*>(field)->getValue();
+      if (node) {
+        node->ref();
+        setQuietly(static_cast<SoSFNode*>(field), nullptr);
+      }
+    }
+    held.push_back({field, field->isDefault(), field->isIgnored(), node});
+    if (field->isIgnored())
+      setIgnoredQuietly(field, FALSE);
+    field->setDefault(TRUE);
+  }
+  kit->forceChildDrivenWriteRefs(out);
+  for (const Held& each : held) {
+    if (each.node) {
+      setQuietly(static_cast<SoSFNode*>(each.field), each.node);
+      each.node->unrefNoDelete();
+    }
+    if (each.wasIgnored)
+      setIgnoredQuietly(each.field, TRUE);
+    each.field->setDefault(each.wasDefault);
+  }
 }
 
 // Keeps a node that the kit's read gave a part while the kit lives (see keepPartRead).
@@ -254,22 +362,29 @@ bool isFollowablePartName(const SoBaseKit* kit, const char* name)
 
 bool hasFieldsToWrite(SoBaseKit* kit)
 {
+  // Asked, not written: the kit's marks are put back once the answer is known.
+  const SoFieldData* fields = fieldsOf(kit);
+  const int count = fields ? fields->getNumFields() : 0;
+  std::vector<SbBool> before(size_t(count), FALSE);
+  for (int i = 0; i < count; ++i)
+    before[size_t(i)] = fields->getField(kit, i)->isDefault();
   KitAccess::setOwnMarks(kit);
-  const SoFieldData* fields = static_cast<const SoFieldContainer*>(kit)->getFieldData();
   const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
-  for (int i = 0; fields && i < fields->getNumFields(); ++i) {
+  bool toWrite = false;
+  for (int i = 0; i < count && !toWrite; ++i) {
     SoField* field = fields->getField(kit, i);
-    if (!field->isDefault())
-      return true;
-    if (catalog && catalog->getPartNumber(fields->getFieldName(i)) >= 0) {
+    if (!field->isDefault()) {
+      toWrite = true;
+    } else if (catalog && catalog->getPartNumber(fields->getFieldName(i)) >= 0) {
       SoNode* node = static_cast<SoSFNode*>(field)->getValue();
-      if (node && node->isOfType(SoBaseKit::getClassTypeId()) && hasFieldsToWrite(static_cast<SoBaseKit*>(node)))
-        return true;
-    } else if (field->isIgnored()) {
-      return true;
+      toWrite = node && node->isOfType(SoBaseKit::getClassTypeId()) && hasFieldsToWrite(static_cast<SoBaseKit*>(node));
+    } else {
+      toWrite = field->isIgnored();
     }
   }
-  return false;
+  for (int i = 0; i < count; ++i)
+    fields->getField(kit, i)->setDefault(before[size_t(i)]);
+  return toWrite;
 }
 
 bool newKitHasFieldsToWriteIn(const SoBaseKit* kit, const SoSFNode* part)
@@ -331,6 +446,79 @@ void countReference(SoBaseKit* kit, SoOutput* out, SbBool isFromField, const std
   state->heldBack = 0;
   for (int i = 0; i < heldBack; ++i)
     count(TRUE);
+}
+
+CountingMarks::CountingMarks(SoBaseKit* kit, SoOutput* out)
+{
+  // Coin marks and counts the kit's fields at the first reference of a write only.
+  if (!kit || !out || out->getStage() != SoOutput::COUNT_REFS || kit->shouldWrite())
+    return;
+  m_kit = kit;
+  const std::vector<SoBaseKit*> kits = kitAndPartKits(kit);
+  // The marks of a kit that this write counted already (a kit in another's part too) are this
+  // write's.
+  bool countedBefore = false;
+  for (SoBaseKit* each : kits)
+    if (KitState* state = stateOf(each); state && state->marks.counted && !each->shouldWrite()) {
+      countedBefore = true;
+      state->marks = WriteMarks();
+      dropIfEmpty(each);
+    }
+  // Those the write counts already (a part kit shared with a kit counted before) keep this count.
+  if (countedBefore)
+    for (auto each = kits.rbegin(); each != kits.rend(); ++each)
+      if (!(*each)->shouldWrite())
+        forgetCount(*each, out);
+  WriteMarks& marks = kitStates()[kit].marks;
+  marks.counted = true;
+  for (SoBaseKit* each : kits) {
+    const SoFieldData* fields = fieldsOf(each);
+    for (int i = 0; fields && i < fields->getNumFields(); ++i) {
+      SoField* field = fields->getField(each, i);
+      marks.fields.push_back({each, field, field->isDefault(), field->isDefault()});
+    }
+  }
+}
+
+CountingMarks::~CountingMarks()
+{
+  KitState* state = m_kit ? stateOf(m_kit) : nullptr;
+  if (!state || !state->marks.counted)
+    return;
+  for (FieldMark& mark : state->marks.fields) {
+    mark.counted = mark.field->isDefault();
+    if (mark.counted != mark.before)
+      mark.field->setDefault(mark.before);
+  }
+}
+
+WritingMarks::WritingMarks(SoBaseKit* kit)
+{
+  KitState* state = kit ? stateOf(kit) : nullptr;
+  if (!state || !state->marks.counted)
+    return;
+  m_kit = kit;
+  // Only on the kits that the parts hold still: no write changes them between its stages, but the
+  // marks are kept without holding the kits.
+  const std::vector<SoBaseKit*> kits = kitAndPartKits(kit);
+  for (const FieldMark& mark : state->marks.fields)
+    if (mark.counted != mark.before && std::find(kits.begin(), kits.end(), mark.kit) != kits.end())
+      m_marked.push_back({mark.field, mark.before, mark.counted});
+  // A field changed since the count keeps what the change gave it.
+  for (const Marked& marked : m_marked)
+    if (marked.field->isDefault() == marked.before)
+      marked.field->setDefault(marked.counted);
+}
+
+WritingMarks::~WritingMarks()
+{
+  for (const Marked& marked : m_marked)
+    if (marked.field->isDefault() == marked.counted)
+      marked.field->setDefault(marked.before);
+  if (KitState* state = m_kit ? stateOf(m_kit) : nullptr) {
+    state->marks = WriteMarks();
+    dropIfEmpty(m_kit);
+  }
 }
 
 void keepNullPartStandIns(SoBaseKit* kit)

@@ -2,8 +2,9 @@
 #define TESSARO_INTERNAL_KITFILES_H
 // Kits in scene files, for what Coin's kit write leaves out: a part that the constructor fills and
 // the application emptied, which a read would fill again, and a kit that a field connection
-// reaches before the scene does, which Coin writes without its fields. The library's kits and
-// views share these.
+// reaches before the scene does, which Coin writes without its fields; and for what it leaves
+// behind: the marks of what a file leaves out, and the count of a kit that a write never wrote.
+// The library's kits and views share these.
 
 #include "internal/FieldConnections.h"
 
@@ -22,7 +23,7 @@ class SoSFNode;
 namespace tessaro::kitfiles {
 
 /// Whether a kit held in a part has anything to write once its own marks are set: what Coin asks
-/// of a kit part marked default before it writes the part all the same.
+/// of a kit part marked default before it writes the part all the same. The marks are put back.
 bool hasFieldsToWrite(SoBaseKit* kit);
 
 /// Whether a new kit of the kit's class holds in `part` a kit with something to write, which a
@@ -58,6 +59,51 @@ public:
 private:
   const SoBaseKit* m_kit = nullptr;
   bool m_inner = false;
+};
+
+/// The default marks of a write, held only while the write counts and writes the kit. Coin's kit
+/// marks what a file leaves out (setDefaultOnNonWritingFields) when it counts the kit, and so marks
+/// the kits its parts hold, and nothing put the marks back: a copy left out the parts so marked
+/// (Coin's copy of the parts ended in a null read where such a part holds other parts), and the
+/// next write of the kit, in the other form or of a path, began from them. Made around each
+/// counting reference of the kit; at the first of a write, the marks of the kit and of every kit
+/// its parts hold, as Coin's count leaves them, are kept for the writing stage and taken back.
+///
+/// Coin also keeps what it counted of a kit until it writes the kit, and a write that counts a kit
+/// and never writes it (a write applied to a path that passes it by) made the next write skip the
+/// kit's marks and the references of its fields and parts: nodes it shares written twice, a
+/// warning "writeref < 0", a crash. At the first reference of the next write, the kit and the kits
+/// its parts hold make Coin let go of such a count, so that the write counts them afresh.
+class CountingMarks {
+public:
+  CountingMarks(SoBaseKit* kit, SoOutput* out);
+  ~CountingMarks();
+  CountingMarks(const CountingMarks&) = delete;
+  CountingMarks& operator=(const CountingMarks&) = delete;
+
+private:
+  SoBaseKit* m_kit = nullptr;
+};
+
+/// Around the writing stage of the kit's own write (not a USE of it from inside): the marks that
+/// this write's count kept are set again, on the kit and on the kits its parts held then, and taken
+/// back at its end. A field changed since the count keeps what the change gave it.
+class WritingMarks {
+public:
+  /// `kit` may be null (not the writing stage): the scope then does nothing.
+  explicit WritingMarks(SoBaseKit* kit);
+  ~WritingMarks();
+  WritingMarks(const WritingMarks&) = delete;
+  WritingMarks& operator=(const WritingMarks&) = delete;
+
+private:
+  struct Marked {
+    SoField* field;
+    SbBool before;
+    SbBool counted;
+  };
+  SoBaseKit* m_kit = nullptr;
+  std::vector<Marked> m_marked;
 };
 
 /// While it lives, the parts of the kit that the application connected are disconnected, quietly,

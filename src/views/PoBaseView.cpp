@@ -211,10 +211,16 @@ void PoBaseView::addWriteReference(SoOutput* out, SbBool isFromField)
 {
   tessaro::kitfiles::countReference(this, out, isFromField, [this, out](SbBool fromField) {
     const tessaro::kitfiles::UnconnectedParts unconnected(this);
+    const bool first = !shouldWrite();
+    const tessaro::kitfiles::CountingMarks marks(this, out);
     tessaro::kitfiles::keepNullPartStandIns(this);
     const tessaro::kitfiles::ShownNullParts shown(this, out);
     tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
     inherited::addWriteReference(out, fromField);
+    // The base kit marks a part for writing when the kit it holds has something to write (the
+    // background's light model): the view's own marks are set again after it.
+    if (first)
+      setDefaultOnNonWritingFields();
     tessaro::filevalues::countValueStandIns(this, out);
   });
 }
@@ -231,6 +237,7 @@ void PoBaseView::write(SoWriteAction* action)
     return;
   }
   {
+    const tessaro::kitfiles::WritingMarks marks(writing ? this : nullptr);
     const tessaro::kitfiles::UnconnectedParts unconnected(this);
     const tessaro::kitfiles::ShownNullParts shown(writing ? this : nullptr, action->getOutput());
     tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, action->getOutput());

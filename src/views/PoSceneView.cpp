@@ -154,12 +154,6 @@ void PoSceneView::setDefaultOnNonWritingFields()
   }
 }
 
-void PoSceneView::addWriteReference(SoOutput* out, SbBool isFromField)
-{
-  inherited::addWriteReference(out, isFromField);
-  setDefaultOnNonWritingFields();
-}
-
 void PoSceneView::fieldSensorCB(void* view, SoSensor* sensor)
 {
   auto* self = static_cast<PoSceneView*>(view);

@@ -85,7 +85,10 @@ class ListStandIns;
 ///
 /// In scene files, a part that the constructor fills and the application emptied is written as a
 /// node of the part's type named "Tessaro_null_part", which a read empties again; a kit that a
-/// field connection reaches before the scene does is written whole where Coin meets it first.
+/// field connection reaches before the scene does is written whole where Coin meets it first. What
+/// a write marks as left out of the file holds only while the write counts and writes the kit: a
+/// copy made after a write is the kit, and a write that counts the kit without writing it (applied
+/// to a path that passes the kit by) leaves the next one as if it had not been.
 ///
 /// The process-wide switches (text type, node write format, VRML2 mode, rebuild block) are
 /// plain statics without a lock: set them before traversals start.
@@ -198,9 +201,11 @@ public:
   /// A copy with this kit's update method, its own callback parts, the embedded default domain
   /// and no connections; built at once when the update method is UPDATE_AT_TRAVERSAL.
   virtual SoNode* copy(int copyConnections = FALSE);
-  /// Writes the stand-ins counted in this write in the emptied parts (see addWriteReference).
+  /// Writes the stand-ins counted in this write in the emptied parts, with the marks of what the
+  /// file leaves out that the count set (see addWriteReference).
   virtual void write(SoWriteAction* action);
-  /// The counting stage of a write, which marks what the file leaves out. A part that the
+  /// The counting stage of a write, which marks what the file leaves out, on the kit and on the
+  /// kits its parts hold, for the time of the count and of the kit's writing stage. A part that the
   /// reader's constructor would fill and the application emptied is written as a stand-in, a node
   /// of the part's type named "Tessaro_null_part", so that a read leaves it empty; the stand-ins
   /// stand in the parts only while the write counts and writes the kit. A reference from a field
@@ -425,8 +430,6 @@ private:
   /// Whether `state` enables every element the rebuild cache recorded.
   bool isCacheCheckable(SoState* state) const;
   void keepVisibleWhileBlocked(SoState* state);
-  void keepWriteDefaults();
-  void restoreWriteDefaults();
 
   struct ElementDependency {
     int stackIndex;
@@ -437,8 +440,6 @@ private:
   FieldSensorList m_watchedSensors;
   /// Every declared element, base classes first.
   std::vector<ElementDependency> m_dependencies;
-  /// Default flags of the fields before a write marked the ones it leaves out.
-  std::vector<char> m_writeDefaults;
   /// The stand-ins of the node lists in files, kept from a write's counting stage to its writing
   /// stage, and those a read took out of the lists.
   std::unique_ptr<tessaro::filevalues::ListStandIns> m_listStandIns;

@@ -161,8 +161,12 @@ public:
   const PbNumericDisplayFormat* getFormat() const;
 
   void basicObjectChange(PbBase* obj) override;
-  /// Puts the kit's colours back into the bar material once the write is done.
+  /// The bar material holds the application's values while the write writes the kit, and the
+  /// kit's colours again once it is done.
   void write(SoWriteAction* action) override;
+  /// The bar material holds the application's values while the write counts the kit: a write
+  /// need not write what it counts (a path that passes the kit by).
+  void addWriteReference(SoOutput* out, SbBool isFromField = FALSE) override;
 
   /// Position, path, absolute font size and font name of one kind of text.
   struct TextAttr {
@@ -191,7 +195,7 @@ protected:
   /// Carries the memory of what the colouring wrote into the copied bar material.
   void copyContents(const SoFieldContainer* from, SbBool copyConnections) override;
   /// With the fields write format, the bar material holds the application's values, not the
-  /// kit's colours, for the time of the write (see write).
+  /// kit's colours, for the time of the count (see addWriteReference and write).
   void setDefaultOnNonWritingFields() override;
 
   /// Fills the attribute snapshot from the fields, the domain and the text attributes.
@@ -261,7 +265,8 @@ private:
   bool isBarAppearanceOfAnother(const SoBaseKit* appearance) const;
   void takeOwnAppearance(SoBaseKit* shared);
   SoMaterial* takeOwnCopy(SoMaterial* shared);
-  void holdPaintedForWrite();
+  /// Whether the bar material holds the application's values now and did not before.
+  bool holdPaintedForWrite();
   void putBackPaintedAfterWrite();
 
   // The bar material the colouring writes into, what it held before the first colouring and

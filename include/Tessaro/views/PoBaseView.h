@@ -91,12 +91,13 @@ protected:
   virtual void setDefaultOnNonWritingFields();
   /// A binary file holds what a text file holds (see addWriteReference).
   virtual void write(SoWriteAction* action);
-  /// The counting stage of a write, which marks what the file leaves out. A part that the
-  /// constructor fills and the application emptied is written as a stand-in, a node of the part's
-  /// type named "Tessaro_null_part", so that a read leaves it empty rather than filled again. The
-  /// stand-ins stand in the parts only while the write counts and writes the view. A reference
-  /// from a field connection that comes before the scene's is counted after it, so that the view is
-  /// written whole at the connection.
+  /// The counting stage of a write, which marks what the file leaves out, on the view and on the
+  /// kits its parts hold, for the time of the count and of the view's writing stage (its own marks
+  /// are set again after the base kit's). A part that the constructor fills and the application
+  /// emptied is written as a stand-in, a node of the part's type named "Tessaro_null_part", so that
+  /// a read leaves it empty rather than filled again. The stand-ins stand in the parts only while
+  /// the write counts and writes the view. A reference from a field connection that comes before
+  /// the scene's is counted after it, so that the view is written whole at the connection.
   virtual void addWriteReference(SoOutput* out, SbBool isFromField = FALSE);
   /// Empties again the parts that a file holds stand-ins for: a part that a new view fills, holding
   /// a node of the part's type named "Tessaro_null_part" with no child and every field at its

@@ -52,9 +52,6 @@ public:
 protected:
   virtual ~PoSceneView();
   virtual void setDefaultOnNonWritingFields();
-  /// The base kit marks a part for writing when the part's own content differs from its
-  /// defaults (the background light model does); the marks are set again after it.
-  virtual void addWriteReference(SoOutput* out, SbBool isFromField = FALSE);
 
   PO_KIT_CATALOG_ENTRY_HEADER(topSep);
   PO_KIT_CATALOG_ENTRY_HEADER(backgroundSep);
