@@ -79,15 +79,21 @@ SoFieldSensor* newWatchSensor(SoSensorCB* callback, void* kit)
 // A read gives a part that the file leaves out what the reader's constructor puts there. Where a
 // new kit's part holds a kit with something to write, the part is written whenever it holds any
 // node: the application's own that has nothing to write (an empty appearance kit), or the stand-in
-// of a part it emptied.
+// of a part it emptied. Elsewhere, an appearance kit with nothing to write that bears a name or
+// that something besides the kit holds is the application's, and is written too: left out, it would
+// read back as an empty part, without its name and its sharing. The empty appearance kits of the
+// kit's own builds are neither, and stay out; so do the axes that a group builds.
 void leaveOutPart(SoSFNode* part)
 {
   SoNode* node = part->getValue();
-  bool written = node && node->isOfType(SoBaseKit::getClassTypeId()) &&
-                 tessaro::kitfiles::hasFieldsToWrite(static_cast<SoBaseKit*>(node));
-  SoFieldContainer* kit = part->getContainer();
-  if (!written && node && kit && kit->isOfType(SoBaseKit::getClassTypeId()))
-    written = tessaro::kitfiles::newKitHasFieldsToWriteIn(static_cast<SoBaseKit*>(kit), part);
+  const bool isKit = node && node->isOfType(SoBaseKit::getClassTypeId());
+  bool written = isKit && tessaro::kitfiles::hasFieldsToWrite(static_cast<SoBaseKit*>(node));
+  SoFieldContainer* container = part->getContainer();
+  if (!written && node && container && container->isOfType(SoBaseKit::getClassTypeId())) {
+    const auto* kit = static_cast<const SoBaseKit*>(container);
+    written = tessaro::kitfiles::newKitHasFieldsToWriteIn(kit, part) ||
+              (isKit && !node->isOfType(PoBase::getClassTypeId()) && tessaro::kitfiles::isNamedOrShared(kit, part));
+  }
   part->setDefault(written ? FALSE : TRUE);
 }
 

@@ -394,6 +394,28 @@ bool newKitHasFieldsToWriteIn(const SoBaseKit* kit, const SoSFNode* part)
   return index >= 0 && size_t(index) < parts.fieldsToWrite.size() && parts.fieldsToWrite[size_t(index)];
 }
 
+bool isNamedOrShared(const SoBaseKit* kit, const SoSFNode* part)
+{
+  SoNode* node = part->getValue();
+  const int index = node ? partIndex(kit, part) : -1;
+  if (index <= 0)
+    return false;
+  if (node->getName() != SbName::empty())
+    return true;
+  // The kit's own references: the part's field, and the children of the node above the part.
+  const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+  const SbName& parentName = catalog->getParentName(index);
+  SoNode* parent = nullptr;
+  if (parentName == "this") {
+    parent = const_cast<SoBaseKit*>(kit);
+  } else if (const SoField* field = kit->getField(parentName); field && field->isOfType(SoSFNode::getClassTypeId())) {
+    parent = static_cast<const SoSFNode*>(field)->getValue();
+  }
+  const SoChildList* children = parent ? parent->getChildren() : nullptr;
+  const int own = 1 + (children && children->find(node) >= 0 ? 1 : 0);
+  return node->getRefCount() > own;
+}
+
 // The kits whose writing stage is running (OwnWrite).
 std::vector<const SoBaseKit*>& kitsBeingWritten()
 {

@@ -30,6 +30,11 @@ bool hasFieldsToWrite(SoBaseKit* kit);
 /// read gives the part when the file leaves it out.
 bool newKitHasFieldsToWriteIn(const SoBaseKit* kit, const SoSFNode* part);
 
+/// Whether the node in the part bears a name, or is held by more than the kit's own references
+/// (another kit's part, a group, the application): what a file must keep of a node that has
+/// nothing else to write.
+bool isNamedOrShared(const SoBaseKit* kit, const SoSFNode* part);
+
 /// One reference to the kit in the counting stage of a write: `count(isFromField)` counts it as
 /// the kit's addWriteReference does. Coin's kit marks what it leaves out and counts its fields
 /// and parts only when the first reference of a write comes from the scene: a kit that a field

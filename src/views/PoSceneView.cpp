@@ -1,6 +1,7 @@
 #include <Tessaro/views/PoSceneView.h>
 
 #include "internal/FieldDescriptions.h"
+#include "internal/KitFiles.h"
 
 #include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodekits/SoCameraKit.h>
@@ -145,9 +146,10 @@ void PoSceneView::setDefaultOnNonWritingFields()
   for (SoSFNode* part : {&topSep, &sceneSep, &backgroundSep, &background, &borderSep, &border})
     part->setDefault(TRUE);
   // The colours of the background and the border are written when the application gave them
-  // any; what the constructor sets is made again by the reader's constructor.
+  // any; what the constructor sets is made again by the reader's constructor, unless it bears a
+  // name or is shared.
   for (auto [part, unlit] : {std::pair{&backgroundApp, true}, std::pair{&borderApp, false}}) {
-    if (holdsConstructorAppearance(part->getValue(), unlit))
+    if (holdsConstructorAppearance(part->getValue(), unlit) && !tessaro::kitfiles::isNamedOrShared(this, part))
       part->setDefault(TRUE);
     else if (part->getValue())
       part->setDefault(FALSE);

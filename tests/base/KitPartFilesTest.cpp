@@ -31,6 +31,7 @@
 #include <Inventor/fields/SoSFVec2f.h>
 #include <Inventor/fields/SoSFVec3f.h>
 #include <Inventor/lists/SoFieldList.h>
+#include <Inventor/lists/SoNodeList.h>
 #include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodekits/SoNodekitCatalog.h>
@@ -325,6 +326,93 @@ TEST_F(KitPartFiles, TheApplicationsEmptyAppearanceKitStaysThroughReadsAndWrites
       read->unref();
     }
   }
+}
+
+// The parts for an appearance kit that a new kit of the class leaves empty.
+std::vector<SbName> emptyAppearanceParts(SoType type)
+{
+  auto* kit = static_cast<SoBaseKit*>(type.createInstance());
+  kit->ref();
+  std::vector<SbName> parts;
+  const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+  for (int i = 1; i < catalog->getNumEntries(); ++i)
+    if (catalog->isLeaf(i) && catalog->getDefaultType(i).isDerivedFrom(SoAppearanceKit::getClassTypeId()) &&
+        !partOf(kit, catalog->getName(i)))
+      parts.push_back(catalog->getName(i));
+  kit->unref();
+  return parts;
+}
+
+// An application's empty appearance kit in a part that a new kit leaves empty reads back as that
+// node: named, it is found by its name; shared by two kits, both hold it again. Such parts were left
+// out of the file, as those holding the appearance kits that the kit's own builds leave empty.
+TEST_F(KitPartFiles, AnApplicationsEmptyAppearanceKitKeepsItsNameAndItsSharing)
+{
+  int classes = 0;
+  int sharing = 0;
+  for (const SoType& type : kitClasses()) {
+    const std::vector<SbName> parts = emptyAppearanceParts(type);
+    classes += !parts.empty();
+    for (const SbName& part : parts) {
+      for (const bool binary : {false, true}) {
+        SCOPED_TRACE(std::string(type.getName().getString()) + "." + part.getString() + formName(binary));
+        // The first kit holds a named appearance kit, the two others share an unnamed one.
+        SoSeparator* root = new SoSeparator;
+        root->ref();
+        std::vector<SoBaseKit*> kits;
+        for (int i = 0; i < 3; ++i) {
+          kits.push_back(static_cast<SoBaseKit*>(type.createInstance()));
+          root->addChild(kits.back());
+        }
+        auto* named = new SoAppearanceKit;
+        named->setName("myApp");
+        auto* shared = new SoAppearanceKit;
+        ASSERT_TRUE(AnyPart::set(kits[0], part, named));
+        ASSERT_TRUE(AnyPart::set(kits[1], part, shared));
+        ASSERT_TRUE(AnyPart::set(kits[2], part, shared));
+        build(root);
+        ASSERT_EQ(partOf(kits[0], part), named);
+        // A kit may take a copy of its own of what it shares (a histogram colouring its bars).
+        const bool sharedKept = partOf(kits[1], part) == shared && partOf(kits[2], part) == shared;
+        sharing += sharedKept;
+
+        const std::string file = writtenText(root, binary);
+        // Only the node read back bears the name now.
+        named->setName("");
+        SoSeparator* read = readSceneText(file);
+        named->setName("myApp");
+        ASSERT_NE(read, nullptr);
+        read->ref();
+        ASSERT_EQ(read->getNumChildren(), 3);
+        SoNode* readNamed = partOf(read->getChild(0), part);
+        ASSERT_NE(readNamed, nullptr);
+        EXPECT_TRUE(readNamed->isOfType(SoAppearanceKit::getClassTypeId()));
+        SoNodeList found;
+        EXPECT_EQ(SoNode::getByName("myApp", found), 2);
+        EXPECT_GE(found.find(readNamed), 0);
+        if (sharedKept) {
+          SoNode* readShared = partOf(read->getChild(1), part);
+          ASSERT_NE(readShared, nullptr);
+          EXPECT_EQ(partOf(read->getChild(2), part), readShared);
+          EXPECT_NE(readShared, readNamed);
+        }
+        // Coin names the shared node "_+0" in the first file and "_" in those after: the second
+        // file is written again with the same bytes.
+        build(read);
+        const std::string second = writtenText(read, binary);
+        SoSeparator* again = readSceneText(second);
+        ASSERT_NE(again, nullptr);
+        again->ref();
+        build(again);
+        EXPECT_EQ(writtenText(again, binary), second);
+        again->unref();
+        read->unref();
+        root->unref();
+      }
+    }
+  }
+  EXPECT_GT(classes, 50);
+  EXPECT_GT(sharing, 2 * 50);
 }
 
 // Gives the kit's fields of the common kinds (numbers, flags, vectors, colours, enumerations, texts
