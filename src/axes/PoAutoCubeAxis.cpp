@@ -3,6 +3,7 @@
 #include "AxisGroupSupport.h"
 #include "AxisLines.h"
 #include "internal/EnumFields.h"
+#include "internal/RebuildContext.h"
 #include "internal/Utf8Text.h"
 
 #include <Tessaro/attributes/PbDomain.h>
@@ -286,8 +287,9 @@ void PoAutoCubeAxis::catchActionCB(void* data, SoAction* action)
   if (!box || !action || m_isRebuildBlocked)
     return;
   // Started from within another action's traversal of the box: the axes that action is inside
-  // stay, and so do the matrices it copied.
-  if (box->isNestedTraversal(action))
+  // stay, and so do the matrices it copied. So do they for an action that a rebuild callback of
+  // the box applies.
+  if (box->isNestedTraversal(action) || tessaro::rebuildcontext::isRebuilding(box))
     return;
   // The domain is read from the state, which must carry it.
   SoState* state = action->getState();

@@ -5,6 +5,7 @@
 #include "internal/FileValues.h"
 #include "internal/KitFiles.h"
 #include "internal/KitParts.h"
+#include "internal/RebuildContext.h"
 
 #include <Tessaro/attributes/PbDomain.h>
 #include <Tessaro/attributes/PbMiscTextAttr.h>
@@ -756,8 +757,9 @@ void PoBase::catchActionCB(void* data, SoAction* action)
   // An action started from within another one's traversal of the kit (a search applied to the
   // other's current path, an application's action run from a callback below the kit) must not
   // free the parts the other is inside: it takes them as they are, and the kit stays due for
-  // the rebuild that a later traversal makes.
-  if (m_isRebuildBlocked || kit->isNestedTraversal(action)) {
+  // the rebuild that a later traversal makes. So must one that a rebuild callback of the kit
+  // applies: the rebuild goes on with its own state.
+  if (m_isRebuildBlocked || kit->isNestedTraversal(action) || tessaro::rebuildcontext::isRebuilding(kit)) {
     kit->keepVisibleWhileBlocked(state);
     return;
   }
@@ -954,8 +956,6 @@ void PoBase::setDefaultOnNonWritingFields()
 {
   // The marks below hold for the running write only (see addWriteReference and write), so that a
   // later write in the other format or a copy sees the kit as it is.
-  if (m_writeAction)
-    m_state = m_writeAction->getState();
   // Null is the default of every node field, parts included; a node field emptied by a rebuild
   // or by the application is left out rather than written as NULL, which Coin cannot read back.
   tessaro::binarywrite::leaveOutNullNodes(this);

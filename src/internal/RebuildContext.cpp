@@ -22,6 +22,14 @@ RebuildScope::~RebuildScope()
   t_current = m_outer;
 }
 
+bool isRebuilding(const SoNode* kit)
+{
+  for (const RebuildScope* scope = t_current; scope; scope = scope->m_outer)
+    if (scope->m_kit == kit)
+      return true;
+  return false;
+}
+
 const char* fontNameForCoin(const SbString& name)
 {
   if (name.getLength() <= kMaxFontNameLength)

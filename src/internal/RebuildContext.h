@@ -17,11 +17,15 @@ public:
   RebuildScope& operator=(const RebuildScope&) = delete;
 
 private:
+  friend bool isRebuilding(const SoNode* kit);
   friend const char* fontNameForCoin(const SbString& name);
   const SoNode* m_kit;
   RebuildScope* m_outer;
   bool m_fontNameRefused = false;
 };
+
+/// Whether the kit's rebuild is running on this thread, at any depth of the scopes.
+bool isRebuilding(const SoNode* kit);
 
 /// The longest font name handed to Coin. Font names are short; Coin cannot hold a name of
 /// hundreds of kilobytes at all.

@@ -90,6 +90,9 @@ class ListStandIns;
 /// copy made after a write is the kit, and a write that counts the kit without writing it (applied
 /// to a path that passes the kit by) leaves the next one as if it had not been.
 ///
+/// A traversal that a rebuild callback of the kit applies to it (to write or draw it) does not
+/// rebuild it again, and the rebuild goes on with the state of the traversal that made it.
+///
 /// The process-wide switches (text type, node write format, VRML2 mode, rebuild block) are
 /// plain statics without a lock: set them before traversals start.
 class PoBase : public SoBaseKit, public SoGetView {
