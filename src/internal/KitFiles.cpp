@@ -329,16 +329,17 @@ bool isFollowablePartName(const SoBaseKit* kit, const char* name)
   const SoBaseKit* level = kit;
   const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
   for (size_t start = 0;;) {
-    // A last name without an index is Coin's to find, as a name alone is.
+    // A last name without an index is Coin's to find, as a name alone is; but entry 0 ("this", the
+    // kit itself) is no part, and Coin's kits take it for one after a dot and crash.
     if (text.find_first_of("[.", start) == std::string::npos)
-      return true;
+      return !catalog || catalog->getPartNumber(SbName(text.c_str() + start)) != 0;
     const size_t dot = text.find('.', start);
     const std::string segment = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     const size_t bracket = segment.find('[');
     const SbName partName(segment.substr(0, bracket).c_str());
     const int part = catalog ? catalog->getPartNumber(partName) : SO_CATALOG_NAME_NOT_FOUND;
-    // A name that only a search of the kits below finds is not followed.
-    if (part == SO_CATALOG_NAME_NOT_FOUND)
+    // A name that only a search of the kits below finds is not followed, nor "this" before a dot.
+    if (part == SO_CATALOG_NAME_NOT_FOUND || part == 0)
       return false;
     // Nothing after a list entry is followed either.
     if (bracket != std::string::npos)

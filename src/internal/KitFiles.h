@@ -172,7 +172,9 @@ void emptyNullPartStandIns(SoBaseKit* kit);
 /// that holds no kit for one, and crash; a file's part name may do either (a typo such as
 /// "material[0]" or "shape.pp"). Names that cannot be checked without making parts are refused
 /// too: a name after a list entry, or an index or a dot after a name that only a search of the
-/// kits below finds. A refused name is left unset, as Coin leaves a part name it does not know.
+/// kits below finds, and "this" before or after a dot (catalog entry 0, the kit itself, which Coin's
+/// kits take for a part there and crash on). A refused name is left unset, as Coin leaves a part
+/// name it does not know.
 bool isFollowablePartName(const SoBaseKit* kit, const char* name);
 
 /// While the kit is being read, at each notification: a node that Coin has just read into one of

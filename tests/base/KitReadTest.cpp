@@ -195,6 +195,59 @@ TEST_F(KitReads, AnIndexOnNoListOrADotAfterNoKitIsLeftUnset)
   EXPECT_GT(set, 108);
 }
 
+// The text of a new kit of the class, read from a file that names none of its parts.
+std::string newKitText(SoType type)
+{
+  SoSeparator* root = readSceneText(c_header + type.getName().getString() + " { }");
+  if (!root)
+    return "";
+  std::string text = writtenText(root->getChild(0));
+  root->unref();
+  return text;
+}
+
+// Catalog entry 0, "this", stands for the kit itself: Coin's kits take it for a part before or
+// after a dot and crash ("this.appearance", "appearance.this"). A file's part name holding it so
+// is left unset, as an unknown part name is, at every level of the name; "this" alone Coin leaves
+// unset itself. Binary files hold no such names (Coin's binary reader takes no dot in a field name).
+TEST_F(KitReads, ThisBeforeOrAfterADotIsLeftUnset)
+{
+  int names = 0;
+  forEachKitClass([&](SoType type, const SoNodekitCatalog* catalog) {
+    const std::string className = type.getName().getString();
+    const std::string asNew = newKitText(type);
+    ASSERT_NE(asNew, "") << className;
+    // Every name in one file of the class, each given a node of the type of the part it names.
+    std::string file = c_header + className + " {\n  this Info { }\n  this.this Info { }\n  this[0] Callback { }\n" +
+                       "  callbackList[0].this Callback { }\n";
+    names += 4;
+    for (int i = 1; i < catalog->getNumEntries(); ++i) {
+      const std::string part = catalog->getName(i).getString();
+      const std::string partType = creatable(catalog->getDefaultType(i)).getName().getString();
+      file += "  this." + part + " " + partType + " { }\n";
+      ++names;
+      if (!creatable(catalog->getDefaultType(i)).isDerivedFrom(SoBaseKit::getClassTypeId()))
+        continue;
+      file += "  " + part + ".this " + partType + " { }\n";
+      ++names;
+      const std::string inner = firstPartThatIsNoList(creatable(catalog->getDefaultType(i)));
+      if (!inner.empty()) {
+        file += "  " + part + ".this." + inner + " Info { }\n";
+        ++names;
+      }
+    }
+    file += "}\n";
+    std::string errors;
+    SoSeparator* root = readSceneTextWithErrors(file, errors);
+    ASSERT_NE(root, nullptr) << file << errors;
+    EXPECT_EQ(errors, "") << file;
+    ASSERT_EQ(root->getNumChildren(), 1);
+    EXPECT_EQ(writtenText(root->getChild(0)), asNew) << file;
+    root->unref();
+  });
+  EXPECT_GT(names, 2000);
+}
+
 // A type that no part of type `partType` takes, or bad when the part takes any node.
 SoType typeThatIsNot(SoType partType)
 {
@@ -218,13 +271,8 @@ TEST_F(KitReads, ANodeOfAnotherTypeThanItsPartIsLeftOut)
   int binaries = 0;
   forEachKitClass([&](SoType type, const SoNodekitCatalog* catalog) {
     const std::string className = type.getName().getString();
-    std::string asNew;
-    {
-      SoSeparator* root = readSceneText(c_header + className + " { }");
-      ASSERT_NE(root, nullptr) << className;
-      asNew = writtenText(root->getChild(0));
-      root->unref();
-    }
+    const std::string asNew = newKitText(type);
+    ASSERT_NE(asNew, "") << className;
     for (int i = 1; i < catalog->getNumEntries(); ++i) {
       const SoType wrong = typeThatIsNot(catalog->getType(i));
       if (wrong.isBad())
