@@ -938,6 +938,7 @@ void PoBase::notify(SoNotList* list)
 
 SbBool PoBase::readInstance(SoInput* in, unsigned short flags)
 {
+  const tessaro::kitfiles::KitRead kitRead(this);
   tessaro::fielddescriptions::NodeRead nodeRead(this);
   const SbBool read = nodeRead.end(in, inherited::readInstance(in, flags));
   // Coin leaves a kit whose read failed part-way with parts that its children do not match; it is

@@ -160,6 +160,10 @@ struct KitState {
   // The nodes that the kit's read gave its parts: a later USE in the file may still name them
   // after the kit let go of them, and Coin's reader holds no reference to what it names.
   std::vector<SoNode*> keptFromRead;
+  // While the kit is read: the nodes its parts held before it, and those its parts that hold others
+  // were given since (see keepChildrenRead), held until its end: a node that the file gives later
+  // could otherwise be made where one of them was.
+  std::vector<SoNode*> seenInRead;
 };
 
 std::unordered_map<const SoBaseKit*, KitState>& kitStates()
@@ -178,7 +182,7 @@ void dropIfEmpty(const SoBaseKit* kit)
 {
   auto found = kitStates().find(kit);
   if (found != kitStates().end() && found->second.nullParts.empty() && !found->second.writeMark &&
-      found->second.keptFromRead.empty() && !found->second.marks.counted)
+      found->second.keptFromRead.empty() && found->second.seenInRead.empty() && !found->second.marks.counted)
     kitStates().erase(found);
 }
 
@@ -298,6 +302,30 @@ void keepNodeRead(const SoBaseKit* kit, SoNode* node)
     return;
   node->ref();
   kitStates()[kit].keptFromRead.push_back(node);
+}
+
+// The node in the part field at `place` in the kit.
+SoNode* partAt(const SoBaseKit* kit, std::ptrdiff_t place)
+{
+  return reinterpret_cast<const SoSFNode*>(reinterpret_cast<const char*>(kit) + place)->getValue();
+}
+
+// Coin's kit puts the parts below a part that holds others in place of the children of the node
+// the file gave that part, and lets those go: with them would go a node that a later USE names,
+// and what they hold of the nodes still being read (the kit, a node around it, when the file uses
+// one of them inside the part). The file's children are kept while the kit lives, once for each
+// node: the later notifications of the part, while Coin puts the parts there, show the kit's own
+// parts, and so do those of the nodes the kit held before its read.
+void keepChildrenRead(SoBaseKit* kit, SoNode* node)
+{
+  std::vector<SoNode*>& seen = kitStates()[kit].seenInRead;
+  if (std::find(seen.begin(), seen.end(), node) != seen.end())
+    return;
+  node->ref();
+  seen.push_back(node);
+  const SoChildList* children = node->getChildren();
+  for (int i = 0; children && i < children->getLength(); ++i)
+    keepNodeRead(kit, (*children)[i]);
 }
 
 // The catalog of a kit class, or null for a type that is not a creatable kit. A class's catalog
@@ -643,6 +671,32 @@ void releaseNullParts(const SoBaseKit* kit)
   dropIfEmpty(kit);
 }
 
+KitRead::KitRead(SoBaseKit* kit) : m_kit(kit)
+{
+  m_kit->ref();
+  std::vector<SoNode*> parts;
+  for (const std::ptrdiff_t place : partPlaces(kit).byIndex)
+    if (place >= 0)
+      if (SoNode* node = partAt(kit, place)) {
+        node->ref();
+        parts.push_back(node);
+      }
+  if (!parts.empty())
+    kitStates()[kit].seenInRead = std::move(parts);
+}
+
+KitRead::~KitRead()
+{
+  if (KitState* state = stateOf(m_kit)) {
+    const std::vector<SoNode*> seen = std::move(state->seenInRead);
+    state->seenInRead.clear();
+    dropIfEmpty(m_kit);
+    for (SoNode* node : seen)
+      node->unref();
+  }
+  m_kit->unrefNoDelete();
+}
+
 void keepPartRead(SoBaseKit* kit, const SoNotList* list)
 {
   SoField* field = list->getLastField();
@@ -656,8 +710,12 @@ void keepPartRead(SoBaseKit* kit, const SoNotList* list)
   // Only the field holds a node that the file gave it (and the parts that Coin sets back hold more).
   if (node->getRefCount() == 1)
     keepNodeRead(kit, node);
-  if (node->isOfType(kit->getNodekitCatalog()->getType(index)))
+  const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
+  if (node->isOfType(catalog->getType(index))) {
+    if (!catalog->isLeaf(index))
+      keepChildrenRead(kit, node);
     return;
+  }
   // The field's reference may be the only one: a kit used inside itself, while it is read.
   node->ref();
   setQuietly(part, nullptr);

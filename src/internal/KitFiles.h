@@ -184,8 +184,27 @@ bool isFollowablePartName(const SoBaseKit* kit, const char* name);
 /// own first build (a view's hidden background). A node that is not of the part's type is also
 /// taken out of the field again, so that the kit's reader never meets it: Coin's kit reader
 /// refuses such a node for a part that holds no other parts, but crashes on it for one that does
-/// (a Callback where a Separator holds the parts below it).
+/// (a Callback where a Separator holds the parts below it). Where the part holds other parts, the
+/// children the file gave its node are kept too: Coin's kit puts the parts there in their place.
+/// Made within a KitRead of the kit.
 void keepPartRead(SoBaseKit* kit, const SoNotList* list);
+
+/// Lives while a kit's readInstance runs. The kit holds a reference to itself: a file may use the
+/// kit inside one of its parts, where Coin's kit lets go of what the file gave the part (the
+/// children of a part that holds others), and the kit, which nothing else holds while it is read,
+/// would go with them in the middle of its read. It is let go at the end without being deleted:
+/// Coin's reader then holds it as any node it read. Meanwhile keepPartRead tells the nodes of the
+/// kit's own parts (those they held before the read) from the file's.
+class KitRead {
+public:
+  explicit KitRead(SoBaseKit* kit);
+  ~KitRead();
+  KitRead(const KitRead&) = delete;
+  KitRead& operator=(const KitRead&) = delete;
+
+private:
+  SoBaseKit* m_kit;
+};
 
 /// After a successful read: false, with a read error on `in`, when the file connected one of the
 /// kit's parts (`titleSep Separator { } = SelectOne { ... } . output`). Coin's kit follows its

@@ -265,6 +265,7 @@ void PoBaseView::notify(SoNotList* list)
 
 SbBool PoBaseView::readInstance(SoInput* in, unsigned short flags)
 {
+  const tessaro::kitfiles::KitRead kitRead(this);
   tessaro::fielddescriptions::NodeRead nodeRead(this);
   const SbBool read = nodeRead.end(in, inherited::readInstance(in, flags));
   // Coin leaves a kit whose read failed part-way with parts that its children do not match; it is

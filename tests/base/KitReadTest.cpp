@@ -21,11 +21,13 @@
 #include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/nodes/SoCallback.h>
+#include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoInfo.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -345,9 +347,139 @@ TEST_F(KitReads, ANodeOfAnotherTypeThanItsPartIsLeftOut)
   EXPECT_EQ(binaries, int(std::size(c_binaryParts)));
 }
 
+// Where the kit is in a file that gives its parts groups holding the kit: in each group itself,
+// deeper down, or around the kit as a node still being read when the parts are.
+const struct {
+  const char* name;
+  bool deeper; // in a group in each part's group
+  bool around; // K names a separator around the kit
+} c_kitInsideItsParts[] = {
+  {"in the part's group", false, false},
+  {"deeper down", true, false},
+  {"around the kit", false, true},
+};
+
+// Whether a binary file holds the name, as the binary form writes a name: its length in a word,
+// then its characters.
+bool holdsBinaryName(const std::string& file, const std::string& name)
+{
+  std::string written(4, '\0');
+  for (int i = 0; i < 4; ++i)
+    written[size_t(i)] = char((name.size() >> (8 * (3 - i))) & 0xff);
+  return file.find(written + name) != std::string::npos;
+}
+
+// The graph of such a file, the kit's parts given their groups straight through their fields (as
+// no setPart would): returns the node named K.
+SoNode* kitInsideItsParts(bool deeper, bool around, SoBaseKit* kit,
+                          const std::vector<std::pair<std::string, SoType>>& groups)
+{
+  SoNode* named = kit;
+  if (around) {
+    auto* around = new SoSeparator;
+    around->addChild(kit);
+    named = around;
+  }
+  named->setName("K");
+  for (const auto& [part, groupType] : groups) {
+    auto* group = static_cast<SoGroup*>(groupType.createInstance());
+    static_cast<SoSFNode*>(kit->getField(part.c_str()))->setValue(group);
+    if (deeper) {
+      auto* inner = new SoGroup;
+      inner->addChild(kit);
+      group->addChild(inner);
+    } else {
+      group->addChild(named);
+    }
+  }
+  return named;
+}
+
+// A kit used inside its own parts, below the groups the file gives them: Coin's kit puts the parts
+// below a part that holds others in place of the children the file gave its group, and the
+// children it let go took the kit with them, or a node around it that was still being read
+// (SIGSEGV in Coin's kit reader). Every kit and view reads such a file, in both forms, every part
+// that takes a group given one, and the node named K lives on for a later USE. A part that holds
+// no other parts keeps its group, and the kit holds itself.
+TEST_F(KitReads, AKitInsideItsOwnPartsReads)
+{
+  int parts = 0;
+  int binaries = 0;
+  forEachKitClass([&](SoType type, const SoNodekitCatalog* catalog) {
+    const std::string className = type.getName().getString();
+    std::vector<std::pair<std::string, SoType>> groups;
+    for (int i = 1; i < catalog->getNumEntries(); ++i) {
+      const SoType groupType = creatable(catalog->getDefaultType(i));
+      if (groupType.isDerivedFrom(SoGroup::getClassTypeId()))
+        groups.emplace_back(catalog->getName(i).getString(), groupType);
+    }
+    if (groups.empty())
+      return;
+    parts += int(groups.size());
+    for (const auto& where : c_kitInsideItsParts) {
+      std::string text =
+        c_header + "Separator {\n" + (where.around ? "DEF K Separator { " : "DEF K ") + className + " {\n";
+      for (const auto& [part, groupType] : groups)
+        text += "  " + part + " " + groupType.getName().getString() +
+                (where.deeper ? " { Group { USE K } }\n" : " { USE K }\n");
+      std::vector<std::string> files = {text + "}" + (where.around ? " }" : "") + "\nSeparator { USE K }\n}\n"};
+      // The binary form, where the write holds the parts.
+      {
+        auto* kit = static_cast<SoBaseKit*>(type.createInstance());
+        kit->ref();
+        auto* scene = new SoSeparator;
+        scene->ref();
+        SoNode* named = kitInsideItsParts(where.deeper, where.around, kit, groups);
+        scene->addChild(named);
+        auto* after = new SoSeparator;
+        after->addChild(named);
+        scene->addChild(after);
+        // The kits leave out the parts that their builds make, unless they write every part.
+        const PoBase::NodeWriteFormat format = PoBase::getNodeWriteFormat();
+        PoBase::setNodeWriteFormat(PoBase::PARTS_WRITE_FORMAT);
+        files.push_back(writtenText(scene, true));
+        PoBase::setNodeWriteFormat(format);
+        for (const auto& group : groups) {
+          binaries += holdsBinaryName(files.back(), group.first);
+          // The kit holds itself through the group until the part lets go of it.
+          static_cast<SoSFNode*>(kit->getField(group.first.c_str()))->setValue(nullptr);
+        }
+        scene->unref();
+        kit->unref();
+      }
+      for (const std::string& file : files) {
+        const bool isBinary = &file != &files.front();
+        SCOPED_TRACE(className + ", " + where.name + (isBinary ? " (binary)" : " (text)"));
+        std::string errors;
+        SoSeparator* root = readSceneTextWithErrors(file, errors);
+        ASSERT_NE(root, nullptr) << errors << (isBinary ? "" : file);
+        EXPECT_EQ(errors, "");
+        ASSERT_EQ(root->getNumChildren(), 2);
+        SoNode* named = root->getChild(0);
+        EXPECT_EQ(named->getName(), SbName("K"));
+        auto* used = static_cast<SoSeparator*>(root->getChild(1));
+        ASSERT_EQ(used->getNumChildren(), 1);
+        EXPECT_EQ(used->getChild(0), named);
+        auto* kit = static_cast<SoBaseKit*>(where.around ? static_cast<SoGroup*>(named)->getChild(0) : named);
+        ASSERT_EQ(kit->getTypeId(), type);
+        // A view empties the parts it hides.
+        for (const auto& group : groups) {
+          const SoNode* part = static_cast<const SoSFNode*>(kit->getField(group.first.c_str()))->getValue();
+          EXPECT_TRUE(!part || part->isOfType(catalog->getType(catalog->getPartNumber(group.first.c_str()))))
+            << group.first;
+        }
+        root->unref();
+      }
+    }
+  });
+  EXPECT_GT(parts, 600);
+  EXPECT_GT(binaries, 1500);
+}
+
 // Coin's reader holds no reference to a node it names, while a kit may let go of a node its read
-// gave a part before a later USE of its name: for a second value of the part, or at its first
-// build. The kit keeps what its read gave its parts; the USE met freed memory before.
+// gave a part before a later USE of its name: for a second value of the part, at its first build,
+// or below a part that holds others, whose group's children it replaces by its parts. The kit keeps
+// what its read gave its parts; the USE met freed memory before.
 TEST_F(KitReads, ANodeThatAReadGaveAPartStaysForALaterUse)
 {
   const struct {
@@ -357,6 +489,8 @@ TEST_F(KitReads, ANodeThatAReadGaveAPartStaysForALaterUse)
     {"PoLinearValueLegend { title DEF A Group { } title Group { } }", "Group"},
     {"PoSceneView { background DEF A Separator { } isBackgroundVisible FALSE }", "Separator"},
     {"PoSceneView { background Separator { DEF A Cube { } } isBackgroundVisible FALSE }", "Cube"},
+    {"PoLinearValueLegend { titleSep Separator { DEF A Cube { } } }", "Cube"},
+    {"PoSceneView { topSep Separator { Group { DEF A Cube { } } } }", "Cube"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kit);
