@@ -43,11 +43,14 @@
 //   a list (`SeparatorKit { material[0] Material { } }`, or `appearance.material[0]`): Coin's kit
 //   takes the part for a list and crashes (SoNodeKitListPart::getNumChildren from
 //   SoBaseKit::setAnyPart). An index after a dot (`callbackList.[0]`) crashes it too, and so does
-//   a dot after a part that holds no kit (`shape.pp`). The library's kits refuse such names, so
-//   inside them they are kept. Left out: every '[' directly after a dot, and every '[' or '.'
-//   directly after the name of a part of one of Coin's kit classes that is not a list,
-//   unless the braces around it, as counted with and without comments, open a library kit
-//   (quoted strings are not told apart).
+//   a dot after a part that holds no kit (`shape.pp`), and "this" (catalog entry 0, the kit
+//   itself) before a dot or an index or after a dot (`this.appearance`, `appearance.this`: a null
+//   read in SoBaseKit::findPart or setPart). The library's kits refuse such names, so inside them
+//   they are kept. Left out: every '[' directly after a dot, every '[' or '.' directly after the
+//   name of a part of one of Coin's kit classes that is not a list or after "this", and every
+//   "this" directly after a dot, unless the braces around it, as counted with and without
+//   comments, open a library kit (quoted strings are not told apart). Binary files hold no such
+//   names: Coin's binary reader takes no dot nor index in a field name.
 // - A part of one of Coin's kit classes given a node of a class that is not of the part's type.
 //   Where the part holds other parts, Coin's kit reader crashes on it (SoBase::setName from
 //   SoBaseKit::readInstance: `SeparatorKit { topSeparator Callback { } }`, measured with Coin
@@ -64,6 +67,22 @@
 //   Not left out: any node that a read lets go while its name stays for a later USE, such as the
 //   first of two values of one field (`VRMLShape { geometry DEF A Box { } geometry Sphere { } }`
 //   then `USE A` crashes Coin alone); telling those apart needs the reader's own state.
+// - A node still being read used again inside the node given to a part of one of Coin's kits
+//   that holds other parts: the kit itself (`DEF K SeparatorKit { topSeparator Separator { USE K
+//   } }`, at any depth below the part's node), or a node around the kit (`DEF K Separator {
+//   SeparatorKit { topSeparator Separator { USE K } } }`). Coin's kit puts its parts in place of
+//   the children of that node and lets those go, and the node being read, which nothing else holds
+//   yet, goes with them in the middle of its read (SIGSEGV in SoBaseKit::readInstance or
+//   SoGroup::readChildren). A library kit being read holds itself, so one used so is kept; the
+//   library's own kits keep the children they let go. Left out: in the text form, a USE, inside the
+//   braces of the node given to such a part of the Coin kit whose braces hold it, of the name of
+//   a DEF whose braces hold that node, unless that DEF names a library kit (a name is matched by
+//   its first word: Coin's names may hold characters that the scan takes for words of their own).
+//   In the binary form, the names of such parts are left out already (above).
+//   Not left out: a node still being read used again inside a node whose read fails (`DEF A
+//   Separator { Separator { USE A` cut short, or with a misspelt node after the USE): Coin lets
+//   the failed node go, and the node being read with it, as alone; only a read tells such a
+//   failure, and a library kit being read is kept.
 // - A gzip stream: Coin inflates it before reading, out of sight of the scans above.
 #ifndef TESSARO_FUZZ_SCENE_SKIPS_H
 #define TESSARO_FUZZ_SCENE_SKIPS_H
@@ -294,7 +313,7 @@ inline bool isOtherKit(const std::string& name)
 }
 
 // Whether the text gives a list index to a part of one of Coin's kits that is not a list, or a
-// dot after one (see above), its comments left out when asked.
+// dot after one, or "this" before or after a dot (see above), its comments left out when asked.
 inline bool misnamesCoinPart(const char* text, size_t size, bool skipComments)
 {
   std::vector<std::string> classes; // the name before each open brace
@@ -306,7 +325,9 @@ inline bool misnamesCoinPart(const char* text, size_t size, bool skipComments)
       while (end < size && isNameCharacter(text[end]))
         ++end;
       last.assign(text + i, end - i);
-      if (end < size && (text[end] == '[' || text[end] == '.') && isCoinPartThatIsNoList(last) &&
+      const bool indexedOrDotted = end < size && (text[end] == '[' || text[end] == '.');
+      const bool isThis = last == "this";
+      if (((indexedOrDotted && (isThis || isCoinPartThatIsNoList(last))) || (isThis && i > 0 && text[i - 1] == '.')) &&
           (classes.empty() || !isOtherKit(classes.back())))
         return true;
       i = end;
@@ -480,6 +501,104 @@ inline bool textGivesCoinPartAnotherType(const char* text, size_t size)
          givesCoinPartAnotherType(textTokens(text, size, false), vrml2);
 }
 
+// Whether the part of that name holds other parts in one of Coin's kit classes that a file's
+// class name may stand for.
+inline bool isCoinKitPartThatHoldsParts(const std::string& className, const std::string& part)
+{
+  const std::vector<SoType>* classes = coinClasses(className);
+  if (!classes)
+    return false;
+  // The names of the parts that hold others, of each kit class met so far, from an instance made
+  // once.
+  static std::unordered_map<int16_t, std::set<std::string>> holdersOfClass;
+  for (const SoType& type : *classes) {
+    if (!type.isDerivedFrom(SoBaseKit::getClassTypeId()))
+      continue;
+    auto known = holdersOfClass.find(type.getKey());
+    if (known == holdersOfClass.end()) {
+      std::set<std::string> holders;
+      withNewInstance(type, [&holders](SoFieldContainer* kit) {
+        const SoNodekitCatalog* catalog = static_cast<SoBaseKit*>(kit)->getNodekitCatalog();
+        for (int i = 1; i < catalog->getNumEntries(); ++i)
+          if (!catalog->isLeaf(i))
+            holders.insert(catalog->getName(i).getString());
+      });
+      known = holdersOfClass.emplace(type.getKey(), std::move(holders)).first;
+    }
+    if (known->second.count(part))
+      return true;
+  }
+  return false;
+}
+
+// Whether the tokens use again, inside the node given to a part of one of Coin's kits that holds
+// other parts, a node still being read there that is not a library kit (see above).
+inline bool usesNodeBeingReadInCoinHolder(const std::vector<Token>& tokens)
+{
+  struct Open {
+    std::string className;
+    std::string name;          // the first word of the name of its DEF, if any
+    bool inCoinHolder = false; // the node given to a part of a Coin kit that holds other parts
+  };
+  std::vector<Open> open;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (isCharacter(tokens[i], '}')) {
+      if (!open.empty())
+        open.pop_back();
+      continue;
+    }
+    if (isCharacter(tokens[i], '{')) {
+      Open node;
+      // Before the brace: the part's name (inside a kit's braces), DEF and its name, the class.
+      size_t first = i;
+      if (i > 0 && tokens[i - 1].kind == Token::NAME) {
+        node.className = tokens[i - 1].text;
+        first = i - 1;
+        // The name of a DEF may be several words to the scan.
+        for (size_t back = i - 1; back-- > 0 && i - back <= 8;) {
+          if (tokens[back].kind == Token::NAME && tokens[back].text == "DEF") {
+            node.name = back + 1 < i - 1 ? tokens[back + 1].text : std::string();
+            first = back;
+            break;
+          }
+          if (isCharacter(tokens[back], '{') || isCharacter(tokens[back], '}') || isCharacter(tokens[back], '[') ||
+              isCharacter(tokens[back], ']'))
+            break;
+        }
+      }
+      node.inCoinHolder = first > 0 && tokens[first - 1].kind == Token::NAME && !open.empty() &&
+                          isCoinKitPartThatHoldsParts(open.back().className, tokens[first - 1].text);
+      open.push_back(node);
+      continue;
+    }
+    if (tokens[i].kind != Token::NAME || tokens[i].text != "USE" || i + 1 >= tokens.size() ||
+        tokens[i + 1].kind != Token::NAME)
+      continue;
+    // The innermost open DEF of the name, and a Coin kit's part that holds others inside it.
+    for (size_t named = open.size(); named-- > 0;) {
+      if (open[named].name != tokens[i + 1].text)
+        continue;
+      if (isOtherKit(open[named].className))
+        break;
+      for (size_t inside = named + 1; inside < open.size(); ++inside)
+        if (open[inside].inCoinHolder)
+          return true;
+      break;
+    }
+  }
+  return false;
+}
+
+inline bool textUsesNodeBeingReadInCoinHolder(const char* text, size_t size)
+{
+  // Without the word there is no USE: most inputs are not tokenized for this at all.
+  static const char word[] = "USE";
+  if (!memmem(text, size, word, sizeof word - 1))
+    return false;
+  return usesNodeBeingReadInCoinHolder(textTokens(text, size, true)) ||
+         usesNodeBeingReadInCoinHolder(textTokens(text, size, false));
+}
+
 // Whether a binary-form name is that of a part of one of Coin's kits that holds other parts.
 inline bool binaryNamesCoinPartThatHoldsParts(const uint8_t* data, size_t size)
 {
@@ -567,6 +686,7 @@ inline bool crashesCoin(const uint8_t* data, size_t size)
   return skips::textDeclaresUnknownCoinField(reinterpret_cast<const char*>(data), size) ||
          skips::textMisnamesCoinPart(reinterpret_cast<const char*>(data), size) ||
          skips::textGivesCoinPartAnotherType(reinterpret_cast<const char*>(data), size) ||
+         skips::textUsesNodeBeingReadInCoinHolder(reinterpret_cast<const char*>(data), size) ||
          skips::binaryDeclaresCoinFields(data, size) || skips::binaryCountsTooManyValues(data, size) ||
          skips::binaryNamesCoinPartThatHoldsParts(data, size);
 }
