@@ -939,6 +939,8 @@ void PoBase::notify(SoNotList* list)
 SbBool PoBase::readInstance(SoInput* in, unsigned short flags)
 {
   const tessaro::kitfiles::KitRead kitRead(this);
+  // Held by kitRead until the end, so a node the file gives cannot take its place unseen.
+  const SoNode* catcher = catchActionCallback.getValue();
   tessaro::fielddescriptions::NodeRead nodeRead(this);
   const SbBool read = nodeRead.end(in, inherited::readInstance(in, flags));
   // Coin leaves a kit whose read failed part-way with parts that its children do not match; it is
@@ -949,6 +951,10 @@ SbBool PoBase::readInstance(SoInput* in, unsigned short flags)
   tessaro::filevalues::ListStandIns::read(m_listStandIns, this, in);
   tessaro::filevalues::readValueStandIns(this, in);
   tessaro::kitfiles::emptyNullPartStandIns(this);
+  // A file holds no callback function: a node it gives the part from which the kit's actions are
+  // caught would leave the kit never rebuilt.
+  if (catchActionCallback.getValue() && catchActionCallback.getValue() != catcher)
+    setAnyPart("catchActionCallback", newCatcher());
   nodeRead.setUpHeldConnections(this, [this](SbBool doItAlways) { setUpConnections(TRUE, doItAlways); });
   return read;
 }

@@ -266,6 +266,8 @@ void PoBaseView::notify(SoNotList* list)
 SbBool PoBaseView::readInstance(SoInput* in, unsigned short flags)
 {
   const tessaro::kitfiles::KitRead kitRead(this);
+  // Held by kitRead until the end, so a node the file gives cannot take its place unseen.
+  const SoNode* catcher = catchActionCallback.getValue();
   tessaro::fielddescriptions::NodeRead nodeRead(this);
   const SbBool read = nodeRead.end(in, inherited::readInstance(in, flags));
   // Coin leaves a kit whose read failed part-way with parts that its children do not match; it is
@@ -275,6 +277,10 @@ SbBool PoBaseView::readInstance(SoInput* in, unsigned short flags)
   // The stand-ins go before the connections come up, so that the view draws its parts as read.
   tessaro::filevalues::readValueStandIns(this, in);
   tessaro::kitfiles::emptyNullPartStandIns(this);
+  // A file holds no callback function: a node it gives the part from which the view's actions are
+  // caught would leave the viewport as it was.
+  if (catchActionCallback.getValue() && catchActionCallback.getValue() != catcher)
+    installCatchActionCallback();
   nodeRead.setUpHeldConnections(this, [this](SbBool doItAlways) { setUpConnections(TRUE, doItAlways); });
   return read;
 }

@@ -399,4 +399,58 @@ TEST_F(PartEdits, AnEmptiedCatchActionCallbackIsMadeAgain)
   }
 }
 
+// A file cannot hold the function of a callback: the part from which a kit's or a view's actions
+// are caught, given a node by a hand-made file, is made again after the read, so that the kit
+// builds and draws what its fields say once they change (it never built at all).
+TEST_F(PartEdits, ACatchActionCallbackFromAFileIsMadeAgain)
+{
+  for (const char* part : {"Callback { }", "DEF C Callback { }", "DEF Tessaro_null_part Callback { }"}) {
+    SCOPED_TRACE(part);
+    std::string errors;
+    SoSeparator* root =
+      readSceneTextWithErrors(std::string("#Inventor V2.1 ascii\nSeparator {\n  PoLinearAxis { catchActionCallback ") +
+                                part + " start 0 0 0 end 10 }\n  PoSceneView { catchActionCallback " + part + " }\n}\n",
+                              errors);
+    ASSERT_NE(root, nullptr) << errors;
+    ASSERT_EQ(root->getNumChildren(), 2);
+    ASSERT_EQ(root->getChild(0)->getTypeId(), PoLinearAxis::getClassTypeId());
+    auto* axis = static_cast<PoLinearAxis*>(root->getChild(0));
+    auto* view = static_cast<PoSceneView*>(root->getChild(1));
+    // A view's part emptied through its stand-in stays empty, as one the application empties does.
+    const bool emptied = std::string(part).find("Tessaro_null_part") != std::string::npos;
+    for (SoBaseKit* kit : {static_cast<SoBaseKit*>(axis), static_cast<SoBaseKit*>(view)}) {
+      if (emptied && kit == view) {
+        EXPECT_EQ(kit->getPart("catchActionCallback", FALSE), nullptr);
+        continue;
+      }
+      SoNode* catcher = kit->getPart("catchActionCallback", FALSE);
+      EXPECT_NE(catcher, nullptr);
+      EXPECT_NE(catcher, SoNode::getByName("C"));
+    }
+    EXPECT_GT(boxOf(root).getMax()[0], 9.0f);
+    axis->end = 5.0f;
+    EXPECT_LT(boxOf(root).getMax()[0], 6.0f);
+    root->unref();
+  }
+
+  // Every kit class rebuilds after such a read.
+  for (const SoType& type : kitClasses()) {
+    if (!type.isDerivedFrom(PoBase::getClassTypeId()))
+      continue;
+    SCOPED_TRACE(type.getName().getString());
+    std::string errors;
+    SoSeparator* root =
+      readSceneTextWithErrors(std::string("#Inventor V2.1 ascii\nSeparator { ") + type.getName().getString() +
+                                " { catchActionCallback Callback { } } }\n",
+                              errors);
+    ASSERT_NE(root, nullptr) << errors;
+    auto* kit = static_cast<PoBase*>(root->getChild(0));
+    boundsOf(root);
+    kit->touchKit();
+    boundsOf(root);
+    EXPECT_FALSE(kit->isModified());
+    root->unref();
+  }
+}
+
 } // namespace
