@@ -62,16 +62,6 @@ SoNode* partOf(SoNode* kit, const SbName& name)
   return static_cast<SoSFNode*>(kit->getField(name))->getValue();
 }
 
-// The creatable kit classes of the library.
-std::vector<SoType> kitClasses()
-{
-  std::vector<SoType> kits;
-  for (const SoType& type : libraryNodeClasses())
-    if (type.isDerivedFrom(SoBaseKit::getClassTypeId()))
-      kits.push_back(type);
-  return kits;
-}
-
 // The leaf parts that a new kit of the class holds. The callbacks through which a library kit
 // rebuilds are its own: every read makes them anew.
 std::vector<SbName> filledParts(SoType type)
@@ -148,7 +138,7 @@ void writeReadCompare(SoNode* root, bool binary, Compare compare)
 // each build are made again from the file too.
 TEST_F(KitPartFiles, EmptiedPartsReadBackEmpty)
 {
-  const std::vector<SoType> kits = kitClasses();
+  const std::vector<SoType> kits = libraryKitClasses();
   ASSERT_GT(kits.size(), 100u);
   int emptied = 0;
   for (const SoType& type : kits) {
@@ -179,7 +169,7 @@ TEST_F(KitPartFiles, EmptiedPartsReadBackEmpty)
 TEST_F(KitPartFiles, AUseOfAnEmptiedPartsStandInFindsIt)
 {
   int uses = 0;
-  for (const SoType& type : kitClasses()) {
+  for (const SoType& type : libraryKitClasses()) {
     for (const SbName& part : filledParts(type)) {
       SCOPED_TRACE(std::string(type.getName().getString()) + "." + part.getString());
       SoSeparator* root = new SoSeparator;
@@ -271,7 +261,7 @@ TEST_F(KitPartFiles, AWriteThatPassesAKitByLeavesItsEmptiedPartEmpty)
 // model after a read, and the next file is the same.
 TEST_F(KitPartFiles, PartsTheApplicationFilledReadBackAsItsNodes)
 {
-  for (const SoType& type : kitClasses()) {
+  for (const SoType& type : libraryKitClasses()) {
     for (const SbName& part : filledParts(type)) {
       for (const bool binary : {false, true}) {
         SCOPED_TRACE(std::string(type.getName().getString()) + "." + part.getString() + formName(binary));
@@ -350,7 +340,7 @@ TEST_F(KitPartFiles, AnApplicationsEmptyAppearanceKitKeepsItsNameAndItsSharing)
 {
   int classes = 0;
   int sharing = 0;
-  for (const SoType& type : kitClasses()) {
+  for (const SoType& type : libraryKitClasses()) {
     const std::vector<SbName> parts = emptyAppearanceParts(type);
     classes += !parts.empty();
     for (const SbName& part : parts) {
@@ -487,7 +477,7 @@ TEST_F(KitPartFiles, AKitThatAConnectionReachesFirstIsWrittenWhole)
 {
   enum class Order { ConnectionFirst, KitFirst };
   int tested = 0;
-  for (const SoType& type : kitClasses()) {
+  for (const SoType& type : libraryKitClasses()) {
     // A kit of parts alone (the base kits) feeds no field.
     if (!hasValuesToChange(type))
       continue;
@@ -532,7 +522,7 @@ TEST_F(KitPartFiles, AKitThatAConnectionReachesFirstIsWrittenWhole)
 TEST_F(KitPartFiles, AConnectedPartIsWrittenAsItsNode)
 {
   int tested = 0;
-  for (const SoType& type : kitClasses()) {
+  for (const SoType& type : libraryKitClasses()) {
     for (const SbName& part : filledParts(type)) {
       for (const bool binary : {false, true}) {
         SCOPED_TRACE(std::string(type.getName().getString()) + "." + part.getString() + formName(binary));
@@ -576,7 +566,7 @@ TEST_F(KitPartFiles, AConnectedPartIsWrittenAsItsNode)
 // write, in a scene of its own, is as if that write had never been.
 TEST_F(KitPartFiles, AKitOnlyAConnectionReachesStaysOutOfTheFile)
 {
-  for (const SoType& type : kitClasses()) {
+  for (const SoType& type : libraryKitClasses()) {
     if (!hasValuesToChange(type))
       continue;
     for (const bool binary : {false, true}) {

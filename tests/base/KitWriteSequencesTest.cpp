@@ -44,16 +44,6 @@ protected:
   static void SetUpTestSuite() { tessaroTestInit(); }
 };
 
-// The creatable kit and view classes of the library.
-std::vector<SoType> kitClasses()
-{
-  std::vector<SoType> kits;
-  for (const SoType& type : libraryNodeClasses())
-    if (type.isDerivedFrom(SoBaseKit::getClassTypeId()))
-      kits.push_back(type);
-  return kits;
-}
-
 void build(SoNode* root)
 {
   SoGetBoundingBoxAction box{SbViewportRegion(200, 200)};
@@ -208,7 +198,7 @@ std::string caseName(SoType type, Filled filled, const char* what)
 // same fields, a node in the same parts, the same file. The kit itself is as it was.
 TEST_F(KitWriteSequences, ACopyMadeAfterWritesIsTheKit)
 {
-  const std::vector<SoType> kits = kitClasses();
+  const std::vector<SoType> kits = libraryKitClasses();
   ASSERT_GT(kits.size(), 100u);
   for (const SoType& type : kits) {
     for (const Filled filled : {Filled::ByTheApplication, Filled::ByAFile}) {
@@ -250,7 +240,7 @@ std::string readContents(const std::string& file)
 // copy's file is the kit's. (A list of nodes at its default was set in the copy, and written.)
 TEST_F(KitWriteSequences, ACopyWrittenAndReadBackIsTheKit)
 {
-  for (const SoType& type : kitClasses()) {
+  for (const SoType& type : libraryKitClasses()) {
     for (const Filled filled : {Filled::ByTheApplication, Filled::ByAFile}) {
       for (const bool binary : {false, true}) {
         SCOPED_TRACE(caseName(type, filled, binary ? "binary" : "text"));
@@ -276,7 +266,7 @@ TEST_F(KitWriteSequences, ACopyWrittenAndReadBackIsTheKit)
 // same scene without them, in both forms, with no warning.
 TEST_F(KitWriteSequences, ASaveAfterPathWritesIsTheSaveWithoutThem)
 {
-  for (const SoType& type : kitClasses()) {
+  for (const SoType& type : libraryKitClasses()) {
     for (const Filled filled : {Filled::ByTheApplication, Filled::ByAFile}) {
       SoBaseKit* reference = filledKit(type, filled);
       ASSERT_NE(reference, nullptr) << type.getName().getString();

@@ -35,15 +35,6 @@ namespace {
 
 class PartEdits : public MessageCapture {};
 
-std::vector<SoType> kitClasses()
-{
-  std::vector<SoType> kits;
-  for (const SoType& type : libraryNodeClasses())
-    if (type.isDerivedFrom(SoBaseKit::getClassTypeId()))
-      kits.push_back(type);
-  return kits;
-}
-
 SoSFNode* partField(SoBaseKit* kit, int part)
 {
   return static_cast<SoSFNode*>(kit->getField(kit->getNodekitCatalog()->getName(part)));
@@ -152,7 +143,7 @@ TEST_F(PartEdits, EveryPartBelowAnEmptiedOrReplacedHolderCanBeSetOrMade)
   drawn->ref();
   int classes = 0;
   int edits = 0;
-  for (const SoType& type : kitClasses()) {
+  for (const SoType& type : libraryKitClasses()) {
     SoSeparator* untouched = new SoSeparator;
     untouched->ref();
     auto* fresh = static_cast<SoBaseKit*>(type.createInstance());
@@ -312,7 +303,7 @@ TEST_F(PartEdits, AKitWithEveryFieldConnectedFromATwinCopiesAndDraws)
   SoSeparator* root = new SoSeparator;
   root->ref();
   int kits = 0;
-  for (const SoType& type : kitClasses()) {
+  for (const SoType& type : libraryKitClasses()) {
     SCOPED_TRACE(type.getName().getString());
     auto* twin = static_cast<SoBaseKit*>(type.createInstance());
     auto* kit = static_cast<SoBaseKit*>(type.createInstance());
@@ -380,7 +371,7 @@ TEST_F(PartEdits, AnEmptiedCatchActionCallbackIsMadeAgain)
   read->unref();
   root->unref();
 
-  for (const SoType& type : kitClasses()) {
+  for (const SoType& type : libraryKitClasses()) {
     if (!type.isDerivedFrom(PoBase::getClassTypeId()))
       continue;
     SCOPED_TRACE(type.getName().getString());
@@ -434,7 +425,7 @@ TEST_F(PartEdits, ACatchActionCallbackFromAFileIsMadeAgain)
   }
 
   // Every kit class rebuilds after such a read.
-  for (const SoType& type : kitClasses()) {
+  for (const SoType& type : libraryKitClasses()) {
     if (!type.isDerivedFrom(PoBase::getClassTypeId()))
       continue;
     SCOPED_TRACE(type.getName().getString());

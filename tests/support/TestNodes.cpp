@@ -4,6 +4,7 @@
 #include <Inventor/SoType.h>
 #include <Inventor/actions/SoAction.h>
 #include <Inventor/lists/SoTypeList.h>
+#include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodes/SoNode.h>
 
 #include <cctype>
@@ -49,4 +50,13 @@ std::vector<SoType> libraryNodeClasses()
       classes.push_back(nodes[i]);
   }
   return classes;
+}
+
+std::vector<SoType> libraryKitClasses()
+{
+  std::vector<SoType> kits;
+  for (const SoType& type : libraryNodeClasses())
+    if (type.isDerivedFrom(SoBaseKit::getClassTypeId()))
+      kits.push_back(type);
+  return kits;
 }

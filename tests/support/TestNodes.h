@@ -14,6 +14,9 @@ class SoState;
 // classes and SoAnnoText3; Coin's own PointSet and PolygonOffset are left out).
 std::vector<SoType> libraryNodeClasses();
 
+// Those of them that are kits or views.
+std::vector<SoType> libraryKitClasses();
+
 // A property node for tests: every action runs `setter` with the state and the node, the way a
 // library property node sets its element. Changing `value` gives the node a new identity.
 class PoTestProperty : public PoNode {
