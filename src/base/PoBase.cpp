@@ -907,6 +907,7 @@ void PoBase::write(SoWriteAction* action)
     // The counting stage shows the stand-ins of emptied parts in addWriteReference.
     const tessaro::kitfiles::ShownNullParts shown(writing ? this : nullptr, out);
     tessaro::binarywrite::BuiltInScope builtIn(isBuiltIn, out);
+    const tessaro::binarywrite::UnwrittenNullConnections unwritten(this, out);
     tessaro::filevalues::StorableValues storable(this, out);
     inherited::write(action);
   };

@@ -9,6 +9,10 @@
 #include <Inventor/fields/SoMFNode.h>
 #include <Inventor/fields/SoSFNode.h>
 
+#include "internal/FieldConnections.h"
+
+#include <vector>
+
 namespace tessaro::binarywrite {
 
 /// Coin writes every field of a node whose class is not built in to binary files, default fields
@@ -57,6 +61,45 @@ inline void leaveOutNullNodes(SoFieldContainer* container)
     }
   }
 }
+
+/// A null node field connected from a field of a node that the file does not hold: Coin writes
+/// no connection to a node it does not write, so it wrote the field's name alone (or NULL), and
+/// the file did not read; a binary file holds the NULL before any connection. While it lives, in
+/// the writing stage, such fields of the container are disconnected, quietly, and left out as the
+/// other null node fields are; the connections come back at its end. A text file keeps a connection
+/// from a node it holds, which reads back.
+class UnwrittenNullConnections {
+public:
+  UnwrittenNullConnections(SoFieldContainer* container, const SoOutput* out)
+  {
+    const SoFieldData* fields = container->getFieldData();
+    if (!out || out->getStage() != SoOutput::WRITE)
+      return;
+    for (int i = 0; fields && i < fields->getNumFields(); ++i) {
+      SoField* field = fields->getField(container, i);
+      SoField* master = nullptr;
+      if (!field->isOfType(SoSFNode::getClassTypeId()) || static_cast<SoSFNode*>(field)->getValue() ||
+          !field->getConnectedField(master) || !master || !master->getContainer() ||
+          (!out->isBinary() && master->getContainer()->shouldWrite()))
+        continue;
+      tessaro::fieldconnections::TakenConnection taken;
+      if (taken.takeOff(field)) {
+        field->setDefault(TRUE);
+        m_taken.push_back(taken);
+      }
+    }
+  }
+  ~UnwrittenNullConnections()
+  {
+    for (const tessaro::fieldconnections::TakenConnection& taken : m_taken)
+      taken.putBack();
+  }
+  UnwrittenNullConnections(const UnwrittenNullConnections&) = delete;
+  UnwrittenNullConnections& operator=(const UnwrittenNullConnections&) = delete;
+
+private:
+  std::vector<tessaro::fieldconnections::TakenConnection> m_taken;
+};
 
 } // namespace tessaro::binarywrite
 

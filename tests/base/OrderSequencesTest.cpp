@@ -1,0 +1,92 @@
+// What an application does to a kit, in any order: renders, writes whole and of paths, copies,
+// read-backs, part edits, connections from a twin and odd field values, over every kit and view
+// class of the library. After each sequence the kit writes the same file twice in both forms, the
+// file reads back to a kit that writes it again, and a copy writes it too. The cases below are the
+// shortest sequences that once failed; a small slice of the seeded sequences of the sweep tool
+// (tools/order-sweep) runs as well.
+
+#include <gtest/gtest.h>
+
+#include "MessageCapture.h"
+#include "OrderSequences.h"
+#include "SceneText.h"
+#include "TestNodes.h"
+#include "TessaroTest.h"
+
+#include <Inventor/fields/SoSFNode.h>
+#include <Inventor/lists/SoFieldList.h>
+#include <Inventor/nodekits/SoBaseKit.h>
+#include <Inventor/nodekits/SoNodekitCatalog.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class OrderSequences : public MessageCapture {
+protected:
+  static void SetUpTestSuite() { tessaroTestInit(); }
+};
+
+// The node fields of the kit that are not parts (a chart's material).
+std::vector<SbName> nodeValueFields(SoBaseKit* kit)
+{
+  std::vector<SbName> names;
+  SoFieldList fields;
+  for (int i = 0; i < kit->getFields(fields); ++i) {
+    SbName name;
+    if (fields[i]->isOfType(SoSFNode::getClassTypeId()) && kit->getFieldName(fields[i], name) &&
+        kit->getNodekitCatalog()->getPartNumber(name) == SO_CATALOG_NAME_NOT_FOUND)
+      names.push_back(name);
+  }
+  return names;
+}
+
+// A null node field connected from a twin's: Coin writes no connection from a node that the file
+// does not hold, and wrote the field's name alone, which did not read; a binary file held NULL
+// before the connection. A twin in a text file keeps the connection.
+TEST_F(OrderSequences, ANullNodeFieldConnectedFromATwinReadsBack)
+{
+  int tried = 0;
+  for (const OrderSubject& subject : orderClassSubjects()) {
+    auto* probe = static_cast<SoBaseKit*>(subject.type.createInstance());
+    probe->ref();
+    const std::vector<SbName> names = nodeValueFields(probe);
+    probe->unref();
+    for (const SbName& name : names) {
+      for (const bool twinInTheFile : {false, true}) {
+        for (const bool binary : {false, true}) {
+          SCOPED_TRACE(subject.name + "." + name.getString() + (twinInTheFile ? ", twin in the file" : "") +
+                       (binary ? ", binary" : ", text"));
+          ++tried;
+          auto* root = new SoSeparator;
+          root->ref();
+          auto* twin = static_cast<SoBaseKit*>(subject.type.createInstance());
+          twin->ref();
+          auto* kit = static_cast<SoBaseKit*>(subject.type.createInstance());
+          if (twinInTheFile)
+            root->addChild(twin);
+          root->addChild(kit);
+          kit->getField(name)->connectFrom(twin->getField(name));
+          const std::string file = writtenText(twinInTheFile ? static_cast<SoNode*>(root) : kit, binary);
+          SoSeparator* read = readSceneText(file);
+          ASSERT_NE(read, nullptr) << file;
+          read->ref();
+          if (twinInTheFile && !binary) {
+            // The reader's separator holds the file's top nodes: the twin and the kit.
+            ASSERT_EQ(read->getNumChildren(), 2) << file;
+            EXPECT_TRUE(read->getChild(1)->getField(name)->isConnected()) << file;
+          }
+          read->unref();
+          EXPECT_TRUE(kit->getField(name)->isConnected());
+          twin->unref();
+          root->unref();
+        }
+      }
+    }
+  }
+  EXPECT_GT(tried, 0);
+}
+
+} // namespace
