@@ -146,6 +146,7 @@ private:
   }
   SoPath* pathToKit();
   void unshare();
+  void settleConnections();
   void replaceKit(SoBaseKit* kit);
   void oddValue(SoField* field, uint32_t which);
 
@@ -414,9 +415,23 @@ void Sequence::unshare()
   }
 }
 
+// The connected fields of the kit take their masters' values again: a value set on a connected
+// field holds until the master changes, and a copy with connections takes the master's at once.
+void Sequence::settleConnections()
+{
+  SoFieldList fields;
+  const int n = m_kit->getFields(fields);
+  for (int i = 0; i < n; ++i) {
+    SoField* master = nullptr;
+    if (fields[i]->getConnectedField(master) && master)
+      master->touch();
+  }
+}
+
 std::string Sequence::check()
 {
   unshare();
+  settleConnections();
   // Built alone, as the kit read back is: a kit of a scene may be built otherwise in its place.
   SoGetBoundingBoxAction box{SbViewportRegion(64, 48)};
   box.apply(m_kit);
