@@ -209,6 +209,7 @@ SoCallback* PoBase::newCatcher()
 {
   SoCallback* catcher = new SoCallback;
   catcher->setCallback(m_catchActionCB ? m_catchActionCB : &PoBase::catchActionCB, this);
+  m_ownCatcher = catcher;
   return catcher;
 }
 
@@ -234,9 +235,12 @@ void PoBase::createDefaultParts()
 SbBool PoBase::setPart(const int partNum, SoNode* node)
 {
   // Without its callback the kit would never rebuild again, and go on drawing what its fields
-  // said before: the application's emptied one, a file's NULL or stand-in.
+  // said before: the application's emptied one, a file's NULL or stand-in. Any node but the kit's
+  // own catcher gives way to a new one: an application's callback node would leave the kit never
+  // rebuilt, and another kit's would run that kit's rebuild on this one's traversals, and read it
+  // once it is gone.
   const SoNodekitCatalog* catalog = getNodekitCatalog();
-  if (!node && catalog && partNum == catalog->getPartNumber("catchActionCallback"))
+  if ((!node || node != m_ownCatcher) && catalog && partNum == catalog->getPartNumber("catchActionCallback"))
     node = newCatcher();
   const SoNode* level2 = catchActionLevel2Callback.getValue();
   bool emptiedBelow = false;

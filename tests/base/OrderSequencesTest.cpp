@@ -13,10 +13,15 @@
 #include "TestNodes.h"
 #include "TessaroTest.h"
 
+#include <Tessaro/base/PoBase.h>
+
+#include <Inventor/SbViewportRegion.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/fields/SoSFNode.h>
 #include <Inventor/lists/SoFieldList.h>
 #include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodekits/SoNodekitCatalog.h>
+#include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <string>
@@ -87,6 +92,48 @@ TEST_F(OrderSequences, ANullNodeFieldConnectedFromATwinReadsBack)
     }
   }
   EXPECT_GT(tried, 0);
+}
+
+void build(SoNode* node)
+{
+  SoGetBoundingBoxAction box{SbViewportRegion(100, 100)};
+  box.apply(node);
+}
+
+// A node given to the part from which a kit's actions are caught: another kit's catcher ran the
+// other kit's rebuild decision on the kit's traversals, so that the kit never rebuilt, and once
+// the other kit was gone the traversal read it freed (ASan); an application's callback node left
+// the kit never rebuilt. The node gives way to a catcher of the kit's own, as a file's does.
+TEST_F(OrderSequences, ANodeGivenToTheCatcherPartGivesWayToTheKitsOwn)
+{
+  int tried = 0;
+  for (const OrderSubject& subject : orderClassSubjects()) {
+    if (!subject.type.isDerivedFrom(PoBase::getClassTypeId()))
+      continue;
+    auto* reference = static_cast<SoBaseKit*>(subject.type.createInstance());
+    reference->ref();
+    build(reference);
+    const std::string expected = writtenText(reference);
+    reference->unref();
+    for (const bool othersCatcher : {true, false}) {
+      SCOPED_TRACE(subject.name + (othersCatcher ? ", another kit's catcher" : ", a new callback node"));
+      ++tried;
+      auto* kit = static_cast<SoBaseKit*>(subject.type.createInstance());
+      kit->ref();
+      auto* other = static_cast<SoBaseKit*>(subject.type.createInstance());
+      other->ref();
+      SoNode* given = othersCatcher ? other->getPart("catchActionCallback", TRUE) : new SoCallback;
+      given->ref();
+      EXPECT_TRUE(kit->setPart("catchActionCallback", given));
+      EXPECT_NE(kit->getPart("catchActionCallback", FALSE), given);
+      given->unref();
+      other->unref();
+      build(kit);
+      EXPECT_EQ(writtenText(kit), expected);
+      kit->unref();
+    }
+  }
+  EXPECT_GT(tried, 100);
 }
 
 } // namespace

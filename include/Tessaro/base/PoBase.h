@@ -80,8 +80,8 @@ class ListStandIns;
 /// @endverbatim
 ///
 /// A part that holds others takes the parts below it along when it is emptied or given another
-/// node, and `catchActionCallback` cannot be emptied (see setPart). Part fields take no value
-/// from a field connection: a connected part keeps the kit's own node.
+/// node, and `catchActionCallback` cannot be emptied nor given another node (see setPart). Part
+/// fields take no value from a field connection: a connected part keeps the kit's own node.
 ///
 /// In scene files, a part that the constructor fills and the application emptied is written as a
 /// node of the part's type named "Tessaro_null_part", which a read empties again; a kit that a
@@ -256,7 +256,8 @@ protected:
   /// Every part change passes here. A part that holds others takes the parts below along: an
   /// emptied one leaves them in its old node, and the kit makes its generated parts and its own
   /// callback again at the next traversal; one given another node moves them into it. An
-  /// emptied `catchActionCallback` is made again: the kit's rebuilds start from it.
+  /// emptied `catchActionCallback` is made again: the kit's rebuilds start from it; so is one given
+  /// any node but its own catcher (an application's callback node, another kit's catcher).
   virtual SbBool setPart(const int partNum, SoNode* node);
   /// The part fields of each class level take no value from a connection (the parts are the
   /// kit's own nodes; Coin would name another kit's there).
@@ -418,6 +419,8 @@ private:
   void createCallbackParts();
   /// A new callback part that runs the rebuild decision of this kit.
   SoCallback* newCatcher();
+  /// The last catcher newCatcher made: the one node that the callback part takes as it is.
+  const SoNode* m_ownCatcher = nullptr;
   void createLevel2Callback();
   /// rebuild(), then dropUnviewableParts(), with the kit named in what the builders report.
   void rebuildChecked();
