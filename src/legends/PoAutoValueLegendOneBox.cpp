@@ -171,6 +171,9 @@ void PoAutoValueLegend::computeValFtSizeOneBoxLegend(OneBoxLayout& l, ValDistrib
 void PoAutoValueLegend::drawOneBoxLegend(ValDistrib distribution, int proportional, int endBoxes)
 {
   setDefaultAttr();
+  // Measured again below when there are values and texts; a build without keeps no size of an
+  // earlier one.
+  m_legendAttr.valueFontSize = 0.0f;
   computeValuesList();
   const int n = int(m_values.size());
   OneBoxLayout l;

@@ -136,4 +136,35 @@ TEST_F(OrderSequences, ANodeGivenToTheCatcherPartGivesWayToTheKitsOwn)
   EXPECT_GT(tried, 100);
 }
 
+// A value legend built under a data mapping and then where there is none: the one-box legends
+// kept the label font size of the build with values, where a new legend built without holds its
+// font at size 0.
+TEST_F(OrderSequences, AValueLegendBuiltWithValuesAndThenWithoutIsANewOne)
+{
+  int tried = 0;
+  for (const OrderSubject& subject : orderClassSubjects()) {
+    if (!subject.type.isDerivedFrom(SoType::fromName("PoValueLegend")))
+      continue;
+    SCOPED_TRACE(subject.name);
+    ++tried;
+    auto* fresh = static_cast<SoBaseKit*>(subject.type.createInstance());
+    fresh->ref();
+    build(fresh);
+    const std::string expected = writtenText(fresh);
+    fresh->unref();
+    SoSeparator* scene = readSceneText("#Inventor V2.1 ascii\n"
+                                       "PoNonLinearDataMapping2 { type LINEAR_PER_LEVEL value [ 0, 10, 20, 40 ]"
+                                       " color [ 0 0 1, 0 1 0, 1 1 0, 1 0 0 ] }\n");
+    ASSERT_NE(scene, nullptr);
+    scene->ref();
+    auto* kit = static_cast<SoBaseKit*>(subject.type.createInstance());
+    scene->addChild(kit);
+    build(scene);
+    build(kit);
+    EXPECT_EQ(writtenText(kit), expected);
+    scene->unref();
+  }
+  EXPECT_GE(tried, 5);
+}
+
 } // namespace
