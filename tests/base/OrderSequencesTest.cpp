@@ -167,4 +167,26 @@ TEST_F(OrderSequences, AValueLegendBuiltWithValuesAndThenWithoutIsANewOne)
   EXPECT_GE(tried, 5);
 }
 
+// A slice of the sweep's seeded sequences over every kit and view class, bounding boxes standing in
+// for renders: no sequence crashes, and after each the kit writes the same file twice in both forms
+// and the file reads back. (Where a copy or a read-back writes otherwise is the sweep's to list:
+// Coin's own kits copied write the parts their files leave out, a camera kit's camera.)
+TEST_F(OrderSequences, SeededSequencesLeaveEveryKitWritingFilesThatReadBack)
+{
+  const std::vector<OrderSubject> subjects = orderClassSubjects();
+  ASSERT_GT(subjects.size(), 100u);
+  int runs = 0;
+  for (uint32_t seed = 0; seed < 3; ++seed) {
+    for (const OrderSubject& subject : subjects) {
+      std::string trace;
+      const std::string failure = runOrderSequence(subject, orderSteps(seed, subject.name), false, &trace);
+      ++runs;
+      const bool broken = failure.find("does not read back") != std::string::npos ||
+                          failure.find("a second") != std::string::npos || failure == "no kit";
+      EXPECT_FALSE(broken) << "seed " << seed << ", " << subject.name << ": " << failure << "\n" << trace;
+    }
+  }
+  EXPECT_GT(runs, 300);
+}
+
 } // namespace

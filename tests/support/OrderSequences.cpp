@@ -24,6 +24,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <regex>
 #include <set>
 
 namespace {
@@ -392,6 +393,14 @@ void Sequence::apply(const OrderStep& step)
   }
 }
 
+// Coin names the unnamed nodes that a file writes more than once "_+0", "_+1", and a read gives
+// them the name "_", which the next write keeps: the same scene.
+std::string withoutNumbers(const std::string& text)
+{
+  static const std::regex numbered("(DEF|USE) _\\+[0-9]+");
+  return std::regex_replace(text, numbered, "$1 _");
+}
+
 void gather(SoNode* node, std::set<SoNode*>& nodes)
 {
   if (!node || !nodes.insert(node).second)
@@ -435,6 +444,7 @@ std::string Sequence::check()
   // Built alone, as the kit read back is: a kit of a scene may be built otherwise in its place.
   SoGetBoundingBoxAction box{SbViewportRegion(64, 48)};
   box.apply(m_kit);
+  const std::string text = writtenText(m_kit, false);
   for (const bool binary : {false, true}) {
     const char* form = binary ? "binary" : "text";
     const std::string first = writtenText(m_kit, binary);
@@ -448,17 +458,16 @@ std::string Sequence::check()
       return std::string("the ") + form + " write does not read back";
     }
     read->ref();
-    // Built as the kit was before its write.
+    // Built as the kit was before its write, and compared in text, which names shared nodes
+    // alike whatever the form read.
     box.apply(read);
-    const std::string again = read->getNumChildren() == 1 ? writtenText(read->getChild(0), binary) : "";
+    const std::string again = read->getNumChildren() == 1 ? writtenText(read->getChild(0), false) : "";
     read->unref();
-    if (again != first) {
-      if (!binary)
-        note(first + "\n---- read back:\n" + again);
+    if (withoutNumbers(again) != withoutNumbers(text)) {
+      note(text + "\n---- read back:\n" + again);
       return std::string("the ") + form + " write read back writes differently";
     }
   }
-  const std::string text = writtenText(m_kit, false);
   for (const bool connections : {false, true}) {
     SoNode* copy = m_kit->copy(connections);
     copy->ref();
