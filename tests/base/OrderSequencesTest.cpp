@@ -102,7 +102,7 @@ void build(SoNode* node)
 
 // A node given to the part from which a kit's actions are caught: another kit's catcher ran the
 // other kit's rebuild decision on the kit's traversals, so that the kit never rebuilt, and once
-// the other kit was gone the traversal read it freed (ASan); an application's callback node left
+// the other kit was gone the traversal would read it freed; an application's callback node left
 // the kit never rebuilt. The node gives way to a catcher of the kit's own, as a file's does.
 TEST_F(OrderSequences, ANodeGivenToTheCatcherPartGivesWayToTheKitsOwn)
 {
