@@ -342,23 +342,12 @@ void Sequence::apply(const OrderStep& step)
     note(std::string("  ") + name.getString() + (node ? "" : " (none)"));
     break;
   }
-  case OrderKind::ConnectField: {
-    const std::vector<SbName> names = valueFields(m_kit);
+  case OrderKind::ConnectField:
+  case OrderKind::ConnectPart: {
+    const std::vector<SbName> names = step.kind == OrderKind::ConnectField ? valueFields(m_kit) : publicParts(m_kit);
     if (names.empty())
       break;
     const SbName name = names[step.a % names.size()];
-    SoField* field = m_kit->getField(name);
-    SoField* from = m_twin->getField(name);
-    if (field && from)
-      field->connectFrom(from);
-    note(std::string("  ") + name.getString());
-    break;
-  }
-  case OrderKind::ConnectPart: {
-    const std::vector<SbName> parts = publicParts(m_kit);
-    if (parts.empty())
-      break;
-    const SbName name = parts[step.a % parts.size()];
     SoField* field = m_kit->getField(name);
     SoField* from = m_twin->getField(name);
     if (field && from)
