@@ -238,10 +238,17 @@ SbBool PoBase::setPart(const int partNum, SoNode* node)
   // said before: the application's emptied one, a file's NULL or stand-in. Any node but the kit's
   // own catcher gives way to a new one: an application's callback node would leave the kit never
   // rebuilt, and another kit's would run that kit's rebuild on this one's traversals, and read it
-  // once it is gone.
+  // once it is gone. A callback node that nothing holds yet (the one Coin's kit makes for the part
+  // before it sets the node it was given) becomes the kit's catcher, as nothing else would free it.
   const SoNodekitCatalog* catalog = getNodekitCatalog();
-  if ((!node || node != m_ownCatcher) && catalog && partNum == catalog->getPartNumber("catchActionCallback"))
-    node = newCatcher();
+  if (node != m_ownCatcher && catalog && partNum == catalog->getPartNumber("catchActionCallback")) {
+    if (node && node->getRefCount() == 0 && node->isOfType(SoCallback::getClassTypeId())) {
+      static_cast<SoCallback*>(node)->setCallback(m_catchActionCB ? m_catchActionCB : &PoBase::catchActionCB, this);
+      m_ownCatcher = node;
+    } else {
+      node = newCatcher();
+    }
+  }
   const SoNode* level2 = catchActionLevel2Callback.getValue();
   bool emptiedBelow = false;
   const SbBool done = tessaro::kitparts::setPart(

@@ -24,6 +24,7 @@
 #include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodekits/SoNodekitCatalog.h>
+#include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoInfo.h>
 #include <Inventor/nodes/SoSeparator.h>
 
@@ -442,6 +443,53 @@ TEST_F(PartEdits, ACatchActionCallbackFromAFileIsMadeAgain)
     EXPECT_FALSE(kit->isModified());
     root->unref();
   }
+}
+
+// A callback part that counts the instances alive, made by type as Coin's kits make parts.
+class CountedCallback : public SoCallback {
+public:
+  static int alive;
+  CountedCallback() { ++alive; }
+  static void* make() { return new CountedCallback; }
+
+protected:
+  ~CountedCallback() override { --alive; }
+};
+int CountedCallback::alive = 0;
+
+// Coin's kit makes a part before it sets the node it was given there, and hands the kit's setPart
+// a node nothing holds: a catcher part that refused it left it behind, at every kit's
+// construction and copy. No kit leaves a callback node of Coin's making alive.
+TEST_F(PartEdits, NoCallbackNodeThatCoinMadeForAPartOutlivesTheKit)
+{
+  const SoType callback = SoCallback::getClassTypeId();
+  const SoType::instantiationMethod coins = callback.getInstantiationMethod();
+  SoType::overrideType(callback, &CountedCallback::make);
+  int classes = 0;
+  for (const SoType& type : libraryKitClasses()) {
+    SCOPED_TRACE(type.getName().getString());
+    // The first kit of a class may leave what the class keeps for good.
+    SoNode* first = static_cast<SoNode*>(type.createInstance());
+    first->ref();
+    first->unref();
+    const int before = CountedCallback::alive;
+    auto* kit = static_cast<SoBaseKit*>(type.createInstance());
+    kit->ref();
+    kit->setPart("catchActionCallback", nullptr);
+    SoNode* copy = kit->copy();
+    copy->ref();
+    copy->unref();
+    kit->unref();
+    std::string errors;
+    SoSeparator* read =
+      readSceneTextWithErrors(std::string("#Inventor V2.1 ascii\n") + type.getName().getString() + " { }\n", errors);
+    if (read)
+      read->unref();
+    EXPECT_EQ(CountedCallback::alive, before);
+    ++classes;
+  }
+  SoType::overrideType(callback, coins);
+  EXPECT_GT(classes, 100);
 }
 
 } // namespace
