@@ -207,10 +207,14 @@ void PoBase::destroy()
 
 SoCallback* PoBase::newCatcher()
 {
-  SoCallback* catcher = new SoCallback;
-  catcher->setCallback(m_catchActionCB ? m_catchActionCB : &PoBase::catchActionCB, this);
-  m_ownCatcher = catcher;
-  return catcher;
+  return makeCatcher(new SoCallback);
+}
+
+SoCallback* PoBase::makeCatcher(SoCallback* callback)
+{
+  callback->setCallback(m_catchActionCB ? m_catchActionCB : &PoBase::catchActionCB, this);
+  m_ownCatcher = callback;
+  return callback;
 }
 
 void PoBase::createLevel2Callback()
@@ -242,12 +246,10 @@ SbBool PoBase::setPart(const int partNum, SoNode* node)
   // before it sets the node it was given) becomes the kit's catcher, as nothing else would free it.
   const SoNodekitCatalog* catalog = getNodekitCatalog();
   if (node != m_ownCatcher && catalog && partNum == catalog->getPartNumber("catchActionCallback")) {
-    if (node && node->getRefCount() == 0 && node->isOfType(SoCallback::getClassTypeId())) {
-      static_cast<SoCallback*>(node)->setCallback(m_catchActionCB ? m_catchActionCB : &PoBase::catchActionCB, this);
-      m_ownCatcher = node;
-    } else {
+    if (node && node->getRefCount() == 0 && node->isOfType(SoCallback::getClassTypeId()))
+      makeCatcher(static_cast<SoCallback*>(node));
+    else
       node = newCatcher();
-    }
   }
   const SoNode* level2 = catchActionLevel2Callback.getValue();
   bool emptiedBelow = false;

@@ -419,7 +419,9 @@ private:
   void createCallbackParts();
   /// A new callback part that runs the rebuild decision of this kit.
   SoCallback* newCatcher();
-  /// The last catcher newCatcher made: the one node that the callback part takes as it is.
+  /// Makes the callback node this kit's catcher: it runs the kit's rebuild decision.
+  SoCallback* makeCatcher(SoCallback* callback);
+  /// The last catcher made: the one node that the callback part takes as it is.
   const SoNode* m_ownCatcher = nullptr;
   void createLevel2Callback();
   /// rebuild(), then dropUnviewableParts(), with the kit named in what the builders report.
